@@ -118,7 +118,8 @@ TEST(NumberOutputForm, BytesPrintAsNumbers)
     EXPECT_EQ(Print(bound), "[0, 65, 255]");
 }
 
-// A form with texts around single numbers, as the quaternion form has.
+// A form with texts around single numbers, as the quaternion form has. (assign:
+// assigning a literal trips a false -Wrestrict of GCC 12 in release builds.)
 class AxisForm : public NumberSequenceOutputForm
 {
 public:
@@ -126,14 +127,14 @@ public:
     {
         if (index != 0)
             return false;
-        text = "(";
+        text.assign(1, '(');
         return true;
     }
     bool GetNumberEpilog(unsigned int index, std::string& text) const override
     {
         if (index != 2)
             return false;
-        text = ")";
+        text.assign(1, ')');
         return true;
     }
 };
