@@ -167,22 +167,28 @@ bool CopyImpl(const std::string& from, const std::string& to, bool overwrite, bo
     if (!IsValid(from) || !IsValid(to))
         return false;
     FileDescriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat source{};
+    struct stat source
+    {
+    };
     if (!in.IsOpen() || ::fstat(in.Get(), &source) != 0 || !S_ISREG(source.st_mode))
         return false;
 
     std::string target = to;
-    struct stat existing{};
+    struct stat existing
+    {
+    };
     if (::stat(to.c_str(), &existing) == 0)
     {
         if (IsSameFile(existing, source) || !overwrite || S_ISDIR(existing.st_mode))
             return false;
-        struct stat link{};
+        struct stat link
+        {
+        };
         if (!forMove && ::lstat(to.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
         {
             // Replace the file the link names, and keep the link.
             std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(to.c_str(), nullptr),
-                                                                  &std::free);
+                                                                 &std::free);
             if (!resolved)
                 return false;
             target = resolved.get();
@@ -258,7 +264,9 @@ bool RecreateLink(const std::string& from, const std::string& to, bool overwrite
 
     std::string temporary;
     const auto make = [&text](const std::string& name)
-    { return ::symlink(text.c_str(), name.c_str()) == 0; };
+    {
+        return ::symlink(text.c_str(), name.c_str()) == 0;
+    };
     if (!CreateWithUniqueName(DirectoryOf(to), ".qmlink-", ".tmp", temporary, make))
         return false;
     if (::rename(temporary.c_str(), to.c_str()) == 0)
@@ -271,7 +279,9 @@ bool RecreateLink(const std::string& from, const std::string& to, bool overwrite
 
 bool GetFileInfo(const std::string& path, bool followLinks, FileInfo& info)
 {
-    struct stat status{};
+    struct stat status
+    {
+    };
     if (!IsValid(path) ||
         (followLinks ? ::stat(path.c_str(), &status) : ::lstat(path.c_str(), &status)) != 0)
         return false;
@@ -342,10 +352,14 @@ bool CopyRegularFile(const std::string& from, const std::string& to, bool overwr
 
 bool MovePath(const std::string& from, const std::string& to, bool overwrite)
 {
-    struct stat source{};
+    struct stat source
+    {
+    };
     if (!IsValid(from) || !IsValid(to) || ::lstat(from.c_str(), &source) != 0)
         return false;
-    struct stat existing{};
+    struct stat existing
+    {
+    };
     if (::lstat(to.c_str(), &existing) == 0 &&
         (IsSameFile(existing, source) || !overwrite || S_ISDIR(existing.st_mode)))
         return false;
@@ -401,7 +415,10 @@ bool ListDirectory(const std::string& path, std::vector<std::string>& names)
 {
     if (!IsValid(path))
         return false;
-    const auto close = [](DIR* handle) { ::closedir(handle); };
+    const auto close = [](DIR* handle)
+    {
+        ::closedir(handle);
+    };
     std::unique_ptr<DIR, decltype(close)> directory(::opendir(path.c_str()), close);
     if (!directory)
         return false;

@@ -134,7 +134,10 @@ unsigned char FoldCase(char c)
 // The walker's order: by name ignoring ASCII case, byte order breaking ties.
 bool NameOrder(const std::string& a, const std::string& b)
 {
-    const auto lessFolded = [](char x, char y) { return FoldCase(x) < FoldCase(y); };
+    const auto lessFolded = [](char x, char y)
+    {
+        return FoldCase(x) < FoldCase(y);
+    };
     if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), lessFolded))
         return true;
     if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), lessFolded))
