@@ -92,10 +92,11 @@ bool DeleteDirectory(const std::string& path); // must be empty
 bool CreateDirectory(const std::string& path); // one level
 // Creates every missing directory along the path; true when all of them exist.
 bool CreateDirectoryPath(const std::string& path);
-// Creates a new, empty file in the directory named with the first three
-// characters of the prefix, eight hexadecimal digits and ".tmp". out
-// receives its path (the directory, a separator, the name), or stays empty on
-// failure. A prefix with a separator fails.
+// Creates a new, empty file in the directory (never taking over an existing
+// one), named with the first three characters of the prefix, eight hexadecimal
+// digits and ".tmp". out receives its path (the directory, a separator, the
+// name), or stays empty on failure. An empty directory, or a prefix that holds
+// a separator or is not UTF-8, fails.
 bool CreateTempFile(std::string& out, const std::string& directory, const std::string& prefix);
 
 // --- Well-known directories (each clears its output first) ---
@@ -125,7 +126,8 @@ public:
 
     // OnBeginWalk (root with a trailing separator), the entries, OnEndWalk.
     // False when the root cannot be listed (the callbacks still frame the
-    // walk) or names nothing; a subdirectory that cannot be listed is skipped.
+    // walk), and before any callback for a root holding a NUL byte. A
+    // subdirectory that cannot be listed shows no entries; the walk goes on.
     bool Walk(const std::string& root);
 
 protected:
