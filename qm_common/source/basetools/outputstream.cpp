@@ -11,12 +11,10 @@ OutputStream::OutputStream(std::streambuf* buffer) : std::ostream(buffer) {}
 
 OutputStream::~OutputStream()
 {
-    // Straight to the buffer: a destructor must not throw, whatever the
-    // exception mask says.
+    // A destructor must not throw, whatever the exception mask says.
     try
     {
-        if (std::streambuf* buffer = std::ostream::rdbuf())
-            buffer->pubsync();
+        flush();
     }
     catch (...)
     {
