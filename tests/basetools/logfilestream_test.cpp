@@ -80,8 +80,11 @@ protected:
         ASSERT_EQ(header.substr(0, prefix.size()), prefix);
         const std::string dateTime = header.substr(prefix.size(), from.size());
         EXPECT_TRUE(dateTime == from || dateTime == to) << dateTime;
-        EXPECT_EQ(header.substr(prefix.size() + from.size()),
-                  "/" + platform_info::GetMachineName() + "/" + platform_info::GetUserName());
+        std::string names(1, '/');
+        names += platform_info::GetMachineName();
+        names += '/';
+        names += platform_info::GetUserName();
+        EXPECT_EQ(header.substr(prefix.size() + from.size()), names);
         const std::string rule(CountCharacters(header), '-');
         EXPECT_EQ(lines[at], rule);
         EXPECT_EQ(lines[at + 2], rule);

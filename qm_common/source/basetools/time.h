@@ -1,4 +1,4 @@
-// The local date and time as numbers or as fixed-layout text. Every call reads
+// The local date and time as numbers or as fixed-layout text. Every Get call reads
 // the clock once, so the parts of one result always belong together.
 #pragma once
 
