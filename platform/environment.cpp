@@ -18,6 +18,15 @@ const char* LookUp(const std::string& name)
 
 } // namespace
 
+bool GetEnvironmentValue(const std::string& name, std::string& value)
+{
+    const char* text = LookUp(name);
+    if (text == nullptr)
+        return false;
+    value = text;
+    return true;
+}
+
 std::string ExpandEnvironmentStrings(const std::string& text)
 {
     std::string expanded;

@@ -13,4 +13,8 @@ namespace quillomard::platform
 // not expanded again.
 std::string ExpandEnvironmentStrings(const std::string& text);
 
+// The value of a variable that can be named (not empty, no '='); false
+// when it is not set.
+bool GetEnvironmentValue(const std::string& name, std::string& value);
+
 } // namespace quillomard::platform

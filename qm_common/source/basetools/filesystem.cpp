@@ -1,6 +1,7 @@
 #include "basetools/filesystem.h"
 
 #include "basetools/stringutils.h"
+#include "platform/environment.h"
 #include "platform/files.h"
 
 #include <algorithm>
