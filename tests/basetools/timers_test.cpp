@@ -85,7 +85,6 @@ TEST(ThreadTimer, MeasuresTheCallingThreadsProcessorTime)
 TEST(ThreadTimer, AnotherThreadsWorkDoesNotCount)
 {
     std::promise<double> waited;
-    std::atomic<bool> release{false};
     Event started, burnt;
     std::thread idle(
         [&]
