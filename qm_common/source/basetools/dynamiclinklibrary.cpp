@@ -1,50 +1,16 @@
 #include "basetools/dynamiclinklibrary.h"
 
 #include "basetools/assertion.h"
+#include "basetools/effectors.h"
+#include "basetools/filesystem.h"
+#include "basetools/stringutils.h"
 
-#include <cinttypes>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <ostream>
 
 namespace quillomard
 {
-
-namespace
-{
-
-// Splits a file name into its directory (with the trailing separator), base
-// name and extension. A '.' that starts or ends the name part splits nothing.
-// TODO(file system): use file_system::SplitFileName once it is in.
-void SplitFileName(const std::string& name, std::string& path, std::string& base,
-                   std::string& extension)
-{
-    path.clear();
-    base.clear();
-    extension.clear();
-    const std::size_t separator = name.rfind('/');
-    const std::size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
-    path = name.substr(0, nameStart);
-    base = name.substr(nameStart);
-    const std::size_t dot = base.rfind('.');
-    if (dot != std::string::npos && dot != 0 && dot + 1 != base.size())
-    {
-        extension = base.substr(dot + 1);
-        base.resize(dot);
-    }
-}
-
-// "0x" and the hexadecimal digits, as pointers are written everywhere.
-// TODO(strings): ToString(void*) of the string utilities replaces this.
-std::string PointerText(const void* pointer)
-{
-    char text[2 + 2 * sizeof(void*) + 1];
-    std::snprintf(text, sizeof text, "0x%" PRIxPTR, reinterpret_cast<std::uintptr_t>(pointer));
-    return text;
-}
-
-} // namespace
 
 void* DLLImportEntry::GetHookValue() const
 {
@@ -89,26 +55,24 @@ void DLLImportTable::InvalidateSymbolHooks()
 
 void DLLImportTable::Dump(std::ostream& out) const
 {
-    // TODO(streams): written through the framework's output stream and its
-    // fill effector and newline once they are in.
     unsigned int imported = 0;
     for (const DLLImportEntry& entry : m_entries)
     {
         if (void* value = entry.GetHookValue())
         {
-            out << PointerText(value);
+            out << ToString(value);
             ++imported;
         }
         else
-            out << std::string(10, ' ');
-        out << "  |  " << entry.GetSymbol() << '\n';
+            out << MakeFillEffector(10, ' ');
+        out << "  |  " << entry.GetSymbol() << newline;
     }
-    out << "Imported " << imported << " of " << GetNumEntries() << " symbols." << '\n';
+    out << "Imported " << imported << " of " << GetNumEntries() << " symbols." << newline;
 }
 
 DynamicLinkLibrary::DynamicLinkLibrary(const std::string& fileName) : m_fileName(fileName)
 {
-    SplitFileName(m_fileName, m_pathName, m_baseName, m_extension);
+    file_system::SplitFileName(m_fileName, m_pathName, m_baseName, m_extension);
 }
 
 DynamicLinkLibrary::DynamicLinkLibrary(const DynamicLinkLibrary& source)

@@ -2,6 +2,7 @@
 
 #include "basetools/assertion.h"
 #include "basetools/exception.h"
+#include "basetools/stringutils.h"
 #include "platform/messagequeue.h"
 
 #include <string>
@@ -13,9 +14,8 @@ Thread::Thread() = default;
 
 Thread::~Thread()
 {
-    // TODO(strings): std::to_string becomes ToString once the string utilities are in.
     VERIFY(!IsRunning(), "Destroying thread-object while thread is still executing: ThreadID = " +
-                             std::to_string(GetThreadID()));
+                             ToString(GetThreadID()));
     ReleaseSystemThread();
 }
 
