@@ -319,7 +319,10 @@ void Profiler::UnregisterObserver(Observer& observer)
 void Profiler::Enable(bool enabled)
 {
     m_enabled = enabled;
+    // An iteration in progress is dropped with what it recorded; switched off,
+    // its root exit never comes to discard it.
     ResetStack();
+    m_root->ResetIteration();
     m_stackInvalid = true;
     // By index: an observer may unregister itself while it is told.
     for (std::size_t i = 0; i < m_observers.size(); ++i)
@@ -412,9 +415,13 @@ void Profiler::EnterRootNode()
     m_stackInvalid = false;
     ASSERT(!m_inRootBlock, "Profile-stack recursive root-entry.");
     ASSERT(m_stack.size() <= 1, "Profile-stack push/pop mismatch.");
-    // Blocks left open outside an iteration would skew this one: drop them.
-    if (m_stack.size() > 1)
+    // An unfinished iteration or blocks left open would skew this iteration:
+    // they are dropped, and this one starts afresh.
+    if (m_inRootBlock || m_stack.size() > 1)
+    {
         ResetStack();
+        m_root->ResetIteration();
+    }
     m_inRootBlock = true;
     if (GetIterationCount() == 0)
         m_elapsedSeconds = 0;
