@@ -612,19 +612,19 @@ TEST(Profiler, UnbalancedCallsAreReportedAndDropTheIteration)
 #endif
 }
 
-int CountOf(const std::string& text, const std::string& part)
-{
-    int count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
 TEST(Profiler, DeepStacksDrawOneWarningUntilCleared)
 {
 #if !defined(QM_DEBUG)
     GTEST_SKIP() << "the stack-depth warning exists in the debug build only";
 #else
+    const auto CountOf = [](const std::string& text, const std::string& part)
+    {
+        int count = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos;
+             at = text.find(part, at + 1))
+            ++count;
+        return count;
+    };
     const std::string warning =
         "Possible recursion in profile-stack.\nEnable recursion-handler, then clear and "
         "restart profiler.";
