@@ -271,7 +271,11 @@ TEST(NamedParameterList, RemoveClearAndCopies)
 {
     NamedParameterList list;
     for (int i = 0; i < 20; ++i)
-        list.Insert(NamedParameter("p" + std::to_string(100 - i), i), false);
+    {
+        std::string name = "p";
+        name += std::to_string(100 - i);
+        list.Insert(NamedParameter(name, i), false);
+    }
     EXPECT_EQ(list.GetNumParameters(), 20u);
 
     list.Remove("absent");
