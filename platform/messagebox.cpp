@@ -47,17 +47,24 @@ ButtonSet ButtonsOf(unsigned int type)
     }
 }
 
-std::string Lower(std::string text)
+// Lower case, without the blanks around it (a line from a terminal may end in
+// a carriage return).
+std::string Normalised(const std::string& text)
 {
-    for (char& c : text)
+    const char* const blanks = " \t\r\n\v\f";
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos)
+        return {};
+    std::string word = text.substr(first, text.find_last_not_of(blanks) - first + 1);
+    for (char& c : word)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
+    return word;
 }
 
 // The button named by a whole word or its first letter; 0 when none matches.
 int Match(const ButtonSet& set, const std::string& answer)
 {
-    const std::string word = Lower(answer);
+    const std::string word = Normalised(answer);
     for (const Button& button : set.buttons)
         if (word == button.word || (word.size() == 1 && word[0] == button.word[0]))
             return button.id;
@@ -98,7 +105,7 @@ int MessageBox(const std::string& text, const std::string& title, unsigned int t
             std::string line;
             if (!std::getline(std::cin, line))
                 break;
-            if (line.empty())
+            if (Normalised(line).empty())
                 return fallback;
             if (const int id = Match(set, line))
                 return id;

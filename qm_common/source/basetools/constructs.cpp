@@ -1,0 +1,8 @@
+#include "basetools/constructs.h"
+
+namespace quillomard
+{
+
+Prototype::~Prototype() = default;
+
+} // namespace quillomard
