@@ -10,6 +10,8 @@
 
 #include "mathtools/scalar.h"
 
+#include <iosfwd>
+
 namespace quillomard
 {
 
@@ -233,5 +235,12 @@ inline constexpr color4b color4b::BLUE{0, 0, 255, 255};
 inline constexpr color4b color4b::CYAN{0, 255, 255, 255};
 inline constexpr color4b color4b::MAGENTA{255, 0, 255, 255};
 inline constexpr color4b color4b::YELLOW{255, 255, 0, 255};
+
+// Binary forms: color4f as red, green, blue, alpha floats in the serialisation
+// byte order; color4b as the bytes alpha, red, green, blue.
+std::ostream& operator<=(std::ostream& out, const color4f& value);
+std::istream& operator>=(std::istream& in, color4f& value);
+std::ostream& operator<=(std::ostream& out, const color4b& value);
+std::istream& operator>=(std::istream& in, color4b& value);
 
 } // namespace quillomard

@@ -14,6 +14,8 @@
 #include "basetools/exception.h"
 #include "mathtools/vector4.h"
 
+#include <iosfwd>
+
 namespace quillomard
 {
 
@@ -193,5 +195,10 @@ private:
 
 inline constexpr mat2 mat2::ZERO{0.0f, 0.0f, 0.0f, 0.0f};
 inline constexpr mat2 mat2::IDENTITY{1.0f, 0.0f, 0.0f, 1.0f};
+
+// Binary form: the elements in storage order, as floats in the serialisation
+// byte order.
+std::ostream& operator<=(std::ostream& out, const mat2& value);
+std::istream& operator>=(std::istream& in, mat2& value);
 
 } // namespace quillomard

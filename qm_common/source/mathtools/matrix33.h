@@ -6,6 +6,8 @@
 
 #include "mathtools/matrix22.h"
 
+#include <iosfwd>
+
 namespace quillomard
 {
 
@@ -218,5 +220,10 @@ private:
 
 inline constexpr mat3 mat3::ZERO{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
 inline constexpr mat3 mat3::IDENTITY{1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+
+// Binary form: the elements in storage order, as floats in the serialisation
+// byte order.
+std::ostream& operator<=(std::ostream& out, const mat3& value);
+std::istream& operator>=(std::istream& in, mat3& value);
 
 } // namespace quillomard

@@ -7,6 +7,8 @@
 
 #include "mathtools/matrix33.h"
 
+#include <iosfwd>
+
 namespace quillomard
 {
 
@@ -300,5 +302,10 @@ inline constexpr mat4 mat4::ZERO{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
                                  0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
 inline constexpr mat4 mat4::IDENTITY{1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f,
                                      0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+
+// Binary form: the elements in storage order, as floats in the serialisation
+// byte order.
+std::ostream& operator<=(std::ostream& out, const mat4& value);
+std::istream& operator>=(std::istream& in, mat4& value);
 
 } // namespace quillomard

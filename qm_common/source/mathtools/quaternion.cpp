@@ -1,5 +1,7 @@
 #include "mathtools/quaternion.h"
 
+#include "mathtools/floatarrayserialization.h"
+
 namespace quillomard
 {
 
@@ -21,6 +23,16 @@ quat& quat::ShortestArcRotation(const vec3& from, const vec3& to)
         ax <= ay && ax <= az ? vec3::UNIT_X : (ay <= az ? vec3::UNIT_Y : vec3::UNIT_Z);
     const vec3 axis = from.Cross(other).Unit();
     return Set(axis.x, axis.y, axis.z, 0.0f);
+}
+
+std::ostream& operator<=(std::ostream& out, const quat& value)
+{
+    return detail::WriteFloats(out, value.ToPtr(), 4);
+}
+
+std::istream& operator>=(std::istream& in, quat& value)
+{
+    return detail::ReadFloats(in, value.ToPtr(), 4);
 }
 
 } // namespace quillomard

@@ -11,6 +11,8 @@
 
 #include "mathtools/transformgenerators.h"
 
+#include <iosfwd>
+
 namespace quillomard
 {
 
@@ -262,5 +264,9 @@ private:
 inline constexpr quat quat::ZERO{0.0f, 0.0f, 0.0f, 0.0f};
 inline constexpr quat quat::IDENTITY{0.0f, 0.0f, 0.0f, 1.0f};
 inline constexpr quat quat::INFINITY{::INFINITY, ::INFINITY, ::INFINITY, ::INFINITY};
+
+// Binary form: x, y, z, w as floats in the serialisation byte order.
+std::ostream& operator<=(std::ostream& out, const quat& value);
+std::istream& operator>=(std::istream& in, quat& value);
 
 } // namespace quillomard

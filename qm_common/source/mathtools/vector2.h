@@ -9,6 +9,7 @@
 #include "mathtools/scalar.h"
 
 #include <concepts>
+#include <iosfwd>
 
 namespace quillomard
 {
@@ -191,5 +192,9 @@ inline void OrthoNormalize(vec2& a, vec2& b)
     b -= b.ProjectionTo(a);
     b.Unitize();
 }
+
+// Binary form: x, y as floats in the serialisation byte order.
+std::ostream& operator<=(std::ostream& out, const vec2& value);
+std::istream& operator>=(std::istream& in, vec2& value);
 
 } // namespace quillomard

@@ -7,6 +7,8 @@
 
 #include "mathtools/vector2.h"
 
+#include <iosfwd>
+
 namespace quillomard
 {
 
@@ -207,5 +209,9 @@ inline void OrthoNormalize(vec3& a, vec3& b, vec3& c)
     c -= c.ProjectionTo(a) + c.ProjectionTo(b);
     c.Unitize();
 }
+
+// Binary form: x, y, z as floats in the serialisation byte order.
+std::ostream& operator<=(std::ostream& out, const vec3& value);
+std::istream& operator>=(std::istream& in, vec3& value);
 
 } // namespace quillomard

@@ -7,6 +7,8 @@
 
 #include "mathtools/vector3.h"
 
+#include <iosfwd>
+
 namespace quillomard
 {
 
@@ -143,5 +145,9 @@ inline constexpr vec4 vec4::UNIT_X{1.0f, 0.0f, 0.0f, 0.0f};
 inline constexpr vec4 vec4::UNIT_Y{0.0f, 1.0f, 0.0f, 0.0f};
 inline constexpr vec4 vec4::UNIT_Z{0.0f, 0.0f, 1.0f, 0.0f};
 inline constexpr vec4 vec4::UNIT_W{0.0f, 0.0f, 0.0f, 1.0f};
+
+// Binary form: x, y, z, w as floats in the serialisation byte order.
+std::ostream& operator<=(std::ostream& out, const vec4& value);
+std::istream& operator>=(std::istream& in, vec4& value);
 
 } // namespace quillomard
