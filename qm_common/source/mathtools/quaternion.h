@@ -212,8 +212,9 @@ struct quat
     }
 
     // The shortest rotation taking the unit vector from onto the unit vector
-    // to, about from x to. For opposite vectors, where that axis vanishes, it
-    // is the half turn about an axis perpendicular to from.
+    // to, about from x to. Near a half turn it is computed in a form that
+    // keeps its accuracy; for opposite vectors, where from x to vanishes, it is
+    // a half turn about an axis perpendicular to from.
     quat& ShortestArcRotation(const vec3& from, const vec3& to);
 
 private:
