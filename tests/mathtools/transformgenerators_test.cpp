@@ -238,21 +238,23 @@ void ExpectEulerRoundTrip(const EulerCase& c, bool hpr)
 
 TEST(TransformGenerators, EulerGenerateAndFactorRoundTrips)
 {
+    // At the pitch poles heading takes heading + roll (at +90) or heading -
+    // roll (at -90), and the sum may wrap.
     const EulerCase hprCases[] = {
         {30, 20, 10, 30, 20, 10},         {-170, 89, 179, -170, 89, 179}, {0, 0, 0, 0, 0, 0},
-        {180, -45, -120, 180, -45, -120}, {30, 90, 15, 45, 90, 0}, // pole: heading takes heading +
-                                                                   // roll
-        {30, -90, 15, 15, -90, 0},  // pole: heading takes heading - roll
-        {170, 90, 40, -150, 90, 0}, // the sum wraps
+        {180, -45, -120, 180, -45, -120}, {30, 90, 15, 45, 90, 0},        {30, -90, 15, 15, -90, 0},
+        {170, 90, 40, -150, 90, 0},
     };
     for (const EulerCase& c : hprCases)
         ExpectEulerRoundTrip(c, true);
 
+    // At the heading poles pitch takes pitch - roll (at +90) or pitch + roll
+    // (at -90).
     const EulerCase phrCases[] = {
         {30, 20, 10, 30, 20, 10},
         {-89, 170, -179, -89, 170, -179},
-        {90, 30, 15, 90, 15, 0},   // pole: pitch takes pitch - roll
-        {-90, 30, 15, -90, 45, 0}, // pole: pitch takes pitch + roll
+        {90, 30, 15, 90, 15, 0},
+        {-90, 30, 15, -90, 45, 0},
     };
     for (const EulerCase& c : phrCases)
         ExpectEulerRoundTrip(c, false);
