@@ -5,6 +5,7 @@
 // the matrix. Conventions, inversion failures and exceptions as for mat2.
 #pragma once
 
+#include "mathtools/float4.h"
 #include "mathtools/matrix33.h"
 
 #include <iosfwd>
@@ -148,16 +149,21 @@ public:
 
     // *this = a b; element (i, j) sums a(i, k) b(k, j) over k in order. Each
     // result row is formed as a combination of the rows of b, which gives the
-    // same sums and lets the compiler work on whole rows.
+    // same sums on whole rows. a and b may be *this.
     mat4& Mul(const mat4& a, const mat4& b)
     {
-        vec4 row[4];
+        using detail::Float4;
+        const Float4 b0 = detail::Load(b.m_row[0]), b1 = detail::Load(b.m_row[1]),
+                     b2 = detail::Load(b.m_row[2]), b3 = detail::Load(b.m_row[3]);
+        Float4 row[4];
         for (int i = 0; i < 4; ++i)
         {
-            const vec4& ai = a.m_row[i];
-            row[i] = b.m_row[0] * ai.x + b.m_row[1] * ai.y + b.m_row[2] * ai.z + b.m_row[3] * ai.w;
+            const Float4 ai = detail::Load(a.m_row[i]);
+            row[i] = b0 * ai[0] + b1 * ai[1] + b2 * ai[2] + b3 * ai[3];
         }
-        return Set(row[0], row[1], row[2], row[3]);
+        for (int i = 0; i < 4; ++i)
+            detail::Store(m_row[i], row[i]);
+        return *this;
     }
     mat4 operator*(const mat4& m) const { return mat4().Mul(*this, m); }
     mat4& PostMul(const mat4& m) { return Mul(*this, m); }
@@ -219,57 +225,26 @@ public:
         return mat4().NoiseFilter(*this, tolerance);
     }
 
-    // Gauss-Jordan elimination with partial pivoting on a itself, which is left
-    // in an unspecified state; *this must not be a. Fails when a pivot's
-    // magnitude is below MatrixInverseDefaultDividerTolerance (a NaN pivot does
-    // not stop it); among equal magnitudes the topmost row is the pivot.
+    // Gauss-Jordan elimination with partial pivoting on a (whose state after
+    // the call is unspecified). Fails when a pivot's magnitude is below
+    // MatrixInverseDefaultDividerTolerance (a NaN pivot does not stop it); among
+    // equal magnitudes the topmost row is the pivot.
     mat4& InverseNC(mat4& a, bool* singular = nullptr)
     {
-        vec4 result[4] = {vec4::UNIT_X, vec4::UNIT_Y, vec4::UNIT_Z, vec4::UNIT_W};
-        vec4* work = a.m_row;
-        for (int k = 0; k < 4; ++k)
-        {
-            int p = k;
-            float pivot = work[k][k];
-            for (int r = k + 1; r < 4; ++r)
-            {
-                const float candidate = work[r][k];
-                if (Abs(pivot) < Abs(candidate))
-                {
-                    pivot = candidate;
-                    p = r;
-                }
-            }
-            if (Abs(pivot) < math_constants::MatrixInverseDefaultDividerTolerance)
-            {
-                if (singular)
-                    *singular = true;
-                return SetIdentity();
-            }
-            const float inv = 1.0f / pivot;
-            if (p != k)
-            {
-                Swap(result[p], result[k]);
-                // Columns left of k are never read again, so whole rows may move.
-                Swap(work[p], work[k]);
-            }
-            // The factors are column k as it stood before this step; the work
-            // rows are updated on every column, since those left of k and k
-            // itself are never read again.
-            const vec4 factors(work[0][k], work[1][k], work[2][k], work[3][k]);
-            result[k] *= inv;
-            work[k] *= inv;
-            for (int i = 0; i < 4; ++i)
-            {
-                if (i == k)
-                    continue;
-                result[i] -= result[k] * factors[i];
-                work[i] -= work[k] * factors[i];
-            }
-        }
+        using detail::Float4;
+        Float4 result[4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+        Float4 work[4] = {detail::Load(a.m_row[0]), detail::Load(a.m_row[1]),
+                          detail::Load(a.m_row[2]), detail::Load(a.m_row[3])};
+        const bool invertible =
+            EliminateColumn<0>(result, work) && EliminateColumn<1>(result, work) &&
+            EliminateColumn<2>(result, work) && EliminateColumn<3>(result, work);
         if (singular)
-            *singular = false;
-        return Set(result[0], result[1], result[2], result[3]);
+            *singular = !invertible;
+        if (!invertible)
+            return SetIdentity();
+        for (int i = 0; i < 4; ++i)
+            detail::Store(m_row[i], result[i]);
+        return *this;
     }
     mat4& InverseNCE(mat4& a)
     {
@@ -295,6 +270,57 @@ public:
     mat4 InverseE() const { return mat4().InverseE(*this); }
 
 private:
+    // One column of the elimination, with the column a constant so that every
+    // row stays in a register. False when the pivot is too small.
+    template <int K>
+    static bool EliminateColumn(detail::Float4 (&result)[4], detail::Float4 (&work)[4])
+    {
+        // Only the magnitudes are compared, so fabs (no branch on the sign)
+        // serves as well as Abs.
+        int p = K;
+        float pivot = work[K][K];
+        for (int r = K + 1; r < 4; ++r)
+        {
+            if (std::fabs(pivot) < std::fabs(work[r][K]))
+            {
+                pivot = work[r][K];
+                p = r;
+            }
+        }
+        if (std::fabs(pivot) < math_constants::MatrixInverseDefaultDividerTolerance)
+            return false;
+        const float inv = 1.0f / pivot;
+        // Whole work rows move: their columns left of K are never read again.
+        for (int r = K + 1; r < 4; ++r)
+        {
+            if (p == r)
+            {
+                Swap(result[r], result[K]);
+                Swap(work[r], work[K]);
+            }
+        }
+        // The factors are column K after the swap, before this step changes it;
+        // whole work rows are updated, the columns up to K being dead, and none
+        // after the last column.
+        const float factors[4] = {work[0][K], work[1][K], work[2][K], work[3][K]};
+        if constexpr (K < 3)
+        {
+            work[K] *= inv;
+            for (int i = 0; i < 4; ++i)
+            {
+                if (i != K)
+                    work[i] -= work[K] * factors[i];
+            }
+        }
+        result[K] *= inv;
+        for (int i = 0; i < 4; ++i)
+        {
+            if (i != K)
+                result[i] -= result[K] * factors[i];
+        }
+        return true;
+    }
+
     vec4 m_row[4];
 };
 
