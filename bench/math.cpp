@@ -1,7 +1,8 @@
 // The math value types against GLM on the operations of every frame: 4x4
 // product, 4x4 inverse, vector transform, quaternion product and quaternion to
 // matrix. Each operation runs over the same arrays of random values in both
-// libraries; the table at the end gives the time ratios (ours / GLM).
+// libraries; the table at the end gives the time per item and the ratios (ours
+// / GLM), from the medians when run with --benchmark_repetitions.
 #include "mathtools/quaternion.h"
 
 #include <benchmark/benchmark.h>
@@ -193,19 +194,21 @@ BENCHMARK(QuatToMat3_glm);
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
+    // Per item; the median of repetitions when there are some.
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
         {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median))
                 continue;
-            const std::string name = run.benchmark_name();
+            const std::string name = run.run_name.function_name;
             const std::string::size_type split = name.rfind('_');
             if (split == std::string::npos)
                 continue;
-            const double perItem = run.GetAdjustedCPUTime() / Count;
-            m_times[name.substr(0, split)][name.substr(split + 1)] = perItem;
+            m_times[name.substr(0, split)][name.substr(split + 1)] =
+                run.GetAdjustedCPUTime() / Count;
         }
     }
 
