@@ -321,15 +321,6 @@ bool SetWorkingDirectory(const std::string& path)
     return IsValid(path) && ::chdir(path.c_str()) == 0;
 }
 
-bool GetEnvironmentValue(const char* name, std::string& value)
-{
-    const char* text = std::getenv(name);
-    if (text == nullptr)
-        return false;
-    value = text;
-    return true;
-}
-
 bool RemoveFile(const std::string& path)
 {
     return IsValid(path) && ::unlink(path.c_str()) == 0;

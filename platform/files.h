@@ -37,9 +37,6 @@ bool GetFileInfo(const std::string& path, bool followLinks, FileInfo& info);
 bool GetWorkingDirectory(std::string& path);
 bool SetWorkingDirectory(const std::string& path);
 
-// The value of an environment variable; false when it is not set.
-bool GetEnvironmentValue(const char* name, std::string& value);
-
 // Removes a file, a symbolic link or another non-directory entry.
 bool RemoveFile(const std::string& path);
 // Removes a directory, which must be empty.

@@ -1,5 +1,7 @@
 #include "basetools/filesystem.h"
 
+#include "basetools/stringutils.h"
+#include "platform/environment.h"
 #include "platform/files.h"
 
 #include <algorithm>
@@ -22,93 +24,6 @@ bool HasNul(const std::string& path)
     return path.find('\0') != std::string::npos;
 }
 
-// UTF-8 to UTF-16, refusing overlong forms, surrogates and code points beyond
-// U+10FFFF. TODO: switch to the string utilities' AsciiToUnicode.
-bool Utf8ToUtf16(const std::string& in, std::u16string& out)
-{
-    static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    std::u16string result;
-    result.reserve(in.size());
-    for (std::size_t i = 0; i < in.size();)
-    {
-        const auto lead = static_cast<unsigned char>(in[i]);
-        std::size_t length;
-        char32_t code;
-        if (lead < 0x80)
-            length = 1, code = lead;
-        else if ((lead & 0xE0) == 0xC0)
-            length = 2, code = lead & 0x1F;
-        else if ((lead & 0xF0) == 0xE0)
-            length = 3, code = lead & 0x0F;
-        else if ((lead & 0xF8) == 0xF0)
-            length = 4, code = lead & 0x07;
-        else
-            return false;
-        if (in.size() - i < length)
-            return false;
-        for (std::size_t k = 1; k < length; ++k)
-        {
-            const auto next = static_cast<unsigned char>(in[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        if (code < 0x10000)
-            result.push_back(static_cast<char16_t>(code));
-        else
-        {
-            code -= 0x10000;
-            result.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-            result.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-        }
-        i += length;
-    }
-    out = std::move(result);
-    return true;
-}
-
-// UTF-16 to UTF-8, refusing unpaired surrogates. TODO: switch to the string
-// utilities' UnicodeToAscii.
-bool Utf16ToUtf8(const std::u16string& in, std::string& out)
-{
-    std::string result;
-    result.reserve(in.size());
-    for (std::size_t i = 0; i < in.size(); ++i)
-    {
-        char32_t code = in[i];
-        if (code >= 0xD800 && code <= 0xDFFF)
-        {
-            if (code > 0xDBFF || i + 1 == in.size() || in[i + 1] < 0xDC00 || in[i + 1] > 0xDFFF)
-                return false;
-            code = 0x10000 + ((code - 0xD800) << 10) + (in[++i] - 0xDC00);
-        }
-        if (code < 0x80)
-            result.push_back(static_cast<char>(code));
-        else if (code < 0x800)
-        {
-            result.push_back(static_cast<char>(0xC0 | (code >> 6)));
-            result.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        }
-        else if (code < 0x10000)
-        {
-            result.push_back(static_cast<char>(0xE0 | (code >> 12)));
-            result.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            result.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        }
-        else
-        {
-            result.push_back(static_cast<char>(0xF0 | (code >> 18)));
-            result.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-            result.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            result.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        }
-    }
-    out = std::move(result);
-    return true;
-}
-
 // The first characters of valid UTF-8 text, never cutting one in two.
 std::string FirstCharacters(const std::string& text, std::size_t count)
 {
@@ -124,7 +39,6 @@ std::string FirstCharacters(const std::string& text, std::size_t count)
 }
 
 // ASCII upper case, as the file systems that ignore case compare names.
-// TODO: switch to the string utilities' case-insensitive comparison.
 unsigned char FoldCase(char c)
 {
     const auto byte = static_cast<unsigned char>(c);
@@ -306,7 +220,7 @@ bool ExpandPathName(const std::string& in, std::string& out, bool forceTrailing)
 
 bool ConvertPathName(const std::string& in, std::u16string& out)
 {
-    if (Utf8ToUtf16(in, out))
+    if (AsciiToUnicode(in, out))
         return true;
     out.clear();
     return false;
@@ -314,7 +228,7 @@ bool ConvertPathName(const std::string& in, std::u16string& out)
 
 bool ConvertPathName(const std::u16string& in, std::string& out)
 {
-    if (Utf16ToUtf8(in, out))
+    if (UnicodeToAscii(in, out))
         return true;
     out.clear();
     return false;
@@ -408,7 +322,7 @@ bool CreateTempFile(std::string& out, const std::string& directory, const std::s
     out.clear();
     std::u16string checked;
     if (directory.empty() || prefix.find(kPathSeparator) != std::string::npos ||
-        !Utf8ToUtf16(prefix, checked))
+        !AsciiToUnicode(prefix, checked))
         return false;
     std::string folder = directory;
     ForceTrailingPathSeparator(folder);

@@ -1,30 +1,12 @@
 #include "basetools/numberoutputform.h"
 
 #include "basetools/assertion.h"
+#include "basetools/streamsentries.h"
 
 #include <ostream>
 
 namespace quillomard
 {
-
-namespace
-{
-
-// Restores the stream's format flags (not precision, width or fill) on scope exit.
-class FormatFlagsSentry
-{
-public:
-    explicit FormatFlagsSentry(std::ios_base& stream) : m_stream(stream), m_flags(stream.flags()) {}
-    ~FormatFlagsSentry() { m_stream.flags(m_flags); }
-    FormatFlagsSentry(const FormatFlagsSentry&) = delete;
-    FormatFlagsSentry& operator=(const FormatFlagsSentry&) = delete;
-
-private:
-    std::ios_base& m_stream;
-    std::ios_base::fmtflags m_flags;
-};
-
-} // namespace
 
 NumberSequenceOutputForm::~NumberSequenceOutputForm() = default;
 
@@ -106,7 +88,7 @@ unsigned int NumberSequenceBoundOutputForm_ubyte::GetValueUInt(unsigned int inde
 std::ostream& operator<<(std::ostream& out, const NumberSequenceBoundOutputForm& bound)
 {
     const NumberSequenceOutputForm& form = bound.GetForm();
-    FormatFlagsSentry flags(out);
+    StreamFormatFlagsSentry flags(out);
     out.precision(form.FPNumberPrecision());
     out.setf(static_cast<std::ios_base::fmtflags>(form.FPNumberFormat()),
              std::ios_base::floatfield);

@@ -2,6 +2,7 @@
 
 #include "basetools/assertion.h"
 #include "basetools/exception.h"
+#include "basetools/memory.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +11,6 @@
 #include <limits>
 #include <ostream>
 #include <utility>
-#include <vector>
 
 namespace quillomard
 {
@@ -353,11 +353,11 @@ std::ostream& WriteByteBlocks(std::ostream& out, const unsigned char* data, unsi
     if (!g_outputSwap || blockSize < 2)
         return out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(total));
 
-    std::vector<unsigned char> block(blockSize);
+    Buffer<unsigned char> block(blockSize);
     for (unsigned int i = 0; i < blockCount; ++i)
     {
-        CopyReversed(block.data(), data + std::size_t{i} * blockSize, blockSize);
-        out.write(reinterpret_cast<const char*>(block.data()), blockSize);
+        CopyReversed(block.GetPointer(), data + std::size_t{i} * blockSize, blockSize);
+        out.write(reinterpret_cast<const char*>(block.GetPointer()), blockSize);
     }
     return out;
 }
@@ -378,12 +378,12 @@ std::istream& ReadByteBlocks(std::istream& in, unsigned char* data, unsigned int
     if (!g_inputSwap || blockSize < 2)
         return in.read(reinterpret_cast<char*>(data), static_cast<std::streamsize>(total));
 
-    std::vector<unsigned char> block(blockSize);
+    Buffer<unsigned char> block(blockSize);
     for (unsigned int i = 0; i < blockCount; ++i)
     {
-        if (!in.read(reinterpret_cast<char*>(block.data()), blockSize))
+        if (!in.read(reinterpret_cast<char*>(block.GetPointer()), blockSize))
             break;
-        CopyReversed(data + std::size_t{i} * blockSize, block.data(), blockSize);
+        CopyReversed(data + std::size_t{i} * blockSize, block.GetPointer(), blockSize);
     }
     return in;
 }

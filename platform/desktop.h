@@ -1,0 +1,28 @@
+// The desktop the framework's windows live on. For now the headless back end
+// answers: 1024 x 768 x 32 at 60 Hz, or the size QM_HEADLESS_DESKTOP gives as
+// WIDTHxHEIGHT (each 1 to 65535; any other text makes the queries fail). The
+// X11 back end joins with the window layer.
+#pragma once
+
+namespace quillomard::platform
+{
+
+// The display-mode fields the framework reads.
+struct DisplaySettings
+{
+    unsigned int width = 0;  // pixels
+    unsigned int height = 0; // pixels
+    unsigned int bitsPerPixel = 0;
+    unsigned int frequency = 0; // refresh rate in Hz
+};
+
+// The current mode of the primary display; false, with nothing written, when
+// it cannot be read.
+bool GetDesktopDisplaySettings(DisplaySettings& settings);
+
+// The part of the desktop that windows may cover (the whole desktop unless the
+// window system reserves some of it), as edges in pixels; false, with nothing
+// written, when it cannot be read.
+bool GetDesktopWorkArea(int& left, int& top, int& right, int& bottom);
+
+} // namespace quillomard::platform
