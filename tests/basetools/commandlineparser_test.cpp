@@ -353,6 +353,8 @@ TEST(CommandLineParser, ProgramArgumentsStayOneTokenEach)
          "[prog] | s:-a b | s:-a'b | s:x\ty",
          "prog '-a b' '-a$'b' 'x\ty' "},
         {{"prog", nullptr}, "[prog] | s:", "prog '' "},
+        {{"-x=a b", "-y"}, "[-x=a b] | o:y", "'-x=a b' -y "},
+        {{"", "x"}, "[] | s:x", "'' x "},
     };
     for (const auto& c : cases)
     {

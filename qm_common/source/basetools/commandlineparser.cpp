@@ -299,27 +299,26 @@ std::string CommandLineParser::Quote(const std::string& text) const
     return quoted;
 }
 
+bool CommandLineParser::NeedsQuotes(std::string_view text) const
+{
+    for (const char c : text)
+        if (IsWhitespace(c) || c == m_quote)
+            return true;
+    return false;
+}
+
 std::string CommandLineParser::MakeSingleToken(const std::string& text) const
 {
-    const auto needsQuotes = [this](std::string_view part)
-    {
-        for (const char c : part)
-            if (IsWhitespace(c) || c == m_quote)
-                return true;
-        return false;
-    };
     std::string_view rest = text;
     std::string name;
     if (ExtractOption(rest, name) && StartsWith(rest, m_assignment))
     {
         rest.remove_prefix(1);
-        if (!needsQuotes(rest))
+        if (!NeedsQuotes(rest))
             return text;
         return text.substr(0, text.size() - rest.size()) + Quote(std::string(rest));
     }
-    if (text.empty() || needsQuotes(text))
-        return Quote(text);
-    return text;
+    return text.empty() || NeedsQuotes(text) ? Quote(text) : text;
 }
 
 bool CommandLineParser::Parse(int argc, const char** argv, bool throwOnError)
@@ -327,7 +326,12 @@ bool CommandLineParser::Parse(int argc, const char** argv, bool throwOnError)
     std::string line;
     for (int i = 0; i < argc; ++i)
     {
-        line += MakeSingleToken(argv[i] != nullptr ? argv[i] : "");
+        const std::string entry = argv[i] != nullptr ? argv[i] : "";
+        // The command is one word or one quoted text, options aside.
+        if (i == 0)
+            line += entry.empty() || NeedsQuotes(entry) ? Quote(entry) : entry;
+        else
+            line += MakeSingleToken(entry);
         line += ' ';
     }
     return Parse(line, throwOnError);

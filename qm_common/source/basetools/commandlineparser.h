@@ -101,7 +101,7 @@ public:
     bool Parse(int argc, const char** argv, bool throwOnError);
     bool Parse(int argc, char** argv, bool throwOnError);
 
-    // The text Parse reads back as exactly this one token (see Parse(argc, argv)).
+    // The text Parse reads back as exactly this one argument (see Parse(argc, argv)).
     std::string MakeSingleToken(const std::string& text) const;
 
     void ClearLastCommandLine();
@@ -167,6 +167,7 @@ private:
     void ParseCommand(std::string_view& rest);
     void ParseArguments(std::string_view& rest, std::string& restShown);
     std::string Quote(const std::string& text) const;
+    bool NeedsQuotes(std::string_view text) const; // blank, tab or quote character
 
     char m_quote = '\'';
     char m_escape = '$';
