@@ -28,7 +28,8 @@ TEST(Kernel, SingletonLivesWithTheKernelObject)
         TestKernel kernel;
         EXPECT_EQ(Kernel::InstancePtr(), &kernel);
         EXPECT_EQ(&Kernel::Instance(), &kernel);
-        EXPECT_EQ(&Kernel::Instance().GetConsoleBuffers(), &kernel.GetConsoleBuffers());
+        EXPECT_EQ(Kernel::Instance().GetConsoleBuffers(), kernel.GetConsoleBuffers());
+        EXPECT_NE(kernel.GetConsoleBuffers(), nullptr);
     }
     testing::internal::CaptureStderr();
     EXPECT_EQ(Kernel::InstancePtr(), nullptr);

@@ -22,7 +22,12 @@ public:
         ++m_setExecutionParamsCalls;
     }
     void GetExecutionParams(KernelExecutionParams& params) const override { params = m_params; }
-    ConsoleBuffers& GetConsoleBuffers() override { return m_consoleBuffers; }
+    ConsoleBuffers* GetConsoleBuffers() override
+    {
+        return m_hasConsoleBuffers ? &m_consoleBuffers : nullptr;
+    }
+    // Without: GetConsoleBuffers answers null, as before start-up creates them.
+    void SetHasConsoleBuffers(bool has) { m_hasConsoleBuffers = has; }
 
     KernelExecutionParams& Params() { return m_params; }
     unsigned int SetExecutionParamsCalls() const { return m_setExecutionParamsCalls; }
@@ -31,6 +36,7 @@ private:
     ConsoleBuffers m_consoleBuffers;
     KernelExecutionParams m_params{false};
     unsigned int m_setExecutionParamsCalls = 0;
+    bool m_hasConsoleBuffers = true;
 };
 
 // The defaults with developer mode on.

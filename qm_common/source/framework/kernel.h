@@ -32,8 +32,9 @@ public:
     virtual void SetExecutionParams(const KernelExecutionParams& params) = 0;
     virtual void GetExecutionParams(KernelExecutionParams& params) const = 0;
 
-    // The console output lines and the command history of this run.
-    virtual ConsoleBuffers& GetConsoleBuffers() = 0;
+    // The console output lines and the command history of this run; null
+    // while the kernel has none (start-up creates them after the kernel).
+    virtual ConsoleBuffers* GetConsoleBuffers() = 0;
 
 protected:
     // A second kernel replaces the first (the debug build reports it).
