@@ -28,8 +28,6 @@ Interpreter::Interpreter()
 {
     SetConsoleBuffers(nullptr);
     m_developerModeActive = KernelExecutionParams(true).DeveloperMode;
-    m_debugDump = false;
-    m_globalHelpSwitch = "h";
     SetCommandNotRecognizedMessage("Command not recognized.");
     CreateBuiltInCommands();
 }

@@ -147,7 +147,7 @@ private:
     ConsoleBuffers* m_consoleBuffers = nullptr;
     bool m_debugDump = false;
     bool m_developerModeActive = false;
-    std::string m_globalHelpSwitch;
+    std::string m_globalHelpSwitch = "h";
     std::string m_lastCompletion;
     std::string m_fullNotRecognizedMessage;
     std::string m_notRecognizedMessage;
