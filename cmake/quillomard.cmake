@@ -17,6 +17,17 @@ if(QM_SANITIZE)
     add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
+# Fuzzing instruments everything, the library included, for coverage and the
+# sanitizers; only the fuzz targets link the fuzzer's own main.
+if(QM_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "QM_FUZZ needs clang (-DCMAKE_CXX_COMPILER=clang++)")
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
 # Gives a deliverable its variant file name (libqm_common_d.so, qm_kernel_d, ...).
 function(qm_variant_name target)
     set_target_properties(${target} PROPERTIES OUTPUT_NAME "${target}${QM_SUFFIX}")
