@@ -82,7 +82,8 @@ protected:
     char GetWordChar(unsigned int i) const { return static_cast<char>(words[i] & 0xFFu); }
     void SetWordChar(unsigned int i, char value)
     {
-        words[i] = static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(value)));
+        words[i] =
+            static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(value)));
     }
     template <typename E>
     E GetWordEnum(unsigned int i) const

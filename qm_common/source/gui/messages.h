@@ -454,9 +454,7 @@ public:
 class Message_ShowChildren : public Message_ShowBase
 {
 public:
-    explicit Message_ShowChildren(bool show = true) : Message_ShowBase(e_mid_show_children, show)
-    {
-    }
+    explicit Message_ShowChildren(bool show = true) : Message_ShowBase(e_mid_show_children, show) {}
 };
 
 class Message_ShowDescendants : public Message_ShowBase
@@ -489,7 +487,8 @@ public:
 class Message_FlagsOnOff : public Message
 {
 public:
-    explicit Message_FlagsOnOff(unsigned int flags = 0, bool on = true) : Message(e_mid_flags_on_off)
+    explicit Message_FlagsOnOff(unsigned int flags = 0, bool on = true)
+        : Message(e_mid_flags_on_off)
     {
         SetFlags(flags);
         SetOn(on);

@@ -34,7 +34,10 @@ struct Rectangle
         width = width_;
         height = height_;
     }
-    void Set(const vec2& position, const vec2& size) { Set(position.x, position.y, size.x, size.y); }
+    void Set(const vec2& position, const vec2& size)
+    {
+        Set(position.x, position.y, size.x, size.y);
+    }
     void SetPosition(float x_, float y_)
     {
         x = x_;

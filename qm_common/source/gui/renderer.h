@@ -179,9 +179,8 @@ public:
         float minZ;
         float maxZ;
 
-        ViewportParams(const vec2& position_ = vec2::ZERO,
-                       const vec2& size_ = vec2(200.0f, 200.0f), float minZ_ = 0.0f,
-                       float maxZ_ = 1.0f)
+        ViewportParams(const vec2& position_ = vec2::ZERO, const vec2& size_ = vec2(200.0f, 200.0f),
+                       float minZ_ = 0.0f, float maxZ_ = 1.0f)
             : position(position_), size(size_), minZ(minZ_), maxZ(maxZ_)
         {
         }
@@ -239,9 +238,10 @@ public:
     virtual bool QueryCreatesManagedResourcesOnly() = 0;
     // A new texture owned by the caller; null for a format the back end does
     // not support.
-    virtual video_renderer_objects::Texture2D*
-    CreateResourceTexture2D(eSampleFormat format, bool multiLevel, unsigned int height,
-                            unsigned int width) = 0;
+    virtual video_renderer_objects::Texture2D* CreateResourceTexture2D(eSampleFormat format,
+                                                                       bool multiLevel,
+                                                                       unsigned int height,
+                                                                       unsigned int width) = 0;
     virtual bool IsInsideBeginEnd() = 0;
     // Bracket all drawing of one GUI pass.
     virtual void Begin() = 0;
