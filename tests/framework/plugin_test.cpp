@@ -1,3 +1,4 @@
+#include "framework/application.h"
 #include "framework/libwrapperdxerr8.h"
 #include "framework/plugin.h"
 
@@ -15,6 +16,7 @@ namespace
 {
 
 const std::string kErrorTextsPlugin = QM_TEST_BINARY_DIR "/bin/plugin_errortexts.so";
+const std::string kApplicationPlugin = QM_TEST_BINARY_DIR "/bin/plugin_application.so";
 const std::string kOtherBuildPlugin = QM_TEST_BINARY_DIR "/bin/plugin_otherbuild.so";
 
 PluginInfo MakeInfo(ePluginType type, std::uint32_t patch = 0)
@@ -246,6 +248,7 @@ TEST(PluginFile, DescriptorIsMadeOnceAndCreatesObjectsOfTheLibrarysClasses)
     EXPECT_EQ(extension->GetGenericExtensionInterfaceName(), "LibWrapperDXErr8");
     auto* wrapper = dynamic_cast<LibWrapperDXErr8*>(plugin.get());
     ASSERT_NE(wrapper, nullptr);
+    EXPECT_EQ(dynamic_cast<Application*>(plugin.get()), nullptr);
 
     EXPECT_EQ(LibWrapperDXErr8::DXGetErrorDescription8(0), "LibWrapperDXErr8 not initialized");
     wrapper->Initialize();
@@ -258,6 +261,30 @@ TEST(PluginFile, DescriptorIsMadeOnceAndCreatesObjectsOfTheLibrarysClasses)
     // The lender takes its function back before its file can go.
     plugin.reset();
     EXPECT_EQ(LibWrapperDXErr8::DXGetErrorDescription8(0), "LibWrapperDXErr8 not initialized");
+}
+
+TEST(PluginFile, ApplicationIsAnApplicationAndAMessageHandler)
+{
+    PluginFile file(kApplicationPlugin);
+    PluginDescriptor* descriptor = file.GetDescriptor();
+    ASSERT_NE(descriptor, nullptr);
+    ASSERT_TRUE(file.IsCompatible());
+    std::ostringstream dump;
+    descriptor->GetPluginInfo().Dump(dump, 0);
+    EXPECT_NE(dump.str().find("PluginType....: Application\nPluginName....: "
+                              "Std.Application.Fixture\nPluginVersion.: 2.0.0.1\n"),
+              std::string::npos)
+        << dump.str();
+
+    std::unique_ptr<Plugin> plugin(descriptor->CreateAndSetupPlugin());
+    auto* application = dynamic_cast<Application*>(plugin.get());
+    ASSERT_NE(application, nullptr);
+    EXPECT_EQ(application->GetApplicationUID(), UID(1, 2, 3, 4));
+    EXPECT_EQ(dynamic_cast<GenericExtension*>(plugin.get()), nullptr);
+    // The second base is reached across the boundary too.
+    gui::MessageHandler* handler = application;
+    EXPECT_EQ(dynamic_cast<Application*>(handler), application);
+    EXPECT_EQ(dynamic_cast<Plugin*>(handler), plugin.get());
 }
 
 TEST(PluginFile, PluginOfTheOtherBuildTypeIsRefused)
