@@ -308,7 +308,7 @@ public:
 private:
     // A change during the notification is reported and not made, so the
     // list being walked stays intact.
-    static bool CheckListChange(bool notifying, const char* message)
+    static bool CheckListChange(bool notifying, [[maybe_unused]] const char* message)
     {
         ASSERT(!notifying, message);
         return !notifying;
