@@ -17,18 +17,32 @@ namespace
 using testing_support::Asserted;
 using testing_support::CheckMessages;
 
+// Appends one level call to a log (built piece by piece: GCC 12 misreads the
+// concatenation of short strings as an overlapping copy).
+void NoteLevel(std::string& log, char what, unsigned int dimension)
+{
+    log += what;
+    log += std::to_string(dimension);
+    log += ' ';
+}
+
 // Writes the loops' calls as text: "B0" for BeginDimension(0), "E0" for its
 // end, and the element index (element minus base) of every Process.
 class RecordingInplace : public ElementProcessorInplace<int>
 {
 public:
     explicit RecordingInplace(int* base) : m_base(base) {}
-    void BeginDimension(unsigned int d) override { log += "B" + std::to_string(d) + " "; }
-    void Process(int* e) override { log += std::to_string(e - m_base) + " "; }
-    void EndDimension(unsigned int d) override { log += "E" + std::to_string(d) + " "; }
+    void BeginDimension(unsigned int d) override { Note('B', d); }
+    void Process(int* e) override
+    {
+        log += std::to_string(e - m_base);
+        log += ' ';
+    }
+    void EndDimension(unsigned int d) override { Note('E', d); }
     std::string log;
 
 private:
+    void Note(char what, unsigned int d) { NoteLevel(log, what, d); }
     int* m_base;
 };
 
@@ -37,15 +51,19 @@ class RecordingDstSrc : public ElementProcessorDstSrc<int, int>
 {
 public:
     RecordingDstSrc(int* dstBase, int* srcBase) : m_dst(dstBase), m_src(srcBase) {}
-    void BeginDimension(unsigned int d) override { log += "B" + std::to_string(d) + " "; }
+    void BeginDimension(unsigned int d) override { Note('B', d); }
     void Process(int* d, int* s) override
     {
-        log += std::to_string(d - m_dst) + "<-" + std::to_string(s - m_src) + " ";
+        log += std::to_string(d - m_dst);
+        log += "<-";
+        log += std::to_string(s - m_src);
+        log += ' ';
     }
-    void EndDimension(unsigned int d) override { log += "E" + std::to_string(d) + " "; }
+    void EndDimension(unsigned int d) override { Note('E', d); }
     std::string log;
 
 private:
+    void Note(char what, unsigned int d) { NoteLevel(log, what, d); }
     int* m_dst;
     int* m_src;
 };
