@@ -14,6 +14,11 @@
 #include "dataobjects/samplerounding.h"
 
 #include <cstddef>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quillomard
 {
@@ -97,27 +102,68 @@ inline unsigned char FromSum<unsigned char>(double sum)
 
 // Component k of the result is the weighted sum of component k of the sources.
 template <typename T, std::size_t N>
-void Components(T* dst, const T* const (&s)[N], const float (&w)[N], unsigned int count)
+inline void Components(T* dst, const T* const (&s)[N], const float (&w)[N], unsigned int count)
 {
     for (unsigned int k = 0; k < count; ++k)
     {
-        double sum = 0.0;
-        for (std::size_t j = 0; j < N; ++j)
+        double sum = static_cast<double>(s[0][k]) * w[0];
+        for (std::size_t j = 1; j < N; ++j)
             sum += static_cast<double>(s[j][k]) * w[j];
         dst[k] = FromSum<T>(sum);
     }
 }
 
 // The same with bytes: the sum is rounded to single precision, then rounded
-// to a byte.
+// to a byte. Always inlined into Process, so the argument arrays never reach
+// memory.
 template <std::size_t N>
-void Bytes(unsigned char* dst, const unsigned char* const (&s)[N], const float (&w)[N],
-           unsigned int count)
+[[gnu::always_inline]] inline void Bytes(unsigned char* dst, const unsigned char* const (&s)[N],
+                                         const float (&w)[N], unsigned int count)
 {
-    for (unsigned int k = 0; k < count; ++k)
+    unsigned int k = 0;
+#if defined(__SSE2__)
+    // Four bytes at a time (a whole A8R8G8B8 sample) in vector lanes: the
+    // same operations in the same order as below, lane by lane.
+    const __m128i zero = _mm_setzero_si128();
+    for (; k + 4 <= count; k += 4)
     {
-        double sum = 0.0;
+        __m128d low[N];
+        __m128d high[N];
+#pragma GCC unroll 8
         for (std::size_t j = 0; j < N; ++j)
+        {
+            int packed;
+            std::memcpy(&packed, s[j] + k, sizeof packed);
+            const __m128i ints =
+                _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(packed), zero), zero);
+            const __m128d weight = _mm_set1_pd(static_cast<double>(w[j]));
+            low[j] = _mm_mul_pd(_mm_cvtepi32_pd(ints), weight);
+            high[j] = _mm_mul_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(ints, 0xEE)), weight);
+        }
+#pragma GCC unroll 8
+        for (std::size_t j = 1; j < N; ++j)
+        {
+            low[0] = _mm_add_pd(low[0], low[j]);
+            high[0] = _mm_add_pd(high[0], high[j]);
+        }
+        // Rounded to single precision, then + 0.5, clamped (NaN to 0) and cut.
+        const __m128d half = _mm_set1_pd(0.5);
+        const __m128d top = _mm_set1_pd(255.0);
+        __m128d lowShifted = _mm_add_pd(_mm_cvtps_pd(_mm_cvtpd_ps(low[0])), half);
+        __m128d highShifted = _mm_add_pd(_mm_cvtps_pd(_mm_cvtpd_ps(high[0])), half);
+        lowShifted = _mm_min_pd(_mm_max_pd(lowShifted, _mm_setzero_pd()), top);
+        highShifted = _mm_min_pd(_mm_max_pd(highShifted, _mm_setzero_pd()), top);
+        const __m128i ints =
+            _mm_unpacklo_epi64(_mm_cvttpd_epi32(lowShifted), _mm_cvttpd_epi32(highShifted));
+        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(ints, zero), zero);
+        const int result = _mm_cvtsi128_si32(bytes);
+        std::memcpy(dst + k, &result, sizeof result);
+    }
+#endif
+    for (; k < count; ++k)
+    {
+        double sum = static_cast<double>(s[0][k]) * w[0];
+        for (std::size_t j = 1; j < N; ++j)
             sum += static_cast<double>(s[j][k]) * w[j];
         dst[k] =
             static_cast<unsigned char>(sample_formats::RoundToSample(static_cast<float>(sum), 255));
@@ -127,7 +173,8 @@ void Bytes(unsigned char* dst, const unsigned char* const (&s)[N], const float (
 // Each field in the order A, R, G, B: a running single-precision sum of the
 // weighted field values, rounded into the field.
 template <typename P, std::size_t N>
-typename P::Word Packed(const typename P::Word* const (&s)[N], const float (&w)[N])
+[[gnu::always_inline]] inline typename P::Word Packed(const typename P::Word* const (&s)[N],
+                                                      const float (&w)[N])
 {
     typename P::Word result = 0;
     for (const typename P::Field field : P::Fields)

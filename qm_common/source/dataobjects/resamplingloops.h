@@ -98,9 +98,10 @@ const T* At(const unsigned char* pointer)
 // ---- Nearest -----------------------------------------------------------------------
 
 template <typename P>
-void ResampleElements1D_Nearest(P& processor, unsigned char* dst, std::int32_t dstStride,
-                                unsigned int dstCount, const unsigned char* src,
-                                std::int32_t srcStride, unsigned int srcCount)
+[[gnu::flatten]] void ResampleElements1D_Nearest(P& processor, unsigned char* dst,
+                                                 std::int32_t dstStride, unsigned int dstCount,
+                                                 const unsigned char* src, std::int32_t srcStride,
+                                                 unsigned int srcCount)
 {
     using TDst = typename P::DstElement;
     using TSrc = typename P::SrcElement;
@@ -116,11 +117,12 @@ void ResampleElements1D_Nearest(P& processor, unsigned char* dst, std::int32_t d
 }
 
 template <typename P>
-void ResampleElements2D_Nearest(P& processor, unsigned char* dst, std::int32_t dstRowStride,
-                                std::int32_t dstElementStride, unsigned int dstRows,
-                                unsigned int dstColumns, const unsigned char* src,
-                                std::int32_t srcRowStride, std::int32_t srcElementStride,
-                                unsigned int srcRows, unsigned int srcColumns)
+[[gnu::flatten]] void
+ResampleElements2D_Nearest(P& processor, unsigned char* dst, std::int32_t dstRowStride,
+                           std::int32_t dstElementStride, unsigned int dstRows,
+                           unsigned int dstColumns, const unsigned char* src,
+                           std::int32_t srcRowStride, std::int32_t srcElementStride,
+                           unsigned int srcRows, unsigned int srcColumns)
 {
     using TDst = typename P::DstElement;
     using TSrc = typename P::SrcElement;
@@ -146,13 +148,13 @@ void ResampleElements2D_Nearest(P& processor, unsigned char* dst, std::int32_t d
 }
 
 template <typename P>
-void ResampleElements3D_Nearest(P& processor, unsigned char* dst, std::int32_t dstLayerStride,
-                                std::int32_t dstRowStride, std::int32_t dstElementStride,
-                                unsigned int dstLayers, unsigned int dstRows,
-                                unsigned int dstColumns, const unsigned char* src,
-                                std::int32_t srcLayerStride, std::int32_t srcRowStride,
-                                std::int32_t srcElementStride, unsigned int srcLayers,
-                                unsigned int srcRows, unsigned int srcColumns)
+[[gnu::flatten]] void
+ResampleElements3D_Nearest(P& processor, unsigned char* dst, std::int32_t dstLayerStride,
+                           std::int32_t dstRowStride, std::int32_t dstElementStride,
+                           unsigned int dstLayers, unsigned int dstRows, unsigned int dstColumns,
+                           const unsigned char* src, std::int32_t srcLayerStride,
+                           std::int32_t srcRowStride, std::int32_t srcElementStride,
+                           unsigned int srcLayers, unsigned int srcRows, unsigned int srcColumns)
 {
     using TDst = typename P::DstElement;
     using TSrc = typename P::SrcElement;
@@ -222,9 +224,10 @@ void ResampleElements3D_Nearest(P& processor, VolumeBase& dst, const VolumeBase&
 // ---- Linear ------------------------------------------------------------------------
 
 template <typename P>
-void ResampleElements1D_Linear(P& interpolator, unsigned char* dst, std::int32_t dstStride,
-                               unsigned int dstCount, const unsigned char* src,
-                               std::int32_t srcStride, unsigned int srcCount)
+[[gnu::flatten]] void ResampleElements1D_Linear(P& interpolator, unsigned char* dst,
+                                                std::int32_t dstStride, unsigned int dstCount,
+                                                const unsigned char* src, std::int32_t srcStride,
+                                                unsigned int srcCount)
 {
     using TDst = typename P::DstElement;
     using TSrc = typename P::SrcElement;
@@ -242,11 +245,12 @@ void ResampleElements1D_Linear(P& interpolator, unsigned char* dst, std::int32_t
 }
 
 template <typename P>
-void ResampleElements2D_Linear(P& interpolator, unsigned char* dst, std::int32_t dstRowStride,
-                               std::int32_t dstElementStride, unsigned int dstRows,
-                               unsigned int dstColumns, const unsigned char* src,
-                               std::int32_t srcRowStride, std::int32_t srcElementStride,
-                               unsigned int srcRows, unsigned int srcColumns)
+[[gnu::flatten]] void
+ResampleElements2D_Linear(P& interpolator, unsigned char* dst, std::int32_t dstRowStride,
+                          std::int32_t dstElementStride, unsigned int dstRows,
+                          unsigned int dstColumns, const unsigned char* src,
+                          std::int32_t srcRowStride, std::int32_t srcElementStride,
+                          unsigned int srcRows, unsigned int srcColumns)
 {
     using TDst = typename P::DstElement;
     using TSrc = typename P::SrcElement;
@@ -277,13 +281,13 @@ void ResampleElements2D_Linear(P& interpolator, unsigned char* dst, std::int32_t
 }
 
 template <typename P>
-void ResampleElements3D_Linear(P& interpolator, unsigned char* dst, std::int32_t dstLayerStride,
-                               std::int32_t dstRowStride, std::int32_t dstElementStride,
-                               unsigned int dstLayers, unsigned int dstRows,
-                               unsigned int dstColumns, const unsigned char* src,
-                               std::int32_t srcLayerStride, std::int32_t srcRowStride,
-                               std::int32_t srcElementStride, unsigned int srcLayers,
-                               unsigned int srcRows, unsigned int srcColumns)
+[[gnu::flatten]] void
+ResampleElements3D_Linear(P& interpolator, unsigned char* dst, std::int32_t dstLayerStride,
+                          std::int32_t dstRowStride, std::int32_t dstElementStride,
+                          unsigned int dstLayers, unsigned int dstRows, unsigned int dstColumns,
+                          const unsigned char* src, std::int32_t srcLayerStride,
+                          std::int32_t srcRowStride, std::int32_t srcElementStride,
+                          unsigned int srcLayers, unsigned int srcRows, unsigned int srcColumns)
 {
     using TDst = typename P::DstElement;
     using TSrc = typename P::SrcElement;

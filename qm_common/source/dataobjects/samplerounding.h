@@ -8,21 +8,26 @@
 namespace quillomard::sample_formats
 {
 
-// The same as Round(x) clamped into [0, max].
+// The same as Round(x) clamped into [0, max]. (The comparisons are written
+// so that they compile to the processor's min and max instructions, which
+// take 0 for NaN here.)
 inline unsigned int RoundToSample(float x, unsigned int max)
 {
     double shifted = static_cast<double>(x) + 0.5;
-    // Below 1 the truncation is 0 (or negative); a NaN fails the comparison.
-    shifted = shifted >= 1.0 ? shifted : 0.0;
-    shifted = shifted < static_cast<double>(max) + 1.0 ? shifted : static_cast<double>(max);
+    // Below 1 the truncation is 0 anyway.
+    shifted = shifted > 0.0 ? shifted : 0.0;
+    // From max up the truncation is at least max.
+    const double top = static_cast<double>(max);
+    shifted = shifted < top ? shifted : top;
     return static_cast<unsigned int>(shifted);
 }
 
 // x truncated toward zero, clamped into [0, max].
 inline unsigned int TruncateToSample(double x, unsigned int max)
 {
-    x = x >= 1.0 ? x : 0.0;
-    x = x < static_cast<double>(max) + 1.0 ? x : static_cast<double>(max);
+    x = x > 0.0 ? x : 0.0;
+    const double top = static_cast<double>(max);
+    x = x < top ? x : top;
     return static_cast<unsigned int>(x);
 }
 
