@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -307,6 +308,58 @@ TEST(Resampling, InterpolatorsBlendComponentsAndFields)
             LinearInterpolator1D_PackedSample4<sample_formats::PackedSample4_UShort1555>().Process(
                 &result, &c.s0, 0.5f, &c.s1, 0.5f);
         EXPECT_EQ(result, c.expected);
+    }
+}
+
+// Whole samples are blended four bytes at a time where the processor allows;
+// every byte must come out as the byte-by-byte blend gives it, saturation
+// included.
+TEST(Resampling, ByteBlendsAgreeWhateverTheirWidth)
+{
+    std::uint32_t state = 12345;
+    const auto next = [&state]
+    {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    const float specials[] = {
+        0.0f, 1.0f, 0.5f, -0.25f, 3.0f, 1e30f, std::numeric_limits<float>::quiet_NaN()};
+    for (int round = 0; round < 2000; ++round)
+    {
+        unsigned char src[4][5];
+        for (auto& sample : src)
+            for (unsigned char& byte : sample)
+                byte = static_cast<unsigned char>(next());
+        float w[4];
+        for (float& weight : w)
+            weight = round % 10 == 9 ? specials[next() % std::size(specials)]
+                                     : static_cast<float>(next() % 1000001) / 1000000.0f;
+        unsigned char wide[5];
+        unsigned char narrow[5];
+        LinearInterpolator2D_NBytes(5).Process(wide, src[0], w[0], src[1], w[1], src[2], w[2],
+                                               src[3], w[3]);
+        for (int k = 0; k < 5; ++k)
+            LinearInterpolator2D_NBytes(1).Process(narrow + k, src[0] + k, w[0], src[1] + k, w[1],
+                                                   src[2] + k, w[2], src[3] + k, w[3]);
+        ASSERT_EQ(Bytes(wide, wide + 5), Bytes(narrow, narrow + 5)) << "round " << round;
+
+        unsigned char pair[4];
+        unsigned char single[4];
+        LinearInterpolator1D_NBytes(4).Process(pair, src[0], w[0], src[1], w[1]);
+        for (int k = 0; k < 4; ++k)
+            LinearInterpolator1D_NBytes(1).Process(single + k, src[0] + k, w[0], src[1] + k, w[1]);
+        ASSERT_EQ(Bytes(pair, pair + 4), Bytes(single, single + 4)) << "round " << round;
+
+        unsigned char eight[4];
+        unsigned char one[4];
+        LinearInterpolator3D_NBytes(4).Process(eight, src[0], w[0], src[1], w[1], src[2], w[2],
+                                               src[3], w[3], src[3], w[0], src[2], w[1], src[1],
+                                               w[2], src[0], w[3]);
+        for (int k = 0; k < 4; ++k)
+            LinearInterpolator3D_NBytes(1).Process(
+                one + k, src[0] + k, w[0], src[1] + k, w[1], src[2] + k, w[2], src[3] + k, w[3],
+                src[3] + k, w[0], src[2] + k, w[1], src[1] + k, w[2], src[0] + k, w[3]);
+        ASSERT_EQ(Bytes(eight, eight + 4), Bytes(one, one + 4)) << "round " << round;
     }
 }
 
