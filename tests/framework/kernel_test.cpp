@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -249,6 +250,21 @@ TEST(KernelObservers, RegisteredOnceToldInOrderAndGoneWhenDestroyed)
     }
     EXPECT_TRUE(kernel.FrameObservers().empty());
     EXPECT_TRUE(kernel.ReconfigObservers().empty());
+}
+
+TEST(KernelObservers, AnObserverThatOutlivesTheKernelIsReportedNotFollowed)
+{
+    auto kernel = std::make_unique<TestKernel>();
+    auto observer = std::make_unique<CountingObserver>();
+    kernel->RegisterFrameObserver(observer.get());
+    kernel.reset();
+    testing::internal::CaptureStderr();
+    observer.reset();
+    const std::string shown = testing::internal::GetCapturedStderr();
+#if defined(QM_DEBUG)
+    EXPECT_NE(shown.find("quillomard::Kernel singleton is not created."), std::string::npos)
+        << shown;
+#endif
 }
 
 #if defined(QM_DEBUG)
