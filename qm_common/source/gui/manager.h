@@ -21,7 +21,9 @@ class Manager
 {
 public:
     // The debug variant reports a missing manager with
-    // "quillomard::gui::Manager singleton is not created.".
+    // "quillomard::gui::Manager singleton is not created."; Instance then
+    // throws InvalidUsageException in every variant (a SingletonSlot), and
+    // InstancePtr answers null.
     static Manager& Instance();
     static Manager* InstancePtr();
 
