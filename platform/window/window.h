@@ -50,6 +50,19 @@ constexpr COLORREF RGB(unsigned char r, unsigned char g, unsigned char b)
     return COLORREF(r) | (COLORREF(g) << 8) | (COLORREF(b) << 16);
 }
 
+constexpr unsigned char GetRValue(COLORREF c)
+{
+    return static_cast<unsigned char>(c & 0xFF);
+}
+constexpr unsigned char GetGValue(COLORREF c)
+{
+    return static_cast<unsigned char>((c >> 8) & 0xFF);
+}
+constexpr unsigned char GetBValue(COLORREF c)
+{
+    return static_cast<unsigned char>((c >> 16) & 0xFF);
+}
+
 struct RECT
 {
     std::int32_t left = 0;
