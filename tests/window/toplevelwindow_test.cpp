@@ -180,7 +180,7 @@ TEST(TopLevelWindow, MutedGroupsAreSwallowedWithoutHookHandlerOrDefaultProcedure
     const unsigned int muted[] = {WM_KEYDOWN,    WM_CHAR,       WM_MOUSEMOVE, WM_MOUSEWHEEL,
                                   WM_RBUTTONDOWN, WM_LBUTTONUP, WM_MBUTTONUP, WM_KEYUP};
     for (unsigned int message : muted)
-        Deliver(hwnd, message, 'A', MAKELPARAM(5, 5));
+        Deliver(hwnd, message, VK_F1, MAKELPARAM(5, 5));
     EXPECT_EQ(hooks.calls, 0);
     EXPECT_TRUE(window.events.empty());
     for (unsigned int message : muted)
@@ -459,6 +459,7 @@ TEST(TopLevelWindow, EmulationHitTestsAreasAndReportsEntriesOnce)
 {
     ProbeWindow window;
     window.SetPositionAndSize(100, 100, 200, 100);
+    Pump();
     window.events.clear();
     const HWND hwnd = window.GetHWND();
     unsigned int sub = 0;
@@ -603,6 +604,7 @@ TEST(TopLevelWindow, CommandAreasReportTheirSubCodeAndVerticalSizingChangesTheHe
     CommandWindow window;
     window.SetPositionAndSize(0, 0, 200, 100);
     const HWND hwnd = window.GetHWND();
+    Pump();
     window.events.clear();
     Deliver(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(10, 60));
     Deliver(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(60, 60));
@@ -690,7 +692,7 @@ TEST(TopLevelWindow, CloseQuitsByDefaultAndCreationFailuresThrow)
     {
         Plain() : TopLevelWindow(false) { CreateSystemWindow(0, WS_POPUP, 0); }
     } plain;
-    Deliver(plain.GetHWND(), WM_CLOSE, 0, 0);
+    SendMessage(plain.GetHWND(), WM_CLOSE, 0, 0);
     MSG msg;
     ASSERT_TRUE(PeekMessage(msg, PM_REMOVE));
     EXPECT_EQ(msg.message, WM_QUIT);
