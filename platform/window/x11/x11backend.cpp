@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -80,6 +81,21 @@ void Wake()
 {
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = write(g_wake[1], &byte, 1);
+}
+
+std::atomic<bool> g_lost{false}; // the connection to the server broke
+
+// The server went away: the layer's windows are gone with it, but the
+// process goes on (Xlib would end it).
+void ServerLost(Display*, void*)
+{
+    g_lost = true;
+}
+
+int ConnectionBroken(Display*)
+{
+    g_lost = true;
+    return 0;
 }
 
 // Every request is asynchronous; a failed one (a window gone meanwhile) is ignored.
@@ -477,7 +493,7 @@ void Handle(XEvent& event, const XEvent* next)
 void EventLoop()
 {
     std::vector<XEvent> batch;
-    for (;;)
+    while (!g_lost)
     {
         batch.clear();
         XLockDisplay(g_display);
@@ -518,6 +534,8 @@ bool Initialize()
     if (!g_display)
         return false;
     XSetErrorHandler(&IgnoreErrors);
+    XSetIOErrorHandler(&ConnectionBroken);
+    XSetIOErrorExitHandler(g_display, &ServerLost, nullptr);
     g_screen = DefaultScreen(g_display);
     g_root = RootWindow(g_display, g_screen);
     g_visual = DefaultVisual(g_display, g_screen);
@@ -614,16 +632,17 @@ void SetGeometry(BackendWindow* window, const RECT& rect)
 
 void Focus(X11Window& w)
 {
-    bool now = false;
+    bool now = false; // mapped already
     {
         std::lock_guard lock(g_lock);
         now = w.mapped;
         w.focusWanted = !now;
-        if (now)
-            g_focusSerial = NextRequest(g_display);
+        g_focusSerial = NextRequest(g_display);
     }
-    if (now)
-        XSetInputFocus(g_display, w.xid, RevertToParent, CurrentTime);
+    // Without a window manager the map just asked for is done when this
+    // request comes, so the focus takes at once; otherwise the request fails
+    // quietly and the map notification sets it.
+    XSetInputFocus(g_display, w.xid, RevertToParent, CurrentTime);
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = w.xid;
