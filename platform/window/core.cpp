@@ -109,7 +109,8 @@ namespace window
 
 Core& TheCore()
 {
-    static Core* core = [] {
+    static Core* core = []
+    {
         Backend();
         return new Core;
     }();
@@ -702,8 +703,7 @@ void ChangeShowState(HWND hwnd, ShowState target, Activation activation)
     {
         RECT now;
         GetWindowRect(hwnd, now);
-        SendMessage(hwnd, WM_SIZE,
-                    target == ShowState::maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
+        SendMessage(hwnd, WM_SIZE, target == ShowState::maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
                     MAKELPARAM(now.right - now.left, now.bottom - now.top));
     }
 
@@ -720,8 +720,7 @@ bool ShowWindow(HWND hwnd, int command)
     if (GetWindowThreadId(hwnd) != GetCurrentThreadId())
     {
         bool result = false;
-        const bool ran =
-            window::RunOnOwner(hwnd, [&] { result = ShowWindow(hwnd, command); });
+        const bool ran = window::RunOnOwner(hwnd, [&] { result = ShowWindow(hwnd, command); });
         return ran && result;
     }
     Core& core = TheCore();
@@ -1040,8 +1039,7 @@ bool SetLayeredWindowAttributes(HWND hwnd, COLORREF key, unsigned char alpha, un
     return true;
 }
 
-bool GetLayeredWindowAttributes(HWND hwnd, COLORREF* key, unsigned char* alpha,
-                                unsigned int* flags)
+bool GetLayeredWindowAttributes(HWND hwnd, COLORREF* key, unsigned char* alpha, unsigned int* flags)
 {
     Core& core = TheCore();
     std::lock_guard lock(core.lock);

@@ -20,8 +20,8 @@ using window::TheCore;
 using window::Window;
 
 constexpr std::array<unsigned int, 13> kStockCursors{
-    IDC_ARROW,   IDC_IBEAM,   IDC_WAIT,  IDC_CROSS, IDC_UPARROW, IDC_SIZENWSE,   IDC_SIZENESW,
-    IDC_SIZEWE,  IDC_SIZENS,  IDC_SIZEALL, IDC_NO,  IDC_HAND,    IDC_APPSTARTING};
+    IDC_ARROW,  IDC_IBEAM,  IDC_WAIT,    IDC_CROSS, IDC_UPARROW, IDC_SIZENWSE,   IDC_SIZENESW,
+    IDC_SIZEWE, IDC_SIZENS, IDC_SIZEALL, IDC_NO,    IDC_HAND,    IDC_APPSTARTING};
 
 bool Inside(const Window& w, POINT p)
 {

@@ -192,8 +192,7 @@ void SendNotify(HWND hwnd, unsigned int message, WPARAM wParam, LPARAM lParam)
     if (owner == GetCurrentThreadId())
         CallProcedure(hwnd, message, wParam, lParam);
     else
-        detail::PostQueueTask(owner,
-                              std::make_shared<NotifyWork>(hwnd, message, wParam, lParam));
+        detail::PostQueueTask(owner, std::make_shared<NotifyWork>(hwnd, message, wParam, lParam));
 }
 
 } // namespace window
@@ -219,7 +218,8 @@ bool PostMessage(HWND hwnd, unsigned int message, WPARAM wParam, LPARAM lParam)
 LRESULT SendMessage(HWND hwnd, unsigned int message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = 0;
-    window::RunOnOwner(hwnd, [&] { result = window::CallProcedure(hwnd, message, wParam, lParam); });
+    window::RunOnOwner(hwnd,
+                       [&] { result = window::CallProcedure(hwnd, message, wParam, lParam); });
     return result;
 }
 

@@ -23,12 +23,15 @@ namespace scenario
 inline InputScenario* g_current = nullptr;
 constexpr platform::COLORREF kPaintColour = platform::RGB(0x33, 0x66, 0x99);
 
-inline platform::LRESULT Procedure(platform::HWND hwnd, unsigned int message, platform::WPARAM wParam,
-                                   platform::LPARAM lParam)
+inline platform::LRESULT Procedure(platform::HWND hwnd, unsigned int message,
+                                   platform::WPARAM wParam, platform::LPARAM lParam)
 {
     using namespace platform;
     InputScenario& run = *g_current;
-    auto add = [&](const std::string& text) { run.messages.push_back(text); };
+    auto add = [&](const std::string& text)
+    {
+        run.messages.push_back(text);
+    };
     switch (message)
     {
     case WM_PAINT:
@@ -43,8 +46,8 @@ inline platform::LRESULT Procedure(platform::HWND hwnd, unsigned int message, pl
     }
     case WM_KEYDOWN:
     case WM_KEYUP:
-        add(std::string(message == WM_KEYDOWN ? "key down " : "key up ") +
-            std::to_string(wParam) + ((lParam & KEYDATA_UP) ? " up" : "") +
+        add(std::string(message == WM_KEYDOWN ? "key down " : "key up ") + std::to_string(wParam) +
+            ((lParam & KEYDATA_UP) ? " up" : "") +
             ((lParam & KEYDATA_PREVDOWN) ? " was down" : ""));
         return 0;
     case WM_CHAR:
@@ -89,8 +92,8 @@ inline InputScenario RunInputScenario()
     windowClass.lpfnWndProc = &scenario::Procedure;
     windowClass.className = "InputScenario";
     RegisterClassEx(windowClass);
-    const HWND hwnd = CreateWindowEx(0, "InputScenario", "input", WS_POPUP, 50, 60, 160, 120, 0,
-                                     nullptr);
+    const HWND hwnd =
+        CreateWindowEx(0, "InputScenario", "input", WS_POPUP, 50, 60, 160, 120, 0, nullptr);
     ShowWindow(hwnd, SW_SHOW);
     SetForegroundWindow(hwnd);
     SetTimer(hwnd, 1, 10000, nullptr); // a time-out that fails the scenario
@@ -114,9 +117,9 @@ inline InputScenario RunInputScenario()
 
 inline const std::vector<std::string>& ExpectedScenarioMessages()
 {
-    static const std::vector<std::string> expected{
-        "key down 65", "char a", "key up 65 up was down", "left down 30,40 flags 1",
-        "left up 30,40 flags 0"};
+    static const std::vector<std::string> expected{"key down 65", "char a", "key up 65 up was down",
+                                                   "left down 30,40 flags 1",
+                                                   "left up 30,40 flags 0"};
     return expected;
 }
 

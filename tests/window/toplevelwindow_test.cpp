@@ -154,10 +154,7 @@ TEST(TopLevelWindow, MutedGroupsAreSwallowedWithoutHookHandlerOrDefaultProcedure
         int calls = 0;
         bool OnKeyDown(unsigned int, long) override { return ++calls, false; }
         bool OnChar(char) override { return ++calls, false; }
-        bool OnMouseMove(const win_utils::Point&, unsigned int) override
-        {
-            return ++calls, false;
-        }
+        bool OnMouseMove(const win_utils::Point&, unsigned int) override { return ++calls, false; }
         bool OnMouseWheel(int, const win_utils::Point&, unsigned int) override
         {
             return ++calls, false;
@@ -177,7 +174,7 @@ TEST(TopLevelWindow, MutedGroupsAreSwallowedWithoutHookHandlerOrDefaultProcedure
     window.EnableMessageDispatchMouseWheel(false);
     window.EnableMessageDispatchMouseButtons(false);
     const HWND hwnd = window.GetHWND();
-    const unsigned int muted[] = {WM_KEYDOWN,    WM_CHAR,       WM_MOUSEMOVE, WM_MOUSEWHEEL,
+    const unsigned int muted[] = {WM_KEYDOWN,     WM_CHAR,      WM_MOUSEMOVE, WM_MOUSEWHEEL,
                                   WM_RBUTTONDOWN, WM_LBUTTONUP, WM_MBUTTONUP, WM_KEYUP};
     for (unsigned int message : muted)
         Deliver(hwnd, message, VK_F1, MAKELPARAM(5, 5));
@@ -467,17 +464,15 @@ TEST(TopLevelWindow, EmulationHitTestsAreasAndReportsEntriesOnce)
     {
         int x, y;
         TopLevelWindow::eWindowArea area;
-    } areas[] = {{0, 0, TopLevelWindow::e_area_move},
-                 {19, 19, TopLevelWindow::e_area_move},
-                 {20, 0, TopLevelWindow::e_area_always_on_top},
-                 {140, 5, TopLevelWindow::e_area_minimize},
-                 {160, 5, TopLevelWindow::e_area_maximize},
-                 {180, 5, TopLevelWindow::e_area_close},
-                 {199, 99, TopLevelWindow::e_area_size_both},
-                 {100, 50, TopLevelWindow::e_area_client},
-                 {40, 5, TopLevelWindow::e_area_client}};
+    } areas[] = {
+        {0, 0, TopLevelWindow::e_area_move},           {19, 19, TopLevelWindow::e_area_move},
+        {20, 0, TopLevelWindow::e_area_always_on_top}, {140, 5, TopLevelWindow::e_area_minimize},
+        {160, 5, TopLevelWindow::e_area_maximize},     {180, 5, TopLevelWindow::e_area_close},
+        {199, 99, TopLevelWindow::e_area_size_both},   {100, 50, TopLevelWindow::e_area_client},
+        {40, 5, TopLevelWindow::e_area_client}};
     for (const auto& a : areas)
-        EXPECT_EQ(window.MouseHitTest(win_utils::Point(a.x, a.y), sub), a.area) << a.x << "," << a.y;
+        EXPECT_EQ(window.MouseHitTest(win_utils::Point(a.x, a.y), sub), a.area)
+            << a.x << "," << a.y;
 
     Deliver(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(100, 50));
     Deliver(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(101, 50));
@@ -495,7 +490,8 @@ TEST(TopLevelWindow, EmulationHitTestsAreasAndReportsEntriesOnce)
     SetCursorPos(1, 1);
     Pump();
     Deliver(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(100, 50));
-    EXPECT_EQ(window.events, (std::vector<std::string>{"enter 0 0", "enter 10 0", "move 100,50 0"}));
+    EXPECT_EQ(window.events,
+              (std::vector<std::string>{"enter 0 0", "enter 10 0", "move 100,50 0"}));
 }
 
 TEST(TopLevelWindow, EmulatedMoveAndSizeDrags)
@@ -703,8 +699,8 @@ TEST(TopLevelWindow, CloseQuitsByDefaultAndCreationFailuresThrow)
         Refused() : TopLevelWindow(false)
         {
             RecordingHook hook;
-            hook.action = [](int phase, const MessageHook::WinMsg& m, LRESULT& result,
-                             bool& handled)
+            hook.action =
+                [](int phase, const MessageHook::WinMsg& m, LRESULT& result, bool& handled)
             {
                 if (phase == 2 && m.message == WM_NCCREATE)
                 {

@@ -148,7 +148,10 @@ TEST(WindowLayer, TimersAndTranslatedCharacters)
         unsigned int key;
         bool shift;
         char character;
-    } keys[] = {{'A', false, 'a'}, {'A', true, 'A'}, {'1', true, '!'}, {VK_OEM_2, false, '/'},
+    } keys[] = {{'A', false, 'a'},
+                {'A', true, 'A'},
+                {'1', true, '!'},
+                {VK_OEM_2, false, '/'},
                 {VK_F1, false, 0}};
     for (const auto& k : keys)
     {

@@ -41,8 +41,7 @@ public:
     explicit ProbeWindow(bool popup = true, bool emulate = true, unsigned long exStyle = 0)
         : TopLevelWindow(true)
     {
-        CreateSystemWindow(0, popup ? platform::WS_POPUP : platform::WS_OVERLAPPEDWINDOW,
-                           exStyle);
+        CreateSystemWindow(0, popup ? platform::WS_POPUP : platform::WS_OVERLAPPEDWINDOW, exStyle);
         EnableSystemCommandEmulation(emulate);
         Show();
         Pump();

@@ -20,8 +20,8 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -171,8 +171,7 @@ void SendNetState(X11Window& w, Atom state, bool on)
     event.xclient.data.l[0] = on ? 1 : 0;
     event.xclient.data.l[1] = static_cast<long>(state);
     event.xclient.data.l[3] = 1;
-    XSendEvent(g_display, g_root, False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &event);
+    XSendEvent(g_display, g_root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
 }
 
 void ApplyStyles(X11Window& w, std::uint32_t style, std::uint32_t exStyle, bool mapped)
@@ -329,8 +328,8 @@ void HandleButton(HWND hwnd, XButtonEvent& event, bool press)
         {
             unsigned int flags = MouseFlags(event.state);
             flags = press ? (flags | button.flag) : (flags & ~button.flag);
-            ReportInput(hwnd, press ? button.down : button.up, flags,
-                        MAKELPARAM(event.x, event.y), at);
+            ReportInput(hwnd, press ? button.down : button.up, flags, MAKELPARAM(event.x, event.y),
+                        at);
         }
 }
 
@@ -431,9 +430,9 @@ void Handle(XEvent& event, const XEvent* next)
             ReportPointerLeft(hwnd);
         break;
     case Expose:
-        ReportExposed(hwnd, RECT{event.xexpose.x, event.xexpose.y,
-                                 event.xexpose.x + event.xexpose.width,
-                                 event.xexpose.y + event.xexpose.height});
+        ReportExposed(hwnd,
+                      RECT{event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
+                           event.xexpose.y + event.xexpose.height});
         break;
     case ConfigureNotify:
         HandleConfigure(*w, event.xconfigure);
@@ -552,11 +551,16 @@ bool Initialize()
     Bool supported = False;
     XkbSetDetectableAutoRepeat(g_display, True, &supported);
     g_detectableRepeat = supported;
-    const char* names[] = {"WM_PROTOCOLS",      "WM_DELETE_WINDOW",
-                           "_NET_WM_NAME",      "UTF8_STRING",
-                           "_NET_WM_STATE",     "_NET_WM_STATE_ABOVE",
-                           "_NET_WM_WINDOW_OPACITY", "_MOTIF_WM_HINTS",
-                           "_NET_WORKAREA",     "_NET_ACTIVE_WINDOW",
+    const char* names[] = {"WM_PROTOCOLS",
+                           "WM_DELETE_WINDOW",
+                           "_NET_WM_NAME",
+                           "UTF8_STRING",
+                           "_NET_WM_STATE",
+                           "_NET_WM_STATE_ABOVE",
+                           "_NET_WM_WINDOW_OPACITY",
+                           "_MOTIF_WM_HINTS",
+                           "_NET_WORKAREA",
+                           "_NET_ACTIVE_WINDOW",
                            "WM_STATE"};
     Atom atoms[11];
     XInternAtoms(g_display, const_cast<char**>(names), 11, False, atoms);
@@ -577,13 +581,12 @@ BackendWindow* Create(const WindowDescription& description)
     attributes.background_pixel = BlackPixel(g_display, g_screen);
     attributes.bit_gravity = NorthWestGravity;
     attributes.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
-                            PointerMotionMask | EnterWindowMask | LeaveWindowMask |
-                            ExposureMask | StructureNotifyMask | FocusChangeMask |
-                            PropertyChangeMask;
-    w->xid = XCreateWindow(g_display, g_root, r.left, r.top,
-                           static_cast<unsigned int>(r.right - r.left),
-                           static_cast<unsigned int>(r.bottom - r.top), 0, g_depth, InputOutput,
-                           g_visual, CWBackPixel | CWBitGravity | CWEventMask, &attributes);
+                            PointerMotionMask | EnterWindowMask | LeaveWindowMask | ExposureMask |
+                            StructureNotifyMask | FocusChangeMask | PropertyChangeMask;
+    w->xid =
+        XCreateWindow(g_display, g_root, r.left, r.top, static_cast<unsigned int>(r.right - r.left),
+                      static_cast<unsigned int>(r.bottom - r.top), 0, g_depth, InputOutput,
+                      g_visual, CWBackPixel | CWBitGravity | CWEventMask, &attributes);
     if (!w->xid)
         return nullptr;
     w->requested = description.rect;
@@ -649,8 +652,7 @@ void Focus(X11Window& w)
     event.xclient.message_type = g_atoms.netActive;
     event.xclient.format = 32;
     event.xclient.data.l[0] = 1;
-    XSendEvent(g_display, g_root, False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &event);
+    XSendEvent(g_display, g_root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XFlush(g_display);
 }
 
@@ -739,10 +741,10 @@ void Present(BackendWindow* window, const WindowPixels& pixels, const RECT& area
     const int height = area.bottom - area.top;
     if (g_directPixels)
     {
-        XImage* image = XCreateImage(g_display, g_visual, static_cast<unsigned int>(g_depth),
-                                     ZPixmap, 0, reinterpret_cast<char*>(pixels.pixels),
-                                     pixels.width, pixels.height, 32,
-                                     static_cast<int>(pixels.stride));
+        XImage* image =
+            XCreateImage(g_display, g_visual, static_cast<unsigned int>(g_depth), ZPixmap, 0,
+                         reinterpret_cast<char*>(pixels.pixels), pixels.width, pixels.height, 32,
+                         static_cast<int>(pixels.stride));
         if (!image)
             return;
         image->byte_order = LSBFirst; // the words are in the machine's order
@@ -916,9 +918,9 @@ bool GetWorkArea(RECT& area)
         data && format == 32 && count >= 4)
     {
         const long* values = reinterpret_cast<long*>(data);
-        area = RECT{static_cast<int>(values[0]), static_cast<int>(values[1]),
-                    static_cast<int>(values[0] + values[2]),
-                    static_cast<int>(values[1] + values[3])};
+        area =
+            RECT{static_cast<int>(values[0]), static_cast<int>(values[1]),
+                 static_cast<int>(values[0] + values[2]), static_cast<int>(values[1] + values[3])};
     }
     if (data)
         XFree(data);
@@ -972,8 +974,8 @@ void MouseInput(unsigned int flags, int dx, int dy, int data)
             XTestFakeRelativeMotionEvent(g_display, dx, dy, CurrentTime);
     }
     const std::pair<unsigned int, std::pair<unsigned int, bool>> buttons[] = {
-        {MOUSEEVENTF_LEFTDOWN, {Button1, true}},  {MOUSEEVENTF_LEFTUP, {Button1, false}},
-        {MOUSEEVENTF_RIGHTDOWN, {Button3, true}}, {MOUSEEVENTF_RIGHTUP, {Button3, false}},
+        {MOUSEEVENTF_LEFTDOWN, {Button1, true}},   {MOUSEEVENTF_LEFTUP, {Button1, false}},
+        {MOUSEEVENTF_RIGHTDOWN, {Button3, true}},  {MOUSEEVENTF_RIGHTUP, {Button3, false}},
         {MOUSEEVENTF_MIDDLEDOWN, {Button2, true}}, {MOUSEEVENTF_MIDDLEUP, {Button2, false}},
     };
     for (const auto& [flag, button] : buttons)
@@ -993,10 +995,10 @@ void MouseInput(unsigned int flags, int dx, int dy, int data)
 }
 
 const WindowBackend kX11{
-    "x11",      false,        &Initialize, &Create,     &Destroy,        &SetGeometry,
-    &SetShowState, &SetTitle, &SetStyles,  &Raise,      &Activate,       &Present,
-    &ReadPixel, &SetLayered,  &SetCursorShape, &GetPointer, &SetPointer, &SetCapture,
-    &GetDesktop, &GetWorkArea, &Translate, &KeyInput,   &MouseInput,
+    "x11",         false,        &Initialize,     &Create,     &Destroy,    &SetGeometry,
+    &SetShowState, &SetTitle,    &SetStyles,      &Raise,      &Activate,   &Present,
+    &ReadPixel,    &SetLayered,  &SetCursorShape, &GetPointer, &SetPointer, &SetCapture,
+    &GetDesktop,   &GetWorkArea, &Translate,      &KeyInput,   &MouseInput,
 };
 
 } // namespace

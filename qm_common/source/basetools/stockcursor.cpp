@@ -9,10 +9,9 @@ namespace
 {
 
 constexpr unsigned int kSystemCursors[] = {
-    platform::IDC_ARROW,    platform::IDC_IBEAM,       platform::IDC_WAIT,
-    platform::IDC_CROSS,    platform::IDC_UPARROW,     platform::IDC_SIZENWSE,
-    platform::IDC_SIZENESW, platform::IDC_SIZEWE,      platform::IDC_SIZENS,
-    platform::IDC_SIZEALL,  platform::IDC_NO,          platform::IDC_HAND,
+    platform::IDC_ARROW,      platform::IDC_IBEAM,    platform::IDC_WAIT,     platform::IDC_CROSS,
+    platform::IDC_UPARROW,    platform::IDC_SIZENWSE, platform::IDC_SIZENESW, platform::IDC_SIZEWE,
+    platform::IDC_SIZENS,     platform::IDC_SIZEALL,  platform::IDC_NO,       platform::IDC_HAND,
     platform::IDC_APPSTARTING};
 
 } // namespace

@@ -16,10 +16,10 @@ namespace
 constexpr long kGadgetSize = 20;
 
 constexpr win_utils::eStockCursor kDefaultAreaCursors[TopLevelWindow::kAreaCount] = {
-    win_utils::e_cursor_arrow,     win_utils::e_cursor_size_all, win_utils::e_cursor_size_ns,
-    win_utils::e_cursor_size_we,   win_utils::e_cursor_size_nwse, win_utils::e_cursor_hand,
-    win_utils::e_cursor_hand,      win_utils::e_cursor_hand,     win_utils::e_cursor_hand,
-    win_utils::e_cursor_hand,      win_utils::e_cursor_arrow};
+    win_utils::e_cursor_arrow,   win_utils::e_cursor_size_all,  win_utils::e_cursor_size_ns,
+    win_utils::e_cursor_size_we, win_utils::e_cursor_size_nwse, win_utils::e_cursor_hand,
+    win_utils::e_cursor_hand,    win_utils::e_cursor_hand,      win_utils::e_cursor_hand,
+    win_utils::e_cursor_hand,    win_utils::e_cursor_arrow};
 
 } // namespace
 

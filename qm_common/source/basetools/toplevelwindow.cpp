@@ -479,9 +479,8 @@ std::u16string TopLevelWindow::GetGeometryStringWindowW() const
     int y = 0;
     GetCurrentPosition(x, y);
     std::u16string text;
-    AsciiToUnicode(ToString(m_width) + "x" + ToString(m_height) + "@" + ToString(x) + "." +
-                       ToString(y),
-                   text);
+    AsciiToUnicode(
+        ToString(m_width) + "x" + ToString(m_height) + "@" + ToString(x) + "." + ToString(y), text);
     return text;
 }
 
@@ -810,8 +809,8 @@ void TopLevelWindow::OnPaint()
 #if defined(QM_DEBUG)
     // The check's dialog pumps no messages here, but a paint can come again
     // while it shows (from another window of the thread): skip that paint.
-    quillomard::Event reentrant(true, false,
-                    "ReentrantAssertEvent_" + FormatSourceCodeLocation(__FILE__, __LINE__, true));
+    quillomard::Event reentrant(
+        true, false, "ReentrantAssertEvent_" + FormatSourceCodeLocation(__FILE__, __LINE__, true));
     bool timedOut = false;
     if (!reentrant.Wait(0, timedOut) || timedOut)
         return;

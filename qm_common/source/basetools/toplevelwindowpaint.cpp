@@ -29,8 +29,8 @@ void DrawText(cairo_t* cairo, const std::string& text, double width, double top,
     cairo_text_extents_t extents;
     cairo_text_extents(cairo, text.c_str(), &extents);
     const double x = (width - extents.x_advance) / 2.0;
-    const double baseline = alignment == VerticalAlignment::top ? top + font.ascent
-                                                                : top + height - font.descent;
+    const double baseline =
+        alignment == VerticalAlignment::top ? top + font.ascent : top + height - font.descent;
     cairo_move_to(cairo, x, baseline);
     cairo_show_text(cairo, text.c_str());
 }
@@ -62,7 +62,7 @@ void TopLevelWindow::PaintDefaultPicture()
     {
         // Lines through pixel centres, as a one-pixel pen draws them.
         cairo_rectangle(cairo, 0.5, 0.5, w - 1, h - 1);
-        const double gadgets[][2] = {{0, 0},      {20, 0},      {w - 20, 0},
+        const double gadgets[][2] = {{0, 0},      {20, 0},     {w - 20, 0},
                                      {w - 40, 0}, {w - 60, 0}, {w - 20, h - 20}};
         for (const auto& gadget : gadgets)
             cairo_rectangle(cairo, gadget[0] + 0.5, gadget[1] + 0.5, 19, 19);

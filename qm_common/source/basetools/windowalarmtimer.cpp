@@ -12,8 +12,8 @@ bool WindowAlarmTimer::StartPeriodic(WindowAlarmHandler& handler, unsigned int e
     if (m_timerId && m_timerWindow != m_window)
         StopPeriodic(); // the running timer lives on another window
     m_handler = &handler;
-    m_timerId = platform::SetTimer(m_window, reinterpret_cast<std::uintptr_t>(this), elapse,
-                                   &TimerMapper);
+    m_timerId =
+        platform::SetTimer(m_window, reinterpret_cast<std::uintptr_t>(this), elapse, &TimerMapper);
     m_timerWindow = m_timerId ? m_window : 0;
     return m_timerId != 0;
 }
