@@ -105,7 +105,7 @@ void Application::ReleaseVideoResources(bool) {}
 void Application::GenericReconfig(unsigned int, unsigned int) {}
 void Application::InitializeSubsystems(unsigned int, unsigned int) {}
 void Application::CleanupSubsystems(unsigned int, unsigned int) {}
-void Application::ConnectSubsystemsToAppWindow(std::uint32_t, bool) {}
+void Application::ConnectSubsystemsToAppWindow(platform::HWND, bool) {}
 void Application::DisconnectSubsystemsFromAppWindow() {}
 bool Application::CheckSubsystems()
 {

@@ -30,6 +30,7 @@
 #include "gui/messagehandler.h"
 #include "gui/renderer.h"
 #include "mathtools/vector2.h"
+#include "platform/messages.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -187,8 +188,7 @@ public:
     // reconfiguration request (0 at first).
     virtual void InitializeSubsystems(unsigned int count, unsigned int argument);
     virtual void CleanupSubsystems(unsigned int count, unsigned int argument);
-    // window: the main window's handle.
-    virtual void ConnectSubsystemsToAppWindow(std::uint32_t window, bool fullscreen);
+    virtual void ConnectSubsystemsToAppWindow(platform::HWND window, bool fullscreen);
     virtual void DisconnectSubsystemsFromAppWindow();
     // False: not ready; the frame is skipped and FixSubsystems follows.
     virtual bool CheckSubsystems();

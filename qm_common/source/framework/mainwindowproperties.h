@@ -5,6 +5,8 @@
 // any other is moved to x, y; a fullscreen window ignores it.
 #pragma once
 
+#include "platform/messages.h"
+
 #include <cstdint>
 #include <string>
 
@@ -14,7 +16,7 @@ namespace quillomard
 class MainWindowProperties
 {
 public:
-    std::uint32_t Icon = 0; // window icon handle; 0 is none
+    platform::HICON Icon = 0; // 0: none
     std::string Text;
 };
 
