@@ -165,6 +165,70 @@ bool IsPacked16(eSampleFormat format)
     return format == e_sf_A4R4G4B4 || format == e_sf_A1R5G5B5;
 }
 
+// The resampling forms after their checks have passed: both signals hold
+// samples of one byte size, and the run lies inside the sample.
+void ResampleNearest(SignalBase& destination, const SignalBase& source)
+{
+    switch (destination.GetSampleByteSize())
+    {
+    case 1:
+    {
+        Copy_1<unsigned char> copier;
+        ResampleElements1D_Nearest(copier, destination, source);
+        break;
+    }
+    case 2:
+    {
+        Copy_1<unsigned short> copier;
+        ResampleElements1D_Nearest(copier, destination, source);
+        break;
+    }
+    case 4:
+    {
+        Copy_1<unsigned int> copier;
+        ResampleElements1D_Nearest(copier, destination, source);
+        break;
+    }
+    default:
+    {
+        Copy_N<unsigned char> copier(destination.GetSampleByteSize());
+        ResampleElements1D_Nearest(copier, destination, source);
+        break;
+    }
+    }
+}
+
+template <typename Interpolator>
+void ResampleLinear(Interpolator& interpolator, SignalBase& destination, const SignalBase& source,
+                    unsigned int byteOffset)
+{
+    const auto stride = static_cast<std::int32_t>(destination.GetSampleByteSize());
+    ResampleElements1D_Linear(interpolator, destination.GetSamplesB() + byteOffset, stride,
+                              destination.GetNumSamples(), source.GetSamplesB() + byteOffset,
+                              stride, source.GetNumSamples());
+}
+
+void ResampleLinearBytes(SignalBase& destination, const SignalBase& source, unsigned int byteOffset,
+                         unsigned int numBytes)
+{
+    LinearInterpolator1D_NBytes interpolator(numBytes);
+    ResampleLinear(interpolator, destination, source, byteOffset);
+}
+
+void ResampleLinearFloats(SignalBase& destination, const SignalBase& source,
+                          unsigned int componentOffset, unsigned int numComponents)
+{
+    LinearInterpolator1D_NComponents<float> interpolator(numComponents);
+    ResampleLinear(interpolator, destination, source, 4 * componentOffset);
+}
+
+template <typename Layout>
+void ResampleLinearPacked(SignalBase& destination, const SignalBase& source)
+{
+    LinearInterpolator1D_PackedSample4<Layout> interpolator;
+    ResampleLinear(interpolator, destination, source, 0);
+}
+
 } // namespace
 
 SignalBase* ManufactureSignal(eSampleFormat format, unsigned int numSamples)
@@ -242,7 +306,7 @@ bool Resample1D(SignalBase& destination, const SignalBase& source, eResampleFilt
         return false;
     if (filter == e_rf_nearest)
     {
-        Resample1D_Nearest(destination, source);
+        ResampleNearest(destination, source);
         return true;
     }
     if (filter != e_rf_linear)
@@ -254,23 +318,23 @@ bool Resample1D(SignalBase& destination, const SignalBase& source, eResampleFilt
     case e_sf_A8:
     case e_sf_A8L8:
     case e_sf_A8R8G8B8:
-        Resample1D_Linear_NBytes(destination, source, 0, destination.GetSampleByteSize());
+        ResampleLinearBytes(destination, source, 0, destination.GetSampleByteSize());
         return true;
     case e_sf_X8R8G8B8:
-        Resample1D_Linear_NBytes(destination, source, 0, 3);
+        ResampleLinearBytes(destination, source, 0, 3);
         return true;
     case e_sf_A4R4G4B4:
-        Resample1D_Linear_PackedSample_UShort4444(destination, source);
+        ResampleLinearPacked<sample_formats::PackedSample4_UShort4444>(destination, source);
         return true;
     case e_sf_A1R5G5B5:
-        Resample1D_Linear_PackedSample_UShort1555(destination, source);
+        ResampleLinearPacked<sample_formats::PackedSample4_UShort1555>(destination, source);
         return true;
     default:
         break;
     }
     if (format > 0x04001000u && format < 0x04001003u)
     {
-        Resample1D_Linear_NFloats(destination, source, 0, destination.GetSampleByteSize() / 4);
+        ResampleLinearFloats(destination, source, 0, destination.GetSampleByteSize() / 4);
         return true;
     }
     return false;
@@ -278,35 +342,8 @@ bool Resample1D(SignalBase& destination, const SignalBase& source, eResampleFilt
 
 void Resample1D_Nearest(SignalBase& destination, const SignalBase& source)
 {
-    if (!CheckResampling(destination, source))
-        return;
-    switch (destination.GetSampleByteSize())
-    {
-    case 1:
-    {
-        Copy_1<unsigned char> copier;
-        ResampleElements1D_Nearest(copier, destination, source);
-        break;
-    }
-    case 2:
-    {
-        Copy_1<unsigned short> copier;
-        ResampleElements1D_Nearest(copier, destination, source);
-        break;
-    }
-    case 4:
-    {
-        Copy_1<unsigned int> copier;
-        ResampleElements1D_Nearest(copier, destination, source);
-        break;
-    }
-    default:
-    {
-        Copy_N<unsigned char> copier(destination.GetSampleByteSize());
-        ResampleElements1D_Nearest(copier, destination, source);
-        break;
-    }
-    }
+    if (CheckResampling(destination, source))
+        ResampleNearest(destination, source);
 }
 
 void Resample1D_Linear_NBytes(SignalBase& destination, const SignalBase& source,
@@ -317,33 +354,21 @@ void Resample1D_Linear_NBytes(SignalBase& destination, const SignalBase& source,
     QM_CHECK_PRECONDITION(ok, numBytes <= sampleByteSize, "Num-bytes-per-sample out of range.");
     QM_CHECK_PRECONDITION(ok, IsRunInSample(byteOffset, numBytes, sampleByteSize),
                           "Byte-offset out of range.");
-    if (!ok)
-        return;
-    LinearInterpolator1D_NBytes interpolator(numBytes);
-    const auto stride = static_cast<std::int32_t>(sampleByteSize);
-    ResampleElements1D_Linear(interpolator, destination.GetSamplesB() + byteOffset, stride,
-                              destination.GetNumSamples(), source.GetSamplesB() + byteOffset,
-                              stride, source.GetNumSamples());
+    if (ok)
+        ResampleLinearBytes(destination, source, byteOffset, numBytes);
 }
 
 void Resample1D_Linear_NFloats(SignalBase& destination, const SignalBase& source,
                                unsigned int componentOffset, unsigned int numComponents)
 {
-    const unsigned int sampleByteSize = destination.GetSampleByteSize();
-    const unsigned int floatsPerSample = sampleByteSize / 4;
+    const unsigned int floatsPerSample = destination.GetSampleByteSize() / 4;
     bool ok = CheckResampling(destination, source);
     QM_CHECK_PRECONDITION(ok, numComponents <= floatsPerSample,
                           "Num-components-per-sample out of range.");
     QM_CHECK_PRECONDITION(ok, IsRunInSample(componentOffset, numComponents, floatsPerSample),
                           "Component-offset out of range.");
-    if (!ok)
-        return;
-    LinearInterpolator1D_NComponents<float> interpolator(numComponents);
-    const auto stride = static_cast<std::int32_t>(sampleByteSize);
-    const unsigned int byteOffset = 4 * componentOffset;
-    ResampleElements1D_Linear(interpolator, destination.GetSamplesB() + byteOffset, stride,
-                              destination.GetNumSamples(), source.GetSamplesB() + byteOffset,
-                              stride, source.GetNumSamples());
+    if (ok)
+        ResampleLinearFloats(destination, source, componentOffset, numComponents);
 }
 
 void Resample1D_Linear_PackedSample_UShort4444(SignalBase& destination, const SignalBase& source)
