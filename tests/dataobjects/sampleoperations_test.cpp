@@ -1,4 +1,5 @@
 #include "checkmessages.h"
+#include "dataobjects/copyconverters.h"
 #include "dataobjects/inplaceprocessors.h"
 #include "dataobjects/sampleoperations.h"
 #include "samplebytes.h"
@@ -296,6 +297,54 @@ TEST(SampleOperations, CopiesWithinOneContainer)
     const auto whole = MakeSignal(Raw(2), {1, 2, 3, 4});
     CopySamples(*whole, *whole);
     EXPECT_EQ(BytesOf(*whole), (Bytes{1, 2, 3, 4}));
+}
+
+TEST(SampleOperations, LuminanceOfWholeSamplesAgreesWithTheConverterForEveryColour)
+{
+    // All 2^24 colours, one red value at a time, against the converter
+    // applied sample by sample; alpha varies and must not matter.
+    sample_processors::CopyConverter_B8G8R8_To_L8 converter;
+    Signal<Sample32> colours(e_sf_A8R8G8B8, 1u << 16);
+    Signal<Sample8> luminance(e_sf_L8, 1u << 16);
+    unsigned int mismatches = 0;
+    for (unsigned int red = 0; red < 256; ++red)
+    {
+        unsigned char* sample = colours.GetSamplesB();
+        for (unsigned int green = 0; green < 256; ++green)
+        {
+            for (unsigned int blue = 0; blue < 256; ++blue, sample += 4)
+            {
+                sample[0] = static_cast<unsigned char>(blue);
+                sample[1] = static_cast<unsigned char>(green);
+                sample[2] = static_cast<unsigned char>(red);
+                sample[3] = static_cast<unsigned char>(blue ^ red);
+            }
+        }
+        CopySamples_3BytesBGRTo1ByteL(luminance, 0, colours, 0);
+        for (unsigned int i = 0; i < colours.GetNumSamples(); ++i)
+        {
+            unsigned char expected = 0;
+            converter.Process(&expected, colours.SampleB(i));
+            mismatches += luminance.GetSamplesB()[i] != expected;
+        }
+    }
+    EXPECT_EQ(mismatches, 0u);
+
+    // Counts that leave a tail, strided destinations, and the samples' own alpha.
+    const Bytes colours7{10,  20, 30,  1,   255, 0, 0, 2, 0, 255, 0,   3,   0,   0,
+                         255, 4,  255, 255, 255, 5, 1, 2, 3, 6,   128, 128, 127, 7};
+    const auto source = MakeSignal(e_sf_A8R8G8B8, colours7);
+    const auto l8 = MakeSignal(e_sf_L8, Bytes(7, 0xEE));
+    CopySamples_3BytesBGRTo1ByteL(*l8, 0, *source, 0);
+    EXPECT_EQ(BytesOf(*l8), (Bytes{22, 29, 150, 76, 255, 2, 128}));
+    const auto a8l8 = MakeSignal(e_sf_A8L8, Bytes(14, 0xEE));
+    CopySamples_3BytesBGRTo1ByteL(*a8l8, 1, *source, 0);
+    EXPECT_EQ(BytesOf(*a8l8),
+              (Bytes{0xEE, 22, 0xEE, 29, 0xEE, 150, 0xEE, 76, 0xEE, 255, 0xEE, 2, 0xEE, 128}));
+    CopySamples_3BytesBGRTo1ByteL(*source, 3, *source, 0);
+    const Bytes own = BytesOf(*source);
+    EXPECT_EQ((Bytes{own[3], own[7], own[11], own[15], own[19], own[23], own[27]}),
+              (Bytes{22, 29, 150, 76, 255, 2, 128}));
 }
 
 TEST(SampleOperations, CheckedOffsetsAndSizesChangeNothing)

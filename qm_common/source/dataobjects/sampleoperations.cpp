@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quillomard
 {
 namespace
@@ -50,6 +54,65 @@ private:
     unsigned char m_alphaIfKey;
     unsigned char m_alphaOtherwise;
 };
+
+// Luminance of 4-byte samples whose blue, green, red are bytes 0 to 2, into
+// one byte of each destination sample. Four samples at a time in vector
+// lanes, with the operations of CopyConverter_B8G8R8_To_L8 in its order
+// (exact double products and sum, rounded to single precision, + 0.5, cut),
+// so every result is the converter's. Its clamp is left out: the weights sum
+// to 1.0000000075, so a sum of bytes lies in [0, 255.000002] and the clamp
+// never changes a result.
+void LuminanceOf4ByteSamples(SignalBase& destination, unsigned int destinationLOffset,
+                             const SignalBase& source)
+{
+    const unsigned int count = destination.GetNumSamples();
+    const std::size_t destinationStride = destination.GetSampleByteSize();
+    unsigned char* const to = destination.GetSamplesB() + destinationLOffset;
+    const unsigned char* const from = source.GetSamplesB();
+    unsigned int i = 0;
+#if defined(__SSE2__)
+    const __m128i low8 = _mm_set1_epi32(0xFF);
+    const __m128d weightB = _mm_set1_pd(static_cast<double>(0.114f));
+    const __m128d weightG = _mm_set1_pd(static_cast<double>(0.587f));
+    const __m128d weightR = _mm_set1_pd(static_cast<double>(0.299f));
+    const __m128d half = _mm_set1_pd(0.5);
+    // Two lanes: the samples in the low two 32-bit lanes of b, g, r.
+    const auto luminance2 = [&](__m128i b, __m128i g, __m128i r)
+    {
+        __m128d sum = _mm_mul_pd(_mm_cvtepi32_pd(b), weightB);
+        sum = _mm_add_pd(sum, _mm_mul_pd(_mm_cvtepi32_pd(g), weightG));
+        sum = _mm_add_pd(sum, _mm_mul_pd(_mm_cvtepi32_pd(r), weightR));
+        return _mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(_mm_cvtpd_ps(sum)), half));
+    };
+    for (; i + 4 <= count; i += 4)
+    {
+        const __m128i samples =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + std::size_t{i} * 4));
+        const __m128i b = _mm_and_si128(samples, low8);
+        const __m128i g = _mm_and_si128(_mm_srli_epi32(samples, 8), low8);
+        const __m128i r = _mm_and_si128(_mm_srli_epi32(samples, 16), low8);
+        const __m128i low = luminance2(b, g, r);
+        const __m128i high = luminance2(_mm_shuffle_epi32(b, 0xEE), _mm_shuffle_epi32(g, 0xEE),
+                                        _mm_shuffle_epi32(r, 0xEE));
+        const __m128i words = _mm_unpacklo_epi64(low, high);
+        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(words, words), words);
+        const auto four = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
+        unsigned char* const d = to + i * destinationStride;
+        if (destinationStride == 1)
+        {
+            std::memcpy(d, &four, 4);
+        }
+        else
+        {
+            for (unsigned int k = 0; k < 4; ++k)
+                d[k * destinationStride] = static_cast<unsigned char>(four >> (8 * k));
+        }
+    }
+#endif
+    CopyConverter_B8G8R8_To_L8 converter;
+    for (; i < count; ++i)
+        converter.Process(to + i * destinationStride, from + std::size_t{i} * 4);
+}
 
 #define QM_CHECK_SAMPLE_COUNTS(ok, destination, source)                                            \
     QM_CHECK_PRECONDITION(ok, (destination).CheckDimensionMatch(source), "Sample-count mismatch.")
@@ -268,7 +331,11 @@ void CopySamples_3BytesBGRTo1ByteL(SignalBase& destination, unsigned int destina
                           "Destination-L-offset out of range.");
     QM_CHECK_PRECONDITION(ok, IsTripletInSample(sourceBGROffset, source.GetSampleByteSize()),
                           "Source-BGR-offset out of range.");
-    if (ok)
+    if (!ok)
+        return;
+    if (source.GetSampleByteSize() == 4 && sourceBGROffset == 0 && source.GetSamplesB() != nullptr)
+        LuminanceOf4ByteSamples(destination, destinationLOffset, source);
+    else
         ApplyDstSrc(CopyConverter_B8G8R8_To_L8(), destination, destinationLOffset, source,
                     sourceBGROffset);
 }
