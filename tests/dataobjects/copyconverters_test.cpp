@@ -1,5 +1,6 @@
 #include "dataobjects/sampleprocessors.h"
 #include "dataobjects/signalbase.h"
+#include "mathtools/scalar.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,9 @@ namespace
 
 using namespace sample_processors;
 
-unsigned int Round(float x)
+unsigned int RoundInRange(float x)
 {
-    return static_cast<unsigned int>(static_cast<int>(x + 0.5));
+    return static_cast<unsigned int>(Round(x));
 }
 
 unsigned char FloatToByte(float x)
@@ -67,6 +68,29 @@ TEST(CopyConverters, FloatsToBytesRoundAndSaturate)
         SCOPED_TRACE(c.value);
         EXPECT_EQ(FloatToByte(c.value), c.byte);
     }
+}
+
+// Sample rounding is the framework's Round clamped into the sample's range.
+TEST(CopyConverters, SampleRoundingIsClampedRound)
+{
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float values[] = {-1e9f,  -256.0f, -1.5f,  -0.7f,  -0.5f,  -0.0f,    0.0f,     0.49f,
+                            0.5f,   1.5f,    2.5f,   14.5f,  15.49f, 15.5f,    127.5f,   254.5f,
+                            255.0f, 255.4f,  255.5f, 256.0f, 1e9f,   infinity, -infinity};
+    for (const float x : values)
+    {
+        for (const unsigned int max : {1u, 15u, 31u, 255u})
+        {
+            SCOPED_TRACE(::testing::Message() << x << " max " << max);
+            EXPECT_EQ(sample_formats::RoundToSample(x, max),
+                      static_cast<unsigned int>(Clamp(Round(x), 0, static_cast<int>(max))));
+        }
+    }
+    EXPECT_EQ(sample_formats::RoundToSample(std::numeric_limits<float>::quiet_NaN(), 255), 0u);
+    EXPECT_EQ(sample_formats::TruncateToSample(254.9, 255), 254u);
+    EXPECT_EQ(sample_formats::TruncateToSample(-0.9, 255), 0u);
+    EXPECT_EQ(sample_formats::TruncateToSample(1e300, 255), 255u);
+    EXPECT_EQ(sample_formats::TruncateToSample(std::numeric_limits<double>::quiet_NaN(), 255), 0u);
 }
 
 TEST(CopyConverters, BytesToFloatsMultiplyByTheNearestFloatToOneOver255)
@@ -159,7 +183,7 @@ TEST(CopyConverters, WideningScalesWithRounding)
     for (unsigned int c = 0; c < 32; ++c)
     {
         SCOPED_TRACE(c);
-        EXPECT_EQ(widened5[c], Round(static_cast<float>(c) / 31.0f * 255.0f));
+        EXPECT_EQ(widened5[c], RoundInRange(static_cast<float>(c) / 31.0f * 255.0f));
         const unsigned int red = From1555(static_cast<unsigned short>(c << 10));
         const unsigned int green = From1555(static_cast<unsigned short>(c << 5));
         const unsigned int blue = From1555(static_cast<unsigned short>(c));
@@ -171,7 +195,7 @@ TEST(CopyConverters, WideningScalesWithRounding)
     for (unsigned int c = 0; c < 16; ++c)
     {
         SCOPED_TRACE(c);
-        const unsigned int expected = Round(static_cast<float>(c) / 15.0f * 255.0f);
+        const unsigned int expected = RoundInRange(static_cast<float>(c) / 15.0f * 255.0f);
         EXPECT_EQ(expected, 17 * c);
         EXPECT_EQ(From4444(static_cast<unsigned short>(c * 0x1111)), expected * 0x01010101u);
     }

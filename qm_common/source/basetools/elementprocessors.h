@@ -14,10 +14,10 @@
 #pragma once
 
 #include "basetools/assertion.h"
+#include "mathtools/scalar.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <utility>
 
 namespace quillomard
 {
@@ -194,7 +194,7 @@ public:
     void Process(unsigned char* dst, unsigned char* src) override
     {
         for (unsigned int i = 0; i < m_n; ++i)
-            std::swap(dst[i], src[i]);
+            Swap(dst[i], src[i]);
     }
 
 private:
