@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace quillomard::platform::paint
@@ -214,6 +215,38 @@ TEST(PaintText, WideTextAndBadInput)
     // The painter still works after refusing them.
     g.DrawString("ok", font, layout, TextFormat{}, Brush(kWhite));
     EXPECT_FALSE(InkBox(bitmap, kBlack).Empty());
+}
+
+// Painters on several threads share the loaded faces and give the same pictures.
+TEST(PaintText, ThreadsPaintTextAlike)
+{
+    constexpr int kThreads = 4;
+    std::vector<Bitmap> pictures(kThreads);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back(
+            [&picture = pictures[i]]
+            {
+                for (int round = 0; round < 20; ++round)
+                {
+                    picture.Resize(160, 40);
+                    Graphics g(picture);
+                    g.Clear(kBlack);
+                    const Font font(round % 2 ? FontFamily("Courier New")
+                                              : FontFamily::GenericSansSerif(),
+                                    16.0f, round % 3 ? FontStyle::e_regular : FontStyle::e_bold);
+                    g.DrawString("Threads " + std::to_string(round), font, RectF{0, 0, 160, 40},
+                                 TextFormat{TextAlignment::e_center, TextAlignment::e_center},
+                                 Brush(kWhite));
+                }
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int i = 1; i < kThreads; ++i)
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 160; ++x)
+                ASSERT_EQ(pictures[i].GetPixel(x, y), pictures[0].GetPixel(x, y)) << x << "," << y;
+    EXPECT_FALSE(InkBox(pictures[0], kBlack).Empty());
 }
 
 } // namespace
