@@ -1,0 +1,18 @@
+#include "mathtools/matrix22.h"
+
+#include "mathtools/floatarrayserialization.h"
+
+namespace quillomard
+{
+
+std::ostream& operator<=(std::ostream& out, const mat2& value)
+{
+    return detail::WriteFloats(out, value.ToPtr(), 4);
+}
+
+std::istream& operator>=(std::istream& in, mat2& value)
+{
+    return detail::ReadFloats(in, value.ToPtr(), 4);
+}
+
+} // namespace quillomard
