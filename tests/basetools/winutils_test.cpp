@@ -195,6 +195,17 @@ TEST(WinUtils, AutoCleanupReleasesWhatItOwns)
     EXPECT_EQ(object.references, 0u);
 }
 
+TEST(WinUtils, ColoursConvertWordForWord)
+{
+    const color4b byteColor(0x12, 0x34, 0x56, 0x78);
+    const platform::paint::Color paintColor = GdiplusConvertColor(byteColor);
+    EXPECT_EQ(paintColor.ToArgb(), static_cast<unsigned int>(byteColor));
+    EXPECT_EQ(paintColor.ToArgb(), 0x78123456u);
+    const color4b back = GdiplusConvertColor(paintColor);
+    EXPECT_EQ(static_cast<unsigned int>(back), 0x78123456u);
+    EXPECT_EQ(GdiplusConvertColor(color4b::YELLOW), platform::paint::Color::Rgb(255, 255, 0));
+}
+
 TEST(WinUtils, SystemColoursAreOpaque)
 {
     EXPECT_EQ(GetSystemColor(e_color_desktop), platform::paint::Color::Rgb(0, 0, 0));

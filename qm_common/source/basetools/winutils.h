@@ -4,6 +4,7 @@
 #pragma once
 
 #include "basetools/uid.h"
+#include "mathtools/color.h"
 #include "platform/com.h"
 #include "platform/messages.h"
 #include "platform/paint/color.h"
@@ -52,6 +53,16 @@ enum eStockCursor : unsigned int
     e_cursor_hand,
     e_cursor_app_starting
 };
+
+// The same alpha, red, green and blue (the word 0xAARRGGBB unchanged).
+inline platform::paint::Color GdiplusConvertColor(const color4b& color)
+{
+    return platform::paint::Color::Argb(color.alpha, color.red, color.green, color.blue);
+}
+inline color4b GdiplusConvertColor(const platform::paint::Color& color)
+{
+    return color4b(color.r, color.g, color.b, color.a);
+}
 
 // The system colour, opaque.
 platform::paint::Color GetSystemColor(eSystemColor color);
