@@ -76,7 +76,10 @@ bool SetEvent(EventHandle event)
 {
     if (!event)
         return false;
-    EventState& state = *event->state;
+    // A waiter released here may close the event before this call returns:
+    // keep the state alive until the lock is given back.
+    const std::shared_ptr<EventState> keep = event->state;
+    EventState& state = *keep;
     std::lock_guard lock(state.mutex);
     state.signalled = true;
     if (state.manualReset)

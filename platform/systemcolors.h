@@ -3,29 +3,14 @@
 // choices: the desktop is black.
 #pragma once
 
-#include <cstdint>
+#include "platform/window/window.h"
 
 namespace quillomard::platform
 {
-
-using COLORREF = std::uint32_t;
 
 inline constexpr int COLOR_DESKTOP = 1;
 
 // An index without a colour gives 0 (black).
 COLORREF GetSysColor(int index);
-
-inline constexpr std::uint8_t GetRValue(COLORREF color)
-{
-    return static_cast<std::uint8_t>(color);
-}
-inline constexpr std::uint8_t GetGValue(COLORREF color)
-{
-    return static_cast<std::uint8_t>(color >> 8);
-}
-inline constexpr std::uint8_t GetBValue(COLORREF color)
-{
-    return static_cast<std::uint8_t>(color >> 16);
-}
 
 } // namespace quillomard::platform

@@ -347,6 +347,27 @@ TEST(Buffer, OwnsValueInitialisedElements)
     EXPECT_EQ(empty.GetPointer(), nullptr);
 }
 
+TEST(Buffer, ResizeReplacesTheElements)
+{
+    Buffer<Counted> buffer;
+    EXPECT_EQ(buffer.GetCount(), 0u);
+    EXPECT_EQ(buffer.GetPointer(), nullptr);
+
+    buffer.Resize(4);
+    EXPECT_EQ(Counted::alive, 4);
+    buffer[3].value = 9;
+    buffer.Resize(2);
+    EXPECT_EQ(Counted::alive, 2);
+    EXPECT_EQ(buffer.GetCount(), 2u);
+    EXPECT_EQ(buffer[0].value, 0);
+    EXPECT_EQ(buffer[1].value, 0);
+
+    buffer.Resize(0);
+    EXPECT_EQ(Counted::alive, 0);
+    EXPECT_EQ(buffer.GetCount(), 0u);
+    EXPECT_EQ(buffer.GetPointer(), nullptr);
+}
+
 #if defined(QM_DEBUG)
 TEST(Buffer, IndexOutOfRangeFailsTheCheck)
 {

@@ -3,12 +3,16 @@
 #include "basetools/exception.h"
 #include "basetools/serialization.h"
 #include "platform/paint/startup.h"
+#include "platform/thread.h"
+#include "platform/window/window.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <iomanip>
+#include <set>
 #include <sstream>
+#include <thread>
 
 namespace quillomard::win_utils
 {
@@ -212,6 +216,66 @@ TEST(WinUtils, SystemColoursAreOpaque)
     EXPECT_EQ(GetSystemColor(static_cast<eSystemColor>(7)).a, 255);
 }
 
+TEST(WinUtils, StockCursorsAreTheSystemCursors)
+{
+    const unsigned int ids[] = {
+        platform::IDC_ARROW,      platform::IDC_IBEAM,   platform::IDC_WAIT,
+        platform::IDC_CROSS,      platform::IDC_UPARROW, platform::IDC_SIZENWSE,
+        platform::IDC_SIZENESW,   platform::IDC_SIZEWE,  platform::IDC_SIZENS,
+        platform::IDC_SIZEALL,    platform::IDC_NO,      platform::IDC_HAND,
+        platform::IDC_APPSTARTING};
+    std::set<platform::HCURSOR> handles;
+    for (unsigned int i = 0; i < std::size(ids); ++i)
+    {
+        const platform::HCURSOR cursor = LoadStockCursor(static_cast<eStockCursor>(i));
+        EXPECT_NE(cursor, 0u) << i;
+        EXPECT_EQ(cursor, platform::LoadCursor(ids[i])) << i;
+        EXPECT_EQ(cursor, LoadStockCursor(static_cast<eStockCursor>(i))) << "shared";
+        handles.insert(cursor);
+    }
+    EXPECT_EQ(handles.size(), std::size(ids));
+    EXPECT_EQ(LoadStockCursor(static_cast<eStockCursor>(13)), 0u);
+}
+
+std::vector<unsigned int> g_delivered;
+
+platform::LRESULT RecordingProcedure(platform::HWND hwnd, unsigned int message,
+                                     platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    g_delivered.push_back(message);
+    return platform::DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+TEST(WinUtils, MessageLoopDispatchesUntilQuitWithoutDispatchingIt)
+{
+    platform::WNDCLASSEX windowClass;
+    windowClass.lpfnWndProc = RecordingProcedure;
+    windowClass.className = "WinUtilsLoopTest";
+    ASSERT_TRUE(platform::RegisterClassEx(windowClass));
+    const platform::HWND hwnd =
+        platform::CreateWindowEx(0, "WinUtilsLoopTest", "loop", 0, 0, 0, 100, 100, 0, nullptr);
+    ASSERT_NE(hwnd, 0u);
+    g_delivered.clear();
+    platform::PostMessage(hwnd, platform::WM_USER, 0, 0);
+    platform::PostQuitMessage(3);
+    platform::PostMessage(hwnd, platform::WM_USER + 1, 0, 0);
+    RunStandardMessageLoop();
+    EXPECT_EQ(std::count(g_delivered.begin(), g_delivered.end(), platform::WM_USER), 1);
+    EXPECT_EQ(std::count(g_delivered.begin(), g_delivered.end(), platform::WM_USER + 1), 1)
+        << "the quit request comes after the messages queued before it";
+    EXPECT_EQ(std::count(g_delivered.begin(), g_delivered.end(), platform::WM_QUIT), 0);
+    platform::MSG msg;
+    EXPECT_FALSE(platform::PeekMessage(msg, platform::PM_REMOVE));
+
+    // A loop that waits ends with a quit posted by another thread.
+    const unsigned int self = platform::GetCurrentThreadId();
+    std::thread poster([self] { platform::PostThreadMessage(self, platform::WM_QUIT, 5, 0); });
+    RunStandardMessageLoop();
+    poster.join();
+    EXPECT_TRUE(platform::DestroyWindow(hwnd));
+    EXPECT_TRUE(platform::UnregisterClass("WinUtilsLoopTest"));
+}
+
 TEST(WinUtils, PaintingGuardsCountAndFontNamesAreListed)
 {
     const unsigned int before = platform::paint::GetPaintingStartupCount();
@@ -219,7 +283,10 @@ TEST(WinUtils, PaintingGuardsCountAndFontNamesAreListed)
         const GdiplusGuard outer;
         const GdiplusGuard inner;
         EXPECT_EQ(platform::paint::GetPaintingStartupCount(), before + 2);
+        EXPECT_EQ(GdiplusGuard::GetActiveCount(), 2u);
+        EXPECT_NE(outer.GetToken(), inner.GetToken());
     }
+    EXPECT_EQ(GdiplusGuard::GetActiveCount(), 0u);
     EXPECT_EQ(platform::paint::GetPaintingStartupCount(), before);
 
     std::vector<std::string> names{"stale"};

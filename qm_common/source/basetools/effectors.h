@@ -24,7 +24,7 @@ public:
 
 protected:
     constexpr OStreamEffector(const OStreamEffector&) = default;
-    constexpr OStreamEffector& operator=(const OStreamEffector&) = default;
+    OStreamEffector& operator=(const OStreamEffector&) = default;
 
     virtual void DoEffect(std::ostream& os) const = 0;
 };

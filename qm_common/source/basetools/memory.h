@@ -74,13 +74,13 @@ private:
     std::uint32_t m_cycleMax = 0;
 };
 
-// An owned array whose element count is fixed at construction; the elements
-// are value-initialised. Indices are checked in the debug variant.
+// An owned array whose element count is set at construction and by Resize;
+// the elements are value-initialised. Indices are checked in the debug variant.
 template <typename T>
 class Buffer
 {
 public:
-    explicit Buffer(unsigned int count)
+    explicit Buffer(unsigned int count = 0)
         : m_count(count), m_elements(count != 0 ? new T[count]() : nullptr)
     {
     }
@@ -88,6 +88,17 @@ public:
 
     Buffer(const Buffer&) = delete;
     Buffer& operator=(const Buffer&) = delete;
+
+    // Replaces the array by count new elements; the old contents are not kept.
+    // The new array is made before the old one goes, so a failed allocation
+    // leaves the buffer as it was.
+    void Resize(unsigned int count)
+    {
+        T* elements = count != 0 ? new T[count]() : nullptr;
+        delete[] m_elements;
+        m_elements = elements;
+        m_count = count;
+    }
 
     unsigned int GetCount() const { return m_count; }
     T* GetPointer() { return m_elements; }

@@ -5,7 +5,9 @@
 #include "platform/paint/font.h"
 #include "platform/paint/startup.h"
 #include "platform/systemcolors.h"
+#include "platform/window/window.h"
 
+#include <atomic>
 #include <istream>
 #include <iterator>
 #include <ostream>
@@ -19,17 +21,52 @@ namespace
 // The system colour index of each eSystemColor.
 constexpr int kSystemColorIndices[] = {platform::COLOR_DESKTOP};
 
+// The system cursor of each eStockCursor.
+constexpr unsigned int kSystemCursors[] = {
+    platform::IDC_ARROW,   platform::IDC_IBEAM,    platform::IDC_WAIT,     platform::IDC_CROSS,
+    platform::IDC_UPARROW, platform::IDC_SIZENWSE, platform::IDC_SIZENESW, platform::IDC_SIZEWE,
+    platform::IDC_SIZENS,  platform::IDC_SIZEALL,  platform::IDC_NO,       platform::IDC_HAND,
+    platform::IDC_APPSTARTING};
+
+std::atomic<unsigned int> g_activeGuards{0};
+
+// One step of the message loop.
+enum ePumpResult
+{
+    e_pump_none = 0,       // no message waiting
+    e_pump_quit = 1,       // WM_QUIT arrived, not dispatched
+    e_pump_dispatched = 2, // a message was translated and dispatched
+};
+
+int PumpMessage(platform::MSG& msg)
+{
+    if (!platform::PeekMessage(msg, platform::PM_REMOVE))
+        return e_pump_none;
+    if (msg.message == platform::WM_QUIT)
+        return e_pump_quit;
+    platform::TranslateMessage(msg);
+    platform::DispatchMessage(msg);
+    return e_pump_dispatched;
+}
+
 } // namespace
 
 GdiplusGuard::GdiplusGuard()
 {
     if (!platform::paint::StartupPainting(m_token))
         QM_THROW(SystemResourceException, "Gdiplus startup failed.");
+    ++g_activeGuards;
 }
 
 GdiplusGuard::~GdiplusGuard()
 {
     platform::paint::ShutdownPainting(m_token);
+    --g_activeGuards;
+}
+
+unsigned int GdiplusGuard::GetActiveCount()
+{
+    return g_activeGuards.load();
 }
 
 platform::paint::Color GetSystemColor(eSystemColor color)
@@ -39,6 +76,31 @@ platform::paint::Color GetSystemColor(eSystemColor color)
                                          : 0;
     return platform::paint::Color::Rgb(platform::GetRValue(value), platform::GetGValue(value),
                                        platform::GetBValue(value));
+}
+
+platform::HCURSOR LoadStockCursor(eStockCursor cursor)
+{
+    if (cursor >= std::size(kSystemCursors))
+        return 0;
+    return platform::LoadCursor(kSystemCursors[cursor]);
+}
+
+void RunStandardMessageLoop()
+{
+    platform::MSG msg;
+    for (;;)
+    {
+        switch (PumpMessage(msg))
+        {
+        case e_pump_none:
+            platform::WaitMessage();
+            break;
+        case e_pump_quit:
+            return;
+        default:
+            break;
+        }
+    }
 }
 
 void GdiplusGetFontFamilyNames(std::vector<std::string>& names)

@@ -1,6 +1,7 @@
 // Small window-system helpers used across the framework: the painting guard
-// and colours, system colours, font family names, the component-library
-// guard and interface release, GUID values and integer points.
+// and colours, system colours, stock cursors, font family names, the plain
+// message loop, the component-library guard and interface release, GUID
+// values and integer points.
 #pragma once
 
 #include "basetools/uid.h"
@@ -27,6 +28,10 @@ public:
     ~GdiplusGuard();
     GdiplusGuard(const GdiplusGuard&) = delete;
     GdiplusGuard& operator=(const GdiplusGuard&) = delete;
+
+    std::uintptr_t GetToken() const { return m_token; }
+    // How many guards live now.
+    static unsigned int GetActiveCount();
 
 private:
     std::uintptr_t m_token = 0;
@@ -67,9 +72,17 @@ inline color4b GdiplusConvertColor(const platform::paint::Color& color)
 // The system colour, opaque.
 platform::paint::Color GetSystemColor(eSystemColor color);
 
+// A shared handle that is never destroyed; 0 for a value outside the enumeration.
+platform::HCURSOR LoadStockCursor(eStockCursor cursor);
+
 // Every font family name that counts as installed (see platform/paint/font.h),
 // sorted ignoring case; the list is cleared first and stays empty on failure.
 void GdiplusGetFontFamilyNames(std::vector<std::string>& names);
+
+// Takes, translates and dispatches the calling thread's messages, waiting
+// when there are none, until WM_QUIT; the quit message is not dispatched and
+// stays in nobody's queue.
+void RunStandardMessageLoop();
 
 // Starts the component library for the calling thread for its scope; it must
 // end on that thread.
@@ -174,15 +187,21 @@ public:
 
     Point() = default;
     Point(std::int32_t px, std::int32_t py) : x(px), y(py) {}
+    Point(const platform::POINT& p) : x(p.x), y(p.y) {}
     // From a packed message parameter: x the signed low, y the signed high 16 bits.
-    explicit Point(platform::LPARAM packed) { *this = packed; }
+    Point(const platform::LPARAM& packed) { *this = packed; }
 
     void Set(std::int32_t px, std::int32_t py)
     {
         x = px;
         y = py;
     }
-    Point& operator=(platform::LPARAM packed)
+    Point& operator=(const platform::POINT& p)
+    {
+        Set(p.x, p.y);
+        return *this;
+    }
+    Point& operator=(const platform::LPARAM& packed)
     {
         x = static_cast<std::int16_t>(packed & 0xFFFF);
         y = static_cast<std::int16_t>((packed >> 16) & 0xFFFF);
