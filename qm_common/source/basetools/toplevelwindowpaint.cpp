@@ -15,8 +15,8 @@ void TopLevelWindow::PaintDefaultPicture()
     WindowPixels pixels;
     if (!GetDCPixels(GetHDC(), pixels) || !pixels.pixels)
         return;
-    paint::Graphics g(paint::PixelBuffer{pixels.pixels, pixels.width, pixels.height,
-                                         pixels.stride, true});
+    paint::Graphics g(
+        paint::PixelBuffer{pixels.pixels, pixels.width, pixels.height, pixels.stride, true});
     const float w = static_cast<float>(pixels.width);
     const float h = static_cast<float>(pixels.height);
     const paint::Color red = paint::Color::Rgb(255, 0, 0);

@@ -23,9 +23,9 @@ constexpr int kSystemColorIndices[] = {platform::COLOR_DESKTOP};
 
 // The system cursor of each eStockCursor.
 constexpr unsigned int kSystemCursors[] = {
-    platform::IDC_ARROW,   platform::IDC_IBEAM,    platform::IDC_WAIT,     platform::IDC_CROSS,
-    platform::IDC_UPARROW, platform::IDC_SIZENWSE, platform::IDC_SIZENESW, platform::IDC_SIZEWE,
-    platform::IDC_SIZENS,  platform::IDC_SIZEALL,  platform::IDC_NO,       platform::IDC_HAND,
+    platform::IDC_ARROW,      platform::IDC_IBEAM,    platform::IDC_WAIT,     platform::IDC_CROSS,
+    platform::IDC_UPARROW,    platform::IDC_SIZENWSE, platform::IDC_SIZENESW, platform::IDC_SIZEWE,
+    platform::IDC_SIZENS,     platform::IDC_SIZEALL,  platform::IDC_NO,       platform::IDC_HAND,
     platform::IDC_APPSTARTING};
 
 std::atomic<unsigned int> g_activeGuards{0};
