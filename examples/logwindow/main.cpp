@@ -109,6 +109,14 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    if (options.pngFolder.empty() && options.seconds == 0 &&
+        std::string(platform::GetWindowBackendName()) == "headless")
+    {
+        std::cerr << "Without a display nobody could close the windows: give --png FOLDER to "
+                     "look at them, or --seconds N.\n";
+        return 2;
+    }
+
     ConsoleBuffers console;
     console.SetMaxOutputLines(1000);
     WriteSampleLines(console);

@@ -338,11 +338,13 @@ void ConsoleOutputWindow::OnResized(eResizeAction action)
 {
     if (action == e_resize_minimized)
     {
+        m_minimized = true;
         UnhookFromTextSource();
         return;
     }
     if (action != e_resize_restored && action != e_resize_maximized)
         return;
+    m_minimized = IsMinimized();
     if (!m_sizeValidForDisplay)
         UpdateSizeAfterDisplayChange();
     HookToTextSource();
@@ -477,7 +479,8 @@ void ConsoleOutputWindow::OnKeyDown(unsigned int virtualKey, long)
 
 void ConsoleOutputWindow::OnChanged(const ConsoleOutputBuffer& buffer)
 {
-    if (IsMinimized())
+    // Writers' threads ask the flag, not the window system.
+    if (m_minimized)
         return;
     // The buffer is locked by its caller for the whole report.
     const BufferLock lock(buffer);

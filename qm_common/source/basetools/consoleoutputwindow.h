@@ -23,6 +23,7 @@
 #include "platform/paint/pen.h"
 #include "platform/paint/textformat.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -99,6 +100,8 @@ private:
     ScrollGadget m_columnGadget;
     ScrollGadget m_lineGadget;
     bool m_textAreaShown = false;
+    // Set by the window thread's layout, read by the writers' reports.
+    std::atomic<bool> m_minimized{false};
     std::u16string m_title;
     std::u16string m_status;
     unsigned int m_wheelStep = 3;
