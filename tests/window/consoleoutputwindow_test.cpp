@@ -427,6 +427,9 @@ TEST(ConsoleOutputWindow, PaintsLinesInTheirRows)
         EXPECT_EQ(count(top, top + 16, 0, 16, [&](Color c) { return c != black; }), 0)
             << "the left margin of row " << row;
     }
+    // The active window's title is in the highlight colour.
+    ASSERT_TRUE(window.IsActive());
+    EXPECT_GE(count(0, 48, 0, 640, [](Color c) { return c == Color::Rgb(255, 255, 0); }), 20);
     // The line thumb sits at the right, the column thumb above the bottom band.
     const Color frame = Color::Rgb(0, 78, 152);
     ScrollGadget columns = window.GetColumnGadget();
@@ -446,6 +449,30 @@ TEST(ConsoleOutputWindow, PaintsLinesInTheirRows)
     EXPECT_EQ(view.GetPixel(622, 382), frame);
     EXPECT_EQ(view.GetPixel(24, 376), frame);
     window.SetTextSource(nullptr);
+}
+
+TEST(ConsoleOutputWindow, DisplayChangeWhileMinimisedRecentresOnRestore)
+{
+    LogWindow window;
+    window.SetPositionAndSize(10, 10, 600, 400);
+    Pump();
+    window.Minimize();
+    Pump();
+    setenv("QM_HEADLESS_DESKTOP", "800x600", 1);
+    Deliver(window.GetHWND(), WM_DISPLAYCHANGE, 32, MAKELPARAM(800, 600));
+    EXPECT_TRUE(window.IsMinimized()) << "nothing happens while minimised";
+    window.Restore();
+    Pump();
+    EXPECT_TRUE(window.IsSplashSized());
+    EXPECT_EQ(window.GetPositionX(), (800 - 432) / 2);
+    EXPECT_EQ(window.GetPositionY(), (600 - 96) / 2);
+
+    // Restored at once when the display changes while the window shows.
+    window.SetPositionAndSize(10, 10, 600, 400);
+    setenv("QM_HEADLESS_DESKTOP", "1024x768", 1);
+    Deliver(window.GetHWND(), WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 768));
+    EXPECT_TRUE(window.IsSplashSized());
+    EXPECT_EQ(window.GetPositionX(), (1024 - 432) / 2);
 }
 
 // Writers on other threads report while the window thread scrolls; the
