@@ -46,6 +46,10 @@ inline constexpr unsigned int WM_RBUTTONUP = 0x0205;
 inline constexpr unsigned int WM_MBUTTONDOWN = 0x0207;
 inline constexpr unsigned int WM_MBUTTONUP = 0x0208;
 inline constexpr unsigned int WM_MOUSEWHEEL = 0x020A;
+inline constexpr unsigned int WM_ENTERMENULOOP = 0x0211;
+inline constexpr unsigned int WM_EXITMENULOOP = 0x0212;
+inline constexpr unsigned int WM_ENTERSIZEMOVE = 0x0231;
+inline constexpr unsigned int WM_EXITSIZEMOVE = 0x0232;
 inline constexpr unsigned int WM_MOUSELEAVE = 0x02A3;
 
 // WM_ACTIVATE: the low word of wParam; the high word is non-zero for a minimised window.
@@ -82,6 +86,8 @@ inline constexpr unsigned int SC_MAXIMIZE = 0xF030;
 inline constexpr unsigned int SC_CLOSE = 0xF060;
 inline constexpr unsigned int SC_KEYMENU = 0xF100;
 inline constexpr unsigned int SC_RESTORE = 0xF120;
+inline constexpr unsigned int SC_SCREENSAVE = 0xF140;
+inline constexpr unsigned int SC_MONITORPOWER = 0xF170;
 
 // Hit-test codes (WM_NCHITTEST results, low word of WM_SETCURSOR's lParam).
 inline constexpr int HTERROR = -2;

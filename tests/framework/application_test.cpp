@@ -2,6 +2,7 @@
 
 #include "framework/kernelexecutionparams.h"
 #include "framework/mainwindowproperties.h"
+#include "framework/videoproperties.h"
 #include "gui/interleavedrenderarea.h"
 #include "gui/messages.h"
 
@@ -53,8 +54,7 @@ TEST(Application, DefaultHooksAreNeutral)
     MainWindowProperties properties;
     MainWindowGeometry geometry;
     std::string rendererName = "kept";
-    app.PostCreateMainWindow(properties, geometry, rendererName,
-                             reinterpret_cast<const VideoConfig&>(geometry), 0);
+    app.PostCreateMainWindow(properties, geometry, rendererName, VideoConfig(), 0);
     EXPECT_EQ(properties.Text, "");
     EXPECT_EQ(geometry.MinimumWidth, 160u);
 

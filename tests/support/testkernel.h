@@ -18,6 +18,8 @@
 #include "framework/kernelobservers.h"
 #include "framework/kernelthreadinfo.h"
 #include "framework/mainwindowproperties.h"
+#include "framework/videorendererinfo.h"
+#include "framework/videoproperties.h"
 
 #include <algorithm>
 #include <map>
@@ -93,7 +95,7 @@ public:
     {
         ++m_videoReconfigRequests;
         m_videoReconfigRenderer = rendererPluginName;
-        m_videoReconfigConfig = &config;
+        m_videoReconfigConfig = config;
         m_videoReconfigFlags = flags;
     }
     void RequestSubsystemReconfig(unsigned int argument) override
@@ -140,19 +142,26 @@ public:
     }
     Application* GetApplicationPtr() override { return m_application; }
 
-    // ---- Video: no renderer list; the active renderer is whatever a test sets ----------
-    unsigned int GetNumVideoRenderers() override { return 0; }
-    void GetVideoRendererInfo(unsigned int, VideoRendererInfo&) override
+    // ---- Video: the renderer list and the active renderer are whatever a test sets ----
+    unsigned int GetNumVideoRenderers() override
     {
-        ASSERT(false, "Video-renderer index out-of-range.");
+        return static_cast<unsigned int>(m_videoRenderers.size());
     }
-    void GetVideoRendererProfile(unsigned int, VideoProfile&) override
+    void GetVideoRendererInfo(unsigned int index, VideoRendererInfo& info) override
     {
-        ASSERT(false, "Video-renderer index out-of-range.");
+        ASSERT(index < m_videoRenderers.size(), "Video-renderer index out-of-range.");
+        if (index < m_videoRenderers.size())
+            info = m_videoRenderers[index];
+    }
+    void GetVideoRendererProfile(unsigned int index, VideoProfile& profile) override
+    {
+        ASSERT(index < m_videoRenderers.size(), "Video-renderer index out-of-range.");
+        if (index < m_videoRenderers.size())
+            profile = m_videoRenderers[index].GetVideoProfile();
     }
     VideoRenderer* GetActiveVideoRendererPtr() override { return m_activeVideoRenderer; }
     void GetActiveVideoRendererInfo(VideoRendererInfo&) override {}
-    void GetActiveVideoProfile(VideoProfile&) override {}
+    void GetActiveVideoProfile(VideoProfile& profile) override { profile.Clear(); }
 
     // ---- Input devices ---------------------------------------------------------------
     unsigned int GetNumHIDDrivers() override { return 0; }
@@ -276,6 +285,8 @@ public:
     void SetApplication(Application* application) { m_application = application; }
     void SetActiveVideoRenderer(VideoRenderer* renderer) { m_activeVideoRenderer = renderer; }
     void SetVSync(bool vsync) { m_vsync = vsync; }
+    // In the kernel's order.
+    void AddVideoRenderer(const VideoRendererInfo& info) { m_videoRenderers.push_back(info); }
     // Not owned; found under their plug-in names.
     void AddPlugin(const std::string& name, Plugin* plugin) { m_plugins[name] = plugin; }
     void AddGenericExtension(GenericExtension* extension)
@@ -293,7 +304,7 @@ public:
     unsigned int HIDReconfigFlags() const { return m_hidReconfigFlags; }
     unsigned int VideoReconfigRequests() const { return m_videoReconfigRequests; }
     const std::string& VideoReconfigRenderer() const { return m_videoReconfigRenderer; }
-    const VideoConfig* VideoReconfigConfig() const { return m_videoReconfigConfig; }
+    const VideoConfig& VideoReconfigConfig() const { return m_videoReconfigConfig; }
     unsigned int VideoReconfigFlags() const { return m_videoReconfigFlags; }
     const std::vector<unsigned int>& SubsystemReconfigArguments() const
     {
@@ -345,6 +356,7 @@ private:
     MainWindowProperties m_mainWindow;
     Application* m_application = nullptr;
     VideoRenderer* m_activeVideoRenderer = nullptr;
+    std::vector<VideoRendererInfo> m_videoRenderers;
     bool m_vsync = false;
     std::map<std::string, Plugin*> m_plugins;
     std::vector<GenericExtension*> m_genericExtensions;
@@ -362,7 +374,7 @@ private:
     unsigned int m_hidReconfigFlags = 0;
     unsigned int m_videoReconfigRequests = 0;
     std::string m_videoReconfigRenderer;
-    const VideoConfig* m_videoReconfigConfig = nullptr;
+    VideoConfig m_videoReconfigConfig;
     unsigned int m_videoReconfigFlags = 0;
     std::vector<unsigned int> m_subsystemReconfigArguments;
     std::vector<unsigned int> m_genericReconfigArguments;

@@ -160,8 +160,11 @@ public:
     // Defined with the video and input model, which see these classes whole:
     // a HID reconfiguration that keeps the DirectInput configuration in force;
     // a video reconfiguration with the active renderer's name and
-    // configuration; the first renderer (of that interface name, when given)
-    // whose profile can serve the request; and the devices that have a
+    // configuration (an empty name and the default configuration without an
+    // active renderer); the first renderer, in the kernel's order, of that
+    // interface name (any, when empty) whose profile yields the closest valid
+    // configuration (VideoProfile::ConstructClosestValidVideoConfig), else
+    // false with an empty name and the request; and the devices that have a
     // controller of that interface name (counted once per device).
     void RequestHIDReconfig(unsigned int flags);
     void RequestVideoReconfig(unsigned int flags);

@@ -30,6 +30,40 @@ gui::Renderer& VideoRenderer::GetGUIRenderer()
     return *m_guiRenderer;
 }
 
+const VideoConfig& VideoRenderer::GetVideoConfig() const
+{
+    ASSERT(m_videoSubsystem != nullptr, "Video-subsystem not connected.");
+    if (m_videoSubsystem == nullptr)
+        QM_THROW(InvalidUsageException, "Video-subsystem not connected.");
+    return m_videoSubsystem->GetVideoConfig();
+}
+
+void VideoRenderer::PresentBackBuffer()
+{
+    if (m_videoSubsystem != nullptr)
+        m_videoSubsystem->PresentBackBuffer();
+}
+
+void VideoRenderer::UpdateVSync(bool vsync)
+{
+    if (m_videoSubsystem == nullptr || m_videoSubsystem->GetVideoConfig().Hints.VSync == vsync)
+        return;
+    if (g_enableDynamicVSyncUpdate)
+    {
+        m_videoSubsystem->SetVSync(vsync);
+        Kernel::Instance().NotifyVSyncUpdate();
+        return;
+    }
+    VideoConfig config(m_videoSubsystem->GetVideoConfig());
+    config.Hints.VSync = vsync;
+    Kernel::Instance().RequestVideoReconfig(GetPluginInfo().GetPluginName(), config, 0);
+}
+
+bool VideoRenderer::CaptureFrameBuffer(AutoPtr<ImageBase>& image, unsigned int buffer, bool flag)
+{
+    return m_videoSubsystem != nullptr && m_videoSubsystem->CaptureFrameBuffer(image, buffer, flag);
+}
+
 void VideoRenderer::EnableDynamicVSyncUpdate(bool enable)
 {
     g_enableDynamicVSyncUpdate = enable;
@@ -124,6 +158,46 @@ void Kernel::VideoRenderer_OnWindowResize(VideoRenderer& renderer, unsigned int 
                                           unsigned int height)
 {
     renderer.OnWindowResize(width, height);
+}
+
+// The kernel's conveniences that need the renderer and the profile whole.
+
+void Kernel::RequestVideoReconfig(unsigned int flags)
+{
+    std::string rendererPluginName;
+    VideoConfig config(false);
+    if (VideoRenderer* renderer = GetActiveVideoRendererPtr())
+    {
+        rendererPluginName = renderer->GetPluginInfo().GetPluginName();
+        config = renderer->GetVideoConfig();
+    }
+    RequestVideoReconfig(rendererPluginName, config, flags);
+}
+
+bool Kernel::ConstructClosestSafeVideoConfig(const std::string& rendererInterfaceName,
+                                             const VideoConfig& wanted,
+                                             std::string& rendererPluginName, VideoConfig& result)
+{
+    // result may be the request itself, and a renderer that cannot serve it
+    // may have changed result.
+    const VideoConfig request(wanted);
+    // The count is asked again for every index, as the kernel may change it.
+    for (unsigned int i = 0; i < GetNumVideoRenderers(); ++i)
+    {
+        VideoRendererInfo info;
+        GetVideoRendererInfo(i, info);
+        if (!rendererInterfaceName.empty() &&
+            rendererInterfaceName != info.GetVideoRendererInterfaceName())
+            continue;
+        if (info.GetVideoProfile().ConstructClosestValidVideoConfig(request, result))
+        {
+            rendererPluginName = info.GetPluginInfo().GetPluginName();
+            return true;
+        }
+    }
+    rendererPluginName.clear();
+    result = request;
+    return false;
 }
 
 } // namespace quillomard

@@ -2,24 +2,27 @@
 // matching interface name, it owns the GUI renderer through which the GUI is
 // drawn, connects it to the subsystem, creates and releases its resources
 // around device resets and follows window resizes. The kernel reaches the
-// protected operations only through its bridges (Kernel::VideoRenderer_...).
+// protected operations only through its bridges (Kernel::VideoRenderer_...);
+// applications, the GUI and the console commands use the public ones, which
+// go to the connected subsystem (presenting, vertical sync, captures).
 //
-// Here so far: the GUI renderer's ownership and the protected operations
-// that forward to it, the window size, the dynamic vertical-sync switch and
-// the plug-in descriptor. The operations that need the connected subsystem's
-// configuration (its video configuration, present, vertical sync, frame-buffer
-// capture) and VideoRendererInfo come with the video model.
+// The video-subsystem base and its window (framework/videosubsystem.h) and
+// the record the kernel keeps per renderer (framework/videorendererinfo.h)
+// come with this header.
 #pragma once
 
+#include "basetools/constructs.h"
 #include "framework/plugin.h"
+#include "framework/videorendererinfo.h"
+#include "framework/videosubsystem.h"
 
 #include <string>
 
 namespace quillomard
 {
 
+class ImageBase;
 class Kernel;
-class VideoSubsystem;
 
 namespace gui
 {
@@ -45,9 +48,29 @@ public:
     // attached."); every variant throws InvalidUsageException otherwise.
     gui::Renderer& GetGUIRenderer();
 
+    // The connected subsystem's realised configuration. The debug variant
+    // checks that one is connected ("Video-subsystem not connected."); every
+    // variant throws InvalidUsageException otherwise.
+    const VideoConfig& GetVideoConfig() const;
+
     // The last size passed to OnWindowResize, at least 1 x 1.
     unsigned int GetWindowWidth() const { return m_windowWidth; }
     unsigned int GetWindowHeight() const { return m_windowHeight; }
+
+    // Presents through the connected subsystem; nothing when none is.
+    void PresentBackBuffer();
+
+    // Nothing when no subsystem is connected or vsync is already in effect.
+    // With dynamic update the subsystem switches it and the kernel is told
+    // (NotifyVSyncUpdate); otherwise the kernel is asked for a video
+    // reconfiguration with this renderer and the configuration changed in
+    // the vsync hint only.
+    void UpdateVSync(bool vsync);
+
+    // The connected subsystem's capture of a buffer (1 colour, 2 depth, 4
+    // stencil, plus 0x100 for the front buffer); false, with image left
+    // alone, when none is connected.
+    bool CaptureFrameBuffer(AutoPtr<ImageBase>& image, unsigned int buffer, bool flag);
 
     // Whether a vertical-sync change is applied directly by the subsystem
     // (true, at first) or through a video reconfiguration. Setting it tells
