@@ -1,7 +1,9 @@
 #include "framework/videorenderer.h"
 
+#include "dataobjects/imagebase.h"
 #include "support/testkernel.h"
 #include "support/testvideorenderer.h"
+#include "support/testvideosubsystem.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,8 @@ namespace
 using testing_support::RecordingGUIRenderer;
 using testing_support::TestKernel;
 using testing_support::TestVideoRenderer;
+using testing_support::TestVideoRendererDescriptor;
+using testing_support::TestVideoSubsystem;
 
 // Logs what the video renderer passes on, arguments included.
 class ArgumentRecorder : public RecordingGUIRenderer
@@ -61,8 +65,7 @@ TEST(VideoRenderer, KernelBridgesReachTheGUIRendererInOrder)
     EXPECT_EQ(renderer.GetWindowWidth(), 1u);
     EXPECT_EQ(renderer.GetWindowHeight(), 1u);
 
-    alignas(16) char subsystemStorage[16];
-    auto& subsystem = reinterpret_cast<VideoSubsystem&>(subsystemStorage);
+    TestVideoSubsystem subsystem;
     TestKernel::VideoRenderer_ConnectVideoSubsystem(renderer, subsystem);
     EXPECT_EQ(renderer.GetVideoSubsystem(), &subsystem);
     TestKernel::VideoRenderer_CreateVideoResources(renderer, true);
@@ -114,8 +117,7 @@ TEST(VideoRenderer, OwnsItsGUIRendererUntilDetached)
 TEST(VideoRenderer, MissingGUIRendererFailsClearly)
 {
     TestVideoRenderer renderer(false);
-    alignas(16) char subsystemStorage[16];
-    auto& subsystem = reinterpret_cast<VideoSubsystem&>(subsystemStorage);
+    TestVideoSubsystem subsystem;
     testing::internal::CaptureStderr();
     EXPECT_THROW(renderer.GetGUIRenderer(), InvalidUsageException);
     EXPECT_THROW(TestKernel::VideoRenderer_ConnectVideoSubsystem(renderer, subsystem),
@@ -133,9 +135,8 @@ TEST(VideoRenderer, MissingGUIRendererFailsClearly)
 TEST(VideoRenderer, AttachingOrDetachingWhileConnectedIsReported)
 {
     TestVideoRenderer renderer;
-    alignas(16) char subsystemStorage[16];
-    TestKernel::VideoRenderer_ConnectVideoSubsystem(
-        renderer, reinterpret_cast<VideoSubsystem&>(subsystemStorage));
+    TestVideoSubsystem subsystem;
+    TestKernel::VideoRenderer_ConnectVideoSubsystem(renderer, subsystem);
     testing::internal::CaptureStderr();
     RecordingGUIRenderer& attached = renderer.Recorder();
     renderer.DetachGUIRenderer();
@@ -159,6 +160,121 @@ TEST(VideoRenderer, DynamicVSyncSwitchTellsTheKernelEveryTime)
     VideoRenderer::EnableDynamicVSyncUpdate(false);
     EXPECT_FALSE(VideoRenderer::IsEnabledDynamicVSyncUpdate());
     EXPECT_EQ(kernel.VSyncUpdates(), 2u);
+}
+
+TEST(VideoRenderer, ReadsTheConnectedSubsystemsConfiguration)
+{
+    TestVideoRenderer renderer;
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(renderer.GetVideoConfig(), InvalidUsageException);
+    const std::string shown = testing::internal::GetCapturedStderr();
+#if defined(QM_DEBUG)
+    EXPECT_NE(shown.find("Video-subsystem not connected."), std::string::npos) << shown;
+#endif
+
+    TestVideoSubsystem subsystem;
+    VideoConfig config(true);
+    config.DisplayMode = DisplayModeConfig(800, 600, 32, 0);
+    ASSERT_NE(subsystem.CreateVideoWindow(config, false), nullptr);
+    TestKernel::VideoRenderer_ConnectVideoSubsystem(renderer, subsystem);
+    EXPECT_EQ(&renderer.GetVideoConfig(), &subsystem.GetVideoConfig());
+    EXPECT_EQ(renderer.GetVideoConfig(), config);
+    TestKernel::VideoRenderer_DisconnectVideoSubsystem(renderer);
+}
+
+TEST(VideoRenderer, PresentAndCaptureGoToTheConnectedSubsystem)
+{
+    TestVideoRenderer renderer;
+    TestVideoSubsystem subsystem;
+    VideoConfig config;
+    config.DisplayMode = DisplayModeConfig(64, 48, 32, 0);
+    subsystem.CreateVideoWindow(config, false);
+
+    // Unconnected: nothing happens and the image is left alone.
+    renderer.PresentBackBuffer();
+    auto* kept = new Image<Sample8>(e_sf_L8, 1, 1);
+    AutoPtr<ImageBase> image(kept, true);
+    EXPECT_FALSE(renderer.CaptureFrameBuffer(image, 1, true));
+    EXPECT_EQ(image.Get(), kept);
+    EXPECT_EQ(subsystem.presents, 0u);
+    EXPECT_EQ(subsystem.captures, 0u);
+
+    // Connected: selector and flag pass unchanged.
+    TestKernel::VideoRenderer_ConnectVideoSubsystem(renderer, subsystem);
+    renderer.PresentBackBuffer();
+    EXPECT_EQ(subsystem.presents, 1u);
+    struct Case
+    {
+        unsigned int buffer;
+        bool flag;
+        bool captured;
+    };
+    const Case cases[] = {
+        {0x101, true, true}, {1, false, true}, {2, true, false}, {4, true, false}};
+    for (const Case& c : cases)
+    {
+        AutoPtr<ImageBase> captured;
+        EXPECT_EQ(renderer.CaptureFrameBuffer(captured, c.buffer, c.flag), c.captured) << c.buffer;
+        EXPECT_EQ(subsystem.lastCaptureBuffer, c.buffer);
+        EXPECT_EQ(subsystem.lastCaptureFlag, c.flag);
+        if (c.captured)
+        {
+            ASSERT_NE(captured.Get(), nullptr);
+            EXPECT_TRUE(captured.Owns());
+            EXPECT_EQ(captured->GetNumRows(), 48u);
+            EXPECT_EQ(captured->GetNumColumns(), 64u);
+        }
+    }
+    TestKernel::VideoRenderer_DisconnectVideoSubsystem(renderer);
+}
+
+TEST(VideoRenderer, VSyncChangesDirectlyOrThroughAReconfiguration)
+{
+    TestKernel kernel;
+    TestVideoRendererDescriptor descriptor("Std.VideoRenderer.Test");
+    std::unique_ptr<TestVideoRenderer> renderer(descriptor.Create());
+    TestVideoSubsystem subsystem;
+
+    // Unconnected: nothing.
+    renderer->UpdateVSync(false);
+    EXPECT_EQ(kernel.VSyncUpdates(), 0u);
+    EXPECT_EQ(kernel.VideoReconfigRequests(), 0u);
+
+    VideoConfig config;
+    config.DisplayMode = DisplayModeConfig(800, 600, 32, 0);
+    subsystem.CreateVideoWindow(config, false);
+    TestKernel::VideoRenderer_ConnectVideoSubsystem(*renderer, subsystem);
+
+    // The value in effect: neither the subsystem nor the kernel hears of it.
+    renderer->UpdateVSync(true);
+    EXPECT_EQ(subsystem.vsyncChanges, 0u);
+    EXPECT_EQ(kernel.VSyncUpdates(), 0u);
+
+    // Dynamic: the subsystem switches, the kernel is told.
+    renderer->UpdateVSync(false);
+    EXPECT_EQ(subsystem.vsyncChanges, 1u);
+    EXPECT_FALSE(subsystem.GetVideoConfig().Hints.VSync);
+    EXPECT_EQ(kernel.VSyncUpdates(), 1u);
+    EXPECT_EQ(kernel.VideoReconfigRequests(), 0u);
+
+    // Otherwise a reconfiguration that differs in the vsync hint only.
+    VideoRenderer::EnableDynamicVSyncUpdate(false);
+    const unsigned int updates = kernel.VSyncUpdates();
+    renderer->UpdateVSync(true);
+    EXPECT_EQ(subsystem.vsyncChanges, 1u);
+    EXPECT_EQ(kernel.VSyncUpdates(), updates);
+    ASSERT_EQ(kernel.VideoReconfigRequests(), 1u);
+    EXPECT_EQ(kernel.VideoReconfigRenderer(), "Std.VideoRenderer.Test");
+    EXPECT_EQ(kernel.VideoReconfigFlags(), 0u);
+    const VideoConfig& requested = kernel.VideoReconfigConfig();
+    EXPECT_TRUE(requested.Hints.VSync);
+    EXPECT_NE(requested, subsystem.GetVideoConfig());
+    EXPECT_TRUE(requested.IsEqualIgnoreVSync(subsystem.GetVideoConfig()));
+    VideoConfig withVSync = subsystem.GetVideoConfig();
+    withVSync.Hints.VSync = true;
+    EXPECT_EQ(requested, withVSync);
+    VideoRenderer::EnableDynamicVSyncUpdate(true);
+    TestKernel::VideoRenderer_DisconnectVideoSubsystem(*renderer);
 }
 
 // Makes a renderer; its information names type 3 on purpose.

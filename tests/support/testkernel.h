@@ -18,8 +18,8 @@
 #include "framework/kernelobservers.h"
 #include "framework/kernelthreadinfo.h"
 #include "framework/mainwindowproperties.h"
-#include "framework/videorendererinfo.h"
 #include "framework/videoproperties.h"
+#include "framework/videorendererinfo.h"
 
 #include <algorithm>
 #include <map>

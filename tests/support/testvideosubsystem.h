@@ -38,10 +38,9 @@ public:
     TestVideoSubsystemWindow(const VideoConfig& config, bool show)
         : VideoSubsystemWindow(config.FrameBuffer.Fullscreen)
     {
-        CreateSystemWindow(0,
-                           config.FrameBuffer.Fullscreen ? platform::WS_POPUP
-                                                         : platform::WS_OVERLAPPEDWINDOW,
-                           0);
+        CreateSystemWindow(
+            0, config.FrameBuffer.Fullscreen ? platform::WS_POPUP : platform::WS_OVERLAPPEDWINDOW,
+            0);
         SetSize(config.DisplayMode.Width, config.DisplayMode.Height);
         if (show)
             Show();
@@ -223,7 +222,10 @@ protected:
 
 public:
     // The subsystem made as the kernel makes it, owned by the caller.
-    TestVideoSubsystem* Create() { return static_cast<TestVideoSubsystem*>(CreateAndSetupPlugin()); }
+    TestVideoSubsystem* Create()
+    {
+        return static_cast<TestVideoSubsystem*>(CreateAndSetupPlugin());
+    }
 };
 
 } // namespace quillomard::testing_support

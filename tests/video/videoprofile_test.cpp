@@ -137,7 +137,9 @@ TEST(VideoProfile, ClosestLowerDisplayMode)
          {1024, 768, 32},
          "1024 x 768 x 32"},
         // -576,432 wraps to a smaller unsigned value than -256,256.
-        {"all larger: the largest", {{1280, 1024, 32}, {1600, 1200, 32}}, {1024, 768, 32},
+        {"all larger: the largest",
+         {{1280, 1024, 32}, {1600, 1200, 32}},
+         {1024, 768, 32},
          "1600 x 1200 x 32"},
         {"a shallower mode is never deep enough, but fits",
          {{800, 600, 16}, {640, 480, 32}},
@@ -179,8 +181,8 @@ TEST(VideoProfile, ClosestLowerDisplayMode)
     for (const Case& c : cases)
     {
         const VideoProfile profile = ProfileOf(c.entries);
-        EXPECT_EQ(Desc(profile.SelectClosestLowerDisplayModeProperties(DisplayModeConfig(
-                      c.request.width, c.request.height, c.request.bits, 0))),
+        EXPECT_EQ(Desc(profile.SelectClosestLowerDisplayModeProperties(
+                      DisplayModeConfig(c.request.width, c.request.height, c.request.bits, 0))),
                   c.chosen)
             << c.what;
     }
@@ -234,8 +236,7 @@ TEST(VideoProfile, ClosestFrameBufferConfig)
          {Config(24, 8, 1, 16), Config(16, 8, 1, 0)},
          Config(24, 8),
          0},
-        {"accumulation breaks a tie", {Config(24, 8, 1, 8), Config(24, 8, 1, 0)}, Config(24, 8),
-         1},
+        {"accumulation breaks a tie", {Config(24, 8, 1, 8), Config(24, 8, 1, 0)}, Config(24, 8), 1},
         {"the earliest on a full tie", {Config(24, 0), Config(24, 16)}, Config(24, 8), 0},
         {"a wrapping score", {Config(24, 8), wrapping}, Config(24, 8), 1},
         {"no configurations", {}, Config(24, 8), -1},
@@ -275,8 +276,8 @@ TEST(VideoProfile, ConstructClosestValidVideoConfig)
         DisplayModeConfig result;
     };
     const Case cases[] = {
-        {{1024, 768, 32, 0}, {800, 600, 32, 60}},  {{640, 480, 32, 0}, {640, 480, 32, 60}},
-        {{640, 480, 32, 100}, {640, 480, 32, 0}},  {{640, 480, 32, 70}, {640, 480, 32, 75}},
+        {{1024, 768, 32, 0}, {800, 600, 32, 60}},   {{640, 480, 32, 0}, {640, 480, 32, 60}},
+        {{640, 480, 32, 100}, {640, 480, 32, 0}},   {{640, 480, 32, 70}, {640, 480, 32, 75}},
         {{800, 600, 16, 85}, {800, 600, 32, 85}},   {{800, 600, 32, 85}, {800, 600, 32, 85}},
         {{1600, 1200, 32, 61}, {800, 600, 32, 85}},
     };
@@ -344,9 +345,8 @@ TEST(VideoProfile, FilteringWithTheDefaultFilters)
     setenv("QM_HEADLESS_DESKTOP", "1024x768", 1);
     VideoProfile profile;
     profile.SetDriverInfo("Driver", "2.0", win_utils::Guid(9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1));
-    const Mode modes[] = {{640, 480, 32},   {1280, 1024, 32}, {800, 600, 16},
-                          {1152, 864, 32},  {1024, 768, 32},  {1600, 1200, 32},
-                          {1024, 768, 16}};
+    const Mode modes[] = {{640, 480, 32},  {1280, 1024, 32}, {800, 600, 16}, {1152, 864, 32},
+                          {1024, 768, 32}, {1600, 1200, 32}, {1024, 768, 16}};
     for (const Mode& m : modes)
         profile.Add(DisplayModeConfig(m.width, m.height, m.bits, 60));
     profile.Add(Config(24, 8));
@@ -364,8 +364,8 @@ TEST(VideoProfile, FilteringWithTheDefaultFilters)
     std::vector<std::string> kept;
     for (unsigned int i = 0; i < result.GetNumDisplayModeProperties(); ++i)
         kept.push_back(result.GetDisplayModeProperties(i).MakeDesc("x"));
-    EXPECT_EQ(kept, (std::vector<std::string>{"640x480x32", "800x600x16", "1024x768x32",
-                                              "1024x768x16"}));
+    EXPECT_EQ(kept,
+              (std::vector<std::string>{"640x480x32", "800x600x16", "1024x768x32", "1024x768x16"}));
     EXPECT_EQ(result.GetNumFrameBufferConfigs(), 3u);
 }
 
@@ -456,7 +456,9 @@ TEST(VideoProfile, DumpUnderThreeTitles)
     std::ostringstream expected;
     const std::string rule(70, '=');
     const auto title = [&](const std::string& text)
-    { expected << "\n" << TitleEffector(text, 70, '=', true); };
+    {
+        expected << "\n" << TitleEffector(text, 70, '=', true);
+    };
     title("General information");
     profile.DumpGeneralInfo(expected, 0);
     title("Display modes: 1 found.");

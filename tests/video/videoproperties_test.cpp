@@ -70,8 +70,8 @@ TEST(VideoConfig, ResizableFormDiffersOnlyInTheFlag)
 TEST(VideoHints, VertexProcessingModeTexts)
 {
     const std::pair<int, const char*> cases[] = {
-        {0, "Default"}, {1, "Software"}, {2, "Mixed"},
-        {3, "Hardware"}, {7, "Unknown"}, {-1, "Unknown"},
+        {0, "Default"},  {1, "Software"}, {2, "Mixed"},
+        {3, "Hardware"}, {7, "Unknown"},  {-1, "Unknown"},
     };
     for (const auto& [mode, text] : cases)
     {
@@ -92,7 +92,7 @@ TEST(VideoModel, DescriptionsAndEqualityOverEveryField)
 
     // Each of the thirteen frame-buffer fields counts.
     const FrameBufferConfig base;
-    unsigned int FrameBufferConfig::* const numbers[] = {
+    unsigned int FrameBufferConfig::*const numbers[] = {
         &FrameBufferConfig::BackBufferCount,       &FrameBufferConfig::BackBufferRedBits,
         &FrameBufferConfig::BackBufferGreenBits,   &FrameBufferConfig::BackBufferBlueBits,
         &FrameBufferConfig::BackBufferAlphaBits,   &FrameBufferConfig::DepthBits,
@@ -106,7 +106,7 @@ TEST(VideoModel, DescriptionsAndEqualityOverEveryField)
         ++(changed.*field);
         EXPECT_NE(changed, base);
     }
-    for (bool FrameBufferConfig::* field :
+    for (bool FrameBufferConfig::*field :
          {&FrameBufferConfig::Fullscreen, &FrameBufferConfig::HardwareRasterizer})
     {
         FrameBufferConfig changed = base;
@@ -254,8 +254,16 @@ TEST(DisplayModeProperties, ClosestRefreshFrequency)
         unsigned int request, result;
     };
     const Case cases[] = {
-        {75, 75},  {80, 85}, {0, 60}, {100, 0}, {60, 60}, {61, 70},
-        {86, 0},   {72, 75}, {1, 60}, {85, 85},
+        {75, 75},
+        {80, 85},
+        {0, 60},
+        {100, 0},
+        {60, 60},
+        {61, 70},
+        {86, 0},
+        {72, 75},
+        {1, 60},
+        {85, 85},
         // The difference is taken as a signed 32-bit value: a request so high
         // that request minus entry wraps negative counts as below the entry.
         {0x90000000u, 60},

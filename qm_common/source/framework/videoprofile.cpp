@@ -210,7 +210,8 @@ bool VideoProfile::ConstructClosestValidVideoConfig(const VideoConfig& wanted,
     // result may be the request itself.
     const VideoConfig request(wanted);
     result = request;
-    const DisplayModeProperties* mode = SelectClosestLowerDisplayModeProperties(request.DisplayMode);
+    const DisplayModeProperties* mode =
+        SelectClosestLowerDisplayModeProperties(request.DisplayMode);
     if (mode == nullptr)
         return false;
     result.DisplayMode = DisplayModeConfig(
@@ -300,8 +301,7 @@ void VideoProfile::Dump(std::ostream& out) const
     TitleEffector title("", 70, '=', true);
     out << '\n' << title("General information");
     DumpGeneralInfo(out, 0);
-    out << '\n'
-        << title("Display modes: " + std::to_string(m_displayModes.size()) + " found.");
+    out << '\n' << title("Display modes: " + std::to_string(m_displayModes.size()) + " found.");
     DumpDisplayModeProperties(out, 0);
     out << '\n'
         << title("Frame-buffer-configurations: " + std::to_string(m_frameBufferConfigs.size()) +

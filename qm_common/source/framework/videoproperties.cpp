@@ -81,8 +81,8 @@ DisplayModeConfig::DisplayModeConfig(bool fromDesktop)
 std::string DisplayModeConfig::MakeDesc(const std::string& separator1,
                                         const std::string& separator2) const
 {
-    return Text(Width) + separator1 + Text(Height) + separator1 + Text(BitsPerPixel) +
-           separator2 + Text(RefreshFrequency);
+    return Text(Width) + separator1 + Text(Height) + separator1 + Text(BitsPerPixel) + separator2 +
+           Text(RefreshFrequency);
 }
 
 // ---- FrameBufferConfig ---------------------------------------------------------------------

@@ -21,16 +21,19 @@ bool VideoSubsystem::BuildVideoProfile(const std::string& logName, const std::st
 
     log << "\nValidating profile.\n";
     if (!verdict)
-        log << "Error: " << "Failed to collect all required information." << '\n';
+        log << "Error: "
+            << "Failed to collect all required information." << '\n';
     if (profile.GetNumDisplayModeProperties() == 0)
     {
         verdict = false;
-        log << "Error: " << "No available display-modes." << '\n';
+        log << "Error: "
+            << "No available display-modes." << '\n';
     }
     if (profile.GetNumFrameBufferConfigs() == 0)
     {
         verdict = false;
-        log << "Error: " << "No available frame-buffer-configurations." << '\n';
+        log << "Error: "
+            << "No available frame-buffer-configurations." << '\n';
     }
     log << "Validation result: " << (verdict ? "PASSED" : "FAILED") << '\n';
     return verdict;

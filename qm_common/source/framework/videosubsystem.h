@@ -83,8 +83,7 @@ public:
     virtual void SetVSync(bool vsync) = 0;
     // buffer: 1 colour, 2 depth, 4 stencil, plus 0x100 for the front buffer.
     // On success image holds a new owned image of the buffer.
-    virtual bool CaptureFrameBuffer(AutoPtr<ImageBase>& image, unsigned int buffer,
-                                    bool flag) = 0;
+    virtual bool CaptureFrameBuffer(AutoPtr<ImageBase>& image, unsigned int buffer, bool flag) = 0;
 
 protected:
     VideoSubsystem() = default;
