@@ -193,6 +193,8 @@ protected:
         DeviceInfo().SetDeviceDescription(identity.GetInstanceName());
         DeviceInfo().SetDirectInputOnly(true);
         UpdateUsingDirectInput(true);
+        // Movement counts from here on.
+        m_device->Acquire();
     }
     ~DirectInputDeviceBase() override
     {
@@ -210,7 +212,8 @@ protected:
         if (result == platform::DIERR_NOTACQUIRED || result == platform::DIERR_INPUTLOST)
         {
             m_lost += result == platform::DIERR_INPUTLOST ? 1 : 0;
-            if (platform::SUCCEEDED(m_device->Acquire()))
+            result = m_device->Acquire();
+            if (platform::SUCCEEDED(result))
                 result = m_device->GetDeviceState(size, data);
         }
         m_lastResult = result;
@@ -219,6 +222,27 @@ protected:
 
 public:
     unsigned int LostCount() const { return m_lost.load(); }
+    // What the kernel does when it numbers its devices.
+    void SetCreationID(unsigned int id) { DeviceInfo().SetCreationID(id); }
+
+    void OnStartAsyncSampling(void* threadHandle, unsigned int threadID) override
+    {
+        m_startedThread = threadID;
+        m_startedHandle = threadHandle;
+    }
+    void OnStopAsyncSampling(void* threadHandle, unsigned int threadID) override
+    {
+        m_stoppedThread = threadID;
+        m_stoppedHandle = threadHandle;
+    }
+    // The sampling thread's ID as told first and last thing on it.
+    unsigned int StartedThread() const { return m_startedThread.load(); }
+    unsigned int StoppedThread() const { return m_stoppedThread.load(); }
+    bool SameHandles() const
+    {
+        return m_startedHandle.load() != nullptr &&
+               m_startedHandle.load() == m_stoppedHandle.load();
+    }
 
 private:
     DirectInputProxy8& m_proxy;
@@ -226,6 +250,10 @@ private:
     unsigned long m_cooperativeLevel = platform::DISCL_BACKGROUND | platform::DISCL_NONEXCLUSIVE;
     std::atomic<platform::HRESULT> m_lastResult{platform::DI_OK};
     std::atomic<unsigned int> m_lost{0};
+    std::atomic<unsigned int> m_startedThread{0};
+    std::atomic<unsigned int> m_stoppedThread{0};
+    std::atomic<void*> m_startedHandle{nullptr};
+    std::atomic<void*> m_stoppedHandle{nullptr};
 };
 
 // DIK scan code -> key code, one entry per key.
