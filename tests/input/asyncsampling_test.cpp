@@ -148,8 +148,11 @@ TEST_F(AsyncSampling, LogLinesAndStartStopRules)
     EXPECT_EQ(m_kernel.LogText(), "");
 
     keyboard.ActivateAsyncSampling(true);
-    keyboard.WaitForSamples(1);
+    // The measurements follow each sample: the second sample ends after the
+    // first round wrote them.
+    keyboard.WaitForSamples(2);
     EXPECT_GT(keyboard.GetAverageSampleRate(), 0.0);
+    EXPECT_GT(keyboard.GetAverageSamplingTime(), 0.0);
     // A sentry that keeps the lock: the next start releases it.
     {
         SampleReadSentry sentry(static_cast<HumanInterfaceDevice&>(keyboard), false);
