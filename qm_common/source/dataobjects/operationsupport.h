@@ -1,0 +1,67 @@
+// Shared by the data operations' implementation files: checked
+// preconditions, and the strided walk over one byte of every sample.
+#pragma once
+
+#include "basetools/assertion.h"
+#include "basetools/elementprocessors.h"
+#include "dataobjects/signalbase.h"
+
+#include <cstdint>
+
+// The debug variant shows the check's message when the condition fails; in
+// every variant the condition is folded into ok, so the operation can refuse
+// work that would reach outside its containers. A macro, so that each check
+// is its own assertion site with its own file, line and ignore flag.
+#define QM_CHECK_PRECONDITION(ok, condition, message)                                              \
+    do                                                                                             \
+    {                                                                                              \
+        const bool qmConditionHolds_ = (condition);                                                \
+        ASSERT(qmConditionHolds_, message);                                                        \
+        (ok) = (ok) && qmConditionHolds_;                                                          \
+    } while (false)
+
+namespace quillomard::signal_walk
+{
+
+// Byte byteOffset of the first sample, stepping a sample at a time. An empty
+// container gives a null pointer, which the loops report and never walk.
+inline StridedPointer1D Element(const SignalBase& signal, unsigned int byteOffset)
+{
+    const unsigned char* const block = signal.GetSamplesB();
+    return {block == nullptr ? nullptr : const_cast<unsigned char*>(block) + byteOffset,
+            static_cast<std::int32_t>(signal.GetSampleByteSize())};
+}
+
+template <typename P>
+void ApplyInPlace(P&& processor, SignalBase& signal, unsigned int byteOffset)
+{
+    ApplyElementProcessor1D(processor, signal.GetNumSamples(), Element(signal, byteOffset));
+}
+
+template <typename P>
+void ApplyDstSrc(P&& processor, SignalBase& destination, unsigned int destinationByteOffset,
+                 const SignalBase& source, unsigned int sourceByteOffset)
+{
+    ApplyElementProcessor1D(processor, destination.GetNumSamples(),
+                            Element(destination, destinationByteOffset),
+                            Element(source, sourceByteOffset));
+}
+
+inline bool IsByteInSample(unsigned int byteOffset, unsigned int sampleByteSize)
+{
+    return byteOffset < sampleByteSize;
+}
+
+inline bool IsTripletInSample(unsigned int tripletOffset, unsigned int sampleByteSize)
+{
+    return sampleByteSize >= 3 && tripletOffset <= sampleByteSize - 3;
+}
+
+// numBytes bytes from byteOffset lie inside the sample.
+inline bool IsRunInSample(unsigned int byteOffset, unsigned int numBytes,
+                          unsigned int sampleByteSize)
+{
+    return numBytes <= sampleByteSize && byteOffset <= sampleByteSize - numBytes;
+}
+
+} // namespace quillomard::signal_walk

@@ -1,0 +1,546 @@
+#include "dataobjects/signaloperations.h"
+
+#include "basetools/elementprocessors.h"
+#include "dataobjects/inplaceprocessors.h"
+#include "dataobjects/operationsupport.h"
+#include "dataobjects/sampleprocessors.h"
+#include "mathtools/scalar.h"
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <span>
+
+namespace quillomard
+{
+namespace
+{
+
+using namespace element_processors;
+using namespace sample_processors;
+using namespace signal_walk;
+
+// A new signal whose samples the caller writes at once.
+SignalBase* NewSignal(eSampleFormat format, unsigned int numSamples)
+{
+    switch (sample_formats::ExtractByteSize(format))
+    {
+    case 1:
+        return new Signal<Sample8>(format, numSamples);
+    case 2:
+        return new Signal<Sample16>(format, numSamples);
+    case 3:
+        return new Signal<Sample24>(format, numSamples);
+    case 4:
+        return new Signal<Sample32>(format, numSamples);
+    case 6:
+        return new Signal<Sample48>(format, numSamples);
+    case 8:
+        return new Signal<Sample64>(format, numSamples);
+    case 12:
+        return new Signal<Sample96>(format, numSamples);
+    case 16:
+        return new Signal<Sample128>(format, numSamples);
+    default:
+        return nullptr;
+    }
+}
+
+void FillBlock(SignalBase& signal, unsigned char value)
+{
+    if (signal.GetSamplesB() != nullptr)
+        std::memset(signal.GetSamplesB(), value, signal.GetTotalByteSize());
+}
+
+// The three checks every resampling makes. Formats of different byte sizes
+// are refused in every variant (their samples cannot be read alike); other
+// mismatches only assert.
+bool CheckResampling(const SignalBase& destination, const SignalBase& source)
+{
+    bool ok = true;
+    QM_CHECK_PRECONDITION(ok, destination.GetNumSamples() != 0, "Destination is empty.");
+    QM_CHECK_PRECONDITION(ok, source.GetNumSamples() != 0, "Source is empty.");
+    ASSERT(destination.CheckSampleFormatMatch(source), "Sample-format mismatch.");
+    return ok && destination.CheckSampleByteSizeMatch(source);
+}
+
+bool TransferThrough(SignalBase& destination, const SignalBase& source,
+                     SignalOperationsManager::TransferSamplesHandler& handler,
+                     bool resizeDestination)
+{
+    if (resizeDestination)
+    {
+        // A changed count gives a fresh block; its bytes that the handler
+        // leaves alone must not carry old heap contents.
+        const bool allocates = destination.GetNumSamples() != source.GetNumSamples();
+        destination.ReserveSampleStorage(source.GetNumSamples());
+        if (allocates)
+            FillBlock(destination, 0xFF);
+    }
+    bool ok = true;
+    QM_CHECK_PRECONDITION(ok, destination.CheckDimensionMatch(source), "Sample-count mismatch.");
+    if (!ok)
+        return false;
+    handler.Handle(destination, source);
+    return true;
+}
+
+// Where a colour component lives in the samples of one format.
+struct ComponentPlace
+{
+    enum eKind
+    {
+        e_byte,
+        e_highNibble,
+        e_lowNibble,
+        e_bits, // of the 16-bit word
+    };
+
+    eSampleFormat format;
+    eKind kind;
+    unsigned short position; // byte offset, or bit shift for e_bits
+    unsigned short mask;     // e_bits: the field's mask
+    unsigned short narrow;   // e_bits: the value is shifted right by this
+};
+
+constexpr ComponentPlace g_luminance[] = {
+    {e_sf_L8, ComponentPlace::e_byte, 0, 0, 0},
+    {e_sf_A8L8, ComponentPlace::e_byte, 0, 0, 0},
+};
+constexpr ComponentPlace g_alpha[] = {
+    {e_sf_A8, ComponentPlace::e_byte, 0, 0, 0},
+    {e_sf_A8L8, ComponentPlace::e_byte, 1, 0, 0},
+    {e_sf_A4R4G4B4, ComponentPlace::e_highNibble, 1, 0, 0},
+    {e_sf_A1R5G5B5, ComponentPlace::e_bits, 15, 1, 7},
+    {e_sf_A8R8G8B8, ComponentPlace::e_byte, 3, 0, 0},
+};
+constexpr ComponentPlace g_red[] = {
+    {e_sf_A4R4G4B4, ComponentPlace::e_lowNibble, 1, 0, 0},
+    {e_sf_A1R5G5B5, ComponentPlace::e_bits, 10, 31, 3},
+    {e_sf_X8R8G8B8, ComponentPlace::e_byte, 2, 0, 0},
+    {e_sf_A8R8G8B8, ComponentPlace::e_byte, 2, 0, 0},
+};
+constexpr ComponentPlace g_green[] = {
+    {e_sf_A4R4G4B4, ComponentPlace::e_highNibble, 0, 0, 0},
+    {e_sf_A1R5G5B5, ComponentPlace::e_bits, 5, 31, 3},
+    {e_sf_X8R8G8B8, ComponentPlace::e_byte, 1, 0, 0},
+    {e_sf_A8R8G8B8, ComponentPlace::e_byte, 1, 0, 0},
+};
+constexpr ComponentPlace g_blue[] = {
+    {e_sf_A4R4G4B4, ComponentPlace::e_lowNibble, 0, 0, 0},
+    {e_sf_A1R5G5B5, ComponentPlace::e_bits, 0, 31, 3},
+    {e_sf_X8R8G8B8, ComponentPlace::e_byte, 0, 0, 0},
+    {e_sf_A8R8G8B8, ComponentPlace::e_byte, 0, 0, 0},
+};
+
+bool FillComponent(SignalBase& signal, std::span<const ComponentPlace> places, unsigned char value)
+{
+    for (const ComponentPlace& place : places)
+    {
+        if (place.format != signal.GetSampleFormat())
+            continue;
+        switch (place.kind)
+        {
+        case ComponentPlace::e_byte:
+            ProcessSamples_Fill1Byte(signal, place.position, value);
+            break;
+        case ComponentPlace::e_highNibble:
+        case ComponentPlace::e_lowNibble:
+            ProcessSamples_Fill1Nibble_MapValueRange(
+                signal, place.position, place.kind == ComponentPlace::e_highNibble, value);
+            break;
+        case ComponentPlace::e_bits:
+            ProcessSamples_FillBits_UShort(signal,
+                                           static_cast<unsigned short>(value >> place.narrow),
+                                           place.mask, place.position);
+            break;
+        }
+        return true;
+    }
+    return false;
+}
+
+bool IsPacked16(eSampleFormat format)
+{
+    return format == e_sf_A4R4G4B4 || format == e_sf_A1R5G5B5;
+}
+
+// The resampling forms after their checks have passed: both signals hold
+// samples of one byte size, and the run lies inside the sample.
+void ResampleNearest(SignalBase& destination, const SignalBase& source)
+{
+    switch (destination.GetSampleByteSize())
+    {
+    case 1:
+    {
+        Copy_1<unsigned char> copier;
+        ResampleElements1D_Nearest(copier, destination, source);
+        break;
+    }
+    case 2:
+    {
+        Copy_1<unsigned short> copier;
+        ResampleElements1D_Nearest(copier, destination, source);
+        break;
+    }
+    case 4:
+    {
+        Copy_1<unsigned int> copier;
+        ResampleElements1D_Nearest(copier, destination, source);
+        break;
+    }
+    default:
+    {
+        Copy_N<unsigned char> copier(destination.GetSampleByteSize());
+        ResampleElements1D_Nearest(copier, destination, source);
+        break;
+    }
+    }
+}
+
+template <typename Interpolator>
+void ResampleLinear(Interpolator& interpolator, SignalBase& destination, const SignalBase& source,
+                    unsigned int byteOffset)
+{
+    const auto stride = static_cast<std::int32_t>(destination.GetSampleByteSize());
+    ResampleElements1D_Linear(interpolator, destination.GetSamplesB() + byteOffset, stride,
+                              destination.GetNumSamples(), source.GetSamplesB() + byteOffset,
+                              stride, source.GetNumSamples());
+}
+
+void ResampleLinearBytes(SignalBase& destination, const SignalBase& source, unsigned int byteOffset,
+                         unsigned int numBytes)
+{
+    LinearInterpolator1D_NBytes interpolator(numBytes);
+    ResampleLinear(interpolator, destination, source, byteOffset);
+}
+
+void ResampleLinearFloats(SignalBase& destination, const SignalBase& source,
+                          unsigned int componentOffset, unsigned int numComponents)
+{
+    LinearInterpolator1D_NComponents<float> interpolator(numComponents);
+    ResampleLinear(interpolator, destination, source, 4 * componentOffset);
+}
+
+template <typename Layout>
+void ResampleLinearPacked(SignalBase& destination, const SignalBase& source)
+{
+    LinearInterpolator1D_PackedSample4<Layout> interpolator;
+    ResampleLinear(interpolator, destination, source, 0);
+}
+
+} // namespace
+
+SignalBase* ManufactureSignal(eSampleFormat format, unsigned int numSamples)
+{
+    SignalBase* const signal = NewSignal(format, numSamples);
+    if (signal != nullptr)
+        FillBlock(*signal, 0);
+    return signal;
+}
+
+SignalBase* CloneSignal(const SignalBase& source)
+{
+    SignalBase* const clone = NewSignal(source.GetSampleFormat(), source.GetNumSamples());
+    if (clone != nullptr && source.GetNumSamples() != 0)
+        CopySamples1D(*clone, source, 0, 0, 0);
+    return clone;
+}
+
+void CopySamples1D(SignalBase& destination, const SignalBase& source, unsigned int count,
+                   unsigned int destinationOffset, unsigned int sourceOffset)
+{
+    if (count == 0)
+        count = source.GetNumSamples();
+    bool ok = destination.CheckSampleByteSizeMatch(source);
+    ASSERT(destination.CheckSampleFormatMatch(source), "Sample-format mismatch.");
+    QM_CHECK_PRECONDITION(ok, destination.GetNumSamples() != 0, "Destination is empty.");
+    QM_CHECK_PRECONDITION(ok, source.GetNumSamples() != 0, "Source is empty.");
+    QM_CHECK_PRECONDITION(ok,
+                          std::uint64_t{destinationOffset} + count <= destination.GetNumSamples(),
+                          "Destination-offset/count out of range.");
+    QM_CHECK_PRECONDITION(ok, std::uint64_t{sourceOffset} + count <= source.GetNumSamples(),
+                          "Source-offset/count out of range.");
+    if (!ok || count == 0)
+        return;
+    // Runs of one container may overlap.
+    std::memmove(destination.SampleB(destinationOffset), source.SampleB(sourceOffset),
+                 std::size_t{count} * source.GetSampleByteSize());
+}
+
+bool TransferSamples1D(SignalBase& destination, const SignalBase& source, bool resizeDestination)
+{
+    SignalOperationsManager::TransferSamplesHandler* const handler =
+        SignalOperationsManager::Instance().GetTransferHandler(destination.GetSampleFormat(),
+                                                               source.GetSampleFormat());
+    if (handler == nullptr)
+        return false;
+    return TransferThrough(destination, source, *handler, resizeDestination);
+}
+
+void TransferSamples1D(SignalBase& destination, const SignalBase& source,
+                       SignalOperationsManager::TransferSamplesHandler& handler,
+                       bool resizeDestination)
+{
+    TransferThrough(destination, source, handler, resizeDestination);
+}
+
+bool ConvertSamples(SignalBase& signal, eSampleFormat newFormat)
+{
+    if (newFormat == signal.GetSampleFormat())
+        return true;
+    if (!signal.IsValidSampleFormat(newFormat))
+        return false;
+    SignalOperationsManager::ConvertSamplesHandler* const handler =
+        SignalOperationsManager::Instance().GetConvertHandler(newFormat, signal.GetSampleFormat());
+    if (handler == nullptr)
+        return false;
+    handler->Handle(signal, newFormat);
+    signal.SetSampleFormat(newFormat);
+    return true;
+}
+
+bool Resample1D(SignalBase& destination, const SignalBase& source, eResampleFilter filter)
+{
+    if (!CheckResampling(destination, source))
+        return false;
+    if (filter == e_rf_nearest)
+    {
+        ResampleNearest(destination, source);
+        return true;
+    }
+    if (filter != e_rf_linear)
+        return false;
+    const eSampleFormat format = destination.GetSampleFormat();
+    switch (format)
+    {
+    case e_sf_L8:
+    case e_sf_A8:
+    case e_sf_A8L8:
+    case e_sf_A8R8G8B8:
+        ResampleLinearBytes(destination, source, 0, destination.GetSampleByteSize());
+        return true;
+    case e_sf_X8R8G8B8:
+        ResampleLinearBytes(destination, source, 0, 3);
+        return true;
+    case e_sf_A4R4G4B4:
+        ResampleLinearPacked<sample_formats::PackedSample4_UShort4444>(destination, source);
+        return true;
+    case e_sf_A1R5G5B5:
+        ResampleLinearPacked<sample_formats::PackedSample4_UShort1555>(destination, source);
+        return true;
+    default:
+        break;
+    }
+    if (format > 0x04001000u && format < 0x04001003u)
+    {
+        ResampleLinearFloats(destination, source, 0, destination.GetSampleByteSize() / 4);
+        return true;
+    }
+    return false;
+}
+
+void Resample1D_Nearest(SignalBase& destination, const SignalBase& source)
+{
+    if (CheckResampling(destination, source))
+        ResampleNearest(destination, source);
+}
+
+void Resample1D_Linear_NBytes(SignalBase& destination, const SignalBase& source,
+                              unsigned int byteOffset, unsigned int numBytes)
+{
+    const unsigned int sampleByteSize = destination.GetSampleByteSize();
+    bool ok = CheckResampling(destination, source);
+    QM_CHECK_PRECONDITION(ok, numBytes <= sampleByteSize, "Num-bytes-per-sample out of range.");
+    QM_CHECK_PRECONDITION(ok, IsRunInSample(byteOffset, numBytes, sampleByteSize),
+                          "Byte-offset out of range.");
+    if (ok)
+        ResampleLinearBytes(destination, source, byteOffset, numBytes);
+}
+
+void Resample1D_Linear_NFloats(SignalBase& destination, const SignalBase& source,
+                               unsigned int componentOffset, unsigned int numComponents)
+{
+    const unsigned int floatsPerSample = destination.GetSampleByteSize() / 4;
+    bool ok = CheckResampling(destination, source);
+    QM_CHECK_PRECONDITION(ok, numComponents <= floatsPerSample,
+                          "Num-components-per-sample out of range.");
+    QM_CHECK_PRECONDITION(ok, IsRunInSample(componentOffset, numComponents, floatsPerSample),
+                          "Component-offset out of range.");
+    if (ok)
+        ResampleLinearFloats(destination, source, componentOffset, numComponents);
+}
+
+void Resample1D_Linear_PackedSample_UShort4444(SignalBase& destination, const SignalBase& source)
+{
+    LinearInterpolator1D_PackedSample4<sample_formats::PackedSample4_UShort4444> interpolator;
+    ResamplePackedSamples1D_Linear(interpolator, destination, source);
+}
+
+void Resample1D_Linear_PackedSample_UShort1555(SignalBase& destination, const SignalBase& source)
+{
+    LinearInterpolator1D_PackedSample4<sample_formats::PackedSample4_UShort1555> interpolator;
+    ResamplePackedSamples1D_Linear(interpolator, destination, source);
+}
+
+void FlipSamples(SignalBase& signal)
+{
+    const unsigned int numSamples = signal.GetNumSamples();
+    if (numSamples < 2)
+        return;
+    const unsigned int sampleByteSize = signal.GetSampleByteSize();
+    const auto stride = static_cast<std::int32_t>(sampleByteSize);
+    unsigned char* const first = signal.GetSamplesB();
+    unsigned char* const last = first + std::size_t{numSamples - 1} * sampleByteSize;
+    Swap_N<unsigned char> swapper(sampleByteSize);
+    ApplyElementProcessor1D(swapper, numSamples / 2, {first, stride}, {last, -stride});
+}
+
+bool Fill_Luminance(SignalBase& signal, unsigned char value)
+{
+    return FillComponent(signal, g_luminance, value);
+}
+
+bool Fill_Alpha(SignalBase& signal, unsigned char value)
+{
+    return FillComponent(signal, g_alpha, value);
+}
+
+bool Fill_Red(SignalBase& signal, unsigned char value)
+{
+    return FillComponent(signal, g_red, value);
+}
+
+bool Fill_Green(SignalBase& signal, unsigned char value)
+{
+    return FillComponent(signal, g_green, value);
+}
+
+bool Fill_Blue(SignalBase& signal, unsigned char value)
+{
+    return FillComponent(signal, g_blue, value);
+}
+
+bool Fill_RGB(SignalBase& signal, color4b colour)
+{
+    const eSampleFormat format = signal.GetSampleFormat();
+    if (IsPacked16(format))
+    {
+        Fill_Red(signal, colour.red);
+        Fill_Green(signal, colour.green);
+        Fill_Blue(signal, colour.blue);
+        return true;
+    }
+    if (format == e_sf_X8R8G8B8 || format == e_sf_A8R8G8B8)
+    {
+        ProcessSamples_Fill3Bytes(signal, 0, colour.blue, colour.green, colour.red);
+        return true;
+    }
+    return false;
+}
+
+bool Fill_ARGB(SignalBase& signal, color4b colour)
+{
+    const eSampleFormat format = signal.GetSampleFormat();
+    if (!IsPacked16(format) && format != e_sf_A8R8G8B8)
+        return false;
+    Fill_RGB(signal, colour);
+    Fill_Alpha(signal, colour.alpha);
+    return true;
+}
+
+bool GradientFill(SignalBase& signal, const color4f& from, const color4f& to,
+                  unsigned int startIndex, unsigned int endIndex)
+{
+    const unsigned int numSamples = signal.GetNumSamples();
+    bool ok = true;
+    QM_CHECK_PRECONDITION(ok, numSamples != 0, "Signal is empty.");
+    QM_CHECK_PRECONDITION(ok, startIndex < numSamples, "Start-index out of range.");
+    QM_CHECK_PRECONDITION(ok, endIndex < numSamples, "End-index out of range.");
+    QM_CHECK_PRECONDITION(ok, endIndex >= startIndex, "End-index preceds start-index.");
+    if (!ok)
+        return false;
+
+    const unsigned int count = Max(endIndex - startIndex + 1, 1u);
+    const color4f step = (to - from) / static_cast<float>(count);
+    Signal<Sample32> run(e_sf_A8R8G8B8, count);
+    color4f colour = from;
+    for (unsigned int k = 0; k < count; ++k)
+    {
+        const color4b bytes(colour);
+        std::memcpy(run.GetSamples()[k].bytes, bytes.ToPtr(), 4);
+        colour += step;
+    }
+
+    if (signal.GetSampleFormat() == e_sf_A8R8G8B8)
+    {
+        CopySamples1D(signal, run, count, startIndex, 0);
+        return true;
+    }
+    const std::unique_ptr<SignalBase> converted(ManufactureSignal(signal.GetSampleFormat(), 0));
+    if (converted == nullptr || !TransferSamples1D(*converted, run, true))
+        return false;
+    CopySamples1D(signal, *converted, count, startIndex, 0);
+    return true;
+}
+
+void HighPassFilter(SignalBase& signal, unsigned int byteOffset, unsigned char threshold,
+                    unsigned char valueIfEqual, unsigned char valueIfBelow)
+{
+    bool ok = true;
+    QM_CHECK_PRECONDITION(ok, IsByteInSample(byteOffset, signal.GetSampleByteSize()),
+                          "Byte-offset out of range.");
+    if (ok)
+        ApplyInPlace(Process_HighPassFilter<unsigned char>(threshold, valueIfEqual, valueIfBelow),
+                     signal, byteOffset);
+}
+
+void LowPassFilter(SignalBase& signal, unsigned int byteOffset, unsigned char threshold,
+                   unsigned char valueIfEqual, unsigned char valueIfAbove)
+{
+    bool ok = true;
+    QM_CHECK_PRECONDITION(ok, IsByteInSample(byteOffset, signal.GetSampleByteSize()),
+                          "Byte-offset out of range.");
+    if (ok)
+        ApplyInPlace(Process_LowPassFilter<unsigned char>(threshold, valueIfEqual, valueIfAbove),
+                     signal, byteOffset);
+}
+
+void ThresholdSegmentation(SignalBase& signal, unsigned int byteOffset, unsigned char threshold,
+                           unsigned char valueIfBelow, unsigned char valueIfEqual,
+                           unsigned char valueIfAbove)
+{
+    bool ok = true;
+    QM_CHECK_PRECONDITION(ok, IsByteInSample(byteOffset, signal.GetSampleByteSize()),
+                          "Byte-offset out of range.");
+    if (ok)
+        ApplyInPlace(Process_ThresholdSegmentation<unsigned char>(threshold, valueIfBelow,
+                                                                  valueIfEqual, valueIfAbove),
+                     signal, byteOffset);
+}
+
+void ThresholdSegmentationNBytes(SignalBase& signal, unsigned int byteOffset, unsigned int numBytes,
+                                 unsigned char threshold, unsigned char valueIfBelow,
+                                 unsigned char valueIfEqual, unsigned char valueIfAbove)
+{
+    const unsigned int sampleByteSize = signal.GetSampleByteSize();
+    bool ok = true;
+    QM_CHECK_PRECONDITION(ok, IsByteInSample(byteOffset, sampleByteSize),
+                          "Byte-offset out of range.");
+    QM_CHECK_PRECONDITION(ok, IsRunInSample(byteOffset, numBytes, sampleByteSize),
+                          "Num-bytes-per-sample out of range.");
+    if (!ok)
+        return;
+    for (unsigned int i = byteOffset; i < byteOffset + numBytes; ++i)
+        ThresholdSegmentation(signal, i, threshold, valueIfBelow, valueIfEqual, valueIfAbove);
+}
+
+void ProcessSamples_BGRToA_ThresholdBGR(SignalBase& signal)
+{
+    if (signal.GetSampleByteSize() < 4)
+        return;
+    CopySamples_3BytesBGRTo1ByteL(signal, 3, signal, 0);
+    ThresholdSegmentationNBytes(signal, 0, 3, 0, 0, 0, 255);
+}
+
+} // namespace quillomard
