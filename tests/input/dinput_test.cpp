@@ -2,6 +2,7 @@
 #include "platform/dinput/backend.h"
 #include "platform/dinput/dinput.h"
 #include "platform/dinput/virtual/virtualinputdevice.h"
+#include "platform/window/window.h"
 
 #include <gtest/gtest.h>
 
@@ -328,6 +329,40 @@ TEST_F(DirectInputTest, ForegroundFollowsTheWindow)
     SetDirectInputWindowActive(0x9999, false);
     EXPECT_EQ(device.GetDeviceState(sizeof(state), &state), DI_OK);
     SetDirectInputWindowActive(0x9999, true);
+}
+
+// Real windows: the window layer tells the input layer when the active window
+// changes.
+TEST_F(DirectInputTest, TheWindowLayerReportsActivation)
+{
+    WNDCLASSEX windowClass;
+    windowClass.lpfnWndProc = &DefWindowProc;
+    windowClass.className = "InputForeground";
+    ASSERT_TRUE(RegisterClassEx(windowClass));
+    const HWND first = CreateWindowEx(0, "InputForeground", "first", WS_OVERLAPPEDWINDOW, 0, 0, 100,
+                                      100, 0, nullptr);
+    const HWND second = CreateWindowEx(0, "InputForeground", "second", WS_OVERLAPPEDWINDOW, 0, 0,
+                                       100, 100, 0, nullptr);
+    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(SetForegroundWindow(first));
+
+    VirtualInputDevice stick = VirtualInputDevice::GameController("Stick", Stick());
+    IDirectInputDevice8A& device = Create(stick.GetInstanceGuid());
+    EXPECT_EQ(device.SetDataFormat(&c_dfDIJoystick), DI_OK);
+    EXPECT_EQ(device.SetCooperativeLevel(first, DISCL_FOREGROUND | DISCL_NONEXCLUSIVE), DI_OK);
+    EXPECT_EQ(device.Acquire(), DI_OK);
+    DIJOYSTATE state;
+    EXPECT_EQ(device.GetDeviceState(sizeof(state), &state), DI_OK);
+    ASSERT_TRUE(SetForegroundWindow(second));
+    EXPECT_EQ(device.GetDeviceState(sizeof(state), &state), DIERR_INPUTLOST);
+    EXPECT_EQ(device.Acquire(), DIERR_OTHERAPPHASPRIO);
+    ASSERT_TRUE(SetForegroundWindow(first));
+    EXPECT_EQ(device.Acquire(), DI_OK);
+    EXPECT_EQ(device.GetDeviceState(sizeof(state), &state), DI_OK);
+
+    EXPECT_TRUE(DestroyWindow(first));
+    EXPECT_TRUE(DestroyWindow(second));
+    EXPECT_TRUE(UnregisterClass("InputForeground"));
 }
 
 TEST_F(DirectInputTest, OneExclusiveHolder)
