@@ -107,6 +107,12 @@ class LoggingTestKernel : public TestKernel
 {
 public:
     LoggingTestKernel() { SetOutputStreams(m_console, m_log); }
+    // The streams die with this kernel: later writes go nowhere.
+    ~LoggingTestKernel() override
+    {
+        static std::ostream nowhere(nullptr);
+        SetOutputStreams(nowhere, nowhere);
+    }
     std::string LogText() const { return m_log.str(); }
 
 private:
