@@ -1,8 +1,11 @@
 #include "basetools/exception.h"
 #include "basetools/namedparameter.h"
+#include "framework/directinputconfig.h"
 #include "framework/hidcontroller.h"
 #include "framework/humaninterfacedevice.h"
 #include "framework/samplereadsentry.h"
+
+#include "support/testkernel.h"
 
 #include <gtest/gtest.h>
 
@@ -301,6 +304,62 @@ TEST(HumanInterfaceDevice, SentriesOnASynchronouslySampledDevice)
     EXPECT_FALSE(device.IsSampledDataLocked());
     const std::vector<std::string> expected = {"pre", "post"};
     EXPECT_EQ(device.Controller(0).calls, expected);
+}
+
+// A kernel with a DirectInput configuration of its own that keeps what a
+// reconfiguration request carries.
+class ConfigKernel final : public testing_support::TestKernel
+{
+public:
+    using TestKernel::RequestHIDReconfig;
+
+    void GetDirectInputConfig(DirectInputConfig& config) override { config = inForce; }
+    void RequestHIDReconfig(const DirectInputConfig& config, unsigned int flags) override
+    {
+        requested = config;
+        requestedFlags = flags;
+        ++requests;
+    }
+
+    DirectInputConfig inForce;
+    DirectInputConfig requested;
+    unsigned int requestedFlags = 0;
+    unsigned int requests = 0;
+};
+
+TEST(KernelInputOperations, ReconfigurationKeepsTheConfigurationInForce)
+{
+    ConfigKernel kernel;
+    kernel.inForce.EnableDirectInput = false;
+    kernel.inForce.DirectInputVersion = 7;
+    kernel.RequestHIDReconfig(0x11u);
+    EXPECT_EQ(kernel.requests, 1u);
+    EXPECT_EQ(kernel.requestedFlags, 0x11u);
+    EXPECT_TRUE(kernel.requested == kernel.inForce);
+}
+
+// Devices are counted, not controllers; the index walks the devices that
+// have one.
+TEST(KernelInputOperations, ControllersByInterfaceName)
+{
+    ConfigKernel kernel;
+    RecordingDevice twoMice({"Mouse", "Mouse"});
+    RecordingDevice keyboard({"Keyboard"});
+    RecordingDevice mouseAndKeyboard({"Keyboard", "Mouse"});
+    EXPECT_EQ(kernel.GetNumHIDControllers("Mouse"), 0u);
+    EXPECT_EQ(kernel.GetHIDController("Mouse", 0), nullptr);
+    kernel.AddHumanInterfaceDevice(&twoMice);
+    EXPECT_EQ(kernel.GetNumHIDControllers("Mouse"), 1u);
+    EXPECT_EQ(kernel.GetHIDController("Mouse", 0), &twoMice.Controller(0));
+    EXPECT_EQ(kernel.GetHIDController("Mouse", 1), nullptr);
+    kernel.AddHumanInterfaceDevice(&keyboard);
+    kernel.AddHumanInterfaceDevice(&mouseAndKeyboard);
+    EXPECT_EQ(kernel.GetNumHIDControllers("Mouse"), 2u);
+    EXPECT_EQ(kernel.GetNumHIDControllers("Keyboard"), 2u);
+    EXPECT_EQ(kernel.GetNumHIDControllers("Glove"), 0u);
+    EXPECT_EQ(kernel.GetHIDController("Mouse", 1), &mouseAndKeyboard.Controller(1));
+    EXPECT_EQ(kernel.GetHIDController("Keyboard", 0), &keyboard.Controller(0));
+    EXPECT_EQ(kernel.GetHIDController("Keyboard", 2), nullptr);
 }
 
 } // namespace
