@@ -211,5 +211,41 @@ TEST_F(AsyncSampling, MaxRatePacesTheThreadAndStopEndsTheSleep)
     EXPECT_EQ(keyboard.GetAverageSampleRate(), 0.0);
 }
 
+// Without a log stream (no kernel set one up in this process) a start fails
+// as a whole: the device keeps sampling synchronously, no thread runs.
+TEST(AsyncSamplingWithoutLog, StartFailsAndLeavesTheDeviceAsItWas)
+{
+    testing::internal::CaptureStderr();
+    bool haveLog = true;
+    try
+    {
+        GetLogOut();
+    }
+    catch (const InvalidUsageException&)
+    {
+        haveLog = false;
+    }
+    if (haveLog)
+    {
+        testing::internal::GetCapturedStderr();
+        GTEST_SKIP() << "an earlier test in this process set up the log streams";
+    }
+    platform::dinput_backend::SetEnabledBackends(platform::dinput_backend::kBackendVirtual);
+    {
+        testing_support::PlatformDirectInputProxy proxy;
+        proxy.CreateDirectInput();
+        VirtualInputDevice hardware = VirtualInputDevice::Keyboard("Keys");
+        DirectInputKeyboardDevice keyboard(proxy);
+        EXPECT_THROW(keyboard.StartAsyncSampling(), InvalidUsageException);
+        EXPECT_FALSE(keyboard.IsAsyncSamplingActive());
+        EXPECT_EQ(keyboard.StartedThread(), 0u);
+        keyboard.StopAsyncSampling();
+        EXPECT_EQ(keyboard.Samples(), 0u);
+    }
+    platform::dinput_backend::SetEnabledBackends(platform::dinput_backend::kBackendEvdev |
+                                                 platform::dinput_backend::kBackendVirtual);
+    testing::internal::GetCapturedStderr();
+}
+
 } // namespace
 } // namespace quillomard

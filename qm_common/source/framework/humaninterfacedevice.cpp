@@ -1,6 +1,7 @@
 #include "framework/humaninterfacedevice.h"
 
 #include "basetools/assertion.h"
+#include "basetools/exception.h"
 #include "basetools/highresolutiontimer.h"
 #include "framework/hidcontroller.h"
 #include "framework/kernel.h"
@@ -105,11 +106,11 @@ void HumanInterfaceDevice::StopAsyncSampling()
     {
         GetLogOut() << "Stoping async-sampling on hid: " << m_info.GetCreationID() << std::endl;
     }
-    catch (...)
+    catch (const Exception&)
     {
-        // The thread ends whatever became of the log line.
-        JoinSamplingThread();
-        throw;
+        // Without a log (the debug variant has reported it) the device still
+        // stops: devices stop from their destructors, where nothing may
+        // escape.
     }
     JoinSamplingThread();
 }

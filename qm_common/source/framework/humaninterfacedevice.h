@@ -99,9 +99,11 @@ public:
     HIDController* FindController(const std::string& interfaceName);
 
     // Both first release the caller's lock. Start logs "Starting
-    // async-sampling on hid: <creation ID>" and starts the thread; stop logs
+    // async-sampling on hid: <creation ID>" and starts the thread (a failure
+    // of either leaves the device as it was and is thrown); stop logs
     // "Stoping async-sampling on hid: <creation ID>" and returns when the
-    // thread has ended.
+    // thread has ended (without a log it stops all the same, and throws
+    // nothing).
     void StartAsyncSampling();
     void StopAsyncSampling();
     void ActivateAsyncSampling(bool on);
