@@ -1,7 +1,9 @@
-// The desktop the framework's windows live on. For now the headless back end
-// answers: 1024 x 768 x 32 at 60 Hz, or the size QM_HEADLESS_DESKTOP gives as
-// WIDTHxHEIGHT (each 1 to 65535; any other text makes the queries fail). The
-// X11 back end joins with the window layer.
+// The desktop the framework's windows live on, as the window back end in
+// force sees it (platform/window/window.h). X11: the screen's size at 32 bits
+// per pixel and its refresh rate; the work area is _NET_WORKAREA when the
+// window manager sets it. Headless: 1024 x 768 x 32 at 60 Hz, or the size
+// QM_HEADLESS_DESKTOP gives as WIDTHxHEIGHT (each 1 to 65535; any other text
+// makes the queries fail), all of it work area.
 #pragma once
 
 namespace quillomard::platform

@@ -1,0 +1,96 @@
+// Choosing the back end, and the US keyboard translation.
+#include "platform/window/backend.h"
+
+#include "platform/window/headless/headlessbackend.h"
+#include "platform/window/x11/x11backend.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace quillomard::platform
+{
+
+namespace window
+{
+
+namespace
+{
+
+const WindowBackend& Choose()
+{
+    const char* forced = std::getenv("QM_WINDOW_BACKEND");
+    const char* display = std::getenv("DISPLAY");
+    const bool headless = forced && std::strcmp(forced, "headless") == 0;
+    if (!headless && display && *display && X11Backend().initialize())
+        return X11Backend();
+    HeadlessBackend().initialize();
+    return HeadlessBackend();
+}
+
+struct KeyCharacters
+{
+    unsigned int key;
+    char plain;
+    char shifted;
+};
+
+// The characters of the US layout's printing keys other than letters.
+constexpr KeyCharacters kUSKeys[] = {
+    {'0', '0', ')'},           {'1', '1', '!'},          {'2', '2', '@'},
+    {'3', '3', '#'},           {'4', '4', '$'},          {'5', '5', '%'},
+    {'6', '6', '^'},           {'7', '7', '&'},          {'8', '8', '*'},
+    {'9', '9', '('},           {VK_SPACE, ' ', ' '},     {VK_OEM_1, ';', ':'},
+    {VK_OEM_PLUS, '=', '+'},   {VK_OEM_COMMA, ',', '<'}, {VK_OEM_MINUS, '-', '_'},
+    {VK_OEM_PERIOD, '.', '>'}, {VK_OEM_2, '/', '?'},     {VK_OEM_3, '`', '~'},
+    {VK_OEM_4, '[', '{'},      {VK_OEM_5, '\\', '|'},    {VK_OEM_6, ']', '}'},
+    {VK_OEM_7, '\'', '"'},     {VK_OEM_102, '\\', '|'},  {VK_MULTIPLY, '*', '*'},
+    {VK_ADD, '+', '+'},        {VK_SUBTRACT, '-', '-'},  {VK_DIVIDE, '/', '/'},
+    {VK_BACK, '\b', '\b'},     {VK_TAB, '\t', '\t'},     {VK_RETURN, '\r', '\r'},
+    {VK_ESCAPE, 0x1B, 0x1B},
+};
+
+} // namespace
+
+const WindowBackend& Backend()
+{
+    static const WindowBackend& chosen = Choose();
+    return chosen;
+}
+
+unsigned int TranslateKeyUS(unsigned int virtualKey, const unsigned char state[256])
+{
+    const bool shift = state[VK_SHIFT] & 0x80;
+    const bool control = state[VK_CONTROL] & 0x80;
+    const bool alt = state[VK_MENU] & 0x80;
+    if (control && alt)
+        return 0;
+    if (virtualKey >= 'A' && virtualKey <= 'Z')
+    {
+        if (control)
+            return virtualKey - 'A' + 1;
+        const bool upper = shift != static_cast<bool>(state[VK_CAPITAL] & 0x01);
+        return upper ? virtualKey : virtualKey - 'A' + 'a';
+    }
+    if (virtualKey >= VK_NUMPAD0 && virtualKey <= VK_NUMPAD9)
+        return (state[VK_NUMLOCK] & 0x01) ? '0' + (virtualKey - VK_NUMPAD0) : 0;
+    if (virtualKey == VK_DECIMAL)
+        return (state[VK_NUMLOCK] & 0x01) ? '.' : 0;
+    for (const KeyCharacters& entry : kUSKeys)
+        if (entry.key == virtualKey)
+        {
+            if (control && virtualKey != VK_BACK && virtualKey != VK_RETURN &&
+                virtualKey != VK_ESCAPE)
+                return 0;
+            return static_cast<unsigned char>(shift ? entry.shifted : entry.plain);
+        }
+    return 0;
+}
+
+} // namespace window
+
+const char* GetWindowBackendName()
+{
+    return window::Backend().name;
+}
+
+} // namespace quillomard::platform

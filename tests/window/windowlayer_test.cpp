@@ -1,0 +1,229 @@
+#include "windowprobe.h"
+
+#include "platform/desktop.h"
+#include "platform/thread.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace quillomard::testing
+{
+namespace
+{
+
+using namespace platform;
+
+std::vector<std::pair<unsigned int, LPARAM>> g_seen;
+unsigned int g_procedureThread = 0;
+
+LRESULT Recorder(HWND hwnd, unsigned int message, WPARAM wParam, LPARAM lParam)
+{
+    g_seen.emplace_back(message, lParam);
+    g_procedureThread = GetCurrentThreadId();
+    if (message == WM_USER + 5)
+        return 55;
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+HWND MakeWindow(const std::string& className = "Recorder")
+{
+    WNDCLASSEX windowClass;
+    windowClass.lpfnWndProc = &Recorder;
+    windowClass.className = className;
+    RegisterClassEx(windowClass);
+    return CreateWindowEx(0, className, "", WS_POPUP, 0, 0, 100, 100, 0, nullptr);
+}
+
+bool Saw(unsigned int message)
+{
+    for (const auto& [m, l] : g_seen)
+        if (m == message)
+            return true;
+    return false;
+}
+
+TEST(WindowLayer, ClassesAreReusedAndStayWhileTheirWindowsLive)
+{
+    const HWND hwnd = MakeWindow();
+    WNDCLASSEX again;
+    again.lpfnWndProc = &Recorder;
+    again.className = "Recorder";
+    EXPECT_FALSE(RegisterClassEx(again));
+    EXPECT_EQ(GetLastError(), ERROR_CLASS_ALREADY_EXISTS);
+    EXPECT_FALSE(UnregisterClass("Recorder"));
+    EXPECT_EQ(GetLastError(), ERROR_CLASS_HAS_WINDOWS);
+    SetWindowLongPtr(hwnd, GWLP_USERDATA, static_cast<std::intptr_t>(0x123456789ABCLL));
+    EXPECT_EQ(GetWindowLongPtr(hwnd, GWLP_USERDATA), 0x123456789ABCLL) << "pointer-sized";
+    EXPECT_TRUE(DestroyWindow(hwnd));
+    EXPECT_TRUE(UnregisterClass("Recorder"));
+}
+
+TEST(WindowLayer, MessagesOfADestroyedWindowAreDropped)
+{
+    const HWND hwnd = MakeWindow();
+    ASSERT_TRUE(PostMessage(hwnd, WM_USER, 1, 2));
+    MSG stale;
+    ASSERT_TRUE(PeekMessage(stale, PM_NOREMOVE));
+    DestroyWindow(hwnd);
+    g_seen.clear();
+    MSG msg;
+    EXPECT_FALSE(PeekMessage(msg, PM_REMOVE)) << "the queued message went with the window";
+    EXPECT_FALSE(PostMessage(hwnd, WM_USER, 0, 0));
+    EXPECT_EQ(DispatchMessage(stale), 0);
+    EXPECT_EQ(SendMessage(hwnd, WM_USER + 5, 0, 0), 0);
+    EXPECT_TRUE(g_seen.empty());
+}
+
+TEST(WindowLayer, QuitComesAfterQueuedMessagesAndPaintsAndTimersAfterQuit)
+{
+    const HWND hwnd = MakeWindow();
+    ShowWindow(hwnd, SW_SHOW);
+    MSG msg;
+    while (PeekMessage(msg, PM_REMOVE))
+        DispatchMessage(msg);
+    InvalidateRect(hwnd, nullptr, false);
+    PostQuitMessage(3);
+    PostMessage(hwnd, WM_USER, 0, 0);
+    ASSERT_TRUE(GetMessage(msg));
+    EXPECT_EQ(msg.message, WM_USER);
+    EXPECT_EQ(msg.hwnd, hwnd);
+    EXPECT_FALSE(GetMessage(msg));
+    EXPECT_EQ(msg.wParam, 3u);
+    ASSERT_TRUE(GetMessage(msg));
+    EXPECT_EQ(msg.message, WM_PAINT);
+    DispatchMessage(msg); // the default procedure validates
+    EXPECT_FALSE(PeekMessage(msg, PM_NOREMOVE));
+    DestroyWindow(hwnd);
+}
+
+TEST(WindowLayer, OtherThreadsWakeSendAndMoveThroughTheOwnerThread)
+{
+    const HWND hwnd = MakeWindow();
+    MSG msg;
+    while (PeekMessage(msg, PM_REMOVE))
+        DispatchMessage(msg);
+    g_seen.clear();
+    LRESULT sent = 0;
+    std::thread other(
+        [&]
+        {
+            sent = SendMessage(hwnd, WM_USER + 5, 0, 0);
+            SetWindowPos(hwnd, HWND_TOP, 40000, -7, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+            PostMessage(hwnd, WM_NULL, 0, 0);
+        });
+    // The waiting thread runs the sent work inside its message calls.
+    while (GetMessage(msg) && msg.message != WM_NULL)
+        DispatchMessage(msg);
+    other.join();
+    EXPECT_EQ(sent, 55);
+    EXPECT_EQ(g_procedureThread, GetCurrentThreadId());
+    ASSERT_TRUE(Saw(WM_MOVE));
+    for (const auto& [m, l] : g_seen)
+        if (m == WM_MOVE)
+        {
+            EXPECT_EQ(GET_X_LPARAM(l), 40000 - 65536) << "packed coordinates wrap";
+            EXPECT_EQ(GET_Y_LPARAM(l), -7);
+        }
+    RECT rect;
+    GetWindowRect(hwnd, rect);
+    EXPECT_EQ(rect.left, 40000);
+    DestroyWindow(hwnd);
+}
+
+TEST(WindowLayer, TimersAndTranslatedCharacters)
+{
+    const HWND hwnd = MakeWindow();
+    EXPECT_EQ(SetTimer(hwnd, 9, 1, nullptr), 9u);
+    MSG msg;
+    do
+        ASSERT_TRUE(GetMessage(msg));
+    while (msg.message != WM_TIMER);
+    EXPECT_EQ(msg.wParam, 9u);
+    EXPECT_TRUE(KillTimer(hwnd, 9));
+    EXPECT_FALSE(KillTimer(hwnd, 9));
+
+    const struct
+    {
+        unsigned int key;
+        bool shift;
+        char character;
+    } keys[] = {{'A', false, 'a'},
+                {'A', true, 'A'},
+                {'1', true, '!'},
+                {VK_OEM_2, false, '/'},
+                {VK_F1, false, 0}};
+    for (const auto& k : keys)
+    {
+        while (PeekMessage(msg, PM_REMOVE))
+            DispatchMessage(msg);
+        PostMessage(hwnd, WM_KEYDOWN, VK_SHIFT, 0x002A0001);
+        PostMessage(hwnd, k.shift ? WM_KEYDOWN : WM_KEYUP, VK_SHIFT, 0xC02A0001);
+        PostMessage(hwnd, WM_KEYDOWN, k.key, 1);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(GetMessage(msg));
+        EXPECT_EQ((GetKeyState(VK_SHIFT) & 0x8000) != 0, k.shift);
+        EXPECT_EQ(TranslateMessage(msg), k.character != 0);
+        if (k.character)
+        {
+            ASSERT_TRUE(GetMessage(msg));
+            EXPECT_EQ(msg.message, WM_CHAR);
+            EXPECT_EQ(msg.wParam, static_cast<WPARAM>(k.character));
+        }
+    }
+    DestroyWindow(hwnd);
+}
+
+TEST(WindowLayer, MouseLeaveTrackingAndCapture)
+{
+    const HWND hwnd = MakeWindow();
+    ShowWindow(hwnd, SW_SHOW);
+    SetCursorPos(50, 50);
+    TRACKMOUSEEVENT track;
+    track.dwFlags = TME_LEAVE;
+    track.hwndTrack = hwnd;
+    ASSERT_TRUE(TrackMouseEvent(track));
+    SetCapture(hwnd);
+    SetCursorPos(500, 500);
+    MSG msg;
+    auto leaves = [&]
+    {
+        int count = 0;
+        while (PeekMessage(msg, PM_REMOVE))
+        {
+            count += msg.message == WM_MOUSELEAVE;
+            DispatchMessage(msg);
+        }
+        return count;
+    };
+    EXPECT_EQ(leaves(), 0) << "no leave while captured";
+    ReleaseCapture();
+    EXPECT_EQ(leaves(), 1);
+    SetCursorPos(600, 600);
+    EXPECT_EQ(leaves(), 0) << "one notification per request";
+    ASSERT_TRUE(TrackMouseEvent(track));
+    EXPECT_EQ(leaves(), 1) << "outside already";
+    DestroyWindow(hwnd);
+}
+
+TEST(WindowLayer, TheHeadlessDesktopAndItsWorkArea)
+{
+    setenv("QM_HEADLESS_DESKTOP", "800x500", 1);
+    DisplaySettings desktop;
+    ASSERT_TRUE(GetDesktopDisplaySettings(desktop));
+    EXPECT_EQ(desktop.width, 800u);
+    EXPECT_EQ(desktop.height, 500u);
+    EXPECT_EQ(desktop.frequency, 60u);
+    const HWND hwnd = MakeWindow();
+    ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+    RECT rect;
+    GetWindowRect(hwnd, rect);
+    EXPECT_EQ(rect.right, 800);
+    EXPECT_EQ(rect.bottom, 500);
+    DestroyWindow(hwnd);
+    setenv("QM_HEADLESS_DESKTOP", "0x500", 1);
+    EXPECT_FALSE(GetDesktopDisplaySettings(desktop));
+}
+
+} // namespace
+} // namespace quillomard::testing
