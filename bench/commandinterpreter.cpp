@@ -7,8 +7,7 @@
 #include "basetools/commandlineparser.h"
 #include "basetools/consolebuffers.h"
 #include "basetools/stdcommandinterpreter.h"
-#include "framework/kernel.h"
-#include "framework/kernelexecutionparams.h"
+#include "support/testkernel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,18 +24,6 @@ using namespace quillomard;
 
 constexpr int kCommands = 50;
 constexpr int kAliases = 20;
-
-class BenchKernel : public Kernel
-{
-public:
-    void SetExecutionParams(const KernelExecutionParams& params) override { m_params = params; }
-    void GetExecutionParams(KernelExecutionParams& params) const override { params = m_params; }
-    ConsoleBuffers* GetConsoleBuffers() override { return &m_consoleBuffers; }
-
-private:
-    ConsoleBuffers m_consoleBuffers;
-    KernelExecutionParams m_params{false};
-};
 
 class DiscardingBuffer : public std::streambuf
 {
@@ -104,7 +91,7 @@ std::vector<std::string> MakeLines()
 
 void BM_InterpretCommandLine(benchmark::State& state)
 {
-    BenchKernel kernel;
+    testing_support::TestKernel kernel;
     std_command_interpreter::Interpreter interpreter;
     for (int i = 0; i < kCommands; ++i)
         interpreter.RegisterExternalCommand(new WorkCommand(CommandName(i)));

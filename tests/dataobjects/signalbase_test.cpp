@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -129,7 +130,8 @@ TEST(Signal, ReservationKeepsAnUnchangedCountAndReplacesAnyOther)
     EXPECT_EQ(signal.GetNumSamples(), 11u);
     EXPECT_EQ(signal.GetTotalByteSize(), 11u);
     ASSERT_NE(signal.GetSamplesB(), nullptr);
-    std::memset(signal.GetSamplesB(), 0, 11);
+    // New storage starts zeroed, never with old heap contents.
+    EXPECT_EQ(std::count(signal.GetSamplesB(), signal.GetSamplesB() + 11, 0), 11);
 
     signal.ReserveSampleStorage(0);
     EXPECT_EQ(signal.GetNumSamples(), 0u);

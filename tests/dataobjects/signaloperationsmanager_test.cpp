@@ -168,7 +168,8 @@ TEST(SignalOperationsManager, ANewRegistryStartsAgainWithTheDefaults)
         registry.RegisterTransferHandler(e_sf_A1R5G5B5, e_sf_A1R5G5B5, extra);
         registry.UnregisterTransferHandler(e_sf_L8, e_sf_L8);
     }
-    EXPECT_EQ(SignalOperationsManager::InstancePtr(), nullptr);
+    EXPECT_EQ(CheckMessages([] { EXPECT_EQ(SignalOperationsManager::InstancePtr(), nullptr); }),
+              Asserted({kClass + " singleton is not created."}));
     const SignalOperationsManager registry;
     EXPECT_EQ(TransferPairs(registry), defaults);
     EXPECT_EQ(ConvertPairs(registry).size(), 4u);

@@ -1,8 +1,8 @@
 #include "windowprobe.h"
 
 #include "basetools/exception.h"
-#include "basetools/stockcursor.h"
 #include "basetools/stringutils.h"
+#include "basetools/winutils.h"
 
 #include <gtest/gtest.h>
 

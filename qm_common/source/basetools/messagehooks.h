@@ -10,7 +10,7 @@
 // the window's messages; the process-wide hook serves every thread at once.
 #pragma once
 
-#include "basetools/winpoint.h"
+#include "basetools/winutils.h"
 #include "platform/messages.h"
 
 namespace quillomard

@@ -1,7 +1,7 @@
 // The system-command emulation of TopLevelWindow: areas, cursors, drags.
 #include "basetools/assertion.h"
-#include "basetools/stockcursor.h"
 #include "basetools/toplevelwindow.h"
+#include "basetools/winutils.h"
 
 #include <algorithm>
 

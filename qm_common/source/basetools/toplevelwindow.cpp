@@ -3,9 +3,9 @@
 #include "basetools/assertion.h"
 #include "basetools/exception.h"
 #include "basetools/platforminfo.h"
-#include "basetools/stockcursor.h"
 #include "basetools/stringutils.h"
 #include "basetools/syncprimitives.h"
+#include "basetools/winutils.h"
 #include "platform/typename.h"
 
 #include <algorithm>

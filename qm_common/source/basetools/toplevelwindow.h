@@ -17,9 +17,8 @@
 // Only PostNullMessage and PostRepaint may be called from other threads.
 #pragma once
 
-#include "basetools/gdiplusguard.h"
 #include "basetools/messagehooks.h"
-#include "basetools/winpoint.h"
+#include "basetools/winutils.h"
 #include "mathtools/color.h"
 #include "platform/window/window.h"
 

@@ -2,6 +2,7 @@
 
 #include "basetools/exception.h"
 
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -59,7 +60,9 @@ void SignalBase::AllocateStorage(unsigned int numSamples, unsigned char* externa
     }
     else if (totalByteSize != 0)
     {
+        // New storage starts defined, so no heap contents reach a file or a texture.
         m_samples = static_cast<unsigned char*>(::operator new(totalByteSize));
+        std::memset(m_samples, 0, totalByteSize);
     }
     m_numSamples = numSamples;
     m_totalByteSize = totalByteSize;

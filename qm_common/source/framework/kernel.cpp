@@ -1,50 +1,70 @@
 #include "framework/kernel.h"
 
 #include "basetools/assertion.h"
-#include "platform/typename.h"
-
-#include <typeinfo>
 
 namespace quillomard
 {
-namespace
-{
 
-std::string KernelClassName()
-{
-    return FormatClassName(platform::TypeName(typeid(Kernel)));
-}
-
-} // namespace
-
-Kernel* Kernel::s_instance = nullptr;
-
-Kernel* Kernel::InstancePtr()
-{
-    ASSERT(s_instance != nullptr, KernelClassName() + " singleton is not created.");
-    return s_instance;
-}
-
-Kernel& Kernel::Instance()
-{
-    Kernel* const instance = InstancePtr();
-    if (instance == nullptr)
-        QM_THROW(InvalidUsageException, KernelClassName() + " singleton is not created.");
-    return *instance;
-}
+SingletonSlot<Kernel> Kernel::s_singleton;
+std::ostream* Kernel::s_conOut = nullptr;
+std::ostream* Kernel::s_logOut = nullptr;
 
 Kernel::Kernel()
 {
-    ASSERT(s_instance == nullptr, KernelClassName() + " singleton already created.");
-    s_instance = this;
+    s_singleton.Register(this);
 }
 
 Kernel::~Kernel()
 {
-    ASSERT(s_instance != nullptr, "Destructing non-existent " + KernelClassName() + " singleton.");
     // A kernel that was replaced leaves its successor registered.
-    if (s_instance == this)
-        s_instance = nullptr;
+    s_singleton.Unregister(this);
+}
+
+Application& Kernel::GetApplication()
+{
+    Application* application = GetApplicationPtr();
+    ASSERT(application != nullptr, "No active application.");
+    if (application == nullptr)
+        QM_THROW(InvalidUsageException, "No active application.");
+    return *application;
+}
+
+VideoRenderer& Kernel::GetActiveVideoRenderer()
+{
+    VideoRenderer* renderer = GetActiveVideoRendererPtr();
+    ASSERT(renderer != nullptr, "No active video-renderer.");
+    if (renderer == nullptr)
+        QM_THROW(InvalidUsageException, "No active video-renderer.");
+    return *renderer;
+}
+
+void Kernel::SetOutputStreams(std::ostream& console, std::ostream& log)
+{
+    s_conOut = &console;
+    s_logOut = &log;
+}
+
+namespace
+{
+
+std::ostream& CheckedStream(std::ostream* stream, const char* message)
+{
+    ASSERT(stream != nullptr, message);
+    if (stream == nullptr)
+        QM_THROW(InvalidUsageException, message);
+    return *stream;
+}
+
+} // namespace
+
+std::ostream& GetConOut()
+{
+    return CheckedStream(Kernel::s_conOut, "Kernel console stream not set up.");
+}
+
+std::ostream& GetLogOut()
+{
+    return CheckedStream(Kernel::s_logOut, "Kernel log stream not set up.");
 }
 
 } // namespace quillomard

@@ -1,0 +1,16 @@
+#include "basetools/singletonslot.h"
+
+namespace quillomard
+{
+
+std::string MakeSingletonMessage(const std::type_info& type, const char* what)
+{
+    return FormatClassName(platform::TypeName(type)) + what;
+}
+
+void ThrowSingletonNotCreated(const std::type_info& type)
+{
+    QM_THROW(InvalidUsageException, MakeSingletonMessage(type, " singleton is not created."));
+}
+
+} // namespace quillomard
