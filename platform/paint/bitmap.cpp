@@ -2,11 +2,25 @@
 
 #include "platform/paint/premultiply.h"
 
+#include <cstddef>
+
 namespace quillomard::platform::paint
 {
+namespace
+{
+
+std::uint32_t* BlockRow(const BitmapData& data, unsigned int y)
+{
+    return reinterpret_cast<std::uint32_t*>(static_cast<std::byte*>(data.scan0) +
+                                            static_cast<std::ptrdiff_t>(y) * data.stride);
+}
+
+} // namespace
 
 bool Bitmap::Resize(unsigned int width, unsigned int height)
 {
+    m_lock = BitmapData();
+    m_lockMode = 0;
     m_width = 0;
     m_height = 0;
     m_pixels.clear();
@@ -54,6 +68,50 @@ bool Bitmap::CopyTo(const PixelBuffer& target) const
         for (unsigned int x = 0; x < m_width; ++x)
             row[x] = Unpremultiply(source[x]);
     }
+    return true;
+}
+
+bool Bitmap::LockBits(unsigned int lockMode, const BitmapData& data)
+{
+    const unsigned int rowBytes = 4 * data.width;
+    const bool modeOk = (lockMode & ImageLockModeUserInputBuf) != 0 &&
+                        (lockMode & (ImageLockModeRead | ImageLockModeWrite)) != 0;
+    const bool strideOk = data.stride >= 0 ? static_cast<unsigned int>(data.stride) >= rowBytes
+                                           : -static_cast<std::int64_t>(data.stride) >= rowBytes;
+    if (!modeOk || IsEmpty() || IsLocked() || data.scan0 == nullptr || data.width != m_width ||
+        data.height != m_height || data.pixelFormat != PixelFormat32bppARGB || !strideOk)
+        return false;
+    if ((lockMode & ImageLockModeRead) != 0)
+    {
+        for (unsigned int y = 0; y < m_height; ++y)
+        {
+            const std::uint32_t* source = m_pixels.data() + std::size_t{m_width} * y;
+            std::uint32_t* row = BlockRow(data, y);
+            for (unsigned int x = 0; x < m_width; ++x)
+                row[x] = Unpremultiply(source[x]);
+        }
+    }
+    m_lock = data;
+    m_lockMode = lockMode;
+    return true;
+}
+
+bool Bitmap::UnlockBits(const BitmapData& data)
+{
+    if (!IsLocked() || data.scan0 != m_lock.scan0)
+        return false;
+    if ((m_lockMode & ImageLockModeWrite) != 0)
+    {
+        for (unsigned int y = 0; y < m_height; ++y)
+        {
+            const std::uint32_t* row = BlockRow(m_lock, y);
+            std::uint32_t* target = m_pixels.data() + std::size_t{m_width} * y;
+            for (unsigned int x = 0; x < m_width; ++x)
+                target[x] = Premultiply(row[x]);
+        }
+    }
+    m_lock = BitmapData();
+    m_lockMode = 0;
     return true;
 }
 

@@ -4,6 +4,9 @@
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <cctype>
@@ -121,15 +124,84 @@ std::string MatchedFamily(const std::string& family)
     return reinterpret_cast<const char*>(matched);
 }
 
+bool IsBold(FontStyle style)
+{
+    return style == FontStyle::e_bold || style == FontStyle::e_bold_italic;
+}
+
+bool IsItalic(FontStyle style)
+{
+    return style == FontStyle::e_italic || style == FontStyle::e_bold_italic;
+}
+
+// Whether the face's value of an integer property (or, for variable faces,
+// its range) reaches into [low, high].
+bool PropertyWithin(FcPattern* face, const char* property, double low, double high)
+{
+    int value = 0;
+    if (FcPatternGetInteger(face, property, 0, &value) == FcResultMatch)
+        return value >= low && value <= high;
+    FcRange* range = nullptr;
+    double begin = 0.0;
+    double end = 0.0;
+    if (FcPatternGetRange(face, property, 0, &range) == FcResultMatch &&
+        FcRangeGetDouble(range, &begin, &end))
+        return end >= low && begin <= high;
+    return false;
+}
+
+bool FaceHasStyle(FcPattern* face, FontStyle style)
+{
+    const bool weightOk = IsBold(style)
+                              ? PropertyWithin(face, FC_WEIGHT, FC_WEIGHT_DEMIBOLD, 1000.0)
+                              : PropertyWithin(face, FC_WEIGHT, 0.0, FC_WEIGHT_DEMIBOLD - 1);
+    const bool slantOk = IsItalic(style)
+                             ? PropertyWithin(face, FC_SLANT, FC_SLANT_ITALIC, FC_SLANT_OBLIQUE)
+                             : PropertyWithin(face, FC_SLANT, FC_SLANT_ROMAN, FC_SLANT_ROMAN);
+    return weightOk && slantOk;
+}
+
+// From the font file of a cairo face; all 0 when FreeType cannot say.
+FontDesignMetrics ReadDesignMetrics(cairo_font_face_t* face)
+{
+    FontDesignMetrics metrics;
+    cairo_matrix_t identity;
+    cairo_matrix_init_identity(&identity);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_scaled_font_t* scaled = cairo_scaled_font_create(face, &identity, &identity, options);
+    cairo_font_options_destroy(options);
+    FT_Face file = cairo_scaled_font_status(scaled) == CAIRO_STATUS_SUCCESS
+                       ? cairo_ft_scaled_font_lock_face(scaled)
+                       : nullptr;
+    if (file != nullptr)
+    {
+        metrics.emHeight = file->units_per_EM;
+        const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(file, FT_SFNT_OS2));
+        if (os2 != nullptr && os2->version != 0xFFFF)
+        {
+            metrics.cellAscent = os2->usWinAscent;
+            metrics.cellDescent = os2->usWinDescent;
+        }
+        else
+        {
+            metrics.cellAscent = static_cast<unsigned int>(std::max<int>(file->ascender, 0));
+            metrics.cellDescent = static_cast<unsigned int>(std::max<int>(-file->descender, 0));
+        }
+        cairo_ft_scaled_font_unlock_face(scaled);
+    }
+    cairo_scaled_font_destroy(scaled);
+    return metrics;
+}
+
 std::shared_ptr<const FontFace> LoadFace(const std::string& faceFamily, FontStyle style)
 {
     PatternHandle pattern(FamilyPattern(faceFamily));
     if (!pattern.get())
         return nullptr;
-    const bool bold = style == FontStyle::e_bold || style == FontStyle::e_bold_italic;
-    const bool italic = style == FontStyle::e_italic || style == FontStyle::e_bold_italic;
-    FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT,
+                        IsBold(style) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern.get(), FC_SLANT,
+                        IsItalic(style) ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     if (!FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern))
         return nullptr;
     FcDefaultSubstitute(pattern.get());
@@ -144,7 +216,7 @@ std::shared_ptr<const FontFace> LoadFace(const std::string& faceFamily, FontStyl
         cairo_font_face_destroy(face);
         return nullptr;
     }
-    return std::make_shared<const FontFace>(face);
+    return std::make_shared<const FontFace>(face, ReadDesignMetrics(face));
 }
 
 // Faces are loaded once per family and style and shared by every font.
@@ -173,6 +245,31 @@ FontFamily FontFamily::Generic(const char* alias)
     family.m_faceFamily = MatchedFamily(alias);
     family.m_name = family.m_faceFamily.empty() ? alias : family.m_faceFamily;
     return family;
+}
+
+bool FontFamily::IsStyleAvailable(FontStyle style) const
+{
+    if (!IsInstalled())
+        return false;
+    PatternHandle pattern(FamilyPattern(m_faceFamily));
+    ObjectSetHandle objects(FcObjectSetBuild(FC_WEIGHT, FC_SLANT, nullptr));
+    if (!pattern.get() || !objects.get())
+        return false;
+    FontSetHandle faces(FcFontList(nullptr, pattern.get(), objects.get()));
+    if (!faces.get())
+        return false;
+    for (int i = 0; i < faces.get()->nfont; ++i)
+        if (FaceHasStyle(faces.get()->fonts[i], style))
+            return true;
+    return false;
+}
+
+FontDesignMetrics FontFamily::GetDesignMetrics(FontStyle style) const
+{
+    if (!IsInstalled())
+        return FontDesignMetrics();
+    const std::shared_ptr<const FontFace> face = CachedFace(m_faceFamily, style);
+    return face ? face->designMetrics : FontDesignMetrics();
 }
 
 bool IsFontFamilyInstalled(const std::string& name)

@@ -15,6 +15,24 @@
 namespace quillomard::platform::paint
 {
 
+enum class FontStyle
+{
+    e_regular,
+    e_bold,
+    e_italic,
+    e_bold_italic
+};
+
+// A face's design metrics in font units: the em square, and the cell above
+// and below the baseline (the OS/2 table's Windows ascent and descent where
+// the font has them, else the horizontal header's ascender and descender).
+struct FontDesignMetrics
+{
+    unsigned int emHeight = 0;
+    unsigned int cellAscent = 0;
+    unsigned int cellDescent = 0;
+};
+
 class FontFamily
 {
 public:
@@ -31,6 +49,13 @@ public:
     // stand-in or fontconfig's choice; empty when not installed.
     const std::string& GetFaceFamily() const { return m_faceFamily; }
 
+    // Whether a face of the family is designed in that style: bold counts
+    // from demibold up, italic takes italic or oblique faces; what would be
+    // synthesised does not count. False when not installed.
+    bool IsStyleAvailable(FontStyle style) const;
+    // Of the face that fonts of that style use; all 0 when not installed.
+    FontDesignMetrics GetDesignMetrics(FontStyle style) const;
+
 private:
     FontFamily() = default;
     static FontFamily Generic(const char* alias);
@@ -44,14 +69,6 @@ bool IsFontFamilyInstalled(const std::string& name);
 // Every name that counts as installed, each once, sorted ignoring case:
 // fontconfig's family names and the names whose stand-ins it has.
 void GetInstalledFontFamilyNames(std::vector<std::string>& names);
-
-enum class FontStyle
-{
-    e_regular,
-    e_bold,
-    e_italic,
-    e_bold_italic
-};
 
 // The painting layer's handle of a loaded face; opaque outside it.
 struct FontFace;

@@ -1,5 +1,6 @@
 // The inside of a loaded face: cairo's font face made from fontconfig's
-// match. Only the painting layer's sources include this header.
+// match, and the design metrics of its font file. Only the painting layer's sources include this
+// header.
 #pragma once
 
 #include "platform/paint/font.h"
@@ -11,12 +12,16 @@ namespace quillomard::platform::paint
 
 struct FontFace
 {
-    explicit FontFace(cairo_font_face_t* face) : cairoFace(face) {}
+    FontFace(cairo_font_face_t* face, const FontDesignMetrics& metrics)
+        : cairoFace(face), designMetrics(metrics)
+    {
+    }
     ~FontFace() { cairo_font_face_destroy(cairoFace); }
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
 
     cairo_font_face_t* cairoFace;
+    FontDesignMetrics designMetrics;
 };
 
 } // namespace quillomard::platform::paint

@@ -105,6 +105,27 @@ void EndFill(cairo_t* context)
     cairo_restore(context);
 }
 
+void SetTextOptions(cairo_font_options_t* options, TextRenderingHint hint)
+{
+    switch (hint)
+    {
+    case TextRenderingHint::e_antialias:
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        break;
+    case TextRenderingHint::e_single_bit_per_pixel_grid_fit:
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_FULL);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+        break;
+    case TextRenderingHint::e_system_default:
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+        break;
+    }
+}
+
 double Advance(cairo_t* context, const std::string& text)
 {
     cairo_text_extents_t extents;
@@ -266,6 +287,15 @@ Graphics::~Graphics()
         ConvertPixels(m_state->straight, Unpremultiply);
 }
 
+void Graphics::SetCompositingMode(CompositingMode mode)
+{
+    m_compositing = mode;
+    if (m_state)
+        cairo_set_operator(m_state->context, mode == CompositingMode::e_source_copy
+                                                 ? CAIRO_OPERATOR_SOURCE
+                                                 : CAIRO_OPERATOR_OVER);
+}
+
 void Graphics::Clear(Color color)
 {
     if (!m_state)
@@ -339,8 +369,7 @@ void Graphics::DrawString(const std::string& text, const Font& font, const RectF
     cairo_set_font_face(context, font.GetFace()->cairoFace);
     cairo_set_font_size(context, font.GetSize());
     cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+    SetTextOptions(options, m_textHint);
     cairo_set_font_options(context, options);
     cairo_font_options_destroy(options);
     SetSource(context, brush);

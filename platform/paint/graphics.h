@@ -23,6 +23,24 @@
 namespace quillomard::platform::paint
 {
 
+// How fills, text and bitmaps meet what is there: laid over it as their
+// alpha says, or replacing it, alpha included.
+enum class CompositingMode
+{
+    e_source_over,
+    e_source_copy
+};
+
+// How glyphs are rasterised: the layer's default (grey levels on hinted
+// metrics), grey levels on the outlines as designed, or one bit per pixel on
+// outlines fitted to the pixel grid.
+enum class TextRenderingHint
+{
+    e_system_default,
+    e_antialias,
+    e_single_bit_per_pixel_grid_fit
+};
+
 class Graphics
 {
 public:
@@ -35,9 +53,15 @@ public:
     bool IsValid() const { return m_state != nullptr; }
 
     // Smooth edges for lines and shapes; off at first, so that shapes on whole
-    // pixels are exact. Text is always smoothed.
+    // pixels are exact. Text follows the text rendering hint.
     void SetAntialias(bool on) { m_antialias = on; }
     bool GetAntialias() const { return m_antialias; }
+
+    // Source over at first.
+    void SetCompositingMode(CompositingMode mode);
+    CompositingMode GetCompositingMode() const { return m_compositing; }
+    void SetTextRenderingHint(TextRenderingHint hint) { m_textHint = hint; }
+    TextRenderingHint GetTextRenderingHint() const { return m_textHint; }
 
     // Every pixel becomes the colour; nothing is blended.
     void Clear(Color color);
@@ -50,8 +74,9 @@ public:
     void FillRectangle(const Brush& brush, const RectF& rect);
     void FillTriangle(const Brush& brush, PointF a, PointF b, PointF c);
 
-    // The text (UTF-8, or UTF-16) in the layout rectangle, clipped to it;
-    // invalid text or an unusable font draws nothing.
+    // The text (UTF-8, or UTF-16: a single 16-bit code draws that glyph) in
+    // the layout rectangle, clipped to it; invalid text (a lone surrogate
+    // too) or an unusable font draws nothing.
     void DrawString(const std::string& text, const Font& font, const RectF& layout,
                     const TextFormat& format, const Brush& brush);
     void DrawString(const std::u16string& text, const Font& font, const RectF& layout,
@@ -67,6 +92,8 @@ private:
 
     std::unique_ptr<State> m_state;
     bool m_antialias = false;
+    CompositingMode m_compositing = CompositingMode::e_source_over;
+    TextRenderingHint m_textHint = TextRenderingHint::e_system_default;
 };
 
 } // namespace quillomard::platform::paint

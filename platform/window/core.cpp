@@ -1,6 +1,7 @@
 // Classes, windows, geometry, show states, activation, painting and pixels.
 #include "platform/window/core.h"
 
+#include "platform/dinput/dinput.h"
 #include "platform/thread.h"
 
 #include <algorithm>
@@ -195,6 +196,11 @@ void ChangeActivation(HWND newActive, bool fromBackend)
                 Backend().activate(w->backend.get());
         }
     }
+    // Input devices that follow a window's foreground lose their input with it.
+    if (old)
+        SetDirectInputWindowActive(old, false);
+    if (newActive)
+        SetDirectInputWindowActive(newActive, true);
     if (old)
         SendNotify(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, oldMinimized), newActive);
     if (newActive)

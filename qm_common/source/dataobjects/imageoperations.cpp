@@ -1,0 +1,421 @@
+#include "dataobjects/imageoperations.h"
+
+#include "basetools/elementprocessors.h"
+#include "dataobjects/blockcopy.h"
+#include "dataobjects/linearinterpolators.h"
+#include "dataobjects/linearresamplingform.h"
+#include "dataobjects/operationsupport.h"
+#include "dataobjects/packedsample.h"
+#include "dataobjects/resamplingloops.h"
+#include "mathtools/scalar.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace quillomard
+{
+namespace
+{
+
+using namespace element_processors;
+using namespace sample_processors;
+using resampling::LinearForm;
+
+ImageBase* NewImage(eSampleFormat format, unsigned int rows, unsigned int columns)
+{
+    switch (sample_formats::ExtractByteSize(format))
+    {
+    case 1:
+        return new Image<Sample8>(format, rows, columns);
+    case 2:
+        return new Image<Sample16>(format, rows, columns);
+    case 3:
+        return new Image<Sample24>(format, rows, columns);
+    case 4:
+        return new Image<Sample32>(format, rows, columns);
+    case 6:
+        return new Image<Sample48>(format, rows, columns);
+    case 8:
+        return new Image<Sample64>(format, rows, columns);
+    case 12:
+        return new Image<Sample96>(format, rows, columns);
+    case 16:
+        return new Image<Sample128>(format, rows, columns);
+    default:
+        return nullptr;
+    }
+}
+
+void FillAll(SignalBase& signal, unsigned char value)
+{
+    if (signal.GetSamplesB() != nullptr)
+        std::memset(signal.GetSamplesB(), value, signal.GetTotalByteSize());
+}
+
+block_copy::Block BlockOf(const ImageBase& image)
+{
+    return {const_cast<unsigned char*>(image.GetSamplesB()), image.GetTotalByteSize(),
+            image.GetRowByteSize(), image.GetSampleByteSize()};
+}
+
+std::int32_t RowStride(const ImageBase& image)
+{
+    return static_cast<std::int32_t>(image.GetRowByteSize());
+}
+
+std::int32_t SampleStride(const ImageBase& image)
+{
+    return static_cast<std::int32_t>(image.GetSampleByteSize());
+}
+
+// The three checks every resampling makes. Images of different sample sizes
+// are refused in every variant: their samples cannot be read alike.
+bool CheckResampling(const ImageBase& destination, const ImageBase& source)
+{
+    bool ok = true;
+    QM_CHECK_PRECONDITION(ok, destination.GetNumSamples() != 0, "Destination is empty.");
+    QM_CHECK_PRECONDITION(ok, source.GetNumSamples() != 0, "Source is empty.");
+    ASSERT(destination.CheckSampleFormatMatch(source), "Sample-format mismatch.");
+    return ok && destination.CheckSampleByteSizeMatch(source);
+}
+
+// The resampling forms after their checks have passed.
+template <typename P>
+void ResampleNearestWith(P&& copier, ImageBase& destination, const ImageBase& source)
+{
+    ResampleElements2D_Nearest(copier, destination, source);
+}
+
+void ResampleNearest(ImageBase& destination, const ImageBase& source)
+{
+    switch (destination.GetSampleByteSize())
+    {
+    case 1:
+        ResampleNearestWith(Copy_1<unsigned char>(), destination, source);
+        break;
+    case 2:
+        ResampleNearestWith(Copy_1<unsigned short>(), destination, source);
+        break;
+    case 4:
+        ResampleNearestWith(Copy_1<unsigned int>(), destination, source);
+        break;
+    default:
+        ResampleNearestWith(Copy_N<unsigned char>(destination.GetSampleByteSize()), destination,
+                            source);
+        break;
+    }
+}
+
+template <typename Interpolator>
+void ResampleLinear(Interpolator&& interpolator, ImageBase& destination, const ImageBase& source,
+                    unsigned int byteOffset)
+{
+    ResampleElements2D_Linear(interpolator, destination.GetSamplesB() + byteOffset,
+                              RowStride(destination), SampleStride(destination),
+                              destination.GetNumRows(), destination.GetNumColumns(),
+                              source.GetSamplesB() + byteOffset, RowStride(source),
+                              SampleStride(source), source.GetNumRows(), source.GetNumColumns());
+}
+
+template <typename Layout>
+void ResampleLinearPacked(ImageBase& destination, const ImageBase& source)
+{
+    LinearInterpolator2D_PackedSample4<Layout> interpolator;
+    ResamplePackedSamples2D_Linear(interpolator, destination, source);
+}
+
+void SwapElements(ImageBase& image, unsigned int rows, unsigned int columns, StridedPointer2D first,
+                  StridedPointer2D second)
+{
+    Swap_N<unsigned char> swapper(image.GetSampleByteSize());
+    ApplyElementProcessor2D(swapper, rows, columns, first, second);
+}
+
+// Writes width bytes of colour A or B into each element: A in the cell of the
+// first element, switching every cellColumns elements along a row and every
+// cellRows rows. The colours are the caller's, read in place.
+class CheckerboardProcessor final : public ElementProcessorInplace<unsigned char>
+{
+public:
+    CheckerboardProcessor(unsigned int width, const unsigned char* colourA,
+                          const unsigned char* colourB, unsigned int cellRows,
+                          unsigned int cellColumns)
+        : m_width(width), m_colourA(colourA), m_colourB(colourB), m_cellRows(cellRows),
+          m_cellColumns(cellColumns), m_rowStartColour(colourA), m_colour(colourA)
+    {
+    }
+
+    void BeginDimension(unsigned int dimension) override
+    {
+        if (dimension == 0)
+        {
+            m_rowStartColour = m_colourA;
+            m_rowCounter = 0;
+        }
+        m_colour = m_rowStartColour;
+        m_columnCounter = 0;
+    }
+
+    void Process(unsigned char* element) override
+    {
+        std::memcpy(element, m_colour, m_width);
+        if (++m_columnCounter == m_cellColumns)
+        {
+            m_columnCounter = 0;
+            m_colour = Other(m_colour);
+        }
+    }
+
+    void EndDimension(unsigned int) override
+    {
+        if (++m_rowCounter == m_cellRows)
+        {
+            m_rowCounter = 0;
+            m_rowStartColour = Other(m_rowStartColour);
+        }
+    }
+
+private:
+    const unsigned char* Other(const unsigned char* colour) const
+    {
+        return colour == m_colourA ? m_colourB : m_colourA;
+    }
+
+    unsigned int m_width;
+    const unsigned char* m_colourA;
+    const unsigned char* m_colourB;
+    unsigned int m_cellRows;
+    unsigned int m_cellColumns;
+    const unsigned char* m_rowStartColour;
+    const unsigned char* m_colour;
+    unsigned int m_rowCounter = 0;
+    unsigned int m_columnCounter = 0;
+};
+
+void DrawCheckerboard(ImageBase& image, unsigned int offset, unsigned int width,
+                      const unsigned char* colourA, const unsigned char* colourB,
+                      unsigned int cellRows, unsigned int cellColumns)
+{
+    if (image.GetNumSamples() == 0)
+        return;
+    CheckerboardProcessor processor(width, colourA, colourB, Max(cellRows, 1u),
+                                    Max(cellColumns, 1u));
+    ApplyElementProcessor2D(processor, image.GetNumRows(), image.GetNumColumns(),
+                            {image.GetSamplesB() + offset, RowStride(image), SampleStride(image)});
+}
+
+} // namespace
+
+ImageBase* ManufactureImage(eSampleFormat format, unsigned int rows, unsigned int columns)
+{
+    ImageBase* const image = NewImage(format, rows, columns);
+    if (image != nullptr)
+        FillAll(*image, 0);
+    return image;
+}
+
+ImageBase* CloneImage(const ImageBase& image)
+{
+    ImageBase* const clone =
+        NewImage(image.GetSampleFormat(), image.GetNumRows(), image.GetNumColumns());
+    if (clone != nullptr && image.GetNumSamples() != 0)
+        CopySamples2D(*clone, image, 0, 0, 0, 0, 0, 0, false);
+    return clone;
+}
+
+void CopySamples2D(ImageBase& destination, const ImageBase& source, unsigned int rowCount,
+                   unsigned int columnCount, unsigned int destinationRow,
+                   unsigned int destinationColumn, unsigned int sourceRow,
+                   unsigned int sourceColumn, bool reverseRows)
+{
+    if (rowCount == 0)
+        rowCount = source.GetNumRows();
+    if (columnCount == 0)
+        columnCount = source.GetNumColumns();
+    bool ok = destination.CheckSampleByteSizeMatch(source);
+    ASSERT(destination.CheckSampleFormatMatch(source), "Sample-format mismatch.");
+    QM_CHECK_PRECONDITION(ok, destination.GetNumSamples() != 0, "Destination is empty.");
+    QM_CHECK_PRECONDITION(ok, source.GetNumSamples() != 0, "Source is empty.");
+    QM_CHECK_PRECONDITION(ok, std::uint64_t{destinationRow} + rowCount <= destination.GetNumRows(),
+                          "Destination-row-offset/row-count out of range.");
+    QM_CHECK_PRECONDITION(
+        ok, std::uint64_t{destinationColumn} + columnCount <= destination.GetNumColumns(),
+        "Destination-column-offset/column-count out of range.");
+    QM_CHECK_PRECONDITION(ok, std::uint64_t{sourceRow} + rowCount <= source.GetNumRows(),
+                          "Source-row-offset/row-count out of range.");
+    QM_CHECK_PRECONDITION(ok, std::uint64_t{sourceColumn} + columnCount <= source.GetNumColumns(),
+                          "Source-column-offset/column-count out of range.");
+    if (!ok)
+        return;
+    block_copy::Copy(BlockOf(destination), {0, destinationRow, destinationColumn}, BlockOf(source),
+                     {0, sourceRow, sourceColumn}, {1, rowCount, columnCount}, false, reverseRows);
+}
+
+bool TransferSamples2D(ImageBase& destination, const ImageBase& source, bool resizeDestination)
+{
+    SignalOperationsManager::TransferSamplesHandler* const handler =
+        SignalOperationsManager::Instance().GetTransferHandler(destination.GetSampleFormat(),
+                                                               source.GetSampleFormat());
+    if (handler == nullptr)
+        return false;
+    if (resizeDestination)
+    {
+        // A changed count gives a fresh block; its bytes that the handler
+        // leaves alone must not carry old heap contents.
+        const bool allocates = destination.GetNumSamples() != source.GetNumSamples();
+        destination.ReserveSampleStorage(source.GetNumRows(), source.GetNumColumns());
+        if (allocates)
+            FillAll(destination, 0xFF);
+    }
+    bool ok = true;
+    QM_CHECK_PRECONDITION(ok, destination.CheckDimensionMatch(source), "Dimensions mismatch.");
+    if (!ok)
+        return false;
+    TransferSamples1D(destination, source, *handler, false);
+    return true;
+}
+
+bool Resample2D(ImageBase& destination, const ImageBase& source, eResampleFilter filter)
+{
+    if (!CheckResampling(destination, source))
+        return false;
+    if (filter == e_rf_nearest)
+    {
+        ResampleNearest(destination, source);
+        return true;
+    }
+    if (filter != e_rf_linear)
+        return false;
+    const LinearForm form = resampling::LinearFormOf(destination.GetSampleFormat());
+    switch (form.kind)
+    {
+    case LinearForm::e_bytes:
+        ResampleLinear(LinearInterpolator2D_NBytes(form.count), destination, source, 0);
+        return true;
+    case LinearForm::e_floats:
+        ResampleLinear(LinearInterpolator2D_NComponents<float>(form.count), destination, source, 0);
+        return true;
+    case LinearForm::e_packed4444:
+        ResampleLinearPacked<sample_formats::PackedSample4_UShort4444>(destination, source);
+        return true;
+    case LinearForm::e_packed1555:
+        ResampleLinearPacked<sample_formats::PackedSample4_UShort1555>(destination, source);
+        return true;
+    case LinearForm::e_unsupported:
+        break;
+    }
+    return false;
+}
+
+void Resample2D_Nearest(ImageBase& destination, const ImageBase& source)
+{
+    if (CheckResampling(destination, source))
+        ResampleNearest(destination, source);
+}
+
+void Resample2D_Linear_NBytes(ImageBase& destination, const ImageBase& source,
+                              unsigned int byteOffset, unsigned int numBytes)
+{
+    const unsigned int sampleByteSize = destination.GetSampleByteSize();
+    bool ok = CheckResampling(destination, source);
+    QM_CHECK_PRECONDITION(ok, numBytes <= sampleByteSize, "Num-bytes-per-sample out of range.");
+    QM_CHECK_PRECONDITION(ok, signal_walk::IsRunInSample(byteOffset, numBytes, sampleByteSize),
+                          "Byte-offset out of range.");
+    if (ok)
+        ResampleLinear(LinearInterpolator2D_NBytes(numBytes), destination, source, byteOffset);
+}
+
+void Resample2D_Linear_NFloats(ImageBase& destination, const ImageBase& source,
+                               unsigned int componentOffset, unsigned int numComponents)
+{
+    const unsigned int floatsPerSample = destination.GetSampleByteSize() / 4;
+    bool ok = CheckResampling(destination, source);
+    QM_CHECK_PRECONDITION(ok, numComponents <= floatsPerSample,
+                          "Num-components-per-sample out of range.");
+    QM_CHECK_PRECONDITION(
+        ok, signal_walk::IsRunInSample(componentOffset, numComponents, floatsPerSample),
+        "Component-offset out of range.");
+    if (ok)
+        ResampleLinear(LinearInterpolator2D_NComponents<float>(numComponents), destination, source,
+                       4 * componentOffset);
+}
+
+void Resample2D_Linear_PackedSample_UShort4444(ImageBase& destination, const ImageBase& source)
+{
+    ResampleLinearPacked<sample_formats::PackedSample4_UShort4444>(destination, source);
+}
+
+void Resample2D_Linear_PackedSample_UShort1555(ImageBase& destination, const ImageBase& source)
+{
+    ResampleLinearPacked<sample_formats::PackedSample4_UShort1555>(destination, source);
+}
+
+void FlipRows(ImageBase& image)
+{
+    const unsigned int rows = image.GetNumRows();
+    if (rows < 2)
+        return;
+    unsigned char* const top = image.GetSamplesB();
+    unsigned char* const bottom = top + std::size_t{rows - 1} * image.GetRowByteSize();
+    SwapElements(image, rows / 2, image.GetNumColumns(),
+                 {top, RowStride(image), SampleStride(image)},
+                 {bottom, -RowStride(image), SampleStride(image)});
+}
+
+void FlipColumns(ImageBase& image)
+{
+    const unsigned int columns = image.GetNumColumns();
+    if (columns < 2)
+        return;
+    unsigned char* const left = image.GetSamplesB();
+    unsigned char* const right = left + std::size_t{columns - 1} * image.GetSampleByteSize();
+    SwapElements(image, image.GetNumRows(), columns / 2,
+                 {left, RowStride(image), SampleStride(image)},
+                 {right, RowStride(image), -SampleStride(image)});
+}
+
+void FillBlock(ImageBase& image, unsigned int byteOffset, unsigned char value,
+               unsigned int firstRow, unsigned int rowCount, unsigned int firstColumn,
+               unsigned int columnCount)
+{
+    const unsigned int rows = image.GetNumRows();
+    const unsigned int columns = image.GetNumColumns();
+    bool ok = true;
+    QM_CHECK_PRECONDITION(ok, signal_walk::IsByteInSample(byteOffset, image.GetSampleByteSize()),
+                          "Byte-offset out of range.");
+    QM_CHECK_PRECONDITION(ok,
+                          firstRow < rows && std::uint64_t{firstRow} + rowCount <= rows &&
+                              firstColumn < columns &&
+                              std::uint64_t{firstColumn} + columnCount <= columns,
+                          "Block-indices out of range");
+    if (!ok)
+        return;
+    Process_Fill1<unsigned char> filler(value);
+    ApplyElementProcessor2D(
+        filler, rowCount, columnCount,
+        {image.SampleB(firstRow, firstColumn) + byteOffset, RowStride(image), SampleStride(image)});
+}
+
+void GenerateCheckerboard(ImageBase& image, unsigned int byteOffset, unsigned char valueA,
+                          unsigned char valueB, unsigned int cellRows, unsigned int cellColumns)
+{
+    bool ok = true;
+    QM_CHECK_PRECONDITION(ok, signal_walk::IsByteInSample(byteOffset, image.GetSampleByteSize()),
+                          "Byte-offset out of range.");
+    if (ok)
+        DrawCheckerboard(image, byteOffset, 1, &valueA, &valueB, cellRows, cellColumns);
+}
+
+void GenerateCheckerboard(ImageBase& image, unsigned int tripletOffset, color4b colourA,
+                          color4b colourB, unsigned int cellRows, unsigned int cellColumns)
+{
+    bool ok = true;
+    QM_CHECK_PRECONDITION(ok,
+                          signal_walk::IsTripletInSample(tripletOffset, image.GetSampleByteSize()),
+                          "Triplet-offset out of range.");
+    if (ok)
+        DrawCheckerboard(image, tripletOffset, 3, colourA.ToPtr(), colourB.ToPtr(), cellRows,
+                         cellColumns);
+}
+
+} // namespace quillomard
