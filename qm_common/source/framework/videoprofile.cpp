@@ -262,7 +262,10 @@ void VideoProfile::DumpDisplayModeProperties(std::ostream& out, unsigned int tab
         std::string line = Right(p.Width, 4) + " x " + Right(p.Height, 4) + " x " +
                            Right(p.BitsPerPixel, 2) + "  @ ";
         for (unsigned int frequency : p.RefreshFrequencies)
-            line += " " + std::to_string(frequency);
+        {
+            line += ' ';
+            line += std::to_string(frequency);
+        }
         out << TabEffector(tabs) << line << '\n';
     }
     out.flush();
