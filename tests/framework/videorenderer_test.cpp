@@ -210,7 +210,12 @@ TEST(VideoRenderer, PresentAndCaptureGoToTheConnectedSubsystem)
         bool captured;
     };
     const Case cases[] = {
-        {0x101, true, true}, {1, false, true}, {2, true, false}, {4, true, false}};
+        {VideoSubsystem::CaptureBuffer_Color | VideoSubsystem::CaptureBuffer_Front, true, true},
+        {VideoSubsystem::CaptureBuffer_Color, false, true},
+        {VideoSubsystem::CaptureBuffer_Depth, true, false},
+        {VideoSubsystem::CaptureBuffer_Stencil, true, false},
+    };
+    EXPECT_EQ(VideoSubsystem::CaptureBuffer_Color | VideoSubsystem::CaptureBuffer_Front, 0x101u);
     for (const Case& c : cases)
     {
         AutoPtr<ImageBase> captured;

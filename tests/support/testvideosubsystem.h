@@ -191,7 +191,7 @@ public:
         ++captures;
         lastCaptureBuffer = buffer;
         lastCaptureFlag = flag;
-        if (!m_window || (buffer & 0xFF) != 1)
+        if (!m_window || (buffer & ~unsigned{CaptureBuffer_Front}) != CaptureBuffer_Color)
             return false;
         image.Reset(new Image<Sample32>(e_sf_A8R8G8B8, GetVideoConfig().DisplayMode.Height,
                                         GetVideoConfig().DisplayMode.Width),

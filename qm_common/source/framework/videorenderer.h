@@ -67,9 +67,9 @@ public:
     // the vsync hint only.
     void UpdateVSync(bool vsync);
 
-    // The connected subsystem's capture of a buffer (1 colour, 2 depth, 4
-    // stencil, plus 0x100 for the front buffer); false, with image left
-    // alone, when none is connected.
+    // The connected subsystem's capture of a buffer, selector
+    // (VideoSubsystem::eCaptureBuffer) and flag passed unchanged; false, with
+    // image left alone, when none is connected.
     bool CaptureFrameBuffer(AutoPtr<ImageBase>& image, unsigned int buffer, bool flag);
 
     // Whether a vertical-sync change is applied directly by the subsystem

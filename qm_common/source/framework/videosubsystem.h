@@ -43,6 +43,16 @@ public:
         OperationalState_WaitingReset = 2,   // the device must be reset first
     };
 
+    // The buffer selector of CaptureFrameBuffer: one buffer, plus the front
+    // bit for what is on screen instead of the back buffer.
+    enum eCaptureBuffer : unsigned int
+    {
+        CaptureBuffer_Color = 0x001,
+        CaptureBuffer_Depth = 0x002,
+        CaptureBuffer_Stencil = 0x004,
+        CaptureBuffer_Front = 0x100,
+    };
+
     ~VideoSubsystem() override;
 
     eOperationalState GetOperationalState() const { return m_operationalState; }
@@ -81,8 +91,8 @@ public:
     // Changes the realised vsync hint without a reconfiguration; may set
     // WaitingReset when the device needs a reset to apply it.
     virtual void SetVSync(bool vsync) = 0;
-    // buffer: 1 colour, 2 depth, 4 stencil, plus 0x100 for the front buffer.
-    // On success image holds a new owned image of the buffer.
+    // buffer: an eCaptureBuffer selector. On success image holds a new owned
+    // image of the buffer.
     virtual bool CaptureFrameBuffer(AutoPtr<ImageBase>& image, unsigned int buffer, bool flag) = 0;
 
 protected:
