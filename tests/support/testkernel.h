@@ -12,6 +12,7 @@
 #include "basetools/consolebuffers.h"
 #include "basetools/profiler.h"
 #include "basetools/variableregistry.h"
+#include "framework/directinputconfig.h"
 #include "framework/genericextension.h"
 #include "framework/kernel.h"
 #include "framework/kernelexecutionparams.h"
@@ -87,7 +88,7 @@ public:
     void RequestHIDReconfig(const DirectInputConfig& config, unsigned int flags) override
     {
         ++m_hidReconfigRequests;
-        m_hidReconfigConfig = &config;
+        m_hidReconfigConfig = config;
         m_hidReconfigFlags = flags;
     }
     void RequestVideoReconfig(const std::string& rendererPluginName, const VideoConfig& config,
@@ -300,7 +301,7 @@ public:
     KernelThreadInfo& ThreadInfo() { return m_threadInfo; }
     unsigned int ShutdownRequests() const { return m_shutdownRequests; }
     unsigned int HIDReconfigRequests() const { return m_hidReconfigRequests; }
-    const DirectInputConfig* HIDReconfigConfig() const { return m_hidReconfigConfig; }
+    const DirectInputConfig& HIDReconfigConfig() const { return m_hidReconfigConfig; }
     unsigned int HIDReconfigFlags() const { return m_hidReconfigFlags; }
     unsigned int VideoReconfigRequests() const { return m_videoReconfigRequests; }
     const std::string& VideoReconfigRenderer() const { return m_videoReconfigRenderer; }
@@ -370,7 +371,7 @@ private:
     bool m_notifyingReconfigObservers = false;
     unsigned int m_shutdownRequests = 0;
     unsigned int m_hidReconfigRequests = 0;
-    const DirectInputConfig* m_hidReconfigConfig = nullptr;
+    DirectInputConfig m_hidReconfigConfig;
     unsigned int m_hidReconfigFlags = 0;
     unsigned int m_videoReconfigRequests = 0;
     std::string m_videoReconfigRenderer;
