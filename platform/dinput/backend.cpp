@@ -146,68 +146,59 @@ const std::vector<std::uint8_t>& KnownScanCodes()
     return codes;
 }
 
+// Each object is its fields; the others keep their defaults.
 DeviceObject KeyObject(std::uint8_t scanCode)
 {
-    DeviceObject object;
-    object.type = &GUID_Key;
-    object.kind = DIDFT_PSHBUTTON;
-    object.instance = scanCode;
-    object.name = "Key " + std::to_string(scanCode);
-    object.usagePage = 0x07;
-    return object;
+    return {.type = &GUID_Key,
+            .kind = DIDFT_PSHBUTTON,
+            .instance = scanCode,
+            .name = "Key " + std::to_string(scanCode),
+            .usagePage = 0x07};
 }
 
 DeviceObject RelativeAxisObject(const GUID& type, std::uint32_t instance, std::uint32_t granularity)
 {
-    DeviceObject object;
-    object.type = &type;
-    object.kind = DIDFT_RELAXIS;
-    object.instance = instance;
-    object.granularity = granularity;
     const bool wheel = type == GUID_ZAxis && granularity > 1;
-    object.name = wheel ? "Wheel" : AxisName(type, instance);
-    object.usagePage = 0x01;
-    object.usage = wheel ? 0x38 : AxisUsage(type);
-    return object;
+    return {.type = &type,
+            .kind = DIDFT_RELAXIS,
+            .instance = instance,
+            .name = wheel ? "Wheel" : AxisName(type, instance),
+            .granularity = granularity,
+            .usagePage = 0x01,
+            .usage = wheel ? std::uint16_t{0x38} : AxisUsage(type)};
 }
 
 DeviceObject AbsoluteAxisObject(const GUID& type, std::uint32_t instance, std::int32_t rawMin,
                                 std::int32_t rawMax)
 {
-    DeviceObject object;
-    object.type = &type;
-    object.kind = DIDFT_ABSAXIS;
-    object.instance = instance;
-    object.name = AxisName(type, instance);
-    object.rawMin = rawMin;
-    object.rawMax = rawMax;
-    object.usagePage = 0x01;
-    object.usage = AxisUsage(type);
-    return object;
+    return {.type = &type,
+            .kind = DIDFT_ABSAXIS,
+            .instance = instance,
+            .name = AxisName(type, instance),
+            .rawMin = rawMin,
+            .rawMax = rawMax,
+            .usagePage = 0x01,
+            .usage = AxisUsage(type)};
 }
 
 DeviceObject ButtonObject(std::uint32_t instance)
 {
-    DeviceObject object;
-    object.type = &GUID_Button;
-    object.kind = DIDFT_PSHBUTTON;
-    object.instance = instance;
-    object.name = "Button " + std::to_string(instance);
-    object.usagePage = 0x09;
-    object.usage = static_cast<std::uint16_t>(instance + 1);
-    return object;
+    return {.type = &GUID_Button,
+            .kind = DIDFT_PSHBUTTON,
+            .instance = instance,
+            .name = "Button " + std::to_string(instance),
+            .usagePage = 0x09,
+            .usage = static_cast<std::uint16_t>(instance + 1)};
 }
 
 DeviceObject POVObject(std::uint32_t instance)
 {
-    DeviceObject object;
-    object.type = &GUID_POV;
-    object.kind = DIDFT_POV;
-    object.instance = instance;
-    object.name = "POV " + std::to_string(instance);
-    object.usagePage = 0x01;
-    object.usage = 0x39;
-    return object;
+    return {.type = &GUID_POV,
+            .kind = DIDFT_POV,
+            .instance = instance,
+            .name = "POV " + std::to_string(instance),
+            .usagePage = 0x01,
+            .usage = 0x39};
 }
 
 std::vector<DeviceObject> MouseObjects(unsigned int buttons, bool wheel)

@@ -264,6 +264,7 @@ void ApplyRect(HWND hwnd, const RECT& rect, bool fromBackend, unsigned int flags
 using window::Core;
 using window::Find;
 using window::FindQuiet;
+using window::LockedWindow;
 using window::ShowState;
 using window::TheCore;
 using window::Window;
@@ -314,9 +315,7 @@ bool UnregisterClass(const std::string& className)
 
 std::uintptr_t GetClassLongPtr(HWND hwnd, int index)
 {
-    Core& core = TheCore();
-    std::lock_guard lock(core.lock);
-    Window* w = Find(core, hwnd);
+    const LockedWindow w(hwnd);
     if (!w)
         return 0;
     switch (index)
@@ -333,9 +332,7 @@ std::uintptr_t GetClassLongPtr(HWND hwnd, int index)
 
 std::uintptr_t SetClassLongPtr(HWND hwnd, int index, std::uintptr_t value)
 {
-    Core& core = TheCore();
-    std::lock_guard lock(core.lock);
-    Window* w = Find(core, hwnd);
+    const LockedWindow w(hwnd);
     if (!w)
         return 0;
     std::uint32_t* field = nullptr;
@@ -471,17 +468,13 @@ bool IsWindow(HWND hwnd)
 
 unsigned int GetWindowThreadId(HWND hwnd)
 {
-    Core& core = TheCore();
-    std::lock_guard lock(core.lock);
-    Window* w = Find(core, hwnd);
+    const LockedWindow w(hwnd);
     return w ? w->threadId : 0;
 }
 
 std::intptr_t GetWindowLongPtr(HWND hwnd, int index)
 {
-    Core& core = TheCore();
-    std::lock_guard lock(core.lock);
-    Window* w = Find(core, hwnd);
+    const LockedWindow w(hwnd);
     if (!w)
         return 0;
     switch (index)
@@ -509,9 +502,7 @@ std::intptr_t GetWindowLongPtr(HWND hwnd, int index)
 
 std::intptr_t SetWindowLongPtr(HWND hwnd, int index, std::intptr_t value)
 {
-    Core& core = TheCore();
-    std::lock_guard lock(core.lock);
-    Window* w = Find(core, hwnd);
+    const LockedWindow w(hwnd);
     if (!w)
         return 0;
     SetLastError(ERROR_SUCCESS);
@@ -555,9 +546,7 @@ std::intptr_t SetWindowLongPtr(HWND hwnd, int index, std::intptr_t value)
 
 bool SetWindowText(HWND hwnd, const std::string& text)
 {
-    Core& core = TheCore();
-    std::lock_guard lock(core.lock);
-    Window* w = Find(core, hwnd);
+    const LockedWindow w(hwnd);
     if (!w)
         return false;
     w->text = text;
@@ -567,9 +556,7 @@ bool SetWindowText(HWND hwnd, const std::string& text)
 
 std::string GetWindowText(HWND hwnd)
 {
-    Core& core = TheCore();
-    std::lock_guard lock(core.lock);
-    Window* w = Find(core, hwnd);
+    const LockedWindow w(hwnd);
     return w ? w->text : std::string();
 }
 
@@ -803,9 +790,7 @@ bool UpdateWindow(HWND hwnd)
 
 bool GetWindowRect(HWND hwnd, RECT& rect)
 {
-    Core& core = TheCore();
-    std::lock_guard lock(core.lock);
-    Window* w = Find(core, hwnd);
+    const LockedWindow w(hwnd);
     if (!w)
         return false;
     rect = w->rect;
@@ -814,9 +799,7 @@ bool GetWindowRect(HWND hwnd, RECT& rect)
 
 bool GetClientRect(HWND hwnd, RECT& rect)
 {
-    Core& core = TheCore();
-    std::lock_guard lock(core.lock);
-    Window* w = Find(core, hwnd);
+    const LockedWindow w(hwnd);
     if (!w)
         return false;
     rect = w->Minimized() ? RECT{} : ClientArea(*w);
@@ -825,9 +808,7 @@ bool GetClientRect(HWND hwnd, RECT& rect)
 
 bool ClientToScreen(HWND hwnd, POINT& point)
 {
-    Core& core = TheCore();
-    std::lock_guard lock(core.lock);
-    Window* w = Find(core, hwnd);
+    const LockedWindow w(hwnd);
     if (!w)
         return false;
     point.x += w->rect.left;
@@ -837,9 +818,7 @@ bool ClientToScreen(HWND hwnd, POINT& point)
 
 bool ScreenToClient(HWND hwnd, POINT& point)
 {
-    Core& core = TheCore();
-    std::lock_guard lock(core.lock);
-    Window* w = Find(core, hwnd);
+    const LockedWindow w(hwnd);
     if (!w)
         return false;
     point.x -= w->rect.left;
@@ -901,9 +880,7 @@ HWND GetActiveWindow()
 
 bool InvalidateRect(HWND hwnd, const RECT* rect, bool erase)
 {
-    Core& core = TheCore();
-    std::lock_guard lock(core.lock);
-    Window* w = Find(core, hwnd);
+    const LockedWindow w(hwnd);
     if (!w)
         return false;
     InvalidateLocked(*w, rect ? *rect : ClientArea(*w), erase);
@@ -912,9 +889,7 @@ bool InvalidateRect(HWND hwnd, const RECT* rect, bool erase)
 
 bool ValidateRect(HWND hwnd, const RECT* rect)
 {
-    Core& core = TheCore();
-    std::lock_guard lock(core.lock);
-    Window* w = Find(core, hwnd);
+    const LockedWindow w(hwnd);
     if (!w)
         return false;
     ValidateLocked(*w, rect);
@@ -924,9 +899,7 @@ bool ValidateRect(HWND hwnd, const RECT* rect)
 
 bool GetUpdateRect(HWND hwnd, RECT& rect)
 {
-    Core& core = TheCore();
-    std::lock_guard lock(core.lock);
-    Window* w = Find(core, hwnd);
+    const LockedWindow w(hwnd);
     if (!w)
         return false;
     rect = w->invalid ? w->invalidRect : RECT{};
@@ -953,9 +926,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT& paint)
 
 bool EndPaint(HWND hwnd, const PAINTSTRUCT& paint)
 {
-    Core& core = TheCore();
-    std::lock_guard lock(core.lock);
-    Window* w = Find(core, hwnd);
+    const LockedWindow w(hwnd);
     if (!w)
         return false;
     PresentLocked(*w, &paint.rcPaint);
@@ -964,17 +935,13 @@ bool EndPaint(HWND hwnd, const PAINTSTRUCT& paint)
 
 HDC GetDC(HWND hwnd)
 {
-    Core& core = TheCore();
-    std::lock_guard lock(core.lock);
-    Window* w = Find(core, hwnd);
+    const LockedWindow w(hwnd);
     return w ? w->dc : 0;
 }
 
 bool ReleaseDC(HWND hwnd, HDC dc)
 {
-    Core& core = TheCore();
-    std::lock_guard lock(core.lock);
-    Window* w = Find(core, hwnd);
+    const LockedWindow w(hwnd);
     return w && w->dc == dc;
 }
 
@@ -988,9 +955,7 @@ HWND WindowFromDC(HDC dc)
 
 bool GetWindowPixels(HWND hwnd, WindowPixels& pixels)
 {
-    Core& core = TheCore();
-    std::lock_guard lock(core.lock);
-    Window* w = Find(core, hwnd);
+    const LockedWindow w(hwnd);
     if (!w || !window::EnsurePixels(*w))
         return false;
     pixels = PixelsOf(*w);
@@ -1004,9 +969,7 @@ bool GetDCPixels(HDC dc, WindowPixels& pixels)
 
 bool PresentWindowPixels(HWND hwnd, const RECT* rect)
 {
-    Core& core = TheCore();
-    std::lock_guard lock(core.lock);
-    Window* w = Find(core, hwnd);
+    const LockedWindow w(hwnd);
     if (!w)
         return false;
     PresentLocked(*w, rect);
@@ -1026,9 +989,7 @@ COLORREF GetPixel(HDC dc, int x, int y)
 
 bool SetLayeredWindowAttributes(HWND hwnd, COLORREF key, unsigned char alpha, unsigned int flags)
 {
-    Core& core = TheCore();
-    std::lock_guard lock(core.lock);
-    Window* w = Find(core, hwnd);
+    const LockedWindow w(hwnd);
     if (!w)
         return false;
     if (!(w->exStyle & WS_EX_LAYERED) || (flags & ~(LWA_ALPHA | LWA_COLORKEY)))
@@ -1047,9 +1008,7 @@ bool SetLayeredWindowAttributes(HWND hwnd, COLORREF key, unsigned char alpha, un
 
 bool GetLayeredWindowAttributes(HWND hwnd, COLORREF* key, unsigned char* alpha, unsigned int* flags)
 {
-    Core& core = TheCore();
-    std::lock_guard lock(core.lock);
-    Window* w = Find(core, hwnd);
+    const LockedWindow w(hwnd);
     if (!w)
         return false;
     if (!(w->exStyle & WS_EX_LAYERED) || !w->layeredSet)

@@ -92,6 +92,21 @@ Core& TheCore();
 // A living window, or null (with ERROR_INVALID_WINDOW_HANDLE); the caller holds the lock.
 Window* Find(Core& core, HWND hwnd);
 Window* FindQuiet(Core& core, HWND hwnd);
+// The core's lock, held while hwnd's window, found under it, is in use; false
+// (with the last error from Find) when hwnd names no window.
+class LockedWindow
+{
+public:
+    explicit LockedWindow(HWND hwnd) : m_lock(TheCore().lock), m_window(Find(TheCore(), hwnd)) {}
+
+    explicit operator bool() const { return m_window != nullptr; }
+    Window* operator->() const { return m_window; }
+    Window& operator*() const { return *m_window; }
+
+private:
+    std::lock_guard<std::recursive_mutex> m_lock;
+    Window* m_window;
+};
 std::uint32_t NewHandle(Core& core);
 
 // Allocates or resizes the pixel buffer to the client size; false when out of memory.

@@ -2,8 +2,8 @@
 
 #include "basetools/elementprocessors.h"
 #include "dataobjects/blockcopy.h"
+#include "dataobjects/containeroperations.h"
 #include "dataobjects/linearinterpolators.h"
-#include "dataobjects/linearresamplingform.h"
 #include "dataobjects/operationsupport.h"
 #include "dataobjects/packedsample.h"
 #include "dataobjects/resamplingloops.h"
@@ -17,46 +17,10 @@ namespace quillomard
 namespace
 {
 
+using namespace container_operations;
 using namespace element_processors;
 using namespace sample_processors;
-using resampling::LinearForm;
-
-ImageBase* NewImage(eSampleFormat format, unsigned int rows, unsigned int columns)
-{
-    switch (sample_formats::ExtractByteSize(format))
-    {
-    case 1:
-        return new Image<Sample8>(format, rows, columns);
-    case 2:
-        return new Image<Sample16>(format, rows, columns);
-    case 3:
-        return new Image<Sample24>(format, rows, columns);
-    case 4:
-        return new Image<Sample32>(format, rows, columns);
-    case 6:
-        return new Image<Sample48>(format, rows, columns);
-    case 8:
-        return new Image<Sample64>(format, rows, columns);
-    case 12:
-        return new Image<Sample96>(format, rows, columns);
-    case 16:
-        return new Image<Sample128>(format, rows, columns);
-    default:
-        return nullptr;
-    }
-}
-
-void FillAll(SignalBase& signal, unsigned char value)
-{
-    if (signal.GetSamplesB() != nullptr)
-        std::memset(signal.GetSamplesB(), value, signal.GetTotalByteSize());
-}
-
-block_copy::Block BlockOf(const ImageBase& image)
-{
-    return {const_cast<unsigned char*>(image.GetSamplesB()), image.GetTotalByteSize(),
-            image.GetRowByteSize(), image.GetSampleByteSize()};
-}
+using signal_walk::FillAll;
 
 std::int32_t RowStride(const ImageBase& image)
 {
@@ -68,61 +32,56 @@ std::int32_t SampleStride(const ImageBase& image)
     return static_cast<std::int32_t>(image.GetSampleByteSize());
 }
 
-// The three checks every resampling makes. Images of different sample sizes
-// are refused in every variant: their samples cannot be read alike.
-bool CheckResampling(const ImageBase& destination, const ImageBase& source)
+block_copy::Block BlockOf(const ImageBase& image)
 {
-    bool ok = true;
-    QM_CHECK_PRECONDITION(ok, destination.GetNumSamples() != 0, "Destination is empty.");
-    QM_CHECK_PRECONDITION(ok, source.GetNumSamples() != 0, "Source is empty.");
-    ASSERT(destination.CheckSampleFormatMatch(source), "Sample-format mismatch.");
-    return ok && destination.CheckSampleByteSizeMatch(source);
+    return {const_cast<unsigned char*>(image.GetSamplesB()), image.GetTotalByteSize(),
+            image.GetRowByteSize(), image.GetSampleByteSize()};
 }
 
-// The resampling forms after their checks have passed.
-template <typename P>
-void ResampleNearestWith(P&& copier, ImageBase& destination, const ImageBase& source)
+// What the shared operations need of a two-dimensional container.
+struct ImageForm
 {
-    ResampleElements2D_Nearest(copier, destination, source);
-}
+    using Container = ImageBase;
+    using LinearBytes = LinearInterpolator2D_NBytes;
+    using LinearFloats = LinearInterpolator2D_NComponents<float>;
+    static constexpr const char* c_dimensionMismatch = "Dimensions mismatch.";
 
-void ResampleNearest(ImageBase& destination, const ImageBase& source)
-{
-    switch (destination.GetSampleByteSize())
+    static void ReserveLike(ImageBase& destination, const ImageBase& source)
     {
-    case 1:
-        ResampleNearestWith(Copy_1<unsigned char>(), destination, source);
-        break;
-    case 2:
-        ResampleNearestWith(Copy_1<unsigned short>(), destination, source);
-        break;
-    case 4:
-        ResampleNearestWith(Copy_1<unsigned int>(), destination, source);
-        break;
-    default:
-        ResampleNearestWith(Copy_N<unsigned char>(destination.GetSampleByteSize()), destination,
-                            source);
-        break;
+        destination.ReserveSampleStorage(source.GetNumRows(), source.GetNumColumns());
     }
-}
 
-template <typename Interpolator>
-void ResampleLinear(Interpolator&& interpolator, ImageBase& destination, const ImageBase& source,
-                    unsigned int byteOffset)
-{
-    ResampleElements2D_Linear(interpolator, destination.GetSamplesB() + byteOffset,
-                              RowStride(destination), SampleStride(destination),
-                              destination.GetNumRows(), destination.GetNumColumns(),
-                              source.GetSamplesB() + byteOffset, RowStride(source),
-                              SampleStride(source), source.GetNumRows(), source.GetNumColumns());
-}
+    // The sample counts are checked once more on the way.
+    static void Handle(SignalOperationsManager::TransferSamplesHandler& handler,
+                       ImageBase& destination, const ImageBase& source)
+    {
+        TransferSamples1D(destination, source, handler, false);
+    }
 
-template <typename Layout>
-void ResampleLinearPacked(ImageBase& destination, const ImageBase& source)
-{
-    LinearInterpolator2D_PackedSample4<Layout> interpolator;
-    ResamplePackedSamples2D_Linear(interpolator, destination, source);
-}
+    template <typename P>
+    static void Nearest(P& copier, ImageBase& destination, const ImageBase& source)
+    {
+        ResampleElements2D_Nearest(copier, destination, source);
+    }
+
+    template <typename P>
+    static void Linear(P& interpolator, ImageBase& destination, const ImageBase& source,
+                       unsigned int byteOffset)
+    {
+        ResampleElements2D_Linear(
+            interpolator, destination.GetSamplesB() + byteOffset, RowStride(destination),
+            SampleStride(destination), destination.GetNumRows(), destination.GetNumColumns(),
+            source.GetSamplesB() + byteOffset, RowStride(source), SampleStride(source),
+            source.GetNumRows(), source.GetNumColumns());
+    }
+
+    template <typename Layout>
+    static void LinearPacked(ImageBase& destination, const ImageBase& source)
+    {
+        LinearInterpolator2D_PackedSample4<Layout> interpolator;
+        ResamplePackedSamples2D_Linear(interpolator, destination, source);
+    }
+};
 
 void SwapElements(ImageBase& image, unsigned int rows, unsigned int columns, StridedPointer2D first,
                   StridedPointer2D second)
@@ -208,7 +167,7 @@ void DrawCheckerboard(ImageBase& image, unsigned int offset, unsigned int width,
 
 ImageBase* ManufactureImage(eSampleFormat format, unsigned int rows, unsigned int columns)
 {
-    ImageBase* const image = NewImage(format, rows, columns);
+    ImageBase* const image = NewContainer<ImageBase, Image>(format, rows, columns);
     if (image != nullptr)
         FillAll(*image, 0);
     return image;
@@ -216,8 +175,8 @@ ImageBase* ManufactureImage(eSampleFormat format, unsigned int rows, unsigned in
 
 ImageBase* CloneImage(const ImageBase& image)
 {
-    ImageBase* const clone =
-        NewImage(image.GetSampleFormat(), image.GetNumRows(), image.GetNumColumns());
+    ImageBase* const clone = NewContainer<ImageBase, Image>(
+        image.GetSampleFormat(), image.GetNumRows(), image.GetNumColumns());
     if (clone != nullptr && image.GetNumSamples() != 0)
         CopySamples2D(*clone, image, 0, 0, 0, 0, 0, 0, false);
     return clone;
@@ -253,101 +212,39 @@ void CopySamples2D(ImageBase& destination, const ImageBase& source, unsigned int
 
 bool TransferSamples2D(ImageBase& destination, const ImageBase& source, bool resizeDestination)
 {
-    SignalOperationsManager::TransferSamplesHandler* const handler =
-        SignalOperationsManager::Instance().GetTransferHandler(destination.GetSampleFormat(),
-                                                               source.GetSampleFormat());
-    if (handler == nullptr)
-        return false;
-    if (resizeDestination)
-    {
-        // A changed count gives a fresh block; its bytes that the handler
-        // leaves alone must not carry old heap contents.
-        const bool allocates = destination.GetNumSamples() != source.GetNumSamples();
-        destination.ReserveSampleStorage(source.GetNumRows(), source.GetNumColumns());
-        if (allocates)
-            FillAll(destination, 0xFF);
-    }
-    bool ok = true;
-    QM_CHECK_PRECONDITION(ok, destination.CheckDimensionMatch(source), "Dimensions mismatch.");
-    if (!ok)
-        return false;
-    TransferSamples1D(destination, source, *handler, false);
-    return true;
+    return TransferSamples<ImageForm>(destination, source, resizeDestination);
 }
 
 bool Resample2D(ImageBase& destination, const ImageBase& source, eResampleFilter filter)
 {
-    if (!CheckResampling(destination, source))
-        return false;
-    if (filter == e_rf_nearest)
-    {
-        ResampleNearest(destination, source);
-        return true;
-    }
-    if (filter != e_rf_linear)
-        return false;
-    const LinearForm form = resampling::LinearFormOf(destination.GetSampleFormat());
-    switch (form.kind)
-    {
-    case LinearForm::e_bytes:
-        ResampleLinear(LinearInterpolator2D_NBytes(form.count), destination, source, 0);
-        return true;
-    case LinearForm::e_floats:
-        ResampleLinear(LinearInterpolator2D_NComponents<float>(form.count), destination, source, 0);
-        return true;
-    case LinearForm::e_packed4444:
-        ResampleLinearPacked<sample_formats::PackedSample4_UShort4444>(destination, source);
-        return true;
-    case LinearForm::e_packed1555:
-        ResampleLinearPacked<sample_formats::PackedSample4_UShort1555>(destination, source);
-        return true;
-    case LinearForm::e_unsupported:
-        break;
-    }
-    return false;
+    return Resample<ImageForm>(destination, source, filter);
 }
 
 void Resample2D_Nearest(ImageBase& destination, const ImageBase& source)
 {
-    if (CheckResampling(destination, source))
-        ResampleNearest(destination, source);
+    Resample_Nearest<ImageForm>(destination, source);
 }
 
 void Resample2D_Linear_NBytes(ImageBase& destination, const ImageBase& source,
                               unsigned int byteOffset, unsigned int numBytes)
 {
-    const unsigned int sampleByteSize = destination.GetSampleByteSize();
-    bool ok = CheckResampling(destination, source);
-    QM_CHECK_PRECONDITION(ok, numBytes <= sampleByteSize, "Num-bytes-per-sample out of range.");
-    QM_CHECK_PRECONDITION(ok, signal_walk::IsRunInSample(byteOffset, numBytes, sampleByteSize),
-                          "Byte-offset out of range.");
-    if (ok)
-        ResampleLinear(LinearInterpolator2D_NBytes(numBytes), destination, source, byteOffset);
+    Resample_Linear_NBytes<ImageForm>(destination, source, byteOffset, numBytes);
 }
 
 void Resample2D_Linear_NFloats(ImageBase& destination, const ImageBase& source,
                                unsigned int componentOffset, unsigned int numComponents)
 {
-    const unsigned int floatsPerSample = destination.GetSampleByteSize() / 4;
-    bool ok = CheckResampling(destination, source);
-    QM_CHECK_PRECONDITION(ok, numComponents <= floatsPerSample,
-                          "Num-components-per-sample out of range.");
-    QM_CHECK_PRECONDITION(
-        ok, signal_walk::IsRunInSample(componentOffset, numComponents, floatsPerSample),
-        "Component-offset out of range.");
-    if (ok)
-        ResampleLinear(LinearInterpolator2D_NComponents<float>(numComponents), destination, source,
-                       4 * componentOffset);
+    Resample_Linear_NFloats<ImageForm>(destination, source, componentOffset, numComponents);
 }
 
 void Resample2D_Linear_PackedSample_UShort4444(ImageBase& destination, const ImageBase& source)
 {
-    ResampleLinearPacked<sample_formats::PackedSample4_UShort4444>(destination, source);
+    ImageForm::LinearPacked<sample_formats::PackedSample4_UShort4444>(destination, source);
 }
 
 void Resample2D_Linear_PackedSample_UShort1555(ImageBase& destination, const ImageBase& source)
 {
-    ResampleLinearPacked<sample_formats::PackedSample4_UShort1555>(destination, source);
+    ImageForm::LinearPacked<sample_formats::PackedSample4_UShort1555>(destination, source);
 }
 
 void FlipRows(ImageBase& image)

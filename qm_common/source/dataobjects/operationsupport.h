@@ -1,5 +1,6 @@
 // Shared by the data operations' implementation files: checked
-// preconditions, and the strided walk over one byte of every sample.
+// preconditions, whole-block fills, and the strided walk over one byte of
+// every sample.
 #pragma once
 
 #include "basetools/assertion.h"
@@ -7,6 +8,7 @@
 #include "dataobjects/signalbase.h"
 
 #include <cstdint>
+#include <cstring>
 
 // The debug variant shows the check's message when the condition fails; in
 // every variant the condition is folded into ok, so the operation can refuse
@@ -22,6 +24,13 @@
 
 namespace quillomard::signal_walk
 {
+
+// Every byte of every sample; an empty container is left alone.
+inline void FillAll(SignalBase& signal, unsigned char value)
+{
+    if (signal.GetSamplesB() != nullptr)
+        std::memset(signal.GetSamplesB(), value, signal.GetTotalByteSize());
+}
 
 // Byte byteOffset of the first sample, stepping a sample at a time. An empty
 // container gives a null pointer, which the loops report and never walk.

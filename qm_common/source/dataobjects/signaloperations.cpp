@@ -1,6 +1,7 @@
 #include "dataobjects/signaloperations.h"
 
 #include "basetools/elementprocessors.h"
+#include "dataobjects/containeroperations.h"
 #include "dataobjects/inplaceprocessors.h"
 #include "dataobjects/operationsupport.h"
 #include "dataobjects/sampleprocessors.h"
@@ -16,74 +17,46 @@ namespace quillomard
 namespace
 {
 
+using namespace container_operations;
 using namespace element_processors;
 using namespace sample_processors;
 using namespace signal_walk;
 
-// A new signal whose samples the caller writes at once.
-SignalBase* NewSignal(eSampleFormat format, unsigned int numSamples)
+// What the shared operations need of a one-dimensional container.
+struct SignalForm
 {
-    switch (sample_formats::ExtractByteSize(format))
+    using Container = SignalBase;
+    using LinearBytes = LinearInterpolator1D_NBytes;
+    using LinearFloats = LinearInterpolator1D_NComponents<float>;
+    static constexpr const char* c_dimensionMismatch = "Sample-count mismatch.";
+
+    static void ReserveLike(SignalBase& destination, const SignalBase& source)
     {
-    case 1:
-        return new Signal<Sample8>(format, numSamples);
-    case 2:
-        return new Signal<Sample16>(format, numSamples);
-    case 3:
-        return new Signal<Sample24>(format, numSamples);
-    case 4:
-        return new Signal<Sample32>(format, numSamples);
-    case 6:
-        return new Signal<Sample48>(format, numSamples);
-    case 8:
-        return new Signal<Sample64>(format, numSamples);
-    case 12:
-        return new Signal<Sample96>(format, numSamples);
-    case 16:
-        return new Signal<Sample128>(format, numSamples);
-    default:
-        return nullptr;
-    }
-}
-
-void FillBlock(SignalBase& signal, unsigned char value)
-{
-    if (signal.GetSamplesB() != nullptr)
-        std::memset(signal.GetSamplesB(), value, signal.GetTotalByteSize());
-}
-
-// The three checks every resampling makes. Formats of different byte sizes
-// are refused in every variant (their samples cannot be read alike); other
-// mismatches only assert.
-bool CheckResampling(const SignalBase& destination, const SignalBase& source)
-{
-    bool ok = true;
-    QM_CHECK_PRECONDITION(ok, destination.GetNumSamples() != 0, "Destination is empty.");
-    QM_CHECK_PRECONDITION(ok, source.GetNumSamples() != 0, "Source is empty.");
-    ASSERT(destination.CheckSampleFormatMatch(source), "Sample-format mismatch.");
-    return ok && destination.CheckSampleByteSizeMatch(source);
-}
-
-bool TransferThrough(SignalBase& destination, const SignalBase& source,
-                     SignalOperationsManager::TransferSamplesHandler& handler,
-                     bool resizeDestination)
-{
-    if (resizeDestination)
-    {
-        // A changed count gives a fresh block; its bytes that the handler
-        // leaves alone must not carry old heap contents.
-        const bool allocates = destination.GetNumSamples() != source.GetNumSamples();
         destination.ReserveSampleStorage(source.GetNumSamples());
-        if (allocates)
-            FillBlock(destination, 0xFF);
     }
-    bool ok = true;
-    QM_CHECK_PRECONDITION(ok, destination.CheckDimensionMatch(source), "Sample-count mismatch.");
-    if (!ok)
-        return false;
-    handler.Handle(destination, source);
-    return true;
-}
+
+    static void Handle(SignalOperationsManager::TransferSamplesHandler& handler,
+                       SignalBase& destination, const SignalBase& source)
+    {
+        handler.Handle(destination, source);
+    }
+
+    template <typename P>
+    static void Nearest(P& copier, SignalBase& destination, const SignalBase& source)
+    {
+        ResampleElements1D_Nearest(copier, destination, source);
+    }
+
+    template <typename P>
+    static void Linear(P& interpolator, SignalBase& destination, const SignalBase& source,
+                       unsigned int byteOffset)
+    {
+        const auto stride = static_cast<std::int32_t>(destination.GetSampleByteSize());
+        ResampleElements1D_Linear(interpolator, destination.GetSamplesB() + byteOffset, stride,
+                                  destination.GetNumSamples(), source.GetSamplesB() + byteOffset,
+                                  stride, source.GetNumSamples());
+    }
+};
 
 // Where a colour component lives in the samples of one format.
 struct ComponentPlace
@@ -165,83 +138,29 @@ bool IsPacked16(eSampleFormat format)
     return format == e_sf_A4R4G4B4 || format == e_sf_A1R5G5B5;
 }
 
-// The resampling forms after their checks have passed: both signals hold
-// samples of one byte size, and the run lies inside the sample.
-void ResampleNearest(SignalBase& destination, const SignalBase& source)
-{
-    switch (destination.GetSampleByteSize())
-    {
-    case 1:
-    {
-        Copy_1<unsigned char> copier;
-        ResampleElements1D_Nearest(copier, destination, source);
-        break;
-    }
-    case 2:
-    {
-        Copy_1<unsigned short> copier;
-        ResampleElements1D_Nearest(copier, destination, source);
-        break;
-    }
-    case 4:
-    {
-        Copy_1<unsigned int> copier;
-        ResampleElements1D_Nearest(copier, destination, source);
-        break;
-    }
-    default:
-    {
-        Copy_N<unsigned char> copier(destination.GetSampleByteSize());
-        ResampleElements1D_Nearest(copier, destination, source);
-        break;
-    }
-    }
-}
-
-template <typename Interpolator>
-void ResampleLinear(Interpolator& interpolator, SignalBase& destination, const SignalBase& source,
-                    unsigned int byteOffset)
-{
-    const auto stride = static_cast<std::int32_t>(destination.GetSampleByteSize());
-    ResampleElements1D_Linear(interpolator, destination.GetSamplesB() + byteOffset, stride,
-                              destination.GetNumSamples(), source.GetSamplesB() + byteOffset,
-                              stride, source.GetNumSamples());
-}
-
-void ResampleLinearBytes(SignalBase& destination, const SignalBase& source, unsigned int byteOffset,
-                         unsigned int numBytes)
-{
-    LinearInterpolator1D_NBytes interpolator(numBytes);
-    ResampleLinear(interpolator, destination, source, byteOffset);
-}
-
-void ResampleLinearFloats(SignalBase& destination, const SignalBase& source,
-                          unsigned int componentOffset, unsigned int numComponents)
-{
-    LinearInterpolator1D_NComponents<float> interpolator(numComponents);
-    ResampleLinear(interpolator, destination, source, 4 * componentOffset);
-}
-
+// Resample1D's packed forms: its checks have passed, so the packed checks are
+// not made again.
 template <typename Layout>
 void ResampleLinearPacked(SignalBase& destination, const SignalBase& source)
 {
     LinearInterpolator1D_PackedSample4<Layout> interpolator;
-    ResampleLinear(interpolator, destination, source, 0);
+    SignalForm::Linear(interpolator, destination, source, 0);
 }
 
 } // namespace
 
 SignalBase* ManufactureSignal(eSampleFormat format, unsigned int numSamples)
 {
-    SignalBase* const signal = NewSignal(format, numSamples);
+    SignalBase* const signal = NewContainer<SignalBase, Signal>(format, numSamples);
     if (signal != nullptr)
-        FillBlock(*signal, 0);
+        FillAll(*signal, 0);
     return signal;
 }
 
 SignalBase* CloneSignal(const SignalBase& source)
 {
-    SignalBase* const clone = NewSignal(source.GetSampleFormat(), source.GetNumSamples());
+    SignalBase* const clone =
+        NewContainer<SignalBase, Signal>(source.GetSampleFormat(), source.GetNumSamples());
     if (clone != nullptr && source.GetNumSamples() != 0)
         CopySamples1D(*clone, source, 0, 0, 0);
     return clone;
@@ -275,14 +194,14 @@ bool TransferSamples1D(SignalBase& destination, const SignalBase& source, bool r
                                                                source.GetSampleFormat());
     if (handler == nullptr)
         return false;
-    return TransferThrough(destination, source, *handler, resizeDestination);
+    return TransferThrough<SignalForm>(destination, source, *handler, resizeDestination);
 }
 
 void TransferSamples1D(SignalBase& destination, const SignalBase& source,
                        SignalOperationsManager::TransferSamplesHandler& handler,
                        bool resizeDestination)
 {
-    TransferThrough(destination, source, handler, resizeDestination);
+    TransferThrough<SignalForm>(destination, source, handler, resizeDestination);
 }
 
 bool ConvertSamples(SignalBase& signal, eSampleFormat newFormat)
@@ -302,11 +221,11 @@ bool ConvertSamples(SignalBase& signal, eSampleFormat newFormat)
 
 bool Resample1D(SignalBase& destination, const SignalBase& source, eResampleFilter filter)
 {
-    if (!CheckResampling(destination, source))
+    if (!CheckResampling<SignalForm>(destination, source))
         return false;
     if (filter == e_rf_nearest)
     {
-        ResampleNearest(destination, source);
+        ResampleNearest<SignalForm>(destination, source);
         return true;
     }
     if (filter != e_rf_linear)
@@ -318,10 +237,10 @@ bool Resample1D(SignalBase& destination, const SignalBase& source, eResampleFilt
     case e_sf_A8:
     case e_sf_A8L8:
     case e_sf_A8R8G8B8:
-        ResampleLinearBytes(destination, source, 0, destination.GetSampleByteSize());
+        ResampleLinearBytes<SignalForm>(destination, source, 0, destination.GetSampleByteSize());
         return true;
     case e_sf_X8R8G8B8:
-        ResampleLinearBytes(destination, source, 0, 3);
+        ResampleLinearBytes<SignalForm>(destination, source, 0, 3);
         return true;
     case e_sf_A4R4G4B4:
         ResampleLinearPacked<sample_formats::PackedSample4_UShort4444>(destination, source);
@@ -334,7 +253,8 @@ bool Resample1D(SignalBase& destination, const SignalBase& source, eResampleFilt
     }
     if (format > 0x04001000u && format < 0x04001003u)
     {
-        ResampleLinearFloats(destination, source, 0, destination.GetSampleByteSize() / 4);
+        ResampleLinearFloats<SignalForm>(destination, source, 0,
+                                         destination.GetSampleByteSize() / 4);
         return true;
     }
     return false;
@@ -342,33 +262,19 @@ bool Resample1D(SignalBase& destination, const SignalBase& source, eResampleFilt
 
 void Resample1D_Nearest(SignalBase& destination, const SignalBase& source)
 {
-    if (CheckResampling(destination, source))
-        ResampleNearest(destination, source);
+    Resample_Nearest<SignalForm>(destination, source);
 }
 
 void Resample1D_Linear_NBytes(SignalBase& destination, const SignalBase& source,
                               unsigned int byteOffset, unsigned int numBytes)
 {
-    const unsigned int sampleByteSize = destination.GetSampleByteSize();
-    bool ok = CheckResampling(destination, source);
-    QM_CHECK_PRECONDITION(ok, numBytes <= sampleByteSize, "Num-bytes-per-sample out of range.");
-    QM_CHECK_PRECONDITION(ok, IsRunInSample(byteOffset, numBytes, sampleByteSize),
-                          "Byte-offset out of range.");
-    if (ok)
-        ResampleLinearBytes(destination, source, byteOffset, numBytes);
+    Resample_Linear_NBytes<SignalForm>(destination, source, byteOffset, numBytes);
 }
 
 void Resample1D_Linear_NFloats(SignalBase& destination, const SignalBase& source,
                                unsigned int componentOffset, unsigned int numComponents)
 {
-    const unsigned int floatsPerSample = destination.GetSampleByteSize() / 4;
-    bool ok = CheckResampling(destination, source);
-    QM_CHECK_PRECONDITION(ok, numComponents <= floatsPerSample,
-                          "Num-components-per-sample out of range.");
-    QM_CHECK_PRECONDITION(ok, IsRunInSample(componentOffset, numComponents, floatsPerSample),
-                          "Component-offset out of range.");
-    if (ok)
-        ResampleLinearFloats(destination, source, componentOffset, numComponents);
+    Resample_Linear_NFloats<SignalForm>(destination, source, componentOffset, numComponents);
 }
 
 void Resample1D_Linear_PackedSample_UShort4444(SignalBase& destination, const SignalBase& source)

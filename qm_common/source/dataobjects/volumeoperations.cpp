@@ -2,8 +2,8 @@
 
 #include "basetools/elementprocessors.h"
 #include "dataobjects/blockcopy.h"
+#include "dataobjects/containeroperations.h"
 #include "dataobjects/linearinterpolators.h"
-#include "dataobjects/linearresamplingform.h"
 #include "dataobjects/operationsupport.h"
 #include "dataobjects/packedsample.h"
 #include "dataobjects/resamplingloops.h"
@@ -16,41 +16,10 @@ namespace quillomard
 namespace
 {
 
+using namespace container_operations;
 using namespace element_processors;
 using namespace sample_processors;
-using resampling::LinearForm;
-
-VolumeBase* NewVolume(eSampleFormat format, unsigned int layers, unsigned int rows,
-                      unsigned int columns)
-{
-    switch (sample_formats::ExtractByteSize(format))
-    {
-    case 1:
-        return new Volume<Sample8>(format, layers, rows, columns);
-    case 2:
-        return new Volume<Sample16>(format, layers, rows, columns);
-    case 3:
-        return new Volume<Sample24>(format, layers, rows, columns);
-    case 4:
-        return new Volume<Sample32>(format, layers, rows, columns);
-    case 6:
-        return new Volume<Sample48>(format, layers, rows, columns);
-    case 8:
-        return new Volume<Sample64>(format, layers, rows, columns);
-    case 12:
-        return new Volume<Sample96>(format, layers, rows, columns);
-    case 16:
-        return new Volume<Sample128>(format, layers, rows, columns);
-    default:
-        return nullptr;
-    }
-}
-
-void FillAll(SignalBase& signal, unsigned char value)
-{
-    if (signal.GetSamplesB() != nullptr)
-        std::memset(signal.GetSamplesB(), value, signal.GetTotalByteSize());
-}
+using signal_walk::FillAll;
 
 block_copy::Block BlockOf(const VolumeBase& volume)
 {
@@ -65,61 +34,54 @@ StridedPointer3D Walk(unsigned char* first, const VolumeBase& volume)
             static_cast<std::int32_t>(volume.GetSampleByteSize())};
 }
 
-bool CheckResampling(const VolumeBase& destination, const VolumeBase& source)
+// What the shared operations need of a three-dimensional container.
+struct VolumeForm
 {
-    bool ok = true;
-    QM_CHECK_PRECONDITION(ok, destination.GetNumSamples() != 0, "Destination is empty.");
-    QM_CHECK_PRECONDITION(ok, source.GetNumSamples() != 0, "Source is empty.");
-    ASSERT(destination.CheckSampleFormatMatch(source), "Sample-format mismatch.");
-    return ok && destination.CheckSampleByteSizeMatch(source);
-}
+    using Container = VolumeBase;
+    using LinearBytes = LinearInterpolator3D_NBytes;
+    using LinearFloats = LinearInterpolator3D_NComponents<float>;
+    static constexpr const char* c_dimensionMismatch = "Dimensions mismatch.";
 
-template <typename P>
-void ResampleNearestWith(P&& copier, VolumeBase& destination, const VolumeBase& source)
-{
-    ResampleElements3D_Nearest(copier, destination, source);
-}
-
-void ResampleNearest(VolumeBase& destination, const VolumeBase& source)
-{
-    switch (destination.GetSampleByteSize())
+    static void ReserveLike(VolumeBase& destination, const VolumeBase& source)
     {
-    case 1:
-        ResampleNearestWith(Copy_1<unsigned char>(), destination, source);
-        break;
-    case 2:
-        ResampleNearestWith(Copy_1<unsigned short>(), destination, source);
-        break;
-    case 4:
-        ResampleNearestWith(Copy_1<unsigned int>(), destination, source);
-        break;
-    default:
-        ResampleNearestWith(Copy_N<unsigned char>(destination.GetSampleByteSize()), destination,
-                            source);
-        break;
+        destination.ReserveSampleStorage(source.GetNumLayers(), source.GetNumRows(),
+                                         source.GetNumColumns());
     }
-}
 
-template <typename Interpolator>
-void ResampleLinear(Interpolator&& interpolator, VolumeBase& destination, const VolumeBase& source,
-                    unsigned int byteOffset)
-{
-    const StridedPointer3D dst = Walk(destination.GetSamplesB() + byteOffset, destination);
-    const StridedPointer3D src =
-        Walk(const_cast<unsigned char*>(source.GetSamplesB()) + byteOffset, source);
-    ResampleElements3D_Linear(interpolator, dst.pointer, dst.layerStride, dst.rowStride,
-                              dst.elementStride, destination.GetNumLayers(),
-                              destination.GetNumRows(), destination.GetNumColumns(), src.pointer,
-                              src.layerStride, src.rowStride, src.elementStride,
-                              source.GetNumLayers(), source.GetNumRows(), source.GetNumColumns());
-}
+    // The sample counts are checked once more on the way.
+    static void Handle(SignalOperationsManager::TransferSamplesHandler& handler,
+                       VolumeBase& destination, const VolumeBase& source)
+    {
+        TransferSamples1D(destination, source, handler, false);
+    }
 
-template <typename Layout>
-void ResampleLinearPacked(VolumeBase& destination, const VolumeBase& source)
-{
-    LinearInterpolator3D_PackedSample4<Layout> interpolator;
-    ResamplePackedSamples3D_Linear(interpolator, destination, source);
-}
+    template <typename P>
+    static void Nearest(P& copier, VolumeBase& destination, const VolumeBase& source)
+    {
+        ResampleElements3D_Nearest(copier, destination, source);
+    }
+
+    template <typename P>
+    static void Linear(P& interpolator, VolumeBase& destination, const VolumeBase& source,
+                       unsigned int byteOffset)
+    {
+        const StridedPointer3D dst = Walk(destination.GetSamplesB() + byteOffset, destination);
+        const StridedPointer3D src =
+            Walk(const_cast<unsigned char*>(source.GetSamplesB()) + byteOffset, source);
+        ResampleElements3D_Linear(
+            interpolator, dst.pointer, dst.layerStride, dst.rowStride, dst.elementStride,
+            destination.GetNumLayers(), destination.GetNumRows(), destination.GetNumColumns(),
+            src.pointer, src.layerStride, src.rowStride, src.elementStride, source.GetNumLayers(),
+            source.GetNumRows(), source.GetNumColumns());
+    }
+
+    template <typename Layout>
+    static void LinearPacked(VolumeBase& destination, const VolumeBase& source)
+    {
+        LinearInterpolator3D_PackedSample4<Layout> interpolator;
+        ResamplePackedSamples3D_Linear(interpolator, destination, source);
+    }
+};
 
 // Exchanges the elements of the first half of an axis with those of the
 // second half walked backwards from the last element.
@@ -135,7 +97,7 @@ void SwapHalves(VolumeBase& volume, unsigned int layers, unsigned int rows, unsi
 VolumeBase* ManufactureVolume(eSampleFormat format, unsigned int layers, unsigned int rows,
                               unsigned int columns)
 {
-    VolumeBase* const volume = NewVolume(format, layers, rows, columns);
+    VolumeBase* const volume = NewContainer<VolumeBase, Volume>(format, layers, rows, columns);
     if (volume != nullptr)
         FillAll(*volume, 0);
     return volume;
@@ -143,8 +105,9 @@ VolumeBase* ManufactureVolume(eSampleFormat format, unsigned int layers, unsigne
 
 VolumeBase* CloneVolume(const VolumeBase& volume)
 {
-    VolumeBase* const clone = NewVolume(volume.GetSampleFormat(), volume.GetNumLayers(),
-                                        volume.GetNumRows(), volume.GetNumColumns());
+    VolumeBase* const clone =
+        NewContainer<VolumeBase, Volume>(volume.GetSampleFormat(), volume.GetNumLayers(),
+                                         volume.GetNumRows(), volume.GetNumColumns());
     if (clone != nullptr && volume.GetNumSamples() != 0)
         CopySamples3D(*clone, volume, 0, 0, 0, 0, 0, 0, 0, 0, 0, false, false);
     return clone;
@@ -189,102 +152,39 @@ void CopySamples3D(VolumeBase& destination, const VolumeBase& source, unsigned i
 
 bool TransferSamples3D(VolumeBase& destination, const VolumeBase& source, bool resizeDestination)
 {
-    SignalOperationsManager::TransferSamplesHandler* const handler =
-        SignalOperationsManager::Instance().GetTransferHandler(destination.GetSampleFormat(),
-                                                               source.GetSampleFormat());
-    if (handler == nullptr)
-        return false;
-    if (resizeDestination)
-    {
-        // A changed count gives a fresh block; its bytes that the handler
-        // leaves alone must not carry old heap contents.
-        const bool allocates = destination.GetNumSamples() != source.GetNumSamples();
-        destination.ReserveSampleStorage(source.GetNumLayers(), source.GetNumRows(),
-                                         source.GetNumColumns());
-        if (allocates)
-            FillAll(destination, 0xFF);
-    }
-    bool ok = true;
-    QM_CHECK_PRECONDITION(ok, destination.CheckDimensionMatch(source), "Dimensions mismatch.");
-    if (!ok)
-        return false;
-    TransferSamples1D(destination, source, *handler, false);
-    return true;
+    return TransferSamples<VolumeForm>(destination, source, resizeDestination);
 }
 
 bool Resample3D(VolumeBase& destination, const VolumeBase& source, eResampleFilter filter)
 {
-    if (!CheckResampling(destination, source))
-        return false;
-    if (filter == e_rf_nearest)
-    {
-        ResampleNearest(destination, source);
-        return true;
-    }
-    if (filter != e_rf_linear)
-        return false;
-    const LinearForm form = resampling::LinearFormOf(destination.GetSampleFormat());
-    switch (form.kind)
-    {
-    case LinearForm::e_bytes:
-        ResampleLinear(LinearInterpolator3D_NBytes(form.count), destination, source, 0);
-        return true;
-    case LinearForm::e_floats:
-        ResampleLinear(LinearInterpolator3D_NComponents<float>(form.count), destination, source, 0);
-        return true;
-    case LinearForm::e_packed4444:
-        ResampleLinearPacked<sample_formats::PackedSample4_UShort4444>(destination, source);
-        return true;
-    case LinearForm::e_packed1555:
-        ResampleLinearPacked<sample_formats::PackedSample4_UShort1555>(destination, source);
-        return true;
-    case LinearForm::e_unsupported:
-        break;
-    }
-    return false;
+    return Resample<VolumeForm>(destination, source, filter);
 }
 
 void Resample3D_Nearest(VolumeBase& destination, const VolumeBase& source)
 {
-    if (CheckResampling(destination, source))
-        ResampleNearest(destination, source);
+    Resample_Nearest<VolumeForm>(destination, source);
 }
 
 void Resample3D_Linear_NBytes(VolumeBase& destination, const VolumeBase& source,
                               unsigned int byteOffset, unsigned int numBytes)
 {
-    const unsigned int sampleByteSize = destination.GetSampleByteSize();
-    bool ok = CheckResampling(destination, source);
-    QM_CHECK_PRECONDITION(ok, numBytes <= sampleByteSize, "Num-bytes-per-sample out of range.");
-    QM_CHECK_PRECONDITION(ok, signal_walk::IsRunInSample(byteOffset, numBytes, sampleByteSize),
-                          "Byte-offset out of range.");
-    if (ok)
-        ResampleLinear(LinearInterpolator3D_NBytes(numBytes), destination, source, byteOffset);
+    Resample_Linear_NBytes<VolumeForm>(destination, source, byteOffset, numBytes);
 }
 
 void Resample3D_Linear_NFloats(VolumeBase& destination, const VolumeBase& source,
                                unsigned int componentOffset, unsigned int numComponents)
 {
-    const unsigned int floatsPerSample = destination.GetSampleByteSize() / 4;
-    bool ok = CheckResampling(destination, source);
-    QM_CHECK_PRECONDITION(ok, numComponents <= floatsPerSample,
-                          "Num-components-per-sample out of range.");
-    QM_CHECK_PRECONDITION(
-        ok, signal_walk::IsRunInSample(componentOffset, numComponents, floatsPerSample),
-        "Component-offset out of range.");
-    if (ok)
-        ResampleLinear(LinearInterpolator3D_NComponents<float>(numComponents), destination, source,
-                       4 * componentOffset);
+    Resample_Linear_NFloats<VolumeForm>(destination, source, componentOffset, numComponents);
 }
 
 void Resample3D_Linear_PackedSample_UShort4444(VolumeBase& destination, const VolumeBase& source)
 {
-    ResampleLinearPacked<sample_formats::PackedSample4_UShort4444>(destination, source);
+    VolumeForm::LinearPacked<sample_formats::PackedSample4_UShort4444>(destination, source);
 }
 
 void Resample3D_Linear_PackedSample_UShort1555(VolumeBase& destination, const VolumeBase& source)
 {
-    ResampleLinearPacked<sample_formats::PackedSample4_UShort1555>(destination, source);
+    VolumeForm::LinearPacked<sample_formats::PackedSample4_UShort1555>(destination, source);
 }
 
 void CopyToLayer(VolumeBase& volume, unsigned int layerIndex, const SignalBase& signal)
