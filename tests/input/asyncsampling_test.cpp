@@ -4,7 +4,9 @@
 #include "framework/samplereadsentry.h"
 #include "platform/dinput/virtual/virtualinputdevice.h"
 
+#include "framework/gestureanalyzer.h"
 #include "support/inputtestdevices.h"
+#include "support/trackerglovedevices.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +20,10 @@ namespace
 
 using platform::VirtualInputDevice;
 using testing_support::DirectInputGameControllerDevice;
+using testing_support::DirectInputGloveDevice;
 using testing_support::DirectInputKeyboardDevice;
 using testing_support::DirectInputMouseDevice;
+using testing_support::DirectInputTrackerDevice;
 using testing_support::LoggingTestKernel;
 using testing_support::VirtualInputTest;
 
@@ -245,6 +249,55 @@ TEST(AsyncSamplingWithoutLog, StartFailsAndLeavesTheDeviceAsItWas)
     platform::dinput_backend::SetEnabledBackends(platform::dinput_backend::kBackendEvdev |
                                                  platform::dinput_backend::kBackendVirtual);
     testing::internal::GetCapturedStderr();
+}
+
+// The glove calibrates itself on its thread; a reader analyses its gestures
+// under the read sentry, while the thread waits.
+TEST_F(AsyncSampling, GloveGesturesUnderTheReadSentry)
+{
+    VirtualInputDevice hardware = VirtualInputDevice::Glove("Glove", {});
+    DirectInputGloveDevice glove(m_proxy, hardware.GetInstanceGuid());
+    const static_gestures::GestureAnalyzer analyzer;
+    glove.StartAsyncSampling();
+    for (std::int32_t raw : {0, 10000, 9000})
+    {
+        for (unsigned int sensor = 0; sensor < kNumGloveSensors; ++sensor)
+            hardware.SetGloveSensor(sensor, raw);
+        glove.WaitForSamples(2);
+    }
+    std::vector<std::string> active;
+    {
+        SampleReadSentry sentry(static_cast<HIDController&>(glove), true);
+        for (const auto* g = analyzer.GetFirstActiveGesture(glove); g != nullptr;
+             g = analyzer.GetNextActiveGesture(glove))
+            active.push_back(g->GetName());
+        EXPECT_FLOAT_EQ(glove.GetNormalizedFlexure(GloveSensor_WristRoll), 0.9f);
+    }
+    EXPECT_EQ(active, (std::vector<std::string>{"Grab", "Fist", "RollRight", "PitchDown"}));
+    glove.StopAsyncSampling();
+}
+
+// Both controllers of one device are read under the device's one lock.
+TEST_F(AsyncSampling, TrackerControllersShareTheDeviceLock)
+{
+    VirtualInputDevice hardware = VirtualInputDevice::Tracker("Tracker", {});
+    DirectInputTrackerDevice tracker(m_proxy, hardware.GetInstanceGuid());
+    OrientationTracker& orientation = tracker;
+    PositionTracker& position = tracker;
+    tracker.StartAsyncSampling();
+    hardware.SetAxis(0, 1500);  // x 15
+    hardware.SetAxis(4, -9000); // heading -90
+    tracker.WaitForSamples(2);
+    {
+        AsyncSampleReadSentry sentry(static_cast<HIDController&>(position), true);
+        EXPECT_TRUE(tracker.IsSampledDataLocked());
+        EXPECT_NEAR(position.GetPosition().x, 15.0f, 1e-3f);
+        vec3 x, y, z;
+        orientation.GetOrientation(x, y, z);
+        EXPECT_NEAR(z.x, -1.0f, 1e-4f);
+    }
+    EXPECT_FALSE(tracker.IsSampledDataLocked());
+    tracker.StopAsyncSampling();
 }
 
 } // namespace

@@ -236,6 +236,37 @@ VirtualInputDevice VirtualInputDevice::GameController(const std::string& name,
         dinput_virtual::Register(std::move(description), "gamecontroller:" + name));
 }
 
+VirtualInputDevice VirtualInputDevice::Tracker(const std::string& name, const TrackerLayout& layout)
+{
+    dinput_backend::DeviceDescription description;
+    description.instance = dinput_backend::MakeInstance(
+        GUID(), dinput_backend::MakeProductGuid(kVendor, kProductTracker),
+        DI8DEVTYPE_1STPERSON | (DI8DEVTYPE1STPERSON_SIXDOF << 8) | DIDEVTYPE_HID, name, name, 0x01,
+        0x08);
+    const GUID* const axisTypes[6] = {&GUID_XAxis,  &GUID_YAxis,  &GUID_ZAxis,
+                                      &GUID_RxAxis, &GUID_RyAxis, &GUID_RzAxis};
+    std::uint32_t axisInstance = 0;
+    for (int axis = 0; axis < 6; ++axis)
+        if (axis < 3 ? layout.position : layout.orientation)
+            description.objects.push_back(dinput_backend::AbsoluteAxisObject(
+                *axisTypes[axis], axisInstance++, layout.rawMin, layout.rawMax));
+    return VirtualInputDevice(dinput_virtual::Register(std::move(description), "tracker:" + name));
+}
+
+VirtualInputDevice VirtualInputDevice::Glove(const std::string& name, const GloveLayout& layout)
+{
+    const std::uint16_t product = layout.leftHanded ? kProductLeftGlove : kProductRightGlove;
+    dinput_backend::DeviceDescription description;
+    description.instance =
+        dinput_backend::MakeInstance(GUID(), dinput_backend::MakeProductGuid(kVendor, product),
+                                     DI8DEVTYPE_DEVICE | DIDEVTYPE_HID, name, name, 0x01, 0x00);
+    for (std::uint32_t sensor = 0; sensor < kGloveSensors; ++sensor)
+        if (layout.sensors & (1u << sensor))
+            description.objects.push_back(dinput_backend::AbsoluteAxisObject(
+                GUID_Slider, sensor, layout.rawMin, layout.rawMax));
+    return VirtualInputDevice(dinput_virtual::Register(std::move(description), "glove:" + name));
+}
+
 const GUID& VirtualInputDevice::GetInstanceGuid() const
 {
     return m_state->description.instance.guidInstance;
@@ -276,6 +307,14 @@ void VirtualInputDevice::SetPOV(unsigned int pov, std::int32_t hundredths)
 {
     dinput_virtual::SetValue(*m_state, dinput_virtual::At(m_state->povObjects, pov),
                              hundredths < 0 ? -1 : hundredths);
+}
+
+void VirtualInputDevice::SetGloveSensor(unsigned int sensor, std::int32_t raw)
+{
+    const auto& objects = m_state->description.objects;
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        if (*objects[i].type == GUID_Slider && objects[i].instance == sensor)
+            dinput_virtual::SetValue(*m_state, static_cast<int>(i), raw);
 }
 
 void VirtualInputDevice::SetPending(bool pending)

@@ -1,14 +1,19 @@
-// Virtual input devices: keyboards, mice and game controllers that exist in
-// this process only. A test creates one, reads it through the DirectInput
-// layer like hardware (keyboards and mice through the system keyboard and
-// mouse, game controllers by their instance identifier) and drives it from
-// any thread. The device is unplugged when the object goes: readers then
-// see their input lost.
+// Virtual input devices: keyboards, mice, game controllers, six-axis trackers
+// and data gloves that exist in this process only. A test creates one, reads it through the
+// DirectInput layer like hardware (keyboards and mice through the system keyboard and mouse, game
+// controllers by their instance identifier) and drives it from any thread. The device is unplugged
+// when the object goes: readers then see their input lost.
 //
 // Values as hardware reports them: keys by scan code (DIK_*); mouse movement
 // in counts, wheel movement in notches of 120, added up for each reader
 // until it reads; axis and slider positions raw within the device's raw
 // range; hats in hundredths of degrees clockwise from north, -1 centred.
+//
+// A tracker is a six-degrees-of-freedom device: the X, Y and Z axes carry
+// the position, the RX, RY and RZ axes the rotations about X (pitch), Y
+// (heading) and Z (roll). A glove has one slider per sensor, numbered by the
+// sensor (0 to 21, the framework's glove-sensor order), and tells its hand
+// by its product: kProductRightGlove or kProductLeftGlove of kVendor.
 #pragma once
 
 #include "platform/com.h"
@@ -39,10 +44,35 @@ public:
         bool gamepad = false; // a gamepad, otherwise a joystick
     };
 
+    struct TrackerLayout
+    {
+        bool position = true;    // the X, Y and Z axes
+        bool orientation = true; // the RX, RY and RZ axes
+        std::int32_t rawMin = -18000;
+        std::int32_t rawMax = 18000;
+    };
+
+    struct GloveLayout
+    {
+        std::uint32_t sensors = 0x3FFFFF; // bit n: sensor n is there
+        bool leftHanded = false;
+        std::int32_t rawMin = 0;
+        std::int32_t rawMax = 10000;
+    };
+
+    // Product identifiers, with the vendor in MakeProductGuid's form.
+    static constexpr std::uint16_t kVendor = 0xFFFF;
+    static constexpr std::uint16_t kProductTracker = 0x0005;
+    static constexpr std::uint16_t kProductRightGlove = 0x0006;
+    static constexpr std::uint16_t kProductLeftGlove = 0x0007;
+    static constexpr unsigned int kGloveSensors = 22;
+
     static VirtualInputDevice Keyboard(const std::string& name);
     static VirtualInputDevice Mouse(const std::string& name, unsigned int buttons = 5);
     static VirtualInputDevice GameController(const std::string& name,
                                              const GameControllerLayout& layout);
+    static VirtualInputDevice Tracker(const std::string& name, const TrackerLayout& layout);
+    static VirtualInputDevice Glove(const std::string& name, const GloveLayout& layout);
 
     VirtualInputDevice(VirtualInputDevice&&) noexcept;
     VirtualInputDevice& operator=(VirtualInputDevice&&) noexcept;
@@ -59,6 +89,8 @@ public:
     void SetAxis(unsigned int axis, std::int32_t raw);
     void SetSlider(unsigned int slider, std::int32_t raw);
     void SetPOV(unsigned int pov, std::int32_t hundredths);
+    // A glove's sensor; nothing for a sensor the glove lacks.
+    void SetGloveSensor(unsigned int sensor, std::int32_t raw);
 
     // While set, reads answer that no data is there yet.
     void SetPending(bool pending);
