@@ -221,5 +221,19 @@ TEST(CheckBuiltInTypeSizes, PassesSilentlyOnThisDataModel)
     EXPECT_EQ(log.str(), "");
 }
 
+TEST(CheckBuiltInTypeSizes, AnotherDataModelIsReportedTypeByType)
+{
+    // long of 4 bytes, as on a 64-bit data model where long stays 32-bit.
+    const TypeSizeExpectation sizes[] = {
+        {typeid(int), 4, 4},
+        {typeid(long), 4, 8},
+        {typeid(unsigned long), 4, 8},
+    };
+    std::ostringstream log;
+    EXPECT_FALSE(CheckTypeSizes(sizes, log));
+    EXPECT_EQ(log.str(), "long has size 4 byte(s). Expected 8 byte(s).\n"
+                         "unsigned long has size 4 byte(s). Expected 8 byte(s).\n");
+}
+
 } // namespace
 } // namespace quillomard

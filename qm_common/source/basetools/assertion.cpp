@@ -29,13 +29,6 @@ unsigned int DefaultButtonFlag(unsigned int defaultButton)
 constexpr unsigned int kErrorBox =
     platform::MB_ICONERROR | platform::MB_TASKMODAL | platform::MB_SETFOREGROUND;
 
-struct ExpectedSize
-{
-    const std::type_info& type;
-    std::size_t actual;
-    std::size_t expected;
-};
-
 } // namespace
 
 bool ShowDialogAbortRetryIgnore(bool& ignoreAlways, unsigned int defaultButton,
@@ -79,7 +72,7 @@ bool CheckBuiltInTypeSizes(std::ostream& log)
     // The binary encodings fix 1, 2, 4 and 8 bytes for these types; long is
     // written in 4 bytes whatever its size, and is expected to be pointer-sized
     // (LP64), so a different data model is caught here.
-    const ExpectedSize sizes[] = {
+    const TypeSizeExpectation sizes[] = {
         {typeid(bool), sizeof(bool), 1},
         {typeid(unsigned char), sizeof(unsigned char), 1},
         {typeid(char), sizeof(char), 1},
@@ -92,8 +85,13 @@ bool CheckBuiltInTypeSizes(std::ostream& log)
         {typeid(float), sizeof(float), 4},
         {typeid(double), sizeof(double), 8},
     };
+    return CheckTypeSizes(sizes, log);
+}
+
+bool CheckTypeSizes(std::span<const TypeSizeExpectation> sizes, std::ostream& log)
+{
     bool allExpected = true;
-    for (const ExpectedSize& size : sizes)
+    for (const TypeSizeExpectation& size : sizes)
     {
         if (size.actual == size.expected)
             continue;

@@ -8,8 +8,11 @@
 
 #include "platform/debugtrap.h"
 
+#include <cstddef>
 #include <iosfwd>
+#include <span>
 #include <string>
+#include <typeinfo>
 
 namespace quillomard
 {
@@ -31,6 +34,18 @@ void ShowDialogOk(const std::string& title, const std::string& text);
 // True when every built-in type has the size the binary encodings and the
 // LP64 data model need; each mismatch is reported on the log.
 bool CheckBuiltInTypeSizes(std::ostream& log);
+
+// One row of such a check: a type, the size it has here and the size needed.
+struct TypeSizeExpectation
+{
+    const std::type_info& type;
+    std::size_t actual;
+    std::size_t expected;
+};
+
+// The check over any table: "<type> has size <n> byte(s). Expected <m>
+// byte(s)." for each mismatch; true when there is none.
+bool CheckTypeSizes(std::span<const TypeSizeExpectation> sizes, std::ostream& log);
 
 } // namespace quillomard
 
