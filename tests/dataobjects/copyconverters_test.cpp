@@ -226,6 +226,30 @@ TEST(CopyConverters, PackedWordsSurviveTheRoundTrip)
     }
 }
 
+// A whole packed run (vector lanes and the tail after them) gives every word
+// what the converter gives it one at a time.
+TEST(CopyConverters, PackedRunsAgreeWithSingleWords)
+{
+    const unsigned int count = 0x10000 + 5; // every word, then a short tail
+    Signal<Sample16> words(e_sf_A1R5G5B5, count);
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        const auto w = static_cast<unsigned short>(i);
+        std::memcpy(words.GetSamplesB() + 2 * i, &w, 2);
+    }
+    Signal<Sample32> widened(e_sf_A8R8G8B8, count);
+    CopyConverter_UShort1555_To_UInt8888 widen;
+    ApplyElementProcessor1D(widen, count, {widened.GetSamplesB(), 4}, {words.GetSamplesB(), 2});
+    unsigned int mismatches = 0;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        unsigned int result;
+        std::memcpy(&result, widened.GetSamplesB() + 4 * i, 4);
+        mismatches += result != From1555(static_cast<unsigned short>(i));
+    }
+    EXPECT_EQ(mismatches, 0u);
+}
+
 // The loop hands the converters packed elements or strided ones alike.
 TEST(CopyConverters, ThroughTheApplyLoop)
 {

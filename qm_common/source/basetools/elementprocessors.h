@@ -265,11 +265,19 @@ void ApplyElementProcessor1D(P& processor, unsigned int count, StridedPointer1D 
     if (dst.stride == static_cast<std::int32_t>(sizeof(TDst)) &&
         src.stride == static_cast<std::int32_t>(sizeof(TSrc)))
     {
-        // Packed elements: indexed typed access lets the compiler see the walk.
+        // Packed elements: indexed typed access lets the compiler see the walk,
+        // and a processor with a whole-run form takes the run at once.
         TDst* const d = element_loops::ElementAt<TDst>(dst.pointer);
         TSrc* const s = element_loops::ElementAt<TSrc>(src.pointer);
-        for (unsigned int i = 0; i < steps; ++i)
-            processor.Process(d + i, s + i);
+        if constexpr (requires { processor.ProcessPacked(d, s, steps); })
+        {
+            processor.ProcessPacked(d, s, steps);
+        }
+        else
+        {
+            for (unsigned int i = 0; i < steps; ++i)
+                processor.Process(d + i, s + i);
+        }
     }
     else
     {

@@ -15,6 +15,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quillomard::sample_processors
 {
 
@@ -125,8 +129,9 @@ public:
 };
 
 // Alpha 0 or 1 becomes 0 or 255; each 5-bit colour c becomes Round(c / 31 x
-// 255) (no value falls on a half), computed here as (c x 527 + 23) >> 6,
-// which agrees for all 32 values and lets the loop vectorise.
+// 255) (no value falls on a half), computed as (c x 527 + 23) >> 6, which
+// agrees for all 32 values and fits 16 bits: packed runs widen eight words
+// at a time in 16-bit lanes.
 class CopyConverter_UShort1555_To_UInt8888 final
     : public ElementProcessorDstSrc<unsigned int, const unsigned short>
 {
@@ -140,6 +145,38 @@ public:
         const unsigned short w = *src;
         *dst = Widen1(GetA_UShort1555(w)) << 24 | Widen5(GetR_UShort1555(w)) << 16 |
                Widen5(GetG_UShort1555(w)) << 8 | Widen5(GetB_UShort1555(w));
+    }
+
+    void ProcessPacked(unsigned int* dst, const unsigned short* src, unsigned int count)
+    {
+        unsigned int i = 0;
+#if defined(__SSE2__)
+        const __m128i five = _mm_set1_epi16(31);
+        const __m128i scale = _mm_set1_epi16(527);
+        const __m128i bias = _mm_set1_epi16(23);
+        const auto widen = [&](__m128i c)
+        {
+            return _mm_srli_epi16(
+                _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(c, five), scale), bias), 6);
+        };
+        for (; i + 8 <= count; i += 8)
+        {
+            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            const __m128i blue = widen(w);
+            const __m128i green = widen(_mm_srli_epi16(w, 5));
+            const __m128i red = widen(_mm_srli_epi16(w, 10));
+            const __m128i alpha = _mm_srai_epi16(w, 15); // 0 or 0xFFFF
+            // Words of blue | green << 8 and red | alpha << 8, interleaved.
+            const __m128i blueGreen = _mm_or_si128(blue, _mm_slli_epi16(green, 8));
+            const __m128i redAlpha = _mm_or_si128(red, _mm_slli_epi16(alpha, 8));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                             _mm_unpacklo_epi16(blueGreen, redAlpha));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 4),
+                             _mm_unpackhi_epi16(blueGreen, redAlpha));
+        }
+#endif
+        for (; i < count; ++i)
+            Process(dst + i, src + i);
     }
 };
 

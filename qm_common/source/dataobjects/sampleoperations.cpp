@@ -6,6 +6,7 @@
 #include "dataobjects/operationsupport.h"
 #include "dataobjects/sampleprocessors.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -56,12 +57,21 @@ private:
 };
 
 // Luminance of 4-byte samples whose blue, green, red are bytes 0 to 2, into
-// one byte of each destination sample. Four samples at a time in vector
-// lanes, with the operations of CopyConverter_B8G8R8_To_L8 in its order
-// (exact double products and sum, rounded to single precision, + 0.5, cut),
-// so every result is the converter's. Its clamp is left out: the weights sum
-// to 1.0000000075, so a sum of bytes lies in [0, 255.000002] and the clamp
-// never changes a result.
+// one byte of each destination sample, with every result the one of
+// CopyConverter_B8G8R8_To_L8 (exact products and sum, rounded to single
+// precision, + 0.5, cut).
+//
+// The converter's sum is exact: each weight is an integer times 2^-27 (blue
+// 2^-27, green 2^-24, red 2^-25 by their exponents), so the sum is S x 2^-27
+// with S = b Wb + g Wg + r Wr an integer below 2^35. Four samples at a time
+// in 32-bit lanes: each weight is split into a high and a low part of 13 bits,
+// so S = Sh x 2^13 + Sl with both parts below 2^23 (16-bit multiply-adds).
+// Each part converts to single precision exactly and the one addition rounds
+// S as the converter does. Adding 0.5 in single precision and cutting gives
+// the same integer as in double precision: the sum's granularity divides 0.5,
+// and where the addition reaches the next binade no integer lies in between.
+// Its clamp is left out: the weights sum to 1.0000000075, so the sum stays
+// below 255.5.
 void LuminanceOf4ByteSamples(SignalBase& destination, unsigned int destinationLOffset,
                              const SignalBase& source)
 {
@@ -71,30 +81,59 @@ void LuminanceOf4ByteSamples(SignalBase& destination, unsigned int destinationLO
     const unsigned char* const from = source.GetSamplesB();
     unsigned int i = 0;
 #if defined(__SSE2__)
-    const __m128i low8 = _mm_set1_epi32(0xFF);
-    const __m128d weightB = _mm_set1_pd(static_cast<double>(0.114f));
-    const __m128d weightG = _mm_set1_pd(static_cast<double>(0.587f));
-    const __m128d weightR = _mm_set1_pd(static_cast<double>(0.299f));
-    const __m128d half = _mm_set1_pd(0.5);
-    // Two lanes: the samples in the low two 32-bit lanes of b, g, r.
-    const auto luminance2 = [&](__m128i b, __m128i g, __m128i r)
+    // Weight x 2^27 of each channel, from the converter's single-precision
+    // weights.
+    constexpr auto scaled = [](float weight)
     {
-        __m128d sum = _mm_mul_pd(_mm_cvtepi32_pd(b), weightB);
-        sum = _mm_add_pd(sum, _mm_mul_pd(_mm_cvtepi32_pd(g), weightG));
-        sum = _mm_add_pd(sum, _mm_mul_pd(_mm_cvtepi32_pd(r), weightR));
-        return _mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(_mm_cvtpd_ps(sum)), half));
+        const auto bits = std::bit_cast<std::uint32_t>(weight);
+        const int exponent = static_cast<int>(bits >> 23) - 127;
+        const std::uint32_t mantissa = (bits & 0x7FFFFFu) | 0x800000u;
+        return mantissa << (exponent - 23 + 27);
+    };
+    constexpr std::uint32_t wB = scaled(0.114f);
+    constexpr std::uint32_t wG = scaled(0.587f);
+    constexpr std::uint32_t wR = scaled(0.299f);
+    constexpr auto high = [](std::uint32_t w)
+    {
+        return static_cast<short>(w >> 13);
+    };
+    constexpr auto low = [](std::uint32_t w)
+    {
+        return static_cast<short>(w & 0x1FFF);
+    };
+    static_assert((wB | wG | wR) < (1u << 28) && high(wG) > 0 && high(wG) < 0x7FFF);
+    // Lanes of one unpacked sample: blue, green, red, alpha (weight 0).
+    const __m128i weightsHigh =
+        _mm_setr_epi16(high(wB), high(wG), high(wR), 0, high(wB), high(wG), high(wR), 0);
+    const __m128i weightsLow =
+        _mm_setr_epi16(low(wB), low(wG), low(wR), 0, low(wB), low(wG), low(wR), 0);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128 scaleHigh = _mm_set1_ps(0x1p-14f);
+    const __m128 scaleLow = _mm_set1_ps(0x1p-27f);
+    const __m128 half = _mm_set1_ps(0.5f);
+    // Per sample: the sum of its two multiply-add lanes.
+    const auto sums = [](__m128i first, __m128i second)
+    {
+        const __m128 a = _mm_castsi128_ps(first);
+        const __m128 b = _mm_castsi128_ps(second);
+        return _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))),
+                             _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))));
     };
     for (; i + 4 <= count; i += 4)
     {
         const __m128i samples =
             _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + std::size_t{i} * 4));
-        const __m128i b = _mm_and_si128(samples, low8);
-        const __m128i g = _mm_and_si128(_mm_srli_epi32(samples, 8), low8);
-        const __m128i r = _mm_and_si128(_mm_srli_epi32(samples, 16), low8);
-        const __m128i low = luminance2(b, g, r);
-        const __m128i high = luminance2(_mm_shuffle_epi32(b, 0xEE), _mm_shuffle_epi32(g, 0xEE),
-                                        _mm_shuffle_epi32(r, 0xEE));
-        const __m128i words = _mm_unpacklo_epi64(low, high);
+        const __m128i first = _mm_unpacklo_epi8(samples, zero);
+        const __m128i second = _mm_unpackhi_epi8(samples, zero);
+        const __m128i sumHigh =
+            sums(_mm_madd_epi16(first, weightsHigh), _mm_madd_epi16(second, weightsHigh));
+        const __m128i sumLow =
+            sums(_mm_madd_epi16(first, weightsLow), _mm_madd_epi16(second, weightsLow));
+        // Both parts convert exactly, so their sum is S rounded once to
+        // single precision, already scaled by 2^-27.
+        const __m128 sum = _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(sumHigh), scaleHigh),
+                                      _mm_mul_ps(_mm_cvtepi32_ps(sumLow), scaleLow));
+        const __m128i words = _mm_cvttps_epi32(_mm_add_ps(sum, half));
         const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(words, words), words);
         const auto four = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
         unsigned char* const d = to + i * destinationStride;
@@ -104,8 +143,8 @@ void LuminanceOf4ByteSamples(SignalBase& destination, unsigned int destinationLO
         }
         else
         {
-            for (unsigned int k = 0; k < 4; ++k)
-                d[k * destinationStride] = static_cast<unsigned char>(four >> (8 * k));
+            for (unsigned int lane = 0; lane < 4; ++lane)
+                d[lane * destinationStride] = static_cast<unsigned char>(four >> (8 * lane));
         }
     }
 #endif
