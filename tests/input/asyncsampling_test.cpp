@@ -77,6 +77,47 @@ TEST_F(AsyncSampling, KeyboardReadsWentDownOncePerPress)
     EXPECT_FALSE(keyboard.IsAsyncSamplingActive());
 }
 
+// Keys are sampled, not buffered: a key pressed and released while no sample
+// can be taken (the test holds the lock the thread samples under) is never
+// read as pressed, down or up, while a key pressed with it and held is.
+TEST_F(AsyncSampling, KeyPressedAndReleasedBetweenSamplesIsNeverSeen)
+{
+    VirtualInputDevice hardware = VirtualInputDevice::Keyboard("Keys");
+    DirectInputKeyboardDevice keyboard(m_proxy);
+    keyboard.StartAsyncSampling();
+    keyboard.WaitForSamples(1);
+
+    keyboard.LockSampledData();
+    const unsigned long samples = keyboard.Samples();
+    hardware.SetKey(platform::DIK_A, true);
+    hardware.SetKey(platform::DIK_B, true);
+    hardware.SetKey(platform::DIK_A, false);
+    EXPECT_EQ(keyboard.Samples(), samples);
+    keyboard.UnlockSampledData();
+
+    keyboard.WaitForSamples(2);
+    {
+        SampleReadSentry sentry(static_cast<HIDController&>(keyboard), true);
+        EXPECT_EQ(keyboard.KeyDown(Key_B), 1);
+        EXPECT_EQ(keyboard.KeyPressed(Key_A), 0);
+        EXPECT_EQ(keyboard.KeyDown(Key_A), 0);
+        EXPECT_EQ(keyboard.KeyUp(Key_A), 0);
+        EXPECT_EQ(keyboard.NumKeysDown(), 1u);
+        EXPECT_EQ(keyboard.NumKeysUp(), 0u);
+    }
+    // Nor at the next read.
+    keyboard.WaitForSamples(2);
+    {
+        SampleReadSentry sentry(static_cast<HIDController&>(keyboard), true);
+        EXPECT_EQ(keyboard.KeyUp(Key_A), 0);
+        EXPECT_EQ(keyboard.KeyPressed(Key_B), 0x80);
+        EXPECT_EQ(keyboard.NumKeysPressed(), 1u);
+        EXPECT_EQ(keyboard.NumKeysDown(), 0u);
+        EXPECT_EQ(keyboard.NumKeysUp(), 0u);
+    }
+    keyboard.StopAsyncSampling();
+}
+
 // Movement adds up over all samples until a reader unlocks the device.
 TEST_F(AsyncSampling, MouseMovementAddsUpUntilRead)
 {

@@ -1,4 +1,5 @@
 #include "platform/dinput/evdev/evdevdevices.h"
+#include "platform/dinput/evdev/evdevevents.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -284,12 +285,7 @@ std::vector<Found> Scan(const std::string& directory)
 struct Handle
 {
     int fd = -1;
-    MappedDevice device;
-    std::map<std::uint32_t, std::size_t> bindingsByCode; // type << 16 | code
-    std::vector<std::int32_t> state;                     // per object
-    std::vector<std::int32_t> movement;                  // per object
-    std::vector<std::int32_t> hats;                      // per binding: a hat half's value
-    bool dropped = false;
+    DeviceState state;
 };
 
 std::uint32_t CodeKey(std::uint16_t type, std::uint16_t code)
@@ -297,45 +293,44 @@ std::uint32_t CodeKey(std::uint16_t type, std::uint16_t code)
     return (std::uint32_t{type} << 16) | code;
 }
 
-void Apply(Handle& handle, const CodeBinding& binding, std::size_t bindingIndex, std::int32_t value)
+void Apply(DeviceState& device, const CodeBinding& binding, std::size_t bindingIndex,
+           std::int32_t value)
 {
-    const auto& object = handle.device.description.objects[binding.object];
+    const auto& object = device.device.description.objects[binding.object];
     if (object.kind == DIDFT_RELAXIS)
     {
-        handle.movement[binding.object] += value * binding.factor;
+        device.movement[binding.object] += value * binding.factor;
     }
     else if (object.kind == DIDFT_POV)
     {
-        handle.hats[bindingIndex] = value;
+        device.hats[bindingIndex] = value;
         // The two halves of a hat are neighbouring bindings, X first.
         const std::size_t x = binding.factor == 0 ? bindingIndex : bindingIndex - 1;
-        handle.state[binding.object] = HatToPOV(handle.hats[x], handle.hats[x + 1]);
+        device.state[binding.object] = HatToPOV(device.hats[x], device.hats[x + 1]);
     }
     else if (object.kind == DIDFT_PSHBUTTON)
     {
-        handle.state[binding.object] = value != 0 ? 1 : 0;
+        device.state[binding.object] = value != 0 ? 1 : 0;
     }
     else
     {
-        handle.state[binding.object] = value;
+        device.state[binding.object] = value;
     }
 }
 
-// Takes keys and absolute axes from the device itself (after opening and
-// after the kernel dropped events).
-void Resync(Handle& handle)
+DeviceSnapshot QuerySnapshot(int fd, const MappedDevice& device)
 {
-    std::vector<unsigned char> keys(KEY_MAX / 8 + 1, 0);
-    const bool haveKeys = ioctl(handle.fd, EVIOCGKEY(keys.size()), keys.data()) >= 0;
-    for (std::size_t i = 0; i < handle.device.bindings.size(); ++i)
+    DeviceSnapshot snapshot;
+    snapshot.keys.assign(KEY_MAX / 8 + 1, 0);
+    if (ioctl(fd, EVIOCGKEY(snapshot.keys.size()), snapshot.keys.data()) < 0)
+        snapshot.keys.clear();
+    for (const CodeBinding& binding : device.bindings)
     {
-        const CodeBinding& binding = handle.device.bindings[i];
-        if (binding.type == EV_KEY && haveKeys)
-            Apply(handle, binding, i, (keys[binding.code / 8] >> (binding.code % 8)) & 1);
         input_absinfo info{};
-        if (binding.type == EV_ABS && ioctl(handle.fd, EVIOCGABS(binding.code), &info) >= 0)
-            Apply(handle, binding, i, info.value);
+        if (binding.type == EV_ABS && ioctl(fd, EVIOCGABS(binding.code), &info) >= 0)
+            snapshot.absolute[binding.code] = info.value;
     }
+    return snapshot;
 }
 
 void EnumerateDevices(std::vector<DeviceDescription>& devices)
@@ -353,22 +348,9 @@ dinput_backend::DeviceHandle OpenDevice(const GUID& instance, DeviceDescription&
         const int fd = OpenForReading(found.path);
         if (fd < 0)
             return nullptr;
-        auto handle = std::make_unique<Handle>();
-        handle->fd = fd;
-        handle->device = std::move(found.device);
-        const std::size_t objects = handle->device.description.objects.size();
-        handle->state.assign(objects, 0);
-        handle->movement.assign(objects, 0);
-        handle->hats.assign(handle->device.bindings.size(), 0);
-        for (std::size_t i = 0; i < handle->device.bindings.size(); ++i)
-        {
-            const CodeBinding& binding = handle->device.bindings[i];
-            handle->bindingsByCode[CodeKey(binding.type, binding.code)] = i;
-            if (handle->device.description.objects[binding.object].kind == DIDFT_POV)
-                handle->state[binding.object] = -1;
-        }
-        Resync(*handle);
-        description = handle->device.description;
+        auto handle = std::unique_ptr<Handle>(new Handle{fd, DeviceState(std::move(found.device))});
+        Resync(handle->state, QuerySnapshot(fd, handle->state.device));
+        description = handle->state.device.description;
         return handle.release();
     }
     return nullptr;
@@ -384,50 +366,9 @@ void CloseDevice(dinput_backend::DeviceHandle device)
 HRESULT ReadDevice(dinput_backend::DeviceHandle device, std::int32_t* values)
 {
     auto& handle = *static_cast<Handle*>(device);
-    input_event events[64];
-    for (;;)
-    {
-        const ssize_t bytes = read(handle.fd, events, sizeof(events));
-        if (bytes < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            if (errno == EAGAIN || errno == EWOULDBLOCK)
-                break;
-            return DIERR_INPUTLOST; // unplugged (ENODEV) or broken
-        }
-        if (bytes == 0)
-            return DIERR_INPUTLOST;
-        const std::size_t count = static_cast<std::size_t>(bytes) / sizeof(input_event);
-        for (std::size_t n = 0; n < count; ++n)
-        {
-            const input_event& event = events[n];
-            if (event.type == EV_SYN && event.code == SYN_DROPPED)
-            {
-                handle.dropped = true;
-                continue;
-            }
-            if (handle.dropped)
-            {
-                // What was lost is read back from the device once the
-                // broken report is over.
-                if (event.type == EV_SYN && event.code == SYN_REPORT)
-                {
-                    handle.dropped = false;
-                    Resync(handle);
-                }
-                continue;
-            }
-            const auto found = handle.bindingsByCode.find(CodeKey(event.type, event.code));
-            if (found != handle.bindingsByCode.end())
-                Apply(handle, handle.device.bindings[found->second], found->second, event.value);
-        }
-    }
-    const auto& objects = handle.device.description.objects;
-    for (std::size_t i = 0; i < objects.size(); ++i)
-        values[i] = objects[i].kind == DIDFT_RELAXIS ? handle.movement[i] : handle.state[i];
-    std::fill(handle.movement.begin(), handle.movement.end(), 0);
-    return DI_OK;
+    return ReadRecords(
+        handle.fd, handle.state, [&] { return QuerySnapshot(handle.fd, handle.state.device); },
+        values);
 }
 
 const dinput_backend::Operations kOperations = {"evdev", &EnumerateDevices, &OpenDevice,
@@ -496,6 +437,90 @@ bool MapDevice(const Identity& identity, const Capabilities& caps, MappedDevice&
         dinput_backend::MakeProductGuid(identity.vendor, identity.product), devType, name, name,
         0x01, usage);
     return true;
+}
+
+DeviceState::DeviceState(MappedDevice mapped) : device(std::move(mapped))
+{
+    const std::size_t objects = device.description.objects.size();
+    state.assign(objects, 0);
+    movement.assign(objects, 0);
+    hats.assign(device.bindings.size(), 0);
+    for (std::size_t i = 0; i < device.bindings.size(); ++i)
+    {
+        const CodeBinding& binding = device.bindings[i];
+        bindingsByCode[CodeKey(binding.type, binding.code)] = i;
+        if (device.description.objects[binding.object].kind == DIDFT_POV)
+            state[binding.object] = -1;
+    }
+}
+
+void Resync(DeviceState& device, const DeviceSnapshot& snapshot)
+{
+    for (std::size_t i = 0; i < device.device.bindings.size(); ++i)
+    {
+        const CodeBinding& binding = device.device.bindings[i];
+        if (binding.type == EV_KEY && binding.code / 8u < snapshot.keys.size())
+            Apply(device, binding, i, (snapshot.keys[binding.code / 8] >> (binding.code % 8)) & 1);
+        const auto absolute = snapshot.absolute.find(binding.code);
+        if (binding.type == EV_ABS && absolute != snapshot.absolute.end())
+            Apply(device, binding, i, absolute->second);
+    }
+}
+
+HRESULT ReadRecords(int fd, DeviceState& device, const std::function<DeviceSnapshot()>& snapshot,
+                    std::int32_t* values)
+{
+    input_event events[64];
+    bool resync = false;
+    for (;;)
+    {
+        const ssize_t bytes = read(fd, events, sizeof(events));
+        if (bytes < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK)
+                break;
+            return DIERR_INPUTLOST; // unplugged (ENODEV) or broken
+        }
+        if (bytes == 0)
+            return DIERR_INPUTLOST;
+        const std::size_t count = static_cast<std::size_t>(bytes) / sizeof(input_event);
+        for (std::size_t n = 0; n < count; ++n)
+        {
+            const input_event& event = events[n];
+            if (event.type == EV_SYN && event.code == SYN_DROPPED)
+            {
+                device.dropped = true;
+                continue;
+            }
+            if (device.dropped)
+            {
+                // What was lost is asked of the device once the broken
+                // report is over.
+                if (event.type == EV_SYN && event.code == SYN_REPORT)
+                {
+                    device.dropped = false;
+                    resync = true;
+                }
+                continue;
+            }
+            const auto found = device.bindingsByCode.find(CodeKey(event.type, event.code));
+            if (found != device.bindingsByCode.end())
+                Apply(device, device.device.bindings[found->second], found->second, event.value);
+        }
+    }
+    // Asked before the records that follow the broken report are applied, the
+    // device's answer would be undone by older ones; and answering for keys,
+    // the kernel drops the key records still queued, so a release among them
+    // would never come.
+    if (resync)
+        Resync(device, snapshot());
+    const auto& objects = device.device.description.objects;
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        values[i] = objects[i].kind == DIDFT_RELAXIS ? device.movement[i] : device.state[i];
+    std::fill(device.movement.begin(), device.movement.end(), 0);
+    return DI_OK;
 }
 
 void EnumerateDirectory(const std::string& directory, std::vector<MappedDevice>& devices)
