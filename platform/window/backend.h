@@ -89,7 +89,8 @@ const WindowBackend& Backend();
 // cursor's screen position.
 void ReportInput(HWND hwnd, unsigned int message, WPARAM wParam, LPARAM lParam, POINT pt);
 // The window system moved or sized the window (or changed its show state);
-// applied on the owner thread.
+// applied on the owner thread, unless the layer asked the back end for a
+// rectangle after the report was made.
 void ReportGeometry(HWND hwnd, const RECT& rect);
 void ReportShowState(HWND hwnd, ShowState state);
 void ReportExposed(HWND hwnd, const RECT& area);

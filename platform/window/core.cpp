@@ -245,7 +245,10 @@ void ApplyRect(HWND hwnd, const RECT& rect, bool fromBackend, unsigned int flags
         if (moved && (flags & SWP_NOCOPYBITS))
             InvalidateLocked(*w, ClientArea(*w), true);
         if (!fromBackend)
+        {
+            ++w->geometryRequests;
             Backend().setGeometry(w->backend.get(), rect);
+        }
         if (w->Maximized())
             sizeKind = SIZE_MAXIMIZED;
         if (w->Minimized())

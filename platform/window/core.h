@@ -61,6 +61,9 @@ struct Window
     unsigned char layeredAlpha = 255;
     unsigned int layeredFlags = 0;
     bool trackLeave = false;
+    // Rectangles the layer has asked of the back end so far; a geometry report
+    // made before the latest of them is older than it.
+    unsigned long geometryRequests = 0;
     bool destroying = false;
     std::unique_ptr<BackendWindow> backend;
 

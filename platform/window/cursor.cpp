@@ -118,7 +118,30 @@ void ReportInput(HWND hwnd, unsigned int message, WPARAM wParam, LPARAM lParam, 
 
 void ReportGeometry(HWND hwnd, const RECT& rect)
 {
-    RunOnOwnerLater(hwnd, [hwnd, rect] { ApplyRect(hwnd, rect, true, 0); });
+    // The owner may ask for another rectangle before it takes the report;
+    // the report then describes a state the request has replaced, and the
+    // back end reports the request's outcome when it differs.
+    unsigned long requests = 0;
+    {
+        Core& core = TheCore();
+        std::lock_guard lock(core.lock);
+        Window* w = FindQuiet(core, hwnd);
+        if (!w)
+            return;
+        requests = w->geometryRequests;
+    }
+    RunOnOwnerLater(hwnd,
+                    [hwnd, rect, requests]
+                    {
+                        {
+                            Core& core = TheCore();
+                            std::lock_guard lock(core.lock);
+                            Window* w = FindQuiet(core, hwnd);
+                            if (!w || w->geometryRequests != requests)
+                                return;
+                        }
+                        ApplyRect(hwnd, rect, true, 0);
+                    });
 }
 
 void ReportShowState(HWND hwnd, ShowState state)

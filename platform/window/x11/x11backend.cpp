@@ -57,6 +57,7 @@ bool g_directPixels = false; // the visual takes our pixel words as they are
 bool g_shape = false;
 bool g_xtest = false;
 bool g_detectableRepeat = false;
+unsigned int g_numLockMask = 0; // the modifier bit of Num Lock; event thread after Initialize
 int g_wake[2] = {-1, -1};
 
 std::mutex g_lock; // the maps and the shared window fields
@@ -283,9 +284,39 @@ unsigned int MouseFlags(unsigned int state)
     return flags;
 }
 
+// The modifier bit Num Lock sets; 0 when no modifier holds it.
+unsigned int NumLockMask(Display* display)
+{
+    const ::KeyCode numLock = XKeysymToKeycode(display, XK_Num_Lock);
+    XModifierKeymap* map = XGetModifierMapping(display);
+    if (!map)
+        return 0;
+    unsigned int mask = 0;
+    for (int modifier = 0; modifier < 8 && numLock; ++modifier)
+        for (int i = 0; i < map->max_keypermod; ++i)
+            if (map->modifiermap[modifier * map->max_keypermod + i] == numLock)
+                mask = 1u << modifier;
+    XFreeModifiermap(map);
+    return mask;
+}
+
+// The keypad keys that Num Lock turns from moving into typing.
+bool IsKeypadDigit(KeySym symbol)
+{
+    return (symbol >= XK_KP_0 && symbol <= XK_KP_9) || symbol == XK_KP_Decimal ||
+           symbol == XK_KP_Separator;
+}
+
 void HandleKey(HWND hwnd, XKeyEvent& event, bool press, bool repeat)
 {
-    const KeySym symbol = XLookupKeysym(&event, 0);
+    KeySym symbol = XLookupKeysym(&event, 0);
+    // With Num Lock on (and Shift up) the keypad gives its digits.
+    if (IsKeypadKey(symbol) && (event.state & g_numLockMask) && !(event.state & ShiftMask))
+    {
+        const KeySym locked = XLookupKeysym(&event, 1);
+        if (IsKeypadDigit(locked))
+            symbol = locked;
+    }
     const x11::KeyCode key = x11::VirtualKeyOf(symbol);
     if (key.virtualKey == 0)
         return;
@@ -390,6 +421,8 @@ void Handle(XEvent& event, const XEvent* next)
     if (event.type == MappingNotify)
     {
         XRefreshKeyboardMapping(&event.xmapping);
+        if (event.xmapping.request == MappingModifier || event.xmapping.request == MappingKeyboard)
+            g_numLockMask = NumLockMask(g_display);
         return;
     }
     if (!w)
@@ -551,6 +584,7 @@ bool Initialize()
     Bool supported = False;
     XkbSetDetectableAutoRepeat(g_display, True, &supported);
     g_detectableRepeat = supported;
+    g_numLockMask = NumLockMask(g_display);
     const char* names[] = {"WM_PROTOCOLS",
                            "WM_DELETE_WINDOW",
                            "_NET_WM_NAME",
@@ -940,12 +974,15 @@ unsigned int Translate(unsigned int virtualKey, unsigned int scanCode, bool,
     if (keycode < 8 || keycode > 255)
         return TranslateKeyUS(virtualKey, state);
     bool shift = state[VK_SHIFT] & 0x80;
+    // The keypad's digits type with Num Lock on and Shift up only; its other
+    // keys (the operators, Enter) type whatever the locks.
+    const KeySym locked = XkbKeycodeToKeysym(g_display, static_cast<::KeyCode>(keycode), 0, 1);
+    if (IsKeypadDigit(locked))
+        return (state[VK_NUMLOCK] & 0x01) && !shift ? x11::CharacterOf(locked) : 0;
     if (virtualKey >= 'A' && virtualKey <= 'Z' && (state[VK_CAPITAL] & 0x01))
         shift = !shift;
-    KeySym symbol =
+    const KeySym symbol =
         XkbKeycodeToKeysym(g_display, static_cast<::KeyCode>(keycode), 0, shift ? 1 : 0);
-    if (symbol >= XK_KP_Space && symbol <= XK_KP_9 && !(state[VK_NUMLOCK] & 0x01))
-        return 0;
     const unsigned int character = x11::CharacterOf(symbol);
     return character ? character : TranslateKeyUS(virtualKey, state);
 }

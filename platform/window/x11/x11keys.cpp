@@ -173,6 +173,8 @@ unsigned int CharacterOf(KeySym symbol)
         return '-';
     case XK_KP_Divide:
         return '/';
+    case XK_KP_Separator:
+        return ',';
     case XK_KP_Space:
         return ' ';
     default:
