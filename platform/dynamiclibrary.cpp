@@ -10,6 +10,13 @@ namespace
 
 thread_local std::string t_lastError;
 
+// The system would take such a name only up to the NUL and find another file
+// or symbol than the one asked for.
+bool HasNul(const std::string& name)
+{
+    return name.find('\0') != std::string::npos;
+}
+
 void NoteError()
 {
     const char* error = dlerror();
@@ -24,6 +31,11 @@ ModuleHandle LoadLibrary(const std::string& fileName)
     {
         // dlopen would hand out the program itself for an empty name.
         t_lastError = "empty file name";
+        return nullptr;
+    }
+    if (HasNul(fileName))
+    {
+        t_lastError = "file name holds a NUL byte";
         return nullptr;
     }
     void* module = dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -50,6 +62,11 @@ void* GetProcAddress(ModuleHandle module, const std::string& symbol)
 {
     if (!module)
         return nullptr;
+    if (HasNul(symbol))
+    {
+        t_lastError = "symbol name holds a NUL byte";
+        return nullptr;
+    }
     dlerror();
     void* address = dlsym(module, symbol.c_str());
     if (!address)

@@ -12,7 +12,8 @@ struct ModuleObject;
 using ModuleHandle = ModuleObject*;
 
 // A name without '/' is looked for along the system's search path. Null when
-// the file is missing, is not a shared object or does not link.
+// the file is missing, is not a shared object or does not link. File and
+// symbol names holding a NUL byte name nothing.
 ModuleHandle LoadLibrary(const std::string& fileName);
 bool FreeLibrary(ModuleHandle module);
 // The address of an exported symbol, or null.

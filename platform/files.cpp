@@ -166,11 +166,17 @@ bool CopyImpl(const std::string& from, const std::string& to, bool overwrite, bo
 {
     if (!IsValid(from) || !IsValid(to))
         return false;
-    FileDescriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    // Opened without waiting, so that a pipe without a writer (or a device that
+    // waits for its peer) is turned down at once rather than blocking the open;
+    // only a regular file is read, in blocking mode again.
+    FileDescriptor in(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat source
     {
     };
     if (!in.IsOpen() || ::fstat(in.Get(), &source) != 0 || !S_ISREG(source.st_mode))
+        return false;
+    const int flags = ::fcntl(in.Get(), F_GETFL);
+    if (flags < 0 || ::fcntl(in.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
         return false;
 
     std::string target = to;

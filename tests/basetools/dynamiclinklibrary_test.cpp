@@ -123,6 +123,24 @@ TEST(DynamicLinkLibrary, FilesThatAreMissingOrNoLibrariesDoNotLoad)
     EXPECT_FALSE(unnamed.Load());
 }
 
+// The system reads names only up to a NUL byte; such a name must not load the
+// file or find the symbol that its first part names.
+TEST(DynamicLinkLibrary, NamesHoldingANulByteNameNothing)
+{
+    const std::string nul(1, '\0');
+    FixtureLibrary cut(kFixture + nul + "other.so");
+    EXPECT_FALSE(cut.Load());
+    EXPECT_FALSE(cut.IsLoaded());
+    EXPECT_NE(platform::GetLastLibraryError(), "");
+
+    FixtureLibrary library;
+    ASSERT_TRUE(library.Load()) << platform::GetLastLibraryError();
+    EXPECT_EQ(library.GetSymbolAddress("qm_fixture_answer" + nul + "x"), nullptr);
+    EXPECT_EQ(library.GetSymbolAddress("qm_fixture_answer" + nul), nullptr);
+    EXPECT_NE(platform::GetLastLibraryError(), "");
+    EXPECT_NE(library.GetSymbolAddress("qm_fixture_answer"), nullptr);
+}
+
 TEST(DynamicLinkLibrary, LoadsResolvesAndUnloadsWithItsHooks)
 {
     FixtureLibrary library;

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -448,6 +450,28 @@ TEST_F(FileSystemDisk, CopyFileFailures)
     EXPECT_EQ(Entries(),
               (std::vector<std::string>{"dangling", "dir", "hardlink", "source", "symlink"}));
     EXPECT_TRUE(Entries("dir").empty());
+}
+
+// A pipe or a device has no contents to copy: the copy fails at once rather
+// than waiting in the open for a writer.
+TEST_F(FileSystemDisk, CopyFileRefusesPipesAndDevicesAtOnce)
+{
+    ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+    for (const std::string& from : {Path("pipe"), std::string("/dev/null")})
+        for (bool overwrite : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << from << ", overwrite " << overwrite);
+            auto copy = std::async(std::launch::async,
+                                   [&] { return CopyFile(from, Path("copy"), overwrite); });
+            if (copy.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+            {
+                ADD_FAILURE() << "the copy waits";
+                // A writer lets the waiting open return.
+                ::close(::open(from.c_str(), O_WRONLY | O_CLOEXEC));
+            }
+            EXPECT_FALSE(copy.get());
+        }
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"pipe"}));
 }
 
 TEST_F(FileSystemDisk, MoveFileRenamesAndReplacesOnlyWhenAllowed)

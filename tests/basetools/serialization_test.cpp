@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <cstdint>
@@ -295,14 +296,55 @@ TEST(Serialization, ByteBlocksAreReversedBlockByBlockWhenTheOrderDiffers)
     }
 }
 
-TEST(Serialization, ReversedBlockReadStopsAtTheFirstIncompleteBlock)
+TEST(Serialization, BlockReadStopsAtTheFirstIncompleteBlockInEitherOrder)
 {
-    InputStreamByteOrderSentry order(true);
-    std::stringstream in = StreamOf({1, 2, 3, 4, 5});
-    char back[6] = {9, 9, 9, 9, 9, 9};
-    ReadByteBlocks(in, back, 3, 2);
-    EXPECT_TRUE(in.fail());
-    EXPECT_EQ(std::string(back, 6), std::string({3, 2, 1, 9, 9, 9}));
+    for (bool bigEndian : {false, true})
+    {
+        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+        InputStreamByteOrderSentry order(bigEndian);
+        std::stringstream in = StreamOf({1, 2, 3, 4, 5});
+        char back[6] = {9, 9, 9, 9, 9, 9};
+        ReadByteBlocks(in, back, 3, 2);
+        EXPECT_TRUE(in.fail());
+        EXPECT_EQ(std::string(back, 6),
+                  bigEndian ? std::string({3, 2, 1, 9, 9, 9}) : std::string({1, 2, 3, 9, 9, 9}));
+    }
+}
+
+// Reads of many blocks, and of blocks larger than a read step, keep exactly the
+// whole blocks that arrived wherever the stream ends.
+TEST(Serialization, LongBlockReadsKeepExactlyTheWholeBlocksThatArrived)
+{
+    struct Case
+    {
+        unsigned int blockSize, blockCount;
+        std::size_t available;
+    } cases[] = {
+        {3, 40000, 120000},  {3, 40000, 100001},  {3, 40000, 65537},
+        {100000, 3, 300000}, {100000, 3, 250000}, {100000, 3, 99999},
+    };
+    for (bool bigEndian : {false, true})
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << bigEndian << " " << c.blockSize << " x "
+                                            << c.blockCount << ", " << c.available);
+            InputStreamByteOrderSentry order(bigEndian);
+            std::string bytes(c.available, '\0');
+            for (std::size_t i = 0; i < bytes.size(); ++i)
+                bytes[i] = static_cast<char>(i % 251);
+            std::stringstream in(bytes);
+            const std::size_t total = std::size_t{c.blockSize} * c.blockCount;
+            std::string back(total, '\x7F');
+            ReadByteBlocks(in, back.data(), c.blockSize, c.blockCount);
+            EXPECT_EQ(in.fail(), c.available < total);
+
+            const std::size_t whole = c.available / c.blockSize * c.blockSize;
+            std::string expected = bytes.substr(0, whole) + std::string(total - whole, '\x7F');
+            if (bigEndian)
+                for (std::size_t at = 0; at < whole; at += c.blockSize)
+                    std::reverse(expected.begin() + at, expected.begin() + at + c.blockSize);
+            EXPECT_TRUE(back == expected);
+        }
 }
 
 TEST(Serialization, NullBlockFailsTheStream)

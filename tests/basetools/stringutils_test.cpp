@@ -222,6 +222,46 @@ TEST(ToString, FloatingNotations)
     EXPECT_EQ(out, "2.2");
 }
 
+// Huge precisions and field widths are written without crashing, and the
+// bounded precision loses no digit but zeros: the smallest double has 1074
+// digits after the point, the last of them non-zero.
+TEST(ToString, HugePrecisionsAndWidthsAreBoundedWithoutLosingDigits)
+{
+    const auto sci = [](double value, unsigned int width, unsigned int precision, bool sign)
+    {
+        std::string out;
+        ToStringSci(out, value, width, precision, sign, false);
+        return out;
+    };
+    constexpr double smallest = 0x1p-1074;
+    const std::string exactFixed = ToStringFix(smallest, 0, kMaxFloatingPrecision, false, false);
+    EXPECT_EQ(exactFixed.size(), 2 + kMaxFloatingPrecision);
+    EXPECT_EQ(exactFixed.substr(0, 2) + exactFixed.substr(325, 17), "0.49406564584124654");
+    EXPECT_EQ(exactFixed.substr(exactFixed.size() - 10), "3447265625");
+    const std::string exactSci = sci(smallest, 0, kMaxFloatingPrecision, false);
+    EXPECT_EQ(exactSci.substr(0, 18), "4.9406564584124654");
+    EXPECT_EQ(exactSci.substr(exactSci.size() - 5), "e-324");
+    const std::string exactGeneral = ToString(smallest, 0, kMaxFloatingPrecision);
+
+    for (unsigned int precision : {kMaxFloatingPrecision + 1, 100'000'000u, 1u << 31,
+                                   std::numeric_limits<unsigned int>::max()})
+    {
+        SCOPED_TRACE(precision);
+        EXPECT_EQ(ToStringFix(smallest, 0, precision, false, false), exactFixed);
+        EXPECT_EQ(sci(smallest, 0, precision, false), exactSci);
+        EXPECT_EQ(ToString(smallest, 0, precision), exactGeneral);
+    }
+
+    constexpr unsigned int wide = 1u << 24; // more than the stack holds
+    const std::string padded = ToStringFix(-1.5, wide, 2, false, true);
+    EXPECT_EQ(padded.size(), wide);
+    EXPECT_EQ(padded.substr(0, 3) + padded.substr(wide - 5), "-  " + std::string(" 1.50"));
+    const std::string right = sci(1500, wide, 2, true);
+    EXPECT_EQ(right.size(), wide);
+    EXPECT_EQ(right.find_first_not_of(' '), wide - 9);
+    EXPECT_EQ(right.substr(wide - 9), "+1.50e+03");
+}
+
 TEST(Conversion, Utf8AndUtf16RoundTrip)
 {
     const std::string utf8 = "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"; // A é € 😀

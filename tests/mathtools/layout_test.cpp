@@ -141,13 +141,40 @@ TEST(Layout, ByteColourWritesAlphaRedGreenBlue)
     EXPECT_EQ(ReadBack<color4b>(mixed, true), color4b(10, 20, 30, 40));
 }
 
-TEST(Layout, ShortReadFailsTheStream)
+// Every cut of the value's bytes, in both orders, fails the stream and leaves
+// the target as it was.
+template <typename T>
+void ExpectCutReadsChangeNothing(const T& written, const T& target)
 {
-    std::istringstream in(std::string(10, '\0'));
-    mat3 m(1, 2, 3, 4, 5, 6, 7, 8, 9);
-    in >= m;
-    EXPECT_TRUE(in.fail());
-    EXPECT_EQ(m, mat3(0, 0, 3, 4, 5, 6, 7, 8, 9)); // two whole floats read, the rest untouched
+    for (bool big : {false, true})
+    {
+        const std::vector<unsigned char> bytes = Written(written, big);
+        serializer_parameters::InputStreamByteOrderSentry order(big);
+        for (std::size_t cut = 0; cut < bytes.size(); ++cut)
+        {
+            SCOPED_TRACE(testing::Message() << (big ? "big-endian" : "little-endian") << ", " << cut
+                                            << " of " << bytes.size() << " bytes");
+            std::istringstream in(std::string(bytes.begin(), bytes.begin() + cut));
+            T value = target;
+            in >= value;
+            EXPECT_TRUE(in.fail());
+            EXPECT_EQ(value, target);
+        }
+    }
+}
+
+TEST(Layout, ShortReadFailsTheStreamAndLeavesTheValueUntouched)
+{
+    ExpectCutReadsChangeNothing(vec2(1, 2), vec2(9, 9));
+    ExpectCutReadsChangeNothing(vec3(1, 2, 3), vec3(9, 9, 9));
+    ExpectCutReadsChangeNothing(vec4(1, 2, 3, 4), vec4(9, 9, 9, 9));
+    ExpectCutReadsChangeNothing(quat(1, 2, 3, 4), quat(9, 9, 9, 9));
+    ExpectCutReadsChangeNothing(mat2(1, 2, 3, 4), mat2(9, 9, 9, 9));
+    ExpectCutReadsChangeNothing(mat3(1, 2, 3, 4, 5, 6, 7, 8, 9), mat3::IDENTITY);
+    ExpectCutReadsChangeNothing(mat4(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16),
+                                mat4::IDENTITY);
+    ExpectCutReadsChangeNothing(color4f(0.1f, 0.2f, 0.3f, 0.4f), color4f(9, 9, 9, 9));
+    ExpectCutReadsChangeNothing(color4b(10, 20, 30, 40), color4b(9, 9, 9, 9));
 }
 
 } // namespace

@@ -82,7 +82,8 @@ bool DeleteFile(const std::string& path);
 bool IfFileExistsDeleteOnOverwrite(const std::string& path, bool overwrite);
 // Copies a regular file with its permission bits and modification time. An
 // existing target fails unless overwrite; a replaced target changes only once
-// the copy is complete. A file is never copied onto itself.
+// the copy is complete. A file is never copied onto itself. A source that is
+// not a regular file (a pipe, a device) fails at once.
 bool CopyFile(const std::string& from, const std::string& to, bool overwrite);
 // Renames a file or directory; across file systems a file is copied (and on
 // the disk) before its source is removed. An existing target fails unless

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <istream>
 #include <limits>
 #include <ostream>
@@ -25,6 +26,9 @@ constinit bool g_outputBigEndian = serializer_parameters::IsMachineBigEndian();
 constinit bool g_outputSwap = false;
 constinit bool g_inputBigEndian = serializer_parameters::IsMachineBigEndian();
 constinit bool g_inputSwap = false;
+
+// Block reads go through a buffer of at most this many bytes (or one block).
+constexpr unsigned int kStagingBytes = 64 * 1024;
 
 template <typename T>
 T Reversed(T value)
@@ -369,21 +373,34 @@ std::ostream& WriteByteBlocks(std::ostream& out, const char* data, unsigned int 
                            blockCount);
 }
 
+// Blocks pass through a staging buffer, so a block cut short never reaches
+// data, in either order.
 std::istream& ReadByteBlocks(std::istream& in, unsigned char* data, unsigned int blockSize,
                              unsigned int blockCount)
 {
     const std::size_t total = std::size_t{blockSize} * blockCount;
-    if (!CheckBlockPointer(in, data, total))
+    if (!CheckBlockPointer(in, data, total) || total == 0)
         return in;
-    if (!g_inputSwap || blockSize < 2)
-        return in.read(reinterpret_cast<char*>(data), static_cast<std::streamsize>(total));
-
-    Buffer<unsigned char> block(blockSize);
-    for (unsigned int i = 0; i < blockCount; ++i)
+    const bool reverse = g_inputSwap && blockSize > 1;
+    const unsigned int chunkBlocks = std::min(std::max(kStagingBytes / blockSize, 1u), blockCount);
+    Buffer<unsigned char> staging(chunkBlocks * blockSize);
+    for (unsigned int done = 0; done < blockCount;)
     {
-        if (!in.read(reinterpret_cast<char*>(block.GetPointer()), blockSize))
+        const unsigned int wanted = std::min(chunkBlocks, blockCount - done);
+        in.read(reinterpret_cast<char*>(staging.GetPointer()),
+                static_cast<std::streamsize>(std::size_t{wanted} * blockSize));
+        const auto whole =
+            static_cast<unsigned int>(static_cast<std::size_t>(in.gcount()) / blockSize);
+        unsigned char* destination = data + std::size_t{done} * blockSize;
+        if (reverse)
+            for (unsigned int i = 0; i < whole; ++i)
+                CopyReversed(destination + std::size_t{i} * blockSize,
+                             staging.GetPointer() + std::size_t{i} * blockSize, blockSize);
+        else
+            std::memcpy(destination, staging.GetPointer(), std::size_t{whole} * blockSize);
+        if (whole < wanted)
             break;
-        CopyReversed(data + std::size_t{i} * blockSize, block.GetPointer(), blockSize);
+        done += wanted;
     }
     return in;
 }

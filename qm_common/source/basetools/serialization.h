@@ -16,7 +16,7 @@
 #pragma once
 
 #include <bit>
-#include <iosfwd>
+#include <istream>
 #include <string>
 
 namespace quillomard
@@ -79,6 +79,20 @@ public:
 std::ostream& operator<=(std::ostream& out, const Serializable& value);
 std::istream& operator>=(std::istream& in, Serializable& value);
 
+// The binary read of a value made of several parts, whole or not at all:
+// readParts(in, copy) reads the parts into a copy, which replaces value only
+// when the stream has not failed. A short read thus fails the stream as the
+// parts' reads do and leaves value untouched.
+template <typename Value, typename ReadParts>
+std::istream& ReadAllOrNothing(std::istream& in, Value& value, ReadParts readParts)
+{
+    Value read = value;
+    readParts(in, read);
+    if (!in.fail())
+        value = read;
+    return in;
+}
+
 std::ostream& operator<=(std::ostream& out, const unsigned char& value);
 std::ostream& operator<=(std::ostream& out, const char& value);
 std::ostream& operator<=(std::ostream& out, const bool& value);
@@ -109,15 +123,16 @@ std::istream& operator>=(std::istream& in, float& value);
 std::istream& operator>=(std::istream& in, double& value);
 std::istream& operator>=(std::istream& in, std::string& value);
 
-// Raw bytes, never reversed.
+// Raw bytes, never reversed; a short read keeps the bytes that arrived.
 std::ostream& WriteByteBlock(std::ostream& out, const char* data, unsigned int byteCount);
 std::ostream& WriteByteBlock(std::ostream& out, const unsigned char* data, unsigned int byteCount);
 std::istream& ReadByteBlock(std::istream& in, char* data, unsigned int byteCount);
 std::istream& ReadByteBlock(std::istream& in, unsigned char* data, unsigned int byteCount);
 
 // blockCount values of blockSize bytes each (samples); each block is reversed
-// when the current order differs from the machine's. A short read stops at the
-// first incomplete block and leaves it and the ones after it untouched.
+// when the current order differs from the machine's. A short read, in either
+// order, keeps the complete blocks that arrived and leaves the incomplete block
+// and the ones after it untouched.
 std::ostream& WriteByteBlocks(std::ostream& out, const char* data, unsigned int blockSize,
                               unsigned int blockCount);
 std::ostream& WriteByteBlocks(std::ostream& out, const unsigned char* data, unsigned int blockSize,

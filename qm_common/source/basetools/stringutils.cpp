@@ -100,12 +100,17 @@ void ToFloatingText(std::string& out, double value, unsigned int width, unsigned
     text.setf(notation, std::ios_base::floatfield);
     if (showPositiveSign)
         text.setf(std::ios_base::showpos);
-    if (padAfterSign)
-        text.setf(std::ios_base::internal, std::ios_base::adjustfield);
-    text.precision(precision);
-    text.width(width);
+    // The standard library formats on the stack, in a buffer as long as the
+    // precision, and pads there as well: a large precision or width would
+    // overflow it. The precision is bounded and the padding is done here.
+    text.precision(std::min(precision, kMaxFloatingPrecision));
     text << value;
     out = text.str();
+    if (out.size() < width)
+    {
+        const bool signFirst = !out.empty() && (out[0] == '+' || out[0] == '-');
+        out.insert(padAfterSign && signFirst ? 1 : 0, width - out.size(), ' ');
+    }
 }
 
 template <typename T>

@@ -43,6 +43,11 @@ void ToString(std::string& out, long value);
 void ToString(std::string& out, unsigned long value);
 // "0x" then lower-case hexadecimal digits; null gives "0x0".
 void ToString(std::string& out, const void* value);
+// Floating-point precisions above kMaxFloatingPrecision are taken as it: no
+// double has more digits after the point in fixed notation, nor as many
+// significant digits, so the digits left out would all be zeros.
+inline constexpr unsigned int kMaxFloatingPrecision = 1074;
+
 // General notation with precision significant digits, right-aligned in width
 // characters (0 = no padding).
 void ToString(std::string& out, double value, unsigned int width = 0, unsigned int precision = 6);

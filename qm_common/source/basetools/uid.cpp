@@ -31,11 +31,9 @@ std::ostream& operator<=(std::ostream& out, const UID& uid)
 
 std::istream& operator>=(std::istream& in, UID& uid)
 {
-    UID read;
-    in >= read[0] >= read[1] >= read[2] >= read[3];
-    if (!in.fail())
-        uid = read;
-    return in;
+    return ReadAllOrNothing(in, uid,
+                            [](std::istream& parts, UID& read)
+                            { parts >= read[0] >= read[1] >= read[2] >= read[3]; });
 }
 
 } // namespace quillomard

@@ -159,17 +159,19 @@ std::ostream& operator<=(std::ostream& out, const Guid& guid)
 std::istream& operator>=(std::istream& in, Guid& guid)
 {
     using quillomard::operator>=;
-    unsigned int data1 = 0;
-    unsigned short data2 = 0;
-    unsigned short data3 = 0;
-    unsigned char bytes[8] = {};
-    in >= data1 >= data2 >= data3;
-    for (unsigned char& byte : bytes)
-        in >= byte;
-    if (in)
-        guid = Guid(data1, data2, data3, bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5],
-                    bytes[6], bytes[7]);
-    return in;
+    return ReadAllOrNothing(in, guid,
+                            [](std::istream& parts, Guid& read)
+                            {
+                                unsigned int data1 = 0;
+                                unsigned short data2 = 0;
+                                unsigned short data3 = 0;
+                                unsigned char bytes[8] = {};
+                                parts >= data1 >= data2 >= data3;
+                                for (unsigned char& byte : bytes)
+                                    parts >= byte;
+                                read = Guid(data1, data2, data3, bytes[0], bytes[1], bytes[2],
+                                            bytes[3], bytes[4], bytes[5], bytes[6], bytes[7]);
+                            });
 }
 
 std::ostream& operator<<(std::ostream& out, const Guid& guid)

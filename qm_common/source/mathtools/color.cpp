@@ -12,7 +12,7 @@ std::ostream& operator<=(std::ostream& out, const color4f& value)
 
 std::istream& operator>=(std::istream& in, color4f& value)
 {
-    return detail::ReadFloats(in, value.ToPtr(), 4);
+    return detail::ReadFloats(in, value, 4);
 }
 
 std::ostream& operator<=(std::ostream& out, const color4b& value)
@@ -25,10 +25,9 @@ std::ostream& operator<=(std::ostream& out, const color4b& value)
 
 std::istream& operator>=(std::istream& in, color4b& value)
 {
-    in >= value.alpha;
-    in >= value.red;
-    in >= value.green;
-    return in >= value.blue;
+    return ReadAllOrNothing(in, value,
+                            [](std::istream& parts, color4b& read)
+                            { parts >= read.alpha >= read.red >= read.green >= read.blue; });
 }
 
 } // namespace quillomard

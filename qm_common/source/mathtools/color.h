@@ -238,6 +238,7 @@ inline constexpr color4b color4b::YELLOW{255, 255, 0, 255};
 
 // Binary forms: color4f as red, green, blue, alpha floats in the serialisation
 // byte order; color4b as the bytes alpha, red, green, blue.
+// A short read fails the stream and leaves the value untouched.
 std::ostream& operator<=(std::ostream& out, const color4f& value);
 std::istream& operator>=(std::istream& in, color4f& value);
 std::ostream& operator<=(std::ostream& out, const color4b& value);

@@ -1,5 +1,6 @@
 // Binary form of a run of floats, shared by the vectors, matrices, quaternion
 // and float colour: each float in the serialisation byte order, in sequence.
+// A read is whole or nothing: a short one leaves the value untouched.
 #pragma once
 
 #include "basetools/serialization.h"
@@ -17,11 +18,17 @@ inline std::ostream& WriteFloats(std::ostream& out, const float* values, unsigne
     return out;
 }
 
-inline std::istream& ReadFloats(std::istream& in, float* values, unsigned int count)
+// Value keeps its count floats from ToPtr() on.
+template <typename Value>
+std::istream& ReadFloats(std::istream& in, Value& value, unsigned int count)
 {
-    for (unsigned int i = 0; i < count; ++i)
-        in >= values[i];
-    return in;
+    return ReadAllOrNothing(in, value,
+                            [count](std::istream& parts, Value& read)
+                            {
+                                float* values = read.ToPtr();
+                                for (unsigned int i = 0; i < count; ++i)
+                                    parts >= values[i];
+                            });
 }
 
 } // namespace quillomard::detail

@@ -12,7 +12,7 @@ std::ostream& operator<=(std::ostream& out, const mat2& value)
 
 std::istream& operator>=(std::istream& in, mat2& value)
 {
-    return detail::ReadFloats(in, value.ToPtr(), 4);
+    return detail::ReadFloats(in, value, 4);
 }
 
 } // namespace quillomard

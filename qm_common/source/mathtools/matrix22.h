@@ -198,6 +198,7 @@ inline constexpr mat2 mat2::IDENTITY{1.0f, 0.0f, 0.0f, 1.0f};
 
 // Binary form: the elements in storage order, as floats in the serialisation
 // byte order.
+// A short read fails the stream and leaves the value untouched.
 std::ostream& operator<=(std::ostream& out, const mat2& value);
 std::istream& operator>=(std::istream& in, mat2& value);
 

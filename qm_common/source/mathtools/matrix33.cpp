@@ -12,7 +12,7 @@ std::ostream& operator<=(std::ostream& out, const mat3& value)
 
 std::istream& operator>=(std::istream& in, mat3& value)
 {
-    return detail::ReadFloats(in, value.ToPtr(), 9);
+    return detail::ReadFloats(in, value, 9);
 }
 
 } // namespace quillomard

@@ -223,6 +223,7 @@ inline constexpr mat3 mat3::IDENTITY{1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0
 
 // Binary form: the elements in storage order, as floats in the serialisation
 // byte order.
+// A short read fails the stream and leaves the value untouched.
 std::ostream& operator<=(std::ostream& out, const mat3& value);
 std::istream& operator>=(std::istream& in, mat3& value);
 

@@ -12,7 +12,7 @@ std::ostream& operator<=(std::ostream& out, const mat4& value)
 
 std::istream& operator>=(std::istream& in, mat4& value)
 {
-    return detail::ReadFloats(in, value.ToPtr(), 16);
+    return detail::ReadFloats(in, value, 16);
 }
 
 } // namespace quillomard

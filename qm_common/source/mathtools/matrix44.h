@@ -331,6 +331,7 @@ inline constexpr mat4 mat4::IDENTITY{1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0
 
 // Binary form: the elements in storage order, as floats in the serialisation
 // byte order.
+// A short read fails the stream and leaves the value untouched.
 std::ostream& operator<=(std::ostream& out, const mat4& value);
 std::istream& operator>=(std::istream& in, mat4& value);
 

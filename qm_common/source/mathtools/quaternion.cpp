@@ -46,7 +46,7 @@ std::ostream& operator<=(std::ostream& out, const quat& value)
 
 std::istream& operator>=(std::istream& in, quat& value)
 {
-    return detail::ReadFloats(in, value.ToPtr(), 4);
+    return detail::ReadFloats(in, value, 4);
 }
 
 } // namespace quillomard

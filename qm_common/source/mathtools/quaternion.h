@@ -267,6 +267,7 @@ inline constexpr quat quat::IDENTITY{0.0f, 0.0f, 0.0f, 1.0f};
 inline constexpr quat quat::INFINITY{::INFINITY, ::INFINITY, ::INFINITY, ::INFINITY};
 
 // Binary form: x, y, z, w as floats in the serialisation byte order.
+// A short read fails the stream and leaves the value untouched.
 std::ostream& operator<=(std::ostream& out, const quat& value);
 std::istream& operator>=(std::istream& in, quat& value);
 

@@ -12,7 +12,7 @@ std::ostream& operator<=(std::ostream& out, const vec2& value)
 
 std::istream& operator>=(std::istream& in, vec2& value)
 {
-    return detail::ReadFloats(in, value.ToPtr(), 2);
+    return detail::ReadFloats(in, value, 2);
 }
 
 } // namespace quillomard

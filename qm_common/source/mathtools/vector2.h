@@ -194,6 +194,7 @@ inline void OrthoNormalize(vec2& a, vec2& b)
 }
 
 // Binary form: x, y as floats in the serialisation byte order.
+// A short read fails the stream and leaves the value untouched.
 std::ostream& operator<=(std::ostream& out, const vec2& value);
 std::istream& operator>=(std::istream& in, vec2& value);
 

@@ -12,7 +12,7 @@ std::ostream& operator<=(std::ostream& out, const vec3& value)
 
 std::istream& operator>=(std::istream& in, vec3& value)
 {
-    return detail::ReadFloats(in, value.ToPtr(), 3);
+    return detail::ReadFloats(in, value, 3);
 }
 
 } // namespace quillomard

@@ -211,6 +211,7 @@ inline void OrthoNormalize(vec3& a, vec3& b, vec3& c)
 }
 
 // Binary form: x, y, z as floats in the serialisation byte order.
+// A short read fails the stream and leaves the value untouched.
 std::ostream& operator<=(std::ostream& out, const vec3& value);
 std::istream& operator>=(std::istream& in, vec3& value);
 

@@ -147,6 +147,7 @@ inline constexpr vec4 vec4::UNIT_Z{0.0f, 0.0f, 1.0f, 0.0f};
 inline constexpr vec4 vec4::UNIT_W{0.0f, 0.0f, 0.0f, 1.0f};
 
 // Binary form: x, y, z, w as floats in the serialisation byte order.
+// A short read fails the stream and leaves the value untouched.
 std::ostream& operator<=(std::ostream& out, const vec4& value);
 std::istream& operator>=(std::istream& in, vec4& value);
 
