@@ -371,8 +371,13 @@ HRESULT ReadDevice(dinput_backend::DeviceHandle device, std::int32_t* values)
         values);
 }
 
-const dinput_backend::Operations kOperations = {"evdev", &EnumerateDevices, &OpenDevice,
-                                                &CloseDevice, &ReadDevice};
+const dinput_backend::Operations kOperations{
+    .name = "evdev",
+    .enumerate = &EnumerateDevices,
+    .open = &OpenDevice,
+    .close = &CloseDevice,
+    .read = &ReadDevice,
+};
 
 } // namespace
 

@@ -155,7 +155,13 @@ HRESULT Read(dinput_backend::DeviceHandle handle, std::int32_t* values)
     return DI_OK;
 }
 
-const dinput_backend::Operations kOperations = {"virtual", &Enumerate, &Open, &Close, &Read};
+const dinput_backend::Operations kOperations{
+    .name = "virtual",
+    .enumerate = &Enumerate,
+    .open = &Open,
+    .close = &Close,
+    .read = &Read,
+};
 
 } // namespace
 } // namespace dinput_virtual
