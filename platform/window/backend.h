@@ -133,7 +133,13 @@ void ReportGeometry(HWND hwnd, const RECT& rect);
 void ReportShowState(HWND hwnd, ShowState state);
 void ReportExposed(HWND hwnd, const RECT& area);
 void ReportCloseRequest(HWND hwnd);
-void ReportActivation(HWND hwnd, bool active);
+// The window system activated or deactivated the window. requests is what
+// ActivationRequests answered before the back end judged the report current
+// (a back end that judges nothing reads it just before reporting); a report
+// the owner thread takes after the layer asked for another activation since
+// then describes a state that request has replaced, and is dropped.
+unsigned long ActivationRequests();
+void ReportActivation(HWND hwnd, bool active, unsigned long requests);
 void ReportPointerLeft(HWND hwnd);
 // The headless back end moves its cursor; the core posts the mouse-leave
 // notifications this causes.

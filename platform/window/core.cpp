@@ -206,7 +206,10 @@ void ChangeActivation(HWND newActive, bool fromBackend)
         {
             newMinimized = w->Minimized();
             if (!fromBackend)
+            {
                 Backend().activate(w->backend.get());
+                ++core.activationRequests; // after the back end knows of the request
+            }
         }
     }
     // Input devices that follow a window's foreground lose their input with it.
@@ -691,8 +694,10 @@ void ChangeShowState(HWND hwnd, ShowState target, Activation activation)
             before != ShowState::hidden && before != target)
             w->lastShown = before;
         w->state = target;
-        window::Backend().setShowState(w->backend.get(), target,
-                                       activation == Activation::activate);
+        const bool activate = activation == Activation::activate && target != ShowState::hidden;
+        window::Backend().setShowState(w->backend.get(), target, activate);
+        if (activate)
+            ++core.activationRequests; // after the back end knows of the request
         if (target == ShowState::hidden || target == ShowState::minimized)
             detail::SetQueuePaint(w->threadId, hwnd, false);
         else if (before == ShowState::hidden || before == ShowState::minimized)

@@ -167,11 +167,20 @@ void ReportCloseRequest(HWND hwnd)
     PostMessage(hwnd, WM_CLOSE, 0, 0);
 }
 
-void ReportActivation(HWND hwnd, bool active)
+unsigned long ActivationRequests()
+{
+    Core& core = TheCore();
+    std::lock_guard lock(core.lock);
+    return core.activationRequests;
+}
+
+void ReportActivation(HWND hwnd, bool active, unsigned long requests)
 {
     RunOnOwnerLater(hwnd,
-                    [hwnd, active]
+                    [hwnd, active, requests]
                     {
+                        if (ActivationRequests() != requests)
+                            return;
                         if (active)
                             ChangeActivation(hwnd, true);
                         else if (GetActiveWindow() == hwnd)

@@ -207,6 +207,7 @@ struct Probe
     bool destroyed = false;
     bool closeDestroys = false;               // WM_CLOSE goes on to the default procedure
     std::function<void(WindowPixels&)> paint; // fills the buffer on WM_PAINT
+    std::vector<std::string> activations;     // WM_ACTIVATE, apart from the log
 };
 
 constexpr unsigned int kTimeOutMs = SettleMarker::kTimeOutMs;
@@ -270,6 +271,9 @@ LRESULT ProbeProcedure(HWND hwnd, unsigned int message, WPARAM wParam, LPARAM lP
         ++probe.closes;
         probe.log.push_back("close");
         return probe.closeDestroys ? DefWindowProc(hwnd, message, wParam, lParam) : 0;
+    case WM_ACTIVATE:
+        probe.activations.push_back(LOWORD(wParam) == WA_INACTIVE ? "inactive" : "active");
+        return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_DESTROY:
         probe.destroyed = true;
         probe.log.push_back("destroy");
@@ -639,6 +643,38 @@ TEST_F(X11Server, AServerMoveReportedBeforeARequestDoesNotUndoIt)
               (std::vector<std::string>{"move 40,30", "size 320,240"}));
     EXPECT_EQ(WindowText(probe->hwnd), Text(Rect(40, 30, 320, 240)));
     EXPECT_EQ(ServerText(*probe), Text(Rect(40, 30, 320, 240)));
+}
+
+// The server gave the focus to a window and the back end reported it, but
+// the owner thread activates another window before it takes the report: the
+// report is older than the activation and must not undo it.
+TEST_F(X11Server, AFocusReportedBeforeAnActivationDoesNotUndoIt)
+{
+    Probe* reported = Open("reported", Rect(10, 10, 100, 80));
+    Probe* asked = Open("asked", Rect(150, 10, 100, 80));
+    Probe* active = Open("active", Rect(300, 10, 100, 80));
+    ASSERT_NE(reported->xid, 0u);
+    ThreadWindow other("other thread");
+    ASSERT_TRUE(other.Ready());
+    LayerRoundTrip();
+    const ::Window otherXid = m_x11.Peer().FindByTitle("other thread");
+    ASSERT_NE(otherXid, 0u);
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(GetForegroundWindow(), active->hwnd);
+    for (Probe* probe : {reported, asked, active})
+        probe->activations.clear();
+
+    XSetInputFocus(Peer(), reported->xid, RevertToParent, CurrentTime);
+    m_x11.Peer().SendDelete(otherXid);
+    // Once the other thread has its close request, the report of the focus
+    // waits in this thread's queue.
+    ASSERT_TRUE(other.WaitForCloses(1));
+    ASSERT_TRUE(SetForegroundWindow(asked->hwnd));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(GetForegroundWindow(), asked->hwnd);
+    EXPECT_EQ(reported->activations, std::vector<std::string>{});
+    EXPECT_EQ(asked->activations, std::vector<std::string>{"active"});
+    EXPECT_EQ(active->activations, std::vector<std::string>{"inactive"});
 }
 
 // ---- the close button ----

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,9 +62,15 @@ public:
         // Made before the fork: the child of a threaded process must not allocate.
         const std::string fd = std::to_string(channel[1]);
         const std::string screen = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
+        const pid_t parent = getpid();
         m_pid = fork();
         if (m_pid == 0)
         {
+            // The server goes with the test, also when the test dies without
+            // cleaning up (a sanitizer report): it holds the test's output.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parent)
+                _exit(127);
             close(channel[0]);
             execl(binary.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
                   "-nolisten", "tcp", static_cast<char*>(nullptr));

@@ -8,6 +8,9 @@
 // - Shared fields, in the state and in each window's record, are read and
 //   written with `lock` held. Xlib may be called with it held (the order is
 //   this lock, then Xlib's display lock); the layer's core never is.
+// - A window's record belongs to the thread that owns the window, which may
+//   destroy it whenever the lock is free: other threads look it up under the
+//   lock each time they need it and keep only its xid and hwnd outside.
 // - Event-thread fields belong to the event thread alone (Connect sets their
 //   first values before the thread starts).
 // - Xlib is called from any thread: the connection is opened after

@@ -111,34 +111,35 @@ void HandleButton(HWND hwnd, XButtonEvent& event, bool press)
         }
 }
 
-void HandleConfigure(X11Window& w, XConfigureEvent& event)
+void HandleConfigure(::Window xid, HWND hwnd, XConfigureEvent& event)
 {
     Connection& connection = TheConnection();
     RECT rect;
     {
         std::lock_guard lock(connection.lock);
-        if (event.serial < w.geometrySerial)
-            return; // made before the latest request took effect
+        const X11Window* w = Lookup(xid);
+        if (!w || event.serial < w->geometrySerial)
+            return; // gone, or made before the latest request took effect
     }
     int left = event.x;
     int top = event.y;
     if (!event.send_event)
     {
         ::Window child = 0;
-        XTranslateCoordinates(connection.display, w.xid, connection.root, 0, 0, &left, &top,
-                              &child);
+        XTranslateCoordinates(connection.display, xid, connection.root, 0, 0, &left, &top, &child);
     }
     rect = RECT{left, top, left + event.width, top + event.height};
     {
         std::lock_guard lock(connection.lock);
-        if (SameRect(rect, ServerRect(w.requested)))
+        X11Window* w = Lookup(xid);
+        if (!w || SameRect(rect, ServerRect(w->requested)))
             return;
-        w.requested = rect;
+        w->requested = rect;
     }
-    ReportGeometry(w.hwnd, rect);
+    ReportGeometry(hwnd, rect);
 }
 
-void HandleState(X11Window& w)
+void HandleState(::Window xid, HWND hwnd)
 {
     Connection& connection = TheConnection();
     Atom type = 0;
@@ -146,27 +147,28 @@ void HandleState(X11Window& w)
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(connection.display, w.xid, connection.atoms.wmState, 0, 2, False,
+    if (XGetWindowProperty(connection.display, xid, connection.atoms.wmState, 0, 2, False,
                            AnyPropertyType, &type, &format, &count, &after, &data) != Success ||
         !data)
         return;
     const long state = count > 0 && format == 32 ? reinterpret_cast<long*>(data)[0] : 0;
     XFree(data);
     if (state == IconicState)
-        ReportShowState(w.hwnd, ShowState::minimized);
+        ReportShowState(hwnd, ShowState::minimized);
     else if (state == NormalState)
-        ReportShowState(w.hwnd, ShowState::normal);
+        ReportShowState(hwnd, ShowState::normal);
 }
 
 void Handle(XEvent& event, const XEvent* next)
 {
     Connection& connection = TheConnection();
-    X11Window* w = nullptr;
+    // The owner may destroy the window's record whenever the lock is free, so
+    // it is looked up again each time it is needed.
+    const ::Window xid = event.xany.window;
     HWND hwnd = 0;
     {
         std::lock_guard lock(connection.lock);
-        w = Lookup(event.xany.window);
-        if (w)
+        if (const X11Window* w = Lookup(xid))
             hwnd = w->hwnd;
     }
     if (event.type == MappingNotify)
@@ -176,7 +178,7 @@ void Handle(XEvent& event, const XEvent* next)
             connection.numLockMask = NumLockMask(connection.display);
         return;
     }
-    if (!w)
+    if (!hwnd)
         return;
     switch (event.type)
     {
@@ -219,13 +221,16 @@ void Handle(XEvent& event, const XEvent* next)
                            event.xexpose.y + event.xexpose.height});
         break;
     case ConfigureNotify:
-        HandleConfigure(*w, event.xconfigure);
+        HandleConfigure(xid, hwnd, event.xconfigure);
         break;
     case MapNotify:
     {
         bool focus = false;
         {
             std::lock_guard lock(connection.lock);
+            X11Window* w = Lookup(xid);
+            if (!w)
+                break;
             w->mapped = true;
             focus = w->focusWanted;
             w->focusWanted = false;
@@ -234,7 +239,7 @@ void Handle(XEvent& event, const XEvent* next)
         }
         if (focus)
         {
-            XSetInputFocus(connection.display, w->xid, RevertToParent, CurrentTime);
+            XSetInputFocus(connection.display, xid, RevertToParent, CurrentTime);
             XFlush(connection.display);
         }
         break;
@@ -242,7 +247,8 @@ void Handle(XEvent& event, const XEvent* next)
     case UnmapNotify:
     {
         std::lock_guard lock(connection.lock);
-        w->mapped = false;
+        if (X11Window* w = Lookup(xid))
+            w->mapped = false;
         break;
     }
     case FocusIn:
@@ -251,12 +257,15 @@ void Handle(XEvent& event, const XEvent* next)
         if (event.xfocus.detail == NotifyPointer || event.xfocus.detail == NotifyInferior ||
             event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab)
             break;
+        // Taken before the serial is judged: a request the layer makes after
+        // this changes the count, and one it made before moved the serial.
+        const unsigned long requests = ActivationRequests();
         {
             std::lock_guard lock(connection.lock);
             if (event.xfocus.serial < connection.focusSerial)
                 break; // a focus change we asked for since supersedes it
         }
-        ReportActivation(hwnd, event.type == FocusIn);
+        ReportActivation(hwnd, event.type == FocusIn, requests);
         break;
     }
     case ClientMessage:
@@ -266,7 +275,7 @@ void Handle(XEvent& event, const XEvent* next)
         break;
     case PropertyNotify:
         if (event.xproperty.atom == connection.atoms.wmState)
-            HandleState(*w);
+            HandleState(xid, hwnd);
         break;
     default:
         break;
