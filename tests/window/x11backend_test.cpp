@@ -547,15 +547,21 @@ TEST_F(X11Server, AConfigureOlderThanTheLastRequestIsIgnored)
 }
 
 // A window on a thread of its own that tells the test's thread of each close
-// request it takes.
+// request it takes. Through it a test holds reports back in its own thread's
+// queue: once the window has a close request the peer sent after some change
+// on the server, the back end has reported that change, and the test's
+// thread has not taken the report yet.
 class ThreadWindow
 {
 public:
-    explicit ThreadWindow(const std::string& title)
+    ThreadWindow(const std::string& title, PeerConnection& peer) : m_peer(peer)
     {
         m_thread = std::thread([this, title] { Run(title); });
         std::unique_lock lock(m_lock);
         m_changed.wait_for(lock, std::chrono::milliseconds(kTimeOutMs), [this] { return m_ready; });
+        lock.unlock();
+        LayerRoundTrip();
+        m_xid = m_peer.FindByTitle(title);
     }
     ~ThreadWindow()
     {
@@ -563,13 +569,19 @@ public:
             PostThreadMessage(m_threadId, WM_QUIT, 0, 0);
         m_thread.join();
     }
-    bool WaitForCloses(unsigned int count)
+    // Returns once everything the server did so far is reported, with the
+    // reports for the test's thread still waiting in its queue.
+    bool HoldReports()
     {
         std::unique_lock lock(m_lock);
+        const unsigned int before = m_closes;
+        lock.unlock();
+        m_peer.SendDelete(m_xid);
+        lock.lock();
         return m_changed.wait_for(lock, std::chrono::milliseconds(kTimeOutMs),
-                                  [this, count] { return m_closes >= count; });
+                                  [this, before] { return m_closes > before; });
     }
-    bool Ready() const { return m_hwnd != 0; }
+    bool Ready() const { return m_hwnd != 0 && m_xid != 0; }
 
 private:
     static LRESULT Procedure(HWND hwnd, unsigned int message, WPARAM wParam, LPARAM lParam)
@@ -610,6 +622,8 @@ private:
     }
 
     static inline ThreadWindow* s_current = nullptr;
+    PeerConnection& m_peer;
+    ::Window m_xid = 0;
     std::mutex m_lock;
     std::condition_variable m_changed;
     bool m_ready = false;
@@ -626,17 +640,11 @@ TEST_F(X11Server, AServerMoveReportedBeforeARequestDoesNotUndoIt)
 {
     Probe* probe = Open("geometry", Rect(100, 80, 200, 150));
     ASSERT_NE(probe->xid, 0u);
-    ThreadWindow other("other thread");
+    ThreadWindow other("other thread", m_x11.Peer());
     ASSERT_TRUE(other.Ready());
-    LayerRoundTrip();
-    const ::Window otherXid = m_x11.Peer().FindByTitle("other thread");
-    ASSERT_NE(otherXid, 0u);
 
     XMoveResizeWindow(Peer(), probe->xid, 500, 400, 50, 40);
-    m_x11.Peer().SendDelete(otherXid);
-    // Once the other thread has its close request, the report of the move
-    // waits in this thread's queue.
-    ASSERT_TRUE(other.WaitForCloses(1));
+    ASSERT_TRUE(other.HoldReports()); // the report of the move waits in this thread's queue
     ASSERT_TRUE(SetWindowPos(probe->hwnd, 0, 40, 30, 320, 240, SWP_NOZORDER | SWP_NOACTIVATE));
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Only(probe->log, {"move", "size"}),
@@ -654,21 +662,15 @@ TEST_F(X11Server, AFocusReportedBeforeAnActivationDoesNotUndoIt)
     Probe* asked = Open("asked", Rect(150, 10, 100, 80));
     Probe* active = Open("active", Rect(300, 10, 100, 80));
     ASSERT_NE(reported->xid, 0u);
-    ThreadWindow other("other thread");
+    ThreadWindow other("other thread", m_x11.Peer());
     ASSERT_TRUE(other.Ready());
-    LayerRoundTrip();
-    const ::Window otherXid = m_x11.Peer().FindByTitle("other thread");
-    ASSERT_NE(otherXid, 0u);
     ASSERT_TRUE(Settle());
     ASSERT_EQ(GetForegroundWindow(), active->hwnd);
     for (Probe* probe : {reported, asked, active})
         probe->activations.clear();
 
     XSetInputFocus(Peer(), reported->xid, RevertToParent, CurrentTime);
-    m_x11.Peer().SendDelete(otherXid);
-    // Once the other thread has its close request, the report of the focus
-    // waits in this thread's queue.
-    ASSERT_TRUE(other.WaitForCloses(1));
+    ASSERT_TRUE(other.HoldReports()); // the report of the focus waits in this thread's queue
     ASSERT_TRUE(SetForegroundWindow(asked->hwnd));
     ASSERT_TRUE(Settle());
     EXPECT_EQ(GetForegroundWindow(), asked->hwnd);
