@@ -46,21 +46,35 @@ inline bool IsMouse(const DeviceDescription& device)
 
 using DeviceHandle = void*;
 
+// The operations of a back end without devices.
+inline void EnumerateNothing(std::vector<DeviceDescription>&) {}
+inline DeviceHandle OpenNothing(const GUID&, DeviceDescription&)
+{
+    return nullptr;
+}
+inline void CloseNothing(DeviceHandle) {}
+inline HRESULT ReadNothing(DeviceHandle, std::int32_t*)
+{
+    return DIERR_INPUTLOST;
+}
+
+// A back end fills the table by name (designated initializers) and names
+// only what it does; the defaults are those of a back end without devices.
 struct Operations
 {
-    const char* name;
+    const char* name = "";
     // Appends the devices present now.
-    void (*enumerate)(std::vector<DeviceDescription>& devices);
+    void (*enumerate)(std::vector<DeviceDescription>& devices) = &EnumerateNothing;
     // Opens the device for reading with its own view of relative movement;
     // null when it is gone. description receives what enumeration reports.
-    DeviceHandle (*open)(const GUID& instance, DeviceDescription& description);
-    void (*close)(DeviceHandle device);
+    DeviceHandle (*open)(const GUID& instance, DeviceDescription& description) = &OpenNothing;
+    void (*close)(DeviceHandle device) = &CloseNothing;
     // One value per object, in the description's order: relative axes the
     // movement since this handle's previous read, absolute axes the raw
     // value, buttons 1 or 0, POVs hundredths of degrees or -1 when centred.
     // DI_OK; E_PENDING while the device has no data yet (values untouched);
     // DIERR_INPUTLOST when it is gone for good.
-    HRESULT (*read)(DeviceHandle device, std::int32_t* values);
+    HRESULT (*read)(DeviceHandle device, std::int32_t* values) = &ReadNothing;
 };
 
 const Operations& EvdevBackend();

@@ -1,6 +1,7 @@
 // The DirectInput object and its devices over the back-end table.
 #include "platform/dinput/backend.h"
 #include "platform/dinput/dinput.h"
+#include "platform/saturating.h"
 
 #include <algorithm>
 #include <atomic>
@@ -155,6 +156,7 @@ public:
                 "Mouse", "Mouse", 0x01, 0x02);
             m_description.objects = dinput_backend::MouseObjects(kMouseButtons, true);
         }
+        m_movement.assign(m_description.objects.size(), 0);
     }
     ~SystemSource() override { Close(); }
 
@@ -188,9 +190,12 @@ public:
         m_members.clear();
     }
 
+    // Movement is the members' sum, added up in 64 bits and read saturated at
+    // the int32 limits.
     HRESULT Read(std::int32_t* values) override
     {
         std::fill_n(values, m_description.objects.size(), 0);
+        std::fill(m_movement.begin(), m_movement.end(), 0);
         for (auto member = m_members.begin(); member != m_members.end();)
         {
             const HRESULT result = member->backend->read(member->handle, member->values.data());
@@ -210,7 +215,7 @@ public:
                 {
                     // Movement of a member without data is none.
                     if (fresh)
-                        values[target] += member->values[i];
+                        m_movement[target] = SaturatingAdd(m_movement[target], member->values[i]);
                 }
                 else if ((fresh ? member->values[i] : member->last[i]) != 0)
                 {
@@ -221,6 +226,9 @@ public:
                 member->last = member->values;
             ++member;
         }
+        for (std::size_t i = 0; i < m_movement.size(); ++i)
+            if (m_description.objects[i].kind == DIDFT_RELAXIS)
+                values[i] = SaturateToInt32(m_movement[i]);
         return DI_OK;
     }
 
@@ -265,6 +273,7 @@ private:
     bool m_keyboard;
     DeviceDescription m_description;
     std::vector<Member> m_members;
+    std::vector<std::int64_t> m_movement; // per object, during a read
 };
 
 // ---- Device objects -------------------------------------------------------
@@ -839,18 +848,14 @@ HRESULT Device::GetDeviceState(std::uint32_t size, void* data)
         const DeviceObject& object = objects[i];
         if (object.kind == DIDFT_RELAXIS)
         {
-            m_positions[i] += m_values[i];
-            const std::int64_t position = m_absoluteAxes ? m_positions[i] : m_values[i];
-            current[i] =
-                static_cast<std::int32_t>(std::clamp<std::int64_t>(position, INT32_MIN, INT32_MAX));
+            m_positions[i] = SaturatingAdd(m_positions[i], m_values[i]);
+            current[i] = m_absoluteAxes ? SaturateToInt32(m_positions[i]) : m_values[i];
         }
         else if (object.kind == DIDFT_ABSAXIS)
         {
             const std::int32_t scaled = ScaleAbsolute(m_values[i], object, m_settings[i]);
             const std::int64_t change = m_hasPrevious ? std::int64_t{scaled} - m_previous[i] : 0;
-            current[i] = m_absoluteAxes ? scaled
-                                        : static_cast<std::int32_t>(std::clamp<std::int64_t>(
-                                              change, INT32_MIN, INT32_MAX));
+            current[i] = m_absoluteAxes ? scaled : SaturateToInt32(change);
             m_previous[i] = scaled;
         }
         else

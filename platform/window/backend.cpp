@@ -1,4 +1,5 @@
-// Choosing the back end, and the US keyboard translation.
+// Choosing the back end, the operations a back end gets by default, and the
+// US keyboard translation.
 #include "platform/window/backend.h"
 
 #include "platform/window/headless/headlessbackend.h"
@@ -50,6 +51,28 @@ constexpr KeyCharacters kUSKeys[] = {
 };
 
 } // namespace
+
+BackendWindow* CreatePlainWindow(const WindowDescription&)
+{
+    return new BackendWindow;
+}
+
+void DestroyPlainWindow(BackendWindow* window)
+{
+    delete window;
+}
+
+COLORREF ReadBufferPixel(BackendWindow*, const WindowPixels& pixels, int x, int y)
+{
+    const std::uint32_t word = pixels.pixels[static_cast<std::size_t>(y) * pixels.width + x];
+    return RGB((word >> 16) & 0xFF, (word >> 8) & 0xFF, word & 0xFF);
+}
+
+unsigned int TranslateKeyUSLayout(unsigned int virtualKey, unsigned int, bool,
+                                  const unsigned char state[256])
+{
+    return TranslateKeyUS(virtualKey, state);
+}
 
 const WindowBackend& Backend()
 {

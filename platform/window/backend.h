@@ -38,47 +38,85 @@ struct WindowDescription
     std::string title;
 };
 
+// What a back end that does not say otherwise does: it needs nothing to
+// start, its windows have nothing of their own, their shown pixels are their
+// buffers, and keys type as on a US layout.
+inline bool NothingToStart()
+{
+    return true;
+}
+BackendWindow* CreatePlainWindow(const WindowDescription& description);
+void DestroyPlainWindow(BackendWindow* window);
+COLORREF ReadBufferPixel(BackendWindow* window, const WindowPixels& pixels, int x, int y);
+unsigned int TranslateKeyUSLayout(unsigned int virtualKey, unsigned int scanCode, bool extended,
+                                  const unsigned char state[256]);
+
+// Turns into an operation of any shape that does nothing and answers a
+// value-initialised result (false, null, 0).
+struct NoOperation
+{
+    template <typename Result, typename... Arguments>
+    using Function = Result (*)(Arguments...);
+
+    template <typename Result, typename... Arguments>
+    constexpr operator Function<Result, Arguments...>() const
+    {
+        return [](Arguments...) -> Result
+        {
+            return Result();
+        };
+    }
+};
+inline constexpr NoOperation kNoOperation;
+
+// A back end fills the table by name (designated initializers) and names only
+// what it does; every other operation keeps its default. Queries that answer
+// false by default mean "not known here".
 struct WindowBackend
 {
-    const char* name;
+    const char* name = "";
     // The pointer follows the mouse messages the thread takes (the headless
     // back end, where posted messages stand for a person's input).
-    bool pointerFollowsMessages;
+    bool pointerFollowsMessages = false;
     // False when the back end cannot run here (it is then not used).
-    bool (*initialize)();
+    bool (*initialize)() = &NothingToStart;
 
-    BackendWindow* (*createWindow)(const WindowDescription& description);
-    void (*destroyWindow)(BackendWindow* window);
-    void (*setGeometry)(BackendWindow* window, const RECT& rect);
-    void (*setShowState)(BackendWindow* window, ShowState state, bool activate);
-    void (*setTitle)(BackendWindow* window, const std::string& title);
-    void (*setStyles)(BackendWindow* window, std::uint32_t style, std::uint32_t exStyle);
-    void (*raise)(BackendWindow* window);
-    void (*activate)(BackendWindow* window);
+    BackendWindow* (*createWindow)(const WindowDescription& description) = &CreatePlainWindow;
+    void (*destroyWindow)(BackendWindow* window) = &DestroyPlainWindow;
+    void (*setGeometry)(BackendWindow* window, const RECT& rect) = kNoOperation;
+    void (*setShowState)(BackendWindow* window, ShowState state, bool activate) = kNoOperation;
+    void (*setTitle)(BackendWindow* window, const std::string& title) = kNoOperation;
+    void (*setStyles)(BackendWindow* window, std::uint32_t style,
+                      std::uint32_t exStyle) = kNoOperation;
+    void (*raise)(BackendWindow* window) = kNoOperation;
+    void (*activate)(BackendWindow* window) = kNoOperation;
     // Shows area of the pixel buffer.
-    void (*present)(BackendWindow* window, const WindowPixels& pixels, const RECT& area);
+    void (*present)(BackendWindow* window, const WindowPixels& pixels,
+                    const RECT& area) = kNoOperation;
     // The colour shown at a client point; pixels is the window's buffer.
-    COLORREF (*readPixel)(BackendWindow* window, const WindowPixels& pixels, int x, int y);
+    COLORREF(*readPixel)
+    (BackendWindow* window, const WindowPixels& pixels, int x, int y) = &ReadBufferPixel;
     // layered false removes the attributes.
     void (*setLayered)(BackendWindow* window, bool layered, COLORREF key, unsigned char alpha,
-                       unsigned int flags);
+                       unsigned int flags) = kNoOperation;
 
     // The cursor shape over the layer's windows (0 with visible false hides it).
-    void (*setCursorShape)(HCURSOR cursor, bool visible);
-    bool (*getCursorPos)(POINT& point);
-    bool (*setCursorPos)(int x, int y);
+    void (*setCursorShape)(HCURSOR cursor, bool visible) = kNoOperation;
+    bool (*getCursorPos)(POINT& point) = kNoOperation;
+    bool (*setCursorPos)(int x, int y) = kNoOperation;
     // null releases the capture.
-    void (*setCapture)(BackendWindow* window);
+    void (*setCapture)(BackendWindow* window) = kNoOperation;
 
-    bool (*getDesktopSettings)(DisplaySettings& settings);
-    bool (*getWorkArea)(RECT& area);
+    bool (*getDesktopSettings)(DisplaySettings& settings) = kNoOperation;
+    bool (*getWorkArea)(RECT& area) = kNoOperation;
 
     // The character a key makes with the keyboard state, 0 for none.
     unsigned int (*translateKey)(unsigned int virtualKey, unsigned int scanCode, bool extended,
-                                 const unsigned char state[256]);
-    // Synthetic input; a null operation leaves it to the core.
-    void (*keyInput)(unsigned int virtualKey, unsigned int scanCode, unsigned int flags);
-    void (*mouseInput)(unsigned int flags, int dx, int dy, int data);
+                                 const unsigned char state[256]) = &TranslateKeyUSLayout;
+    // Synthetic input; null leaves it to the core, which posts the messages
+    // a person's input would make.
+    void (*keyInput)(unsigned int virtualKey, unsigned int scanCode, unsigned int flags) = nullptr;
+    void (*mouseInput)(unsigned int flags, int dx, int dy, int data) = nullptr;
 };
 
 // The back end in force, chosen at the first call.
@@ -95,7 +133,13 @@ void ReportGeometry(HWND hwnd, const RECT& rect);
 void ReportShowState(HWND hwnd, ShowState state);
 void ReportExposed(HWND hwnd, const RECT& area);
 void ReportCloseRequest(HWND hwnd);
-void ReportActivation(HWND hwnd, bool active);
+// The window system activated or deactivated the window. requests is what
+// ActivationRequests answered before the back end judged the report current
+// (a back end that judges nothing reads it just before reporting); a report
+// the owner thread takes after the layer asked for another activation since
+// then describes a state that request has replaced, and is dropped.
+unsigned long ActivationRequests();
+void ReportActivation(HWND hwnd, bool active, unsigned long requests);
 void ReportPointerLeft(HWND hwnd);
 // The headless back end moves its cursor; the core posts the mouse-leave
 // notifications this causes.

@@ -2,6 +2,7 @@
 #include "platform/window/core.h"
 
 #include "platform/dinput/dinput.h"
+#include "platform/saturating.h"
 #include "platform/thread.h"
 
 #include <algorithm>
@@ -23,6 +24,18 @@ constexpr int kDefaultHeight = 480;
 int ClampSide(int side)
 {
     return std::clamp(side, 0, kLargestSide);
+}
+
+// A rectangle of the size (kept within 0..kLargestSide) at the position,
+// which moves back as far as needed for the rectangle to end within the int
+// range.
+RECT PlaceRect(std::int64_t left, std::int64_t top, int width, int height)
+{
+    width = ClampSide(width);
+    height = ClampSide(height);
+    const std::int32_t x = SaturateToInt32(std::min<std::int64_t>(left, INT32_MAX - width));
+    const std::int32_t y = SaturateToInt32(std::min<std::int64_t>(top, INT32_MAX - height));
+    return RECT{x, y, x + width, y + height};
 }
 
 bool IsEmpty(const RECT& r)
@@ -193,7 +206,10 @@ void ChangeActivation(HWND newActive, bool fromBackend)
         {
             newMinimized = w->Minimized();
             if (!fromBackend)
+            {
                 Backend().activate(w->backend.get());
+                ++core.activationRequests; // after the back end knows of the request
+            }
         }
     }
     // Input devices that follow a window's foreground lose their input with it.
@@ -385,7 +401,7 @@ HWND CreateWindowEx(std::uint32_t exStyle, const std::string& className,
             width = kDefaultWidth;
             height = kDefaultHeight;
         }
-        rect = RECT{x, y, x + ClampSide(width), y + ClampSide(height)};
+        rect = PlaceRect(x, y, width, height);
         w->rect = rect;
         w->normalRect = rect;
         window::WindowDescription description{w->hwnd, rect, w->style, w->exStyle, w->text};
@@ -581,19 +597,17 @@ bool SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
         Window* w = Find(core, hwnd);
         if (!w)
             return false;
-        rect = w->rect;
-        if (!(flags & SWP_NOMOVE))
+        if (flags & SWP_NOMOVE)
         {
-            rect.right += x - rect.left;
-            rect.bottom += y - rect.top;
-            rect.left = x;
-            rect.top = y;
+            x = w->rect.left;
+            y = w->rect.top;
         }
-        if (!(flags & SWP_NOSIZE))
+        if (flags & SWP_NOSIZE)
         {
-            rect.right = rect.left + ClampSide(width);
-            rect.bottom = rect.top + ClampSide(height);
+            width = w->Width();
+            height = w->Height();
         }
+        rect = PlaceRect(x, y, width, height);
         if (!(flags & SWP_NOZORDER))
         {
             if (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST)
@@ -638,8 +652,7 @@ RECT MaximizedRect(HWND hwnd)
     const int height =
         ClampSide(std::clamp(info.ptMaxSize.y, info.ptMinTrackSize.y,
                              std::max(info.ptMinTrackSize.y, info.ptMaxTrackSize.y)));
-    return RECT{info.ptMaxPosition.x, info.ptMaxPosition.y, info.ptMaxPosition.x + width,
-                info.ptMaxPosition.y + height};
+    return PlaceRect(info.ptMaxPosition.x, info.ptMaxPosition.y, width, height);
 }
 
 enum class Activation
@@ -681,8 +694,10 @@ void ChangeShowState(HWND hwnd, ShowState target, Activation activation)
             before != ShowState::hidden && before != target)
             w->lastShown = before;
         w->state = target;
-        window::Backend().setShowState(w->backend.get(), target,
-                                       activation == Activation::activate);
+        const bool activate = activation == Activation::activate && target != ShowState::hidden;
+        window::Backend().setShowState(w->backend.get(), target, activate);
+        if (activate)
+            ++core.activationRequests; // after the back end knows of the request
         if (target == ShowState::hidden || target == ShowState::minimized)
             detail::SetQueuePaint(w->threadId, hwnd, false);
         else if (before == ShowState::hidden || before == ShowState::minimized)
@@ -814,8 +829,8 @@ bool ClientToScreen(HWND hwnd, POINT& point)
     const LockedWindow w(hwnd);
     if (!w)
         return false;
-    point.x += w->rect.left;
-    point.y += w->rect.top;
+    point.x = SaturateToInt32(std::int64_t{point.x} + w->rect.left);
+    point.y = SaturateToInt32(std::int64_t{point.y} + w->rect.top);
     return true;
 }
 
@@ -824,8 +839,8 @@ bool ScreenToClient(HWND hwnd, POINT& point)
     const LockedWindow w(hwnd);
     if (!w)
         return false;
-    point.x -= w->rect.left;
-    point.y -= w->rect.top;
+    point.x = SaturateToInt32(std::int64_t{point.x} - w->rect.left);
+    point.y = SaturateToInt32(std::int64_t{point.y} - w->rect.top);
     return true;
 }
 

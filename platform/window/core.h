@@ -82,6 +82,10 @@ struct Core
     std::map<HDC, HWND> dcs;
     std::uint32_t nextHandle = 0x00010000; // handles are never reused
     HWND active = 0;
+    // Activations the layer has asked of the back end so far, counted once the
+    // back end has the request; an activation report made before the latest
+    // of them is older than it.
+    unsigned long activationRequests = 0;
     HWND capture = 0;
     HCURSOR cursor = 0;
     int cursorCount = 0;

@@ -2,6 +2,7 @@
 // services through which back ends report what the window system did.
 #include "platform/window/core.h"
 
+#include "platform/saturating.h"
 #include "platform/thread.h"
 
 #include <array>
@@ -166,11 +167,20 @@ void ReportCloseRequest(HWND hwnd)
     PostMessage(hwnd, WM_CLOSE, 0, 0);
 }
 
-void ReportActivation(HWND hwnd, bool active)
+unsigned long ActivationRequests()
+{
+    Core& core = TheCore();
+    std::lock_guard lock(core.lock);
+    return core.activationRequests;
+}
+
+void ReportActivation(HWND hwnd, bool active, unsigned long requests)
 {
     RunOnOwnerLater(hwnd,
-                    [hwnd, active]
+                    [hwnd, active, requests]
                     {
+                        if (ActivationRequests() != requests)
+                            return;
                         if (active)
                             ChangeActivation(hwnd, true);
                         else if (GetActiveWindow() == hwnd)
@@ -373,7 +383,9 @@ void mouse_event(unsigned int flags, int dx, int dy, int data)
         at = core.cursorPos;
         if (flags & MOUSEEVENTF_MOVE)
         {
-            at = (flags & MOUSEEVENTF_ABSOLUTE) ? POINT{dx, dy} : POINT{at.x + dx, at.y + dy};
+            at = (flags & MOUSEEVENTF_ABSOLUTE) ? POINT{dx, dy}
+                                                : POINT{SaturateToInt32(std::int64_t{at.x} + dx),
+                                                        SaturateToInt32(std::int64_t{at.y} + dy)};
             window::Backend().setCursorPos(at.x, at.y);
             window::CursorMovedTo(core, at);
         }

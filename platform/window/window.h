@@ -17,6 +17,8 @@
 //   nothing). Sizes are kept within 0..32767.
 // - Packed coordinates (lParam of mouse messages and WM_MOVE) are signed
 //   16-bit; positions beyond +/-32767 wrap there, never in the rectangles.
+//   Near the int limits a rectangle keeps its size and ends at INT_MAX, and
+//   point conversions (ClientToScreen, ScreenToClient) stop at the limits.
 // - Messages for a destroyed window are dropped; DispatchMessage never calls
 //   a procedure for a window that no longer exists.
 // - The keyboard state (GetKeyState) is that of the last key or mouse message

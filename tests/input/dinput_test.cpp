@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -487,6 +488,37 @@ TEST_F(DirectInputTest, SystemDevicesMergeTheirMembers)
     DIMOUSESTATE small;
     EXPECT_EQ(second.GetDeviceState(sizeof(small), &small), DI_OK);
     EXPECT_EQ(small.lX, 7);
+}
+
+// Movement beyond the int range, of one device or of several together,
+// reads as the nearest limit; the next read starts from nothing again.
+TEST_F(DirectInputTest, MovementSaturatesAtTheIntegerLimits)
+{
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    VirtualInputDevice left = VirtualInputDevice::Mouse("Left");
+    VirtualInputDevice right = VirtualInputDevice::Mouse("Right");
+    IDirectInputDevice8A& mouse = CreateReady(GUID_SysMouse, c_dfDIMouse);
+    DIMOUSESTATE state;
+
+    left.Move(kMax, kMin, kMax);
+    left.Move(kMax, kMin, kMax);
+    EXPECT_EQ(mouse.GetDeviceState(sizeof(state), &state), DI_OK);
+    EXPECT_EQ(state.lX, kMax);
+    EXPECT_EQ(state.lY, kMin);
+    EXPECT_EQ(state.lZ, kMax);
+
+    left.Move(kMax, kMin, kMin);
+    right.Move(1, -1, -120);
+    EXPECT_EQ(mouse.GetDeviceState(sizeof(state), &state), DI_OK);
+    EXPECT_EQ(state.lX, kMax);
+    EXPECT_EQ(state.lY, kMin);
+    EXPECT_EQ(state.lZ, kMin);
+
+    EXPECT_EQ(mouse.GetDeviceState(sizeof(state), &state), DI_OK);
+    EXPECT_EQ(state.lX, 0);
+    EXPECT_EQ(state.lY, 0);
+    EXPECT_EQ(state.lZ, 0);
 }
 
 TEST_F(DirectInputTest, MouseWheelGranularityAndAbsoluteAxisMode)

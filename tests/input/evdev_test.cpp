@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -250,6 +251,31 @@ TEST(Evdev, DirectoriesWithoutDevices)
     dinput_backend::EvdevBackend().enumerate(present);
     for (const auto& description : present)
         EXPECT_FALSE(description.objects.empty());
+}
+
+std::size_t OpenDescriptors()
+{
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
+// An event file whose number no integer holds is passed over like any other
+// name that is not a device's, and the directory is closed after the scan.
+TEST(Evdev, EventNumbersTooLargeAreSkipped)
+{
+    const std::filesystem::path directory =
+        std::filesystem::temp_directory_path() / ("qm-evdev-large-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(directory);
+    for (const char* name : {"event3", "event99999999999999999999", "event18446744073709551616"})
+        std::ofstream(directory / name) << "not a device";
+    const std::size_t before = OpenDescriptors();
+    std::vector<MappedDevice> devices;
+    EXPECT_NO_THROW(EnumerateDirectory(directory.string(), devices));
+    EXPECT_TRUE(devices.empty());
+    EXPECT_EQ(OpenDescriptors(), before);
+    std::filesystem::remove_all(directory);
 }
 
 // ---- Records ---------------------------------------------------------------
@@ -536,6 +562,32 @@ TEST(Evdev, RecordsChangeValues)
         {"all reports waiting count",
          MouseCaps(),
          {{Reports(1000, Rel(kRelY, -1)), {Rel(kRelY, -1000)}}}},
+    });
+}
+
+// Movement adds up in 64 bits between reads and reads saturated at the int
+// limits; the next read starts from nothing again.
+TEST(Evdev, MovementSaturatesAtTheIntegerLimits)
+{
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    RunCases({
+        {"beyond either limit",
+         MouseCaps(),
+         {{{Rel(kRelX, kMax), Rel(kRelY, kMin), kReport, Rel(kRelX, kMax), Rel(kRelY, kMin),
+            kReport},
+           {Rel(kRelX, kMax), Rel(kRelY, kMin)}},
+          {{}, {Rel(kRelX, 0), Rel(kRelY, 0)}}}},
+        {"exact while the sum comes back within the range",
+         MouseCaps(),
+         {{{Rel(kRelX, kMax), Rel(kRelX, kMax), Rel(kRelX, -kMax), Rel(kRelX, -kMax), Rel(kRelX, 5),
+            kReport},
+           {Rel(kRelX, 5)}}}},
+        {"the plain wheel's notches times 120",
+         MouseCaps(),
+         {{{Rel(kRelWheel, kMax / 100), kReport}, {Rel(kRelWheel, kMax)}},
+          {{Rel(kRelWheel, kMin), kReport}, {Rel(kRelWheel, kMin)}},
+          {{Rel(kRelWheel, 2), kReport}, {Rel(kRelWheel, 240)}}}},
     });
 }
 

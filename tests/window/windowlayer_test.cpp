@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <thread>
+#include <vector>
 
 namespace quillomard::testing
 {
@@ -204,6 +206,114 @@ TEST(WindowLayer, MouseLeaveTrackingAndCapture)
     ASSERT_TRUE(TrackMouseEvent(track));
     EXPECT_EQ(leaves(), 1) << "outside already";
     DestroyWindow(hwnd);
+}
+
+// Answers WM_GETMINMAXINFO with a maximised position at the far corner.
+LRESULT FarCorner(HWND hwnd, unsigned int message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_GETMINMAXINFO)
+    {
+        reinterpret_cast<MINMAXINFO*>(lParam)->ptMaxPosition = POINT{INT_MAX, INT_MAX};
+        return 0;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+// Positions near the int limits: rectangles keep their size and end at the
+// limit; points beyond it are the limit.
+TEST(WindowLayer, PositionsAtTheIntegerLimitsSaturate)
+{
+    auto rectOf = [](HWND hwnd)
+    {
+        RECT r;
+        GetWindowRect(hwnd, r);
+        return std::vector<int>{r.left, r.top, r.right, r.bottom};
+    };
+    WNDCLASSEX windowClass;
+    windowClass.lpfnWndProc = &FarCorner;
+    windowClass.className = "FarCorner";
+    ASSERT_TRUE(RegisterClassEx(windowClass));
+    const HWND hwnd =
+        CreateWindowEx(0, "FarCorner", "", WS_POPUP, INT_MAX - 5, INT_MAX - 5, 100, 50, 0, nullptr);
+    ASSERT_NE(hwnd, 0u);
+    EXPECT_EQ(rectOf(hwnd), (std::vector<int>{INT_MAX - 100, INT_MAX - 50, INT_MAX, INT_MAX}))
+        << "created at INT_MAX - 5, 100 x 50";
+
+    POINT point{200, -5};
+    ASSERT_TRUE(ClientToScreen(hwnd, point));
+    EXPECT_EQ(point.x, INT_MAX);
+    EXPECT_EQ(point.y, INT_MAX - 55);
+
+    struct Case
+    {
+        const char* name;
+        int x, y, width, height;
+        unsigned int flags;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"CW_USEDEFAULT as the position",
+         CW_USEDEFAULT,
+         CW_USEDEFAULT,
+         0,
+         0,
+         SWP_NOSIZE,
+         {INT_MIN, INT_MIN, INT_MIN + 100, INT_MIN + 50}},
+        {"moved to the far corner",
+         INT_MAX,
+         INT_MAX,
+         0,
+         0,
+         SWP_NOSIZE,
+         {INT_MAX - 100, INT_MAX - 50, INT_MAX, INT_MAX}},
+        {"grown at the far corner",
+         0,
+         0,
+         300,
+         200,
+         SWP_NOMOVE,
+         {INT_MAX - 300, INT_MAX - 200, INT_MAX, INT_MAX}},
+        {"moved and sized past the near corner",
+         INT_MIN,
+         INT_MIN,
+         40000,
+         70,
+         0,
+         {INT_MIN, INT_MIN, INT_MIN + 32767, INT_MIN + 70}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(SetWindowPos(hwnd, 0, c.x, c.y, c.width, c.height,
+                                 c.flags | SWP_NOZORDER | SWP_NOACTIVATE));
+        EXPECT_EQ(rectOf(hwnd), c.expected);
+    }
+
+    point = POINT{INT_MAX, 3};
+    ASSERT_TRUE(ScreenToClient(hwnd, point));
+    EXPECT_EQ(point.x, INT_MAX);
+    EXPECT_EQ(point.y, INT_MAX);
+    point = POINT{-10, 0};
+    ASSERT_TRUE(ClientToScreen(hwnd, point));
+    EXPECT_EQ(point.x, INT_MIN);
+
+    // Maximised where the window's answer puts it: the size is the work
+    // area's, the position as far as that size allows.
+    ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+    RECT area;
+    ASSERT_TRUE(GetDesktopWorkArea(area.left, area.top, area.right, area.bottom));
+    EXPECT_EQ(rectOf(hwnd),
+              (std::vector<int>{INT_MAX - (area.right - area.left),
+                                INT_MAX - (area.bottom - area.top), INT_MAX, INT_MAX}));
+    DestroyWindow(hwnd);
+    UnregisterClass("FarCorner");
+
+    // The cursor moved by synthetic input stops at the limits.
+    ASSERT_TRUE(SetCursorPos(INT_MAX - 1, INT_MIN + 1));
+    mouse_event(MOUSEEVENTF_MOVE, 10, -10, 0);
+    ASSERT_TRUE(GetCursorPos(point));
+    EXPECT_EQ(point.x, INT_MAX);
+    EXPECT_EQ(point.y, INT_MIN);
 }
 
 TEST(WindowLayer, TheHeadlessDesktopAndItsWorkArea)

@@ -1,7 +1,5 @@
-#include "inputscenario.h"
-
-#include "platform/desktop.h"
 #include "platform/thread.h"
+#include "platform/window/window.h"
 
 #include <gtest/gtest.h>
 
@@ -30,38 +28,6 @@ namespace
 
 using namespace platform;
 namespace keys = platform::window::x11;
-
-TEST(X11Backend, AWindowMapsTakesSyntheticInputAsTheHeadlessBackEndDoesAndPaints)
-{
-    const std::string binary = FindXvfb();
-    if (binary.empty())
-        GTEST_SKIP() << "no Xvfb binary";
-    VirtualServer server(binary);
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
-    setenv("DISPLAY", server.Display().c_str(), 1);
-    unsetenv("QM_WINDOW_BACKEND");
-    ASSERT_STREQ(GetWindowBackendName(), "x11");
-
-    DisplaySettings desktop;
-    ASSERT_TRUE(GetDesktopDisplaySettings(desktop));
-    EXPECT_EQ(desktop.width, 800u);
-    EXPECT_EQ(desktop.height, 600u);
-    EXPECT_EQ(desktop.bitsPerPixel, 32u);
-
-    const InputScenario run = RunInputScenario();
-    EXPECT_TRUE(run.painted);
-    EXPECT_EQ(run.messages, ExpectedScenarioMessages());
-    EXPECT_EQ(run.shown, scenario::kPaintColour) << "the server shows the painted pixels";
-}
-
-TEST(X11Backend, TheHeadlessBackEndDeliversTheSameMessages)
-{
-    ASSERT_STREQ(GetWindowBackendName(), "headless");
-    const InputScenario run = RunInputScenario();
-    EXPECT_TRUE(run.painted);
-    EXPECT_EQ(run.messages, ExpectedScenarioMessages());
-    EXPECT_EQ(run.shown, scenario::kPaintColour);
-}
 
 // ---- the key map, without a server ----
 
@@ -239,13 +205,12 @@ struct Probe
     unsigned int closes = 0;
     bool painted = false;
     bool destroyed = false;
-    bool timedOut = false;
     bool closeDestroys = false;               // WM_CLOSE goes on to the default procedure
     std::function<void(WindowPixels&)> paint; // fills the buffer on WM_PAINT
+    std::vector<std::string> activations;     // WM_ACTIVATE, apart from the log
 };
 
-constexpr std::uintptr_t kTimeOutTimer = 77;
-constexpr unsigned int kTimeOutMs = 10000;
+constexpr unsigned int kTimeOutMs = SettleMarker::kTimeOutMs;
 
 std::map<HWND, Probe*> g_probes;
 Probe* g_creating = nullptr;
@@ -306,13 +271,12 @@ LRESULT ProbeProcedure(HWND hwnd, unsigned int message, WPARAM wParam, LPARAM lP
         ++probe.closes;
         probe.log.push_back("close");
         return probe.closeDestroys ? DefWindowProc(hwnd, message, wParam, lParam) : 0;
+    case WM_ACTIVATE:
+        probe.activations.push_back(LOWORD(wParam) == WA_INACTIVE ? "inactive" : "active");
+        return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_DESTROY:
         probe.destroyed = true;
         probe.log.push_back("destroy");
-        return 0;
-    case WM_TIMER:
-        if (wParam == kTimeOutTimer)
-            probe.timedOut = true;
         return 0;
     default:
         return DefWindowProc(hwnd, message, wParam, lParam);
@@ -357,46 +321,28 @@ std::string WindowText(HWND hwnd)
     return GetWindowRect(hwnd, r) ? Text(r) : "no window";
 }
 
-// Each test gets a server of its own, the layer's X11 back end on it, and a
-// second client of the server. The back end is chosen once per process, so
-// one such test runs per process (as CTest runs them).
-//
-// Events from the server reach the layer through the back end's event
-// thread in the order the server made them. Settle relies on that: it sends
-// a close request to a marker window after everything the test did, and
-// when the marker's WM_CLOSE comes, the thread has taken every message and
-// geometry report made before it.
+// Each test gets a server of its own, the layer's X11 back end on it, a
+// second client of the server and a marker to settle on. The back end is
+// chosen once per process, so one such test runs per process (as CTest runs
+// them).
 class X11Server : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        const std::string binary = FindXvfb();
-        if (binary.empty())
-            GTEST_SKIP() << "no Xvfb binary";
-        static bool used = false;
-        if (used)
-            GTEST_SKIP() << "one server test a process: the window back end is chosen once";
-        used = true;
-        m_server = std::make_unique<VirtualServer>(binary);
-        ASSERT_FALSE(m_server->Display().empty()) << "Xvfb did not start";
-        setenv("DISPLAY", m_server->Display().c_str(), 1);
-        unsetenv("QM_WINDOW_BACKEND");
-        ASSERT_STREQ(GetWindowBackendName(), "x11");
-        m_peer = std::make_unique<PeerConnection>(m_server->Display());
-        ASSERT_NE(m_peer->Get(), nullptr);
-
+        m_x11.Start();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         WNDCLASSEX windowClass;
         windowClass.lpfnWndProc = &ProbeProcedure;
         windowClass.className = "X11Probe";
         ASSERT_TRUE(RegisterClassEx(windowClass));
-        m_marker = Open("marker", Rect(0, 0, 1, 1), 0, false);
-        ASSERT_NE(m_marker->xid, 0u);
+        m_registered = true;
     }
 
     void TearDown() override
     {
-        if (!m_marker)
+        if (!m_registered)
             return; // skipped, or the server did not start
         for (auto& probe : m_probes)
             if (!probe->destroyed)
@@ -424,53 +370,22 @@ protected:
             PumpUntil([probe] { return probe->painted; });
         }
         LayerRoundTrip();
-        probe->xid = m_peer->FindByTitle(title);
+        probe->xid = m_x11.Peer().FindByTitle(title);
         probe->log.clear();
         return probe;
     }
 
-    // A request that waits for the server's reply on the back end's own
-    // connection: the server has carried out every request the back end
-    // made before it.
-    static void LayerRoundTrip()
-    {
-        POINT point;
-        GetCursorPos(point);
-    }
+    bool PumpUntil(const std::function<bool()>& done) { return m_x11.Marker().PumpUntil(done); }
+    [[nodiscard]] bool Settle() { return m_x11.Marker().Settle(); }
 
-    // Takes the thread's messages until done() holds or the time-out passes.
-    bool PumpUntil(const std::function<bool()>& done)
-    {
-        m_marker->timedOut = false;
-        SetTimer(m_marker->hwnd, kTimeOutTimer, kTimeOutMs, nullptr);
-        MSG msg;
-        while (!done() && !m_marker->timedOut && GetMessage(msg))
-        {
-            TranslateMessage(msg);
-            DispatchMessage(msg);
-        }
-        KillTimer(m_marker->hwnd, kTimeOutTimer);
-        return done();
-    }
-
-    // Every event the server made so far has reached the thread's windows.
-    [[nodiscard]] bool Settle()
-    {
-        LayerRoundTrip();
-        const unsigned int before = m_marker->closes;
-        m_peer->SendDelete(m_marker->xid);
-        return PumpUntil([this, before] { return m_marker->closes > before; });
-    }
-
-    ::Display* Peer() const { return m_peer->Get(); }
+    ::Display* Peer() { return m_x11.Peer().Get(); }
 
     // Where the server has the probe's window.
-    std::string ServerText(const Probe& probe) const { return Text(m_peer->Geometry(probe.xid)); }
+    std::string ServerText(const Probe& probe) { return Text(m_x11.Peer().Geometry(probe.xid)); }
 
-    std::unique_ptr<VirtualServer> m_server;
-    std::unique_ptr<PeerConnection> m_peer;
+    LayerOnServer m_x11;
     std::vector<std::unique_ptr<Probe>> m_probes;
-    Probe* m_marker = nullptr;
+    bool m_registered = false;
 };
 
 // ---- the wheel ----
@@ -549,39 +464,6 @@ TEST_F(X11Server, TheLayersWheelInputReachesTheWindowNotchByNotch)
 }
 
 // ---- geometry ----
-
-TEST_F(X11Server, SetWindowPosMovesTheServerWindowAndItsConfigureEventsEchoNothing)
-{
-    Probe* probe = Open("geometry", Rect(100, 80, 200, 150));
-    ASSERT_NE(probe->xid, 0u);
-    struct Case
-    {
-        const char* name;
-        RECT target;
-        unsigned int flags;
-        std::vector<std::string> expected;
-    };
-    const Case cases[] = {
-        {"move and size", Rect(40, 30, 320, 240), 0, {"move 40,30", "size 320,240"}},
-        {"move only", Rect(60, 50, 320, 240), SWP_NOSIZE, {"move 60,50"}},
-        {"size only", Rect(60, 50, 90, 70), SWP_NOMOVE, {"size 90,70"}},
-        {"partly off the screen", Rect(-25, -15, 90, 70), SWP_NOSIZE, {"move -25,-15"}},
-        {"the same again", Rect(-25, -15, 90, 70), 0, {}},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        const RECT& r = c.target;
-        ASSERT_TRUE(SetWindowPos(probe->hwnd, 0, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                                 c.flags | SWP_NOZORDER | SWP_NOACTIVATE));
-        EXPECT_EQ(probe->log, c.expected) << "delivered before SetWindowPos returns";
-        ASSERT_TRUE(Settle());
-        EXPECT_EQ(probe->log, c.expected) << "the server's configure events add nothing";
-        EXPECT_EQ(WindowText(probe->hwnd), Text(r));
-        EXPECT_EQ(ServerText(*probe), Text(r));
-        probe->log.clear();
-    }
-}
 
 TEST_F(X11Server, AMoveOrResizeByTheServerGivesWMMoveAndWMSize)
 {
@@ -665,15 +547,21 @@ TEST_F(X11Server, AConfigureOlderThanTheLastRequestIsIgnored)
 }
 
 // A window on a thread of its own that tells the test's thread of each close
-// request it takes.
+// request it takes. Through it a test holds reports back in its own thread's
+// queue: once the window has a close request the peer sent after some change
+// on the server, the back end has reported that change, and the test's
+// thread has not taken the report yet.
 class ThreadWindow
 {
 public:
-    explicit ThreadWindow(const std::string& title)
+    ThreadWindow(const std::string& title, PeerConnection& peer) : m_peer(peer)
     {
         m_thread = std::thread([this, title] { Run(title); });
         std::unique_lock lock(m_lock);
         m_changed.wait_for(lock, std::chrono::milliseconds(kTimeOutMs), [this] { return m_ready; });
+        lock.unlock();
+        LayerRoundTrip();
+        m_xid = m_peer.FindByTitle(title);
     }
     ~ThreadWindow()
     {
@@ -681,13 +569,19 @@ public:
             PostThreadMessage(m_threadId, WM_QUIT, 0, 0);
         m_thread.join();
     }
-    bool WaitForCloses(unsigned int count)
+    // Returns once everything the server did so far is reported, with the
+    // reports for the test's thread still waiting in its queue.
+    bool HoldReports()
     {
         std::unique_lock lock(m_lock);
+        const unsigned int before = m_closes;
+        lock.unlock();
+        m_peer.SendDelete(m_xid);
+        lock.lock();
         return m_changed.wait_for(lock, std::chrono::milliseconds(kTimeOutMs),
-                                  [this, count] { return m_closes >= count; });
+                                  [this, before] { return m_closes > before; });
     }
-    bool Ready() const { return m_hwnd != 0; }
+    bool Ready() const { return m_hwnd != 0 && m_xid != 0; }
 
 private:
     static LRESULT Procedure(HWND hwnd, unsigned int message, WPARAM wParam, LPARAM lParam)
@@ -728,6 +622,8 @@ private:
     }
 
     static inline ThreadWindow* s_current = nullptr;
+    PeerConnection& m_peer;
+    ::Window m_xid = 0;
     std::mutex m_lock;
     std::condition_variable m_changed;
     bool m_ready = false;
@@ -744,17 +640,11 @@ TEST_F(X11Server, AServerMoveReportedBeforeARequestDoesNotUndoIt)
 {
     Probe* probe = Open("geometry", Rect(100, 80, 200, 150));
     ASSERT_NE(probe->xid, 0u);
-    ThreadWindow other("other thread");
+    ThreadWindow other("other thread", m_x11.Peer());
     ASSERT_TRUE(other.Ready());
-    LayerRoundTrip();
-    const ::Window otherXid = m_peer->FindByTitle("other thread");
-    ASSERT_NE(otherXid, 0u);
 
     XMoveResizeWindow(Peer(), probe->xid, 500, 400, 50, 40);
-    m_peer->SendDelete(otherXid);
-    // Once the other thread has its close request, the report of the move
-    // waits in this thread's queue.
-    ASSERT_TRUE(other.WaitForCloses(1));
+    ASSERT_TRUE(other.HoldReports()); // the report of the move waits in this thread's queue
     ASSERT_TRUE(SetWindowPos(probe->hwnd, 0, 40, 30, 320, 240, SWP_NOZORDER | SWP_NOACTIVATE));
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Only(probe->log, {"move", "size"}),
@@ -763,26 +653,52 @@ TEST_F(X11Server, AServerMoveReportedBeforeARequestDoesNotUndoIt)
     EXPECT_EQ(ServerText(*probe), Text(Rect(40, 30, 320, 240)));
 }
 
+// The server gave the focus to a window and the back end reported it, but
+// the owner thread activates another window before it takes the report: the
+// report is older than the activation and must not undo it.
+TEST_F(X11Server, AFocusReportedBeforeAnActivationDoesNotUndoIt)
+{
+    Probe* reported = Open("reported", Rect(10, 10, 100, 80));
+    Probe* asked = Open("asked", Rect(150, 10, 100, 80));
+    Probe* active = Open("active", Rect(300, 10, 100, 80));
+    ASSERT_NE(reported->xid, 0u);
+    ThreadWindow other("other thread", m_x11.Peer());
+    ASSERT_TRUE(other.Ready());
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(GetForegroundWindow(), active->hwnd);
+    for (Probe* probe : {reported, asked, active})
+        probe->activations.clear();
+
+    XSetInputFocus(Peer(), reported->xid, RevertToParent, CurrentTime);
+    ASSERT_TRUE(other.HoldReports()); // the report of the focus waits in this thread's queue
+    ASSERT_TRUE(SetForegroundWindow(asked->hwnd));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(GetForegroundWindow(), asked->hwnd);
+    EXPECT_EQ(reported->activations, std::vector<std::string>{});
+    EXPECT_EQ(asked->activations, std::vector<std::string>{"active"});
+    EXPECT_EQ(active->activations, std::vector<std::string>{"inactive"});
+}
+
 // ---- the close button ----
 
 TEST_F(X11Server, TheCloseButtonPostsWMCloseAndOtherClientMessagesDoNot)
 {
     Probe* probe = Open("close", Rect(100, 80, 200, 150));
     ASSERT_NE(probe->xid, 0u);
-    const Atom protocols = m_peer->Intern("WM_PROTOCOLS");
-    const Atom deleteWindow = m_peer->Intern("WM_DELETE_WINDOW");
-    m_peer->SendClientMessage(probe->xid, protocols,
-                              static_cast<long>(m_peer->Intern("WM_TAKE_FOCUS")));
-    m_peer->SendClientMessage(probe->xid, m_peer->Intern("_NET_WM_PING"),
-                              static_cast<long>(deleteWindow));
+    const Atom protocols = m_x11.Peer().Intern("WM_PROTOCOLS");
+    const Atom deleteWindow = m_x11.Peer().Intern("WM_DELETE_WINDOW");
+    m_x11.Peer().SendClientMessage(probe->xid, protocols,
+                                   static_cast<long>(m_x11.Peer().Intern("WM_TAKE_FOCUS")));
+    m_x11.Peer().SendClientMessage(probe->xid, m_x11.Peer().Intern("_NET_WM_PING"),
+                                   static_cast<long>(deleteWindow));
     ASSERT_TRUE(Settle());
     EXPECT_EQ(probe->log, std::vector<std::string>{});
 
-    m_peer->SendDelete(probe->xid);
+    m_x11.Peer().SendDelete(probe->xid);
     ASSERT_TRUE(Settle());
     EXPECT_EQ(probe->log, std::vector<std::string>{"close"});
     EXPECT_TRUE(IsWindow(probe->hwnd)) << "the procedure kept the window";
-    EXPECT_TRUE(m_peer->Exists(probe->xid));
+    EXPECT_TRUE(m_x11.Peer().Exists(probe->xid));
 }
 
 TEST_F(X11Server, ACloseLeftToTheDefaultProcedureDestroysTheServerWindow)
@@ -790,12 +706,12 @@ TEST_F(X11Server, ACloseLeftToTheDefaultProcedureDestroysTheServerWindow)
     Probe* probe = Open("close", Rect(100, 80, 200, 150));
     ASSERT_NE(probe->xid, 0u);
     probe->closeDestroys = true;
-    m_peer->SendDelete(probe->xid);
+    m_x11.Peer().SendDelete(probe->xid);
     ASSERT_TRUE(Settle());
     EXPECT_EQ(probe->log, (std::vector<std::string>{"close", "destroy"}));
     EXPECT_FALSE(IsWindow(probe->hwnd));
     LayerRoundTrip();
-    EXPECT_FALSE(m_peer->Exists(probe->xid));
+    EXPECT_FALSE(m_x11.Peer().Exists(probe->xid));
 }
 
 // ---- the keys, through the server's key map ----
@@ -897,7 +813,7 @@ TEST_F(X11Server, OpacityIsTheNetWmWindowOpacityProperty)
 {
     Probe* probe = Open("layered", Rect(100, 80, 200, 150), WS_EX_LAYERED);
     ASSERT_NE(probe->xid, 0u);
-    const Atom opacity = m_peer->Intern("_NET_WM_WINDOW_OPACITY");
+    const Atom opacity = m_x11.Peer().Intern("_NET_WM_WINDOW_OPACITY");
     struct Case
     {
         const char* name;
@@ -918,12 +834,12 @@ TEST_F(X11Server, OpacityIsTheNetWmWindowOpacityProperty)
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(SetLayeredWindowAttributes(probe->hwnd, RGB(1, 2, 3), c.alpha, c.flags));
         LayerRoundTrip();
-        EXPECT_EQ(m_peer->Cardinal(probe->xid, opacity), c.expected);
+        EXPECT_EQ(m_x11.Peer().Cardinal(probe->xid, opacity), c.expected);
     }
     // No longer layered: the property goes.
     SetWindowLongPtr(probe->hwnd, GWL_EXSTYLE, 0);
     LayerRoundTrip();
-    EXPECT_EQ(m_peer->Cardinal(probe->xid, opacity), std::nullopt);
+    EXPECT_EQ(m_x11.Peer().Cardinal(probe->xid, opacity), std::nullopt);
 }
 
 TEST_F(X11Server, TheColourKeyLeavesItsPixelsOutOfTheWindowShape)

@@ -1,8 +1,13 @@
-// An X server of a test's own (Xvfb on a free display) and a second client
-// on it that plays the window manager's and the person's part: it finds the
+// An X server of a test's own (Xvfb on a free display), a second client on
+// it that plays the window manager's and the person's part (it finds the
 // layer's windows by title, reads their geometry and properties back and
-// sends them events.
+// sends them events), and a marker window through which a test waits for the
+// server's events to reach the layer.
 #pragma once
+
+#include "platform/window/window.h"
+
+#include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -12,8 +17,11 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,21 +46,33 @@ inline std::string FindXvfb()
     return {};
 }
 
-// An X server of its own on a free display, for the life of the object.
+// An X server of its own on a free display, for the life of the object; its
+// screen is kWidth x kHeight at 24 bits.
 class VirtualServer
 {
 public:
+    static constexpr unsigned int kWidth = 800;
+    static constexpr unsigned int kHeight = 600;
+
     explicit VirtualServer(const std::string& binary)
     {
         int channel[2];
         if (pipe(channel) != 0)
             return;
+        // Made before the fork: the child of a threaded process must not allocate.
+        const std::string fd = std::to_string(channel[1]);
+        const std::string screen = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
+        const pid_t parent = getpid();
         m_pid = fork();
         if (m_pid == 0)
         {
+            // The server goes with the test, also when the test dies without
+            // cleaning up (a sanitizer report): it holds the test's output.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parent)
+                _exit(127);
             close(channel[0]);
-            const std::string fd = std::to_string(channel[1]);
-            execl(binary.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24",
+            execl(binary.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
                   "-nolisten", "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -197,6 +217,141 @@ public:
 
 private:
     ::Display* m_display;
+};
+
+// A request that waits for the server's reply on the back end's own
+// connection: the server has carried out every request the back end made
+// before it.
+inline void LayerRoundTrip()
+{
+    platform::POINT point;
+    platform::GetCursorPos(point);
+}
+
+// A hidden window of the layer's on the test's server. Events from the server
+// reach the layer through the back end's event thread in the order the server
+// made them; Settle relies on that: it has the peer send the marker a close
+// request after everything the test did, and when the marker's WM_CLOSE
+// comes, the thread has taken every message and geometry report made before
+// it. One marker at a time.
+class SettleMarker
+{
+public:
+    explicit SettleMarker(PeerConnection& peer) : m_peer(peer)
+    {
+        using namespace platform;
+        s_current = this;
+        WNDCLASSEX windowClass;
+        windowClass.lpfnWndProc = &Procedure;
+        windowClass.className = "X11SettleMarker";
+        RegisterClassEx(windowClass);
+        m_hwnd =
+            CreateWindowEx(0, "X11SettleMarker", "settle marker", WS_POPUP, 0, 0, 1, 1, 0, nullptr);
+        LayerRoundTrip();
+        m_xid = m_peer.FindByTitle("settle marker");
+    }
+    ~SettleMarker()
+    {
+        platform::DestroyWindow(m_hwnd);
+        platform::UnregisterClass("X11SettleMarker");
+        s_current = nullptr;
+    }
+    SettleMarker(const SettleMarker&) = delete;
+    SettleMarker& operator=(const SettleMarker&) = delete;
+
+    // The server has the marker window.
+    bool Ready() const { return m_xid != 0; }
+
+    // Takes the thread's messages until done() holds or the time-out passes.
+    bool PumpUntil(const std::function<bool()>& done)
+    {
+        using namespace platform;
+        m_timedOut = false;
+        SetTimer(m_hwnd, kTimeOutTimer, kTimeOutMs, nullptr);
+        MSG msg;
+        while (!done() && !m_timedOut && GetMessage(msg))
+        {
+            TranslateMessage(msg);
+            DispatchMessage(msg);
+        }
+        KillTimer(m_hwnd, kTimeOutTimer);
+        return done();
+    }
+
+    // Every event the server made so far has reached the thread's windows.
+    [[nodiscard]] bool Settle()
+    {
+        LayerRoundTrip();
+        const unsigned int before = m_closes;
+        m_peer.SendDelete(m_xid);
+        return PumpUntil([this, before] { return m_closes > before; });
+    }
+
+    static constexpr unsigned int kTimeOutMs = 10000;
+
+private:
+    static constexpr std::uintptr_t kTimeOutTimer = 77;
+
+    static platform::LRESULT Procedure(platform::HWND hwnd, unsigned int message,
+                                       platform::WPARAM wParam, platform::LPARAM lParam)
+    {
+        if (s_current && message == platform::WM_CLOSE)
+        {
+            ++s_current->m_closes;
+            return 0;
+        }
+        if (s_current && message == platform::WM_TIMER && wParam == kTimeOutTimer)
+        {
+            s_current->m_timedOut = true;
+            return 0;
+        }
+        return platform::DefWindowProc(hwnd, message, wParam, lParam);
+    }
+
+    static inline SettleMarker* s_current = nullptr;
+    PeerConnection& m_peer;
+    platform::HWND m_hwnd = 0;
+    ::Window m_xid = 0;
+    unsigned int m_closes = 0;
+    bool m_timedOut = false;
+};
+
+// A server of the test's own with the layer's X11 back end on it, the peer
+// and a marker to settle on. The layer keeps the back end it chose, and its
+// display, for the rest of the process, so a process hosts one such test.
+class LayerOnServer
+{
+public:
+    // Skips the test (GTEST_SKIP) without an Xvfb binary or when the process
+    // hosted such a test already; fails it when the server does not start.
+    void Start()
+    {
+        const std::string binary = FindXvfb();
+        if (binary.empty())
+            GTEST_SKIP() << "no Xvfb binary";
+        static bool used = false;
+        if (used)
+            GTEST_SKIP() << "one server test a process: the window back end is chosen once";
+        used = true;
+        m_server = std::make_unique<VirtualServer>(binary);
+        ASSERT_FALSE(m_server->Display().empty()) << "Xvfb did not start";
+        setenv("DISPLAY", m_server->Display().c_str(), 1);
+        unsetenv("QM_WINDOW_BACKEND");
+        ASSERT_STREQ(platform::GetWindowBackendName(), "x11");
+        m_peer = std::make_unique<PeerConnection>(m_server->Display());
+        ASSERT_NE(m_peer->Get(), nullptr);
+        m_marker = std::make_unique<SettleMarker>(*m_peer);
+        ASSERT_TRUE(m_marker->Ready());
+    }
+
+    bool Started() const { return m_marker && m_marker->Ready(); }
+    PeerConnection& Peer() { return *m_peer; }
+    SettleMarker& Marker() { return *m_marker; }
+
+private:
+    std::unique_ptr<VirtualServer> m_server;
+    std::unique_ptr<PeerConnection> m_peer;
+    std::unique_ptr<SettleMarker> m_marker;
 };
 
 } // namespace quillomard::testing

@@ -1,11 +1,14 @@
 #include "platform/dinput/evdev/evdevdevices.h"
 #include "platform/dinput/evdev/evdevevents.h"
+#include "platform/saturating.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <string_view>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -247,20 +250,29 @@ struct Found
     MappedDevice device;
 };
 
+// The number of an event file's name ("event12" is 12); false for any other
+// name, also for a number too large to hold.
+bool EventNumber(const std::string& name, unsigned long& number)
+{
+    constexpr std::string_view kPrefix = "event";
+    if (name.size() == kPrefix.size() || name.compare(0, kPrefix.size(), kPrefix) != 0)
+        return false;
+    const char* first = name.data() + kPrefix.size();
+    const char* last = name.data() + name.size();
+    const auto [end, error] = std::from_chars(first, last, number);
+    return error == std::errc() && end == last;
+}
+
 std::vector<Found> Scan(const std::string& directory)
 {
     std::vector<std::pair<unsigned long, std::string>> names;
-    if (DIR* dir = opendir(directory.c_str()))
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(directory.c_str()), &closedir);
+    while (const dirent* entry = dir ? readdir(dir.get()) : nullptr)
     {
-        while (const dirent* entry = readdir(dir))
-        {
-            const std::string name = entry->d_name;
-            if (name.rfind("event", 0) != 0 || name.size() == 5 ||
-                name.find_first_not_of("0123456789", 5) != std::string::npos)
-                continue;
-            names.emplace_back(std::stoul(name.substr(5)), name);
-        }
-        closedir(dir);
+        const std::string name = entry->d_name;
+        unsigned long number = 0;
+        if (EventNumber(name, number))
+            names.emplace_back(number, name);
     }
     std::sort(names.begin(), names.end());
     std::vector<Found> found;
@@ -299,7 +311,8 @@ void Apply(DeviceState& device, const CodeBinding& binding, std::size_t bindingI
     const auto& object = device.device.description.objects[binding.object];
     if (object.kind == DIDFT_RELAXIS)
     {
-        device.movement[binding.object] += value * binding.factor;
+        device.movement[binding.object] =
+            SaturatingAdd(device.movement[binding.object], std::int64_t{value} * binding.factor);
     }
     else if (object.kind == DIDFT_POV)
     {
@@ -371,8 +384,13 @@ HRESULT ReadDevice(dinput_backend::DeviceHandle device, std::int32_t* values)
         values);
 }
 
-const dinput_backend::Operations kOperations = {"evdev", &EnumerateDevices, &OpenDevice,
-                                                &CloseDevice, &ReadDevice};
+const dinput_backend::Operations kOperations{
+    .name = "evdev",
+    .enumerate = &EnumerateDevices,
+    .open = &OpenDevice,
+    .close = &CloseDevice,
+    .read = &ReadDevice,
+};
 
 } // namespace
 
@@ -518,7 +536,8 @@ HRESULT ReadRecords(int fd, DeviceState& device, const std::function<DeviceSnaps
         Resync(device, snapshot());
     const auto& objects = device.device.description.objects;
     for (std::size_t i = 0; i < objects.size(); ++i)
-        values[i] = objects[i].kind == DIDFT_RELAXIS ? device.movement[i] : device.state[i];
+        values[i] = objects[i].kind == DIDFT_RELAXIS ? SaturateToInt32(device.movement[i])
+                                                     : device.state[i];
     std::fill(device.movement.begin(), device.movement.end(), 0);
     return DI_OK;
 }

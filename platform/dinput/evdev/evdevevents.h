@@ -36,7 +36,7 @@ struct DeviceState
     MappedDevice device;
     std::map<std::uint32_t, std::size_t> bindingsByCode; // type << 16 | code
     std::vector<std::int32_t> state;                     // per object
-    std::vector<std::int32_t> movement;                  // per object, since the last read
+    std::vector<std::int64_t> movement;                  // per object, since the last read
     std::vector<std::int32_t> hats;                      // per binding: a hat half's value
     bool dropped = false;                                // in a report the kernel broke off
 };
@@ -46,7 +46,8 @@ void Resync(DeviceState& device, const DeviceSnapshot& snapshot);
 
 // Applies every record fd has now (it is read until it would block) and fills
 // values as the back end's read does: one per object, relative axes the
-// movement since the previous read. After the kernel dropped records, the rest
+// movement since the previous read (added up in 64 bits, read saturated at
+// the int32 limits). After the kernel dropped records, the rest
 // of the broken report is ignored and, once all waiting records are read, the
 // state is taken from snapshot(): it is newer than any of them.
 // DIERR_INPUTLOST (values untouched) when fd is at its end or fails.

@@ -1,6 +1,7 @@
 #include "platform/dinput/virtual/virtualinputdevice.h"
 
 #include "platform/dinput/backend.h"
+#include "platform/saturating.h"
 
 #include <algorithm>
 #include <map>
@@ -33,11 +34,12 @@ struct State
     int moveObjects[3] = {-1, -1, -1}; // X, Y, wheel
 };
 
-// One open handle: its own movement since its previous read.
+// One open handle: its own movement since its previous read (read saturated
+// at the int32 limits).
 struct Reader
 {
     std::shared_ptr<State> device;
-    std::vector<std::int32_t> movement;
+    std::vector<std::int64_t> movement;
 };
 
 namespace
@@ -118,7 +120,7 @@ dinput_backend::DeviceHandle Open(const GUID& instance, DeviceDescription& descr
     {
         if (device->description.instance.guidInstance != instance)
             continue;
-        auto* reader = new Reader{device, std::vector<std::int32_t>(device->current.size(), 0)};
+        auto* reader = new Reader{device, std::vector<std::int64_t>(device->current.size(), 0)};
         device->readers.push_back(reader);
         description = device->description;
         return reader;
@@ -149,13 +151,19 @@ HRESULT Read(dinput_backend::DeviceHandle handle, std::int32_t* values)
     for (std::size_t i = 0; i < device.current.size(); ++i)
     {
         const bool relative = device.description.objects[i].kind == DIDFT_RELAXIS;
-        values[i] = relative ? reader->movement[i] : device.current[i];
+        values[i] = relative ? SaturateToInt32(reader->movement[i]) : device.current[i];
     }
     std::fill(reader->movement.begin(), reader->movement.end(), 0);
     return DI_OK;
 }
 
-const dinput_backend::Operations kOperations = {"virtual", &Enumerate, &Open, &Close, &Read};
+const dinput_backend::Operations kOperations{
+    .name = "virtual",
+    .enumerate = &Enumerate,
+    .open = &Open,
+    .close = &Close,
+    .read = &Read,
+};
 
 } // namespace
 } // namespace dinput_virtual
@@ -284,7 +292,10 @@ void VirtualInputDevice::Move(std::int32_t dx, std::int32_t dy, std::int32_t whe
     for (dinput_virtual::Reader* reader : m_state->readers)
         for (int i = 0; i < 3; ++i)
             if (m_state->moveObjects[i] >= 0)
-                reader->movement[m_state->moveObjects[i]] += moves[i];
+            {
+                std::int64_t& movement = reader->movement[m_state->moveObjects[i]];
+                movement = SaturatingAdd(movement, moves[i]);
+            }
 }
 
 void VirtualInputDevice::SetButton(unsigned int button, bool down)

@@ -50,69 +50,44 @@ bool GetWorkArea(RECT& area)
     return true;
 }
 
-// The pointer of the headless desktop.
-std::mutex g_pointerLock;
-POINT g_pointer;
+// The pointer of the headless desktop. Never destroyed: a thread may still
+// ask for it while the process exits.
+struct Pointer
+{
+    std::mutex lock;
+    POINT at;
+};
+
+Pointer& ThePointer()
+{
+    static Pointer* pointer = new Pointer;
+    return *pointer;
+}
 
 bool GetPointer(POINT& point)
 {
-    std::lock_guard lock(g_pointerLock);
-    point = g_pointer;
+    Pointer& pointer = ThePointer();
+    std::lock_guard lock(pointer.lock);
+    point = pointer.at;
     return true;
 }
 
 bool SetPointer(int x, int y)
 {
-    std::lock_guard lock(g_pointerLock);
-    g_pointer = POINT{x, y};
+    Pointer& pointer = ThePointer();
+    std::lock_guard lock(pointer.lock);
+    pointer.at = POINT{x, y};
     return true;
 }
 
-BackendWindow* Create(const WindowDescription&)
-{
-    return new BackendWindow;
-}
-
-void Destroy(BackendWindow* window)
-{
-    delete window;
-}
-
-COLORREF ReadPixel(BackendWindow*, const WindowPixels& pixels, int x, int y)
-{
-    const std::uint32_t word = pixels.pixels[static_cast<std::size_t>(y) * pixels.width + x];
-    return RGB((word >> 16) & 0xFF, (word >> 8) & 0xFF, word & 0xFF);
-}
-
-unsigned int Translate(unsigned int virtualKey, unsigned int, bool, const unsigned char state[256])
-{
-    return TranslateKeyUS(virtualKey, state);
-}
-
+// Windows, painting, keys and synthetic input keep the table's defaults.
 const WindowBackend kHeadless{
-    "headless",
-    true,
-    [] { return true; },
-    &Create,
-    &Destroy,
-    [](BackendWindow*, const RECT&) {},
-    [](BackendWindow*, ShowState, bool) {},
-    [](BackendWindow*, const std::string&) {},
-    [](BackendWindow*, std::uint32_t, std::uint32_t) {},
-    [](BackendWindow*) {},
-    [](BackendWindow*) {},
-    [](BackendWindow*, const WindowPixels&, const RECT&) {},
-    &ReadPixel,
-    [](BackendWindow*, bool, COLORREF, unsigned char, unsigned int) {},
-    [](HCURSOR, bool) {},
-    &GetPointer,
-    &SetPointer,
-    [](BackendWindow*) {},
-    &GetDesktop,
-    &GetWorkArea,
-    &Translate,
-    nullptr,
-    nullptr,
+    .name = "headless",
+    .pointerFollowsMessages = true,
+    .getCursorPos = &GetPointer,
+    .setCursorPos = &SetPointer,
+    .getDesktopSettings = &GetDesktop,
+    .getWorkArea = &GetWorkArea,
 };
 
 } // namespace

@@ -182,4 +182,10 @@ unsigned int CharacterOf(KeySym symbol)
     }
 }
 
+bool IsKeypadDigit(KeySym symbol)
+{
+    return (symbol >= XK_KP_0 && symbol <= XK_KP_9) || symbol == XK_KP_Decimal ||
+           symbol == XK_KP_Separator;
+}
+
 } // namespace quillomard::platform::window::x11

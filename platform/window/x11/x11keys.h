@@ -17,5 +17,8 @@ KeyCode VirtualKeyOf(KeySym symbol);
 KeySym SymbolOf(unsigned int virtualKey);
 // The character of a symbol; 0 for none.
 unsigned int CharacterOf(KeySym symbol);
+// The keypad keys that Num Lock turns from moving into typing (digits and
+// the decimal point).
+bool IsKeypadDigit(KeySym symbol);
 
 } // namespace quillomard::platform::window::x11
