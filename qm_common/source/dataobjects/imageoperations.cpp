@@ -3,7 +3,9 @@
 #include "basetools/elementprocessors.h"
 #include "dataobjects/blockcopy.h"
 #include "dataobjects/containeroperations.h"
+#include "dataobjects/linearbyteresampling.h"
 #include "dataobjects/linearinterpolators.h"
+#include "dataobjects/mipmaplevel.h"
 #include "dataobjects/operationsupport.h"
 #include "dataobjects/packedsample.h"
 #include "dataobjects/resamplingloops.h"
@@ -42,7 +44,6 @@ block_copy::Block BlockOf(const ImageBase& image)
 struct ImageForm
 {
     using Container = ImageBase;
-    using LinearBytes = LinearInterpolator2D_NBytes;
     using LinearFloats = LinearInterpolator2D_NComponents<float>;
     static constexpr const char* c_dimensionMismatch = "Dimensions mismatch.";
 
@@ -59,12 +60,6 @@ struct ImageForm
     }
 
     template <typename P>
-    static void Nearest(P& copier, ImageBase& destination, const ImageBase& source)
-    {
-        ResampleElements2D_Nearest(copier, destination, source);
-    }
-
-    template <typename P>
     static void Linear(P& interpolator, ImageBase& destination, const ImageBase& source,
                        unsigned int byteOffset)
     {
@@ -73,6 +68,14 @@ struct ImageForm
             SampleStride(destination), destination.GetNumRows(), destination.GetNumColumns(),
             source.GetSamplesB() + byteOffset, RowStride(source), SampleStride(source),
             source.GetNumRows(), source.GetNumColumns());
+    }
+
+    static void LinearBytes(ImageBase& destination, const ImageBase& source,
+                            unsigned int byteOffset, unsigned int numBytes,
+                            resampling::eOtherBytes otherBytes)
+    {
+        resampling::LinearBytes2D(SampleBlockOf(destination), SampleBlockOf(source), byteOffset,
+                                  numBytes, otherBytes);
     }
 
     template <typename Layout>
@@ -218,6 +221,11 @@ bool TransferSamples2D(ImageBase& destination, const ImageBase& source, bool res
 bool Resample2D(ImageBase& destination, const ImageBase& source, eResampleFilter filter)
 {
     return Resample<ImageForm>(destination, source, filter);
+}
+
+bool ResampleLevel2D(ImageBase& level, const ImageBase& previous)
+{
+    return Resample<ImageForm>(level, previous, e_rf_linear, resampling::eOtherBytes::e_setToFF);
 }
 
 void Resample2D_Nearest(ImageBase& destination, const ImageBase& source)

@@ -26,7 +26,6 @@ using namespace signal_walk;
 struct SignalForm
 {
     using Container = SignalBase;
-    using LinearBytes = LinearInterpolator1D_NBytes;
     using LinearFloats = LinearInterpolator1D_NComponents<float>;
     static constexpr const char* c_dimensionMismatch = "Sample-count mismatch.";
 
@@ -41,10 +40,14 @@ struct SignalForm
         handler.Handle(destination, source);
     }
 
-    template <typename P>
-    static void Nearest(P& copier, SignalBase& destination, const SignalBase& source)
+    static void LinearBytes(SignalBase& destination, const SignalBase& source,
+                            unsigned int byteOffset, unsigned int numBytes,
+                            resampling::eOtherBytes otherBytes)
     {
-        ResampleElements1D_Nearest(copier, destination, source);
+        if (otherBytes == resampling::eOtherBytes::e_setToFF)
+            FillAll(destination, 0xFF);
+        LinearInterpolator1D_NBytes interpolator(numBytes);
+        Linear(interpolator, destination, source, byteOffset);
     }
 
     template <typename P>

@@ -38,7 +38,6 @@ StridedPointer3D Walk(unsigned char* first, const VolumeBase& volume)
 struct VolumeForm
 {
     using Container = VolumeBase;
-    using LinearBytes = LinearInterpolator3D_NBytes;
     using LinearFloats = LinearInterpolator3D_NComponents<float>;
     static constexpr const char* c_dimensionMismatch = "Dimensions mismatch.";
 
@@ -55,10 +54,14 @@ struct VolumeForm
         TransferSamples1D(destination, source, handler, false);
     }
 
-    template <typename P>
-    static void Nearest(P& copier, VolumeBase& destination, const VolumeBase& source)
+    static void LinearBytes(VolumeBase& destination, const VolumeBase& source,
+                            unsigned int byteOffset, unsigned int numBytes,
+                            resampling::eOtherBytes otherBytes)
     {
-        ResampleElements3D_Nearest(copier, destination, source);
+        if (otherBytes == resampling::eOtherBytes::e_setToFF)
+            FillAll(destination, 0xFF);
+        LinearInterpolator3D_NBytes interpolator(numBytes);
+        Linear(interpolator, destination, source, byteOffset);
     }
 
     template <typename P>
