@@ -56,6 +56,14 @@ void ApplyDstSrc(P&& processor, SignalBase& destination, unsigned int destinatio
                             Element(source, sourceByteOffset));
 }
 
+// The samples of a container for a pass over its whole block: null for an
+// empty one, which the debug variant reports as the apply loops do.
+inline unsigned char* SamplesToProcess(SignalBase& signal)
+{
+    ASSERT(signal.GetSamplesB() != nullptr, "Invalid argument.");
+    return signal.GetSamplesB();
+}
+
 inline bool IsByteInSample(unsigned int byteOffset, unsigned int sampleByteSize)
 {
     return byteOffset < sampleByteSize;

@@ -5,6 +5,7 @@
 #include "dataobjects/inplaceprocessors.h"
 #include "dataobjects/operationsupport.h"
 #include "dataobjects/sampleprocessors.h"
+#include "dataobjects/samplerows.h"
 #include "mathtools/scalar.h"
 
 #include <cstdint>
@@ -109,7 +110,11 @@ constexpr ComponentPlace g_blue[] = {
     {e_sf_A8R8G8B8, ComponentPlace::e_byte, 0, 0, 0},
 };
 
-bool FillComponent(SignalBase& signal, std::span<const ComponentPlace> places, unsigned char value)
+// Adds the component's bits for value to the pattern; false when the
+// signal's format has no such component. Packed fields take the value's top
+// bits.
+bool AddComponent(sample_rows::SamplePattern& pattern, const SignalBase& signal,
+                  std::span<const ComponentPlace> places, unsigned char value)
 {
     for (const ComponentPlace& place : places)
     {
@@ -118,27 +123,50 @@ bool FillComponent(SignalBase& signal, std::span<const ComponentPlace> places, u
         switch (place.kind)
         {
         case ComponentPlace::e_byte:
-            ProcessSamples_Fill1Byte(signal, place.position, value);
+            pattern.SetBits(place.position, value, 0xFF);
             break;
         case ComponentPlace::e_highNibble:
+            pattern.SetBits(place.position, static_cast<unsigned char>(value & 0xF0), 0xF0);
+            break;
         case ComponentPlace::e_lowNibble:
-            ProcessSamples_Fill1Nibble_MapValueRange(
-                signal, place.position, place.kind == ComponentPlace::e_highNibble, value);
+            pattern.SetBits(place.position, static_cast<unsigned char>(value >> 4), 0x0F);
             break;
         case ComponentPlace::e_bits:
-            ProcessSamples_FillBits_UShort(signal,
-                                           static_cast<unsigned short>(value >> place.narrow),
-                                           place.mask, place.position);
+        {
+            // A field of the little-endian 16-bit word, byte by byte.
+            const unsigned int field = static_cast<unsigned int>(place.mask) << place.position;
+            const unsigned int bits =
+                (static_cast<unsigned int>(value >> place.narrow) & place.mask) << place.position;
+            for (unsigned int k = 0; k < 2; ++k)
+                pattern.SetBits(k, static_cast<unsigned char>(bits >> (8 * k)),
+                                static_cast<unsigned char>(field >> (8 * k)));
             break;
+        }
         }
         return true;
     }
     return false;
 }
 
-bool IsPacked16(eSampleFormat format)
+struct ComponentValue
 {
-    return format == e_sf_A4R4G4B4 || format == e_sf_A1R5G5B5;
+    std::span<const ComponentPlace> places;
+    unsigned char value;
+};
+
+// Writes all the components in one pass over the samples; nothing when the
+// format lacks one of them.
+bool FillComponents(SignalBase& signal, std::initializer_list<ComponentValue> components)
+{
+    sample_rows::SamplePattern pattern{signal.GetSampleByteSize(), {}, {}};
+    for (const ComponentValue& component : components)
+    {
+        if (!AddComponent(pattern, signal, component.places, component.value))
+            return false;
+    }
+    if (unsigned char* const samples = SamplesToProcess(signal))
+        sample_rows::Fill(samples, signal.GetNumSamples(), pattern);
+    return true;
 }
 
 // Resample1D's packed forms: its checks have passed, so the packed checks are
@@ -294,68 +322,48 @@ void Resample1D_Linear_PackedSample_UShort1555(SignalBase& destination, const Si
 
 void FlipSamples(SignalBase& signal)
 {
-    const unsigned int numSamples = signal.GetNumSamples();
-    if (numSamples < 2)
-        return;
-    const unsigned int sampleByteSize = signal.GetSampleByteSize();
-    const auto stride = static_cast<std::int32_t>(sampleByteSize);
-    unsigned char* const first = signal.GetSamplesB();
-    unsigned char* const last = first + std::size_t{numSamples - 1} * sampleByteSize;
-    Swap_N<unsigned char> swapper(sampleByteSize);
-    ApplyElementProcessor1D(swapper, numSamples / 2, {first, stride}, {last, -stride});
+    sample_rows::Mirror(SampleBlockOf(signal), sample_rows::eAxis::e_columns);
 }
 
 bool Fill_Luminance(SignalBase& signal, unsigned char value)
 {
-    return FillComponent(signal, g_luminance, value);
+    return FillComponents(signal, {{g_luminance, value}});
 }
 
 bool Fill_Alpha(SignalBase& signal, unsigned char value)
 {
-    return FillComponent(signal, g_alpha, value);
+    return FillComponents(signal, {{g_alpha, value}});
 }
 
 bool Fill_Red(SignalBase& signal, unsigned char value)
 {
-    return FillComponent(signal, g_red, value);
+    return FillComponents(signal, {{g_red, value}});
 }
 
 bool Fill_Green(SignalBase& signal, unsigned char value)
 {
-    return FillComponent(signal, g_green, value);
+    return FillComponents(signal, {{g_green, value}});
 }
 
 bool Fill_Blue(SignalBase& signal, unsigned char value)
 {
-    return FillComponent(signal, g_blue, value);
+    return FillComponents(signal, {{g_blue, value}});
 }
 
+// The formats with red, green and blue have them in the tables.
 bool Fill_RGB(SignalBase& signal, color4b colour)
 {
-    const eSampleFormat format = signal.GetSampleFormat();
-    if (IsPacked16(format))
-    {
-        Fill_Red(signal, colour.red);
-        Fill_Green(signal, colour.green);
-        Fill_Blue(signal, colour.blue);
-        return true;
-    }
-    if (format == e_sf_X8R8G8B8 || format == e_sf_A8R8G8B8)
-    {
-        ProcessSamples_Fill3Bytes(signal, 0, colour.blue, colour.green, colour.red);
-        return true;
-    }
-    return false;
+    return FillComponents(signal,
+                          {{g_red, colour.red}, {g_green, colour.green}, {g_blue, colour.blue}});
 }
 
+// X8R8G8B8 has no alpha to fill; the other formats with colours have.
 bool Fill_ARGB(SignalBase& signal, color4b colour)
 {
-    const eSampleFormat format = signal.GetSampleFormat();
-    if (!IsPacked16(format) && format != e_sf_A8R8G8B8)
-        return false;
-    Fill_RGB(signal, colour);
-    Fill_Alpha(signal, colour.alpha);
-    return true;
+    return FillComponents(signal, {{g_red, colour.red},
+                                   {g_green, colour.green},
+                                   {g_blue, colour.blue},
+                                   {g_alpha, colour.alpha}});
 }
 
 bool GradientFill(SignalBase& signal, const color4f& from, const color4f& to,

@@ -7,6 +7,7 @@
 #include "dataobjects/operationsupport.h"
 #include "dataobjects/packedsample.h"
 #include "dataobjects/resamplingloops.h"
+#include "dataobjects/samplerows.h"
 
 #include <cstdint>
 #include <cstring>
@@ -85,15 +86,6 @@ struct VolumeForm
         ResamplePackedSamples3D_Linear(interpolator, destination, source);
     }
 };
-
-// Exchanges the elements of the first half of an axis with those of the
-// second half walked backwards from the last element.
-void SwapHalves(VolumeBase& volume, unsigned int layers, unsigned int rows, unsigned int columns,
-                StridedPointer3D first, StridedPointer3D second)
-{
-    Swap_N<unsigned char> swapper(volume.GetSampleByteSize());
-    ApplyElementProcessor3D(swapper, layers, rows, columns, first, second);
-}
 
 } // namespace
 
@@ -216,35 +208,17 @@ void CopyFromLayer(SignalBase& signal, const VolumeBase& volume, unsigned int la
 
 void FlipLayers(VolumeBase& volume)
 {
-    const unsigned int layers = volume.GetNumLayers();
-    if (layers < 2)
-        return;
-    StridedPointer3D first = Walk(volume.GetSamplesB(), volume);
-    StridedPointer3D last = Walk(volume.SampleB(layers - 1, 0, 0), volume);
-    last.layerStride = -last.layerStride;
-    SwapHalves(volume, layers / 2, volume.GetNumRows(), volume.GetNumColumns(), first, last);
+    sample_rows::Mirror(SampleBlockOf(volume), sample_rows::eAxis::e_layers);
 }
 
 void FlipRows(VolumeBase& volume)
 {
-    const unsigned int rows = volume.GetNumRows();
-    if (rows < 2)
-        return;
-    StridedPointer3D first = Walk(volume.GetSamplesB(), volume);
-    StridedPointer3D last = Walk(volume.SampleB(0, rows - 1, 0), volume);
-    last.rowStride = -last.rowStride;
-    SwapHalves(volume, volume.GetNumLayers(), rows / 2, volume.GetNumColumns(), first, last);
+    sample_rows::Mirror(SampleBlockOf(volume), sample_rows::eAxis::e_rows);
 }
 
 void FlipColumns(VolumeBase& volume)
 {
-    const unsigned int columns = volume.GetNumColumns();
-    if (columns < 2)
-        return;
-    StridedPointer3D first = Walk(volume.GetSamplesB(), volume);
-    StridedPointer3D last = Walk(volume.SampleB(0, 0, columns - 1), volume);
-    last.elementStride = -last.elementStride;
-    SwapHalves(volume, volume.GetNumLayers(), volume.GetNumRows(), columns / 2, first, last);
+    sample_rows::Mirror(SampleBlockOf(volume), sample_rows::eAxis::e_columns);
 }
 
 } // namespace quillomard
