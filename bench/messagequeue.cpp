@@ -2,13 +2,16 @@
 // records in the same run.
 //
 // One thread: a post to the calling thread's own queue and a peek that takes
-// it out, per item (time per post and peek). Across threads: one thread posts
+// it out, per item (time per post and peek), in batches alternating with
+// the plain queue's. Across threads: one thread posts
 // a batch of messages, another takes them with GetMessage (waiting when its
 // queue is empty); the plain queue does the same with a condition variable
 // and the same limit of waiting messages, a post to a full queue failing and
-// being tried again. Counter: items_per_second; x_plain = the queue's time /
-// the plain queue's (run with --benchmark_repetitions=5 for medians). The
-// cross-thread benchmarks want two cores (taskset -c 6,7).
+// being tried again. Each benchmark alternates batches through both queues
+// and reports both; x_plain = the queue's time per item / the plain queue's,
+// x_rate = the queue's cross-thread rate / the plain queue's (run with
+// --benchmark_repetitions=5 for medians). The cross-thread benchmark wants
+// two cores (taskset -c 6,7).
 #include "platform/messagequeue.h"
 #include "platform/thread.h"
 
@@ -67,121 +70,118 @@ private:
     std::deque<MSG> m_messages;
 };
 
-// Seconds per item of each kind, summed over the iterations of both.
-double g_plainSeconds = 0.0;
-double g_plainItems = 0.0;
-
-void Report(benchmark::State& state, double seconds, double items, bool isPlain)
+// Batches of posts and peeks on the plain queue and on the thread's queue
+// alternate, each batch timed on its own, so both see the same machine load.
+void BM_OneThread_PostAndPeek(benchmark::State& state)
 {
-    state.SetItemsProcessed(static_cast<std::int64_t>(items));
-    if (isPlain)
-    {
-        g_plainSeconds = seconds;
-        g_plainItems = items;
-    }
-    else if (g_plainItems > 0.0)
-    {
-        state.counters["x_plain"] = (seconds / items) / (g_plainSeconds / g_plainItems);
-    }
-}
-
-void BM_OneThread_Plain_PostAndPeek(benchmark::State& state)
-{
-    PlainQueue queue;
+    constexpr unsigned int c_batch = 256;
+    const unsigned int self = GetCurrentThreadId();
+    PlainQueue plain;
     MSG msg;
     msg.message = WM_USER;
-    const Clock::time_point start = Clock::now();
-    for (auto _ : state)
-    {
-        queue.Post(msg);
-        queue.Peek(msg);
-        benchmark::DoNotOptimize(msg);
-    }
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    Report(state, seconds, static_cast<double>(state.iterations()), true);
-}
-
-void BM_OneThread_Queue_PostAndPeek(benchmark::State& state)
-{
-    const unsigned int self = GetCurrentThreadId();
-    MSG msg;
     PeekMessage(msg, PM_NOREMOVE);
+    double plainSeconds = 0.0;
+    double queueSeconds = 0.0;
+    for (auto _ : state)
+    {
+        const Clock::time_point start = Clock::now();
+        for (unsigned int i = 0; i < c_batch; ++i)
+        {
+            plain.Post(msg);
+            plain.Peek(msg);
+            benchmark::DoNotOptimize(msg);
+        }
+        const Clock::time_point between = Clock::now();
+        for (unsigned int i = 0; i < c_batch; ++i)
+        {
+            PostThreadMessage(self, WM_USER, 1, 2);
+            PeekMessage(msg, PM_REMOVE);
+            benchmark::DoNotOptimize(msg);
+        }
+        const Clock::time_point done = Clock::now();
+        plainSeconds += std::chrono::duration<double>(between - start).count();
+        const double seconds = std::chrono::duration<double>(done - between).count();
+        queueSeconds += seconds;
+        state.SetIterationTime(seconds);
+    }
+    const double items = static_cast<double>(state.iterations()) * c_batch;
+    state.SetItemsProcessed(static_cast<std::int64_t>(items));
+    state.counters["plain_ns"] = plainSeconds / items * 1e9;
+    state.counters["queue_ns"] = queueSeconds / items * 1e9;
+    state.counters["x_plain"] = queueSeconds / plainSeconds;
+}
+
+// One batch through the plain queue from this thread to another; seconds.
+double PlainBatch()
+{
+    PlainQueue queue;
     const Clock::time_point start = Clock::now();
-    for (auto _ : state)
-    {
-        PostThreadMessage(self, WM_USER, 1, 2);
-        PeekMessage(msg, PM_REMOVE);
-        benchmark::DoNotOptimize(msg);
-    }
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    Report(state, seconds, static_cast<double>(state.iterations()), false);
-}
-
-void BM_CrossThread_Plain(benchmark::State& state)
-{
-    double seconds = 0.0;
-    for (auto _ : state)
-    {
-        PlainQueue queue;
-        const Clock::time_point start = Clock::now();
-        std::thread consumer(
-            [&queue]
-            {
-                MSG msg;
-                for (unsigned int i = 0; i < kBatch; ++i)
-                    queue.Get(msg);
-            });
-        MSG msg;
-        msg.message = WM_USER;
-        for (unsigned int i = 0; i < kBatch; ++i)
+    std::thread consumer(
+        [&queue]
         {
-            while (!queue.Post(msg))
-                std::this_thread::yield();
-        }
-        consumer.join();
-        const double batchSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(batchSeconds);
-        seconds += batchSeconds;
-    }
-    Report(state, seconds, static_cast<double>(state.iterations()) * kBatch, true);
-}
-
-void BM_CrossThread_Queue(benchmark::State& state)
-{
-    double seconds = 0.0;
-    for (auto _ : state)
+            MSG msg;
+            for (unsigned int i = 0; i < kBatch; ++i)
+                queue.Get(msg);
+        });
+    MSG msg;
+    msg.message = WM_USER;
+    for (unsigned int i = 0; i < kBatch; ++i)
     {
-        std::atomic<unsigned int> consumerId{0};
-        const Clock::time_point start = Clock::now();
-        std::thread consumer(
-            [&consumerId]
-            {
-                MSG msg;
-                PeekMessage(msg, PM_NOREMOVE);
-                consumerId = GetCurrentThreadId();
-                for (unsigned int i = 0; i < kBatch; ++i)
-                    GetMessage(msg);
-            });
-        while (consumerId == 0)
+        while (!queue.Post(msg))
             std::this_thread::yield();
-        for (unsigned int i = 0; i < kBatch; ++i)
-        {
-            while (!PostThreadMessage(consumerId, WM_USER, i, 0))
-                std::this_thread::yield();
-        }
-        consumer.join();
-        const double batchSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(batchSeconds);
-        seconds += batchSeconds;
     }
-    Report(state, seconds, static_cast<double>(state.iterations()) * kBatch, false);
+    consumer.join();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// One batch through another thread's message queue; seconds.
+double QueueBatch()
+{
+    std::atomic<unsigned int> consumerId{0};
+    const Clock::time_point start = Clock::now();
+    std::thread consumer(
+        [&consumerId]
+        {
+            MSG msg;
+            PeekMessage(msg, PM_NOREMOVE);
+            consumerId = GetCurrentThreadId();
+            for (unsigned int i = 0; i < kBatch; ++i)
+                GetMessage(msg);
+        });
+    while (consumerId == 0)
+        std::this_thread::yield();
+    for (unsigned int i = 0; i < kBatch; ++i)
+    {
+        while (!PostThreadMessage(consumerId, WM_USER, i, 0))
+            std::this_thread::yield();
+    }
+    consumer.join();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Batches through both queues alternate; the rates of both and the queue's
+// rate / the plain queue's (x_rate, at least 1 when the queue keeps up).
+void BM_CrossThread(benchmark::State& state)
+{
+    double plainSeconds = 0.0;
+    double queueSeconds = 0.0;
+    for (auto _ : state)
+    {
+        plainSeconds += PlainBatch();
+        const double seconds = QueueBatch();
+        queueSeconds += seconds;
+        state.SetIterationTime(seconds);
+    }
+    const double items = static_cast<double>(state.iterations()) * kBatch;
+    state.SetItemsProcessed(static_cast<std::int64_t>(items));
+    state.counters["plain_per_second"] = benchmark::Counter(items / plainSeconds);
+    state.counters["queue_per_second"] = benchmark::Counter(items / queueSeconds);
+    state.counters["x_rate"] = plainSeconds / queueSeconds;
 }
 
 } // namespace
 
-BENCHMARK(BM_OneThread_Plain_PostAndPeek);
-BENCHMARK(BM_OneThread_Queue_PostAndPeek);
-BENCHMARK(BM_CrossThread_Plain)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CrossThread_Queue)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneThread_PostAndPeek)->UseManualTime();
+BENCHMARK(BM_CrossThread)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
