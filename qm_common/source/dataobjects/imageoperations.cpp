@@ -136,10 +136,8 @@ void DrawCheckerboard(ImageBase& image, unsigned int offset, unsigned int width,
 
 ImageBase* ManufactureImage(eSampleFormat format, unsigned int rows, unsigned int columns)
 {
-    ImageBase* const image = NewContainer<ImageBase, Image>(format, rows, columns);
-    if (image != nullptr)
-        FillAll(*image, 0);
-    return image;
+    // New storage starts zeroed (SignalBase).
+    return NewContainer<ImageBase, Image>(format, rows, columns);
 }
 
 ImageBase* CloneImage(const ImageBase& image)

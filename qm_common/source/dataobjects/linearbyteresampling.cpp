@@ -78,6 +78,25 @@ void BlendRowGeneric(const RowJob& job, unsigned int numBytes)
     return word;
 }
 
+// Writes count blended words: the bytes of keepMask keep their old value,
+// then setBits are set.
+void StoreWords(unsigned char* dst, const std::uint32_t* words, unsigned int count,
+                std::uint32_t keepMask, std::uint32_t setBits)
+{
+    for (unsigned int k = 0; k < count; ++k)
+    {
+        std::uint32_t word = words[k];
+        if (keepMask != 0)
+        {
+            std::uint32_t old;
+            std::memcpy(&old, dst + 4 * k, 4);
+            word = (word & ~keepMask) | (old & keepMask);
+        }
+        word |= setBits;
+        std::memcpy(dst + 4 * k, &word, 4);
+    }
+}
+
 // Whole 4-byte samples in vector lanes, a few samples at a time, once per
 // instruction set (linearbyteblend.inl over the Lanes below).
 //
@@ -87,11 +106,11 @@ void BlendRowGeneric(const RowJob& job, unsigned int numBytes)
 // at most 2^-50 S and rounding that to single precision moves it by at most
 // 2^-17 (half an ulp below 256). A's four products and three sums each err by
 // at most 2^-24 of S (fused, fewer): |A - S| <= 2^-22 x 255.001 < 6.1e-5. So
-// where the fraction of A lies farther than c_margin from 0.5, the exact
-// result rounds to the same integer as A: it lies on the same side of the
-// same k + 0.5. Closer than that (about 1 sample in 2000 of random data) the
-// sample is blended exactly.
-constexpr float c_margin = 1.0f / 4096;
+// where the fraction of A lies farther than c_margin (above 6.1e-5 + 2^-17
+// with room to spare) from 0.5, the exact result rounds to the same integer
+// as A: it lies on the same side of the same k + 0.5. Closer than that
+// (about 1 byte in 4000 of random data) the sample is blended exactly.
+constexpr float c_margin = 1.0f / 8192;
 
 // The lanes of every instruction set read 4 bytes of a source sample.
 int LoadWord(const unsigned char* p)
@@ -117,8 +136,9 @@ struct Lanes
             _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(LoadWord(p)), zero), zero));
     }
 
-    // False when a lane lies too near a rounding boundary.
-    static bool Blend(const RowJob& job, unsigned int c, Words& words)
+    // The samples (bit k: sample c + k) with a lane too near a rounding
+    // boundary, whose words must be blended exactly; 0 when none.
+    static unsigned int Blend(const RowJob& job, unsigned int c, Words& words)
     {
         const ColumnTaps& x = *job.taps;
         const __m128 ys = _mm_setr_ps(job.gy, job.gy, job.fy, job.fy);
@@ -131,13 +151,11 @@ struct Lanes
         const __m128 fraction = _mm_sub_ps(sum, _mm_cvtepi32_ps(whole));
         const __m128 offHalf =
             _mm_andnot_ps(_mm_set1_ps(-0.0f), _mm_sub_ps(fraction, _mm_set1_ps(0.5f)));
-        if (_mm_movemask_ps(_mm_cmplt_ps(offHalf, _mm_set1_ps(c_margin))) != 0)
-            return false;
         const __m128i up = _mm_castps_si128(_mm_cmpge_ps(fraction, _mm_set1_ps(0.5f)));
         const __m128i rounded = _mm_sub_epi32(whole, up);
         const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(rounded, rounded), rounded);
         words = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
-        return true;
+        return _mm_movemask_ps(_mm_cmplt_ps(offHalf, _mm_set1_ps(c_margin))) != 0 ? 1 : 0;
     }
 };
 
@@ -163,7 +181,7 @@ struct Lanes
         return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(both));
     }
 
-    static bool Blend(const RowJob& job, unsigned int c, Words& words)
+    static unsigned int Blend(const RowJob& job, unsigned int c, Words& words)
     {
         const ColumnTaps& x = *job.taps;
         const __m256 ys =
@@ -182,15 +200,15 @@ struct Lanes
         const __m256 fraction = _mm256_sub_ps(sum, _mm256_cvtepi32_ps(whole));
         const __m256 offHalf =
             _mm256_andnot_ps(_mm256_set1_ps(-0.0f), _mm256_sub_ps(fraction, _mm256_set1_ps(0.5f)));
-        if (_mm256_movemask_ps(_mm256_cmp_ps(offHalf, _mm256_set1_ps(c_margin), _CMP_LT_OQ)) != 0)
-            return false;
+        const unsigned int near = static_cast<unsigned int>(
+            _mm256_movemask_ps(_mm256_cmp_ps(offHalf, _mm256_set1_ps(c_margin), _CMP_LT_OQ)));
         const __m256i up =
             _mm256_castps_si256(_mm256_cmp_ps(fraction, _mm256_set1_ps(0.5f), _CMP_GE_OQ));
         const __m256i rounded = _mm256_sub_epi32(whole, up);
         const __m128i shorts =
             _mm_packs_epi32(_mm256_castsi256_si128(rounded), _mm256_extracti128_si256(rounded, 1));
         words = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(shorts, shorts)));
-        return true;
+        return ((near & 0x0F) != 0 ? 1 : 0) | ((near & 0xF0) != 0 ? 2 : 0);
     }
 };
 
@@ -226,7 +244,7 @@ struct Lanes
         return _mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(four));
     }
 
-    static bool Blend(const RowJob& job, unsigned int c, Words& words)
+    static unsigned int Blend(const RowJob& job, unsigned int c, Words& words)
     {
         const ColumnTaps& x = *job.taps;
         const __m512 ys = _mm512_broadcast_f32x4(_mm_setr_ps(job.gy, job.gy, job.fy, job.fy));
@@ -241,12 +259,14 @@ struct Lanes
         const __m512i whole = _mm512_cvttps_epi32(sum);
         const __m512 fraction = _mm512_sub_ps(sum, _mm512_cvtepi32_ps(whole));
         const __m512 offHalf = _mm512_abs_ps(_mm512_sub_ps(fraction, _mm512_set1_ps(0.5f)));
-        if (_mm512_cmp_ps_mask(offHalf, _mm512_set1_ps(c_margin), _CMP_LT_OQ) != 0)
-            return false;
+        const unsigned int near = _mm512_cmp_ps_mask(offHalf, _mm512_set1_ps(c_margin), _CMP_LT_OQ);
         const __mmask16 up = _mm512_cmp_ps_mask(fraction, _mm512_set1_ps(0.5f), _CMP_GE_OQ);
         const __m512i rounded = _mm512_mask_add_epi32(whole, up, whole, _mm512_set1_epi32(1));
         words.bytes = _mm512_cvtepi32_epi8(rounded);
-        return true;
+        unsigned int samples = 0;
+        for (unsigned int k = 0; k < 4; ++k)
+            samples |= ((near >> (4 * k)) & 0x0F) != 0 ? 1u << k : 0u;
+        return samples;
     }
 };
 

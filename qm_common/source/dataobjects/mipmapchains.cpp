@@ -176,12 +176,22 @@ bool MipmapChainOf<C>::Build(const C& source, bool copyLevel0)
     const bool converting = chainFormat != sourceFormat;
     if (converting || copyLevel0)
     {
-        AutoPtr<C> level0(Ops::Make(chainFormat, extents));
-        if (!level0)
-            return false;
+        AutoPtr<C> level0;
         if (!converting)
-            Ops::Copy(*level0, source);
-        else if (!Ops::Transfer(*level0, source, false))
+        {
+            // The copy writes every byte.
+            const UnclearedStorageSentry uncleared;
+            level0.Reset(Ops::Make(chainFormat, extents));
+            if (level0.Get() != nullptr)
+                Ops::Copy(*level0, source);
+        }
+        else
+        {
+            level0.Reset(Ops::Make(chainFormat, extents));
+            if (level0.Get() != nullptr && !Ops::Transfer(*level0, source, false))
+                return false;
+        }
+        if (!level0)
             return false;
         m_levels.emplace_back(level0.Release(), true);
     }
@@ -201,7 +211,11 @@ bool MipmapChainOf<C>::Build(const C& source, bool copyLevel0)
         AutoPtr<C> work(Ops::Make(sourceFormat, Extents{}));
         if (!work)
             return false;
-        Ops::Reserve(*work, size);
+        {
+            // Halve writes every byte of the level.
+            const UnclearedStorageSentry uncleared;
+            Ops::Reserve(*work, size);
+        }
         if (!Ops::Halve(*work, *previous))
             return false;
 

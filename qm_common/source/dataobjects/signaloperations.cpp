@@ -182,10 +182,8 @@ void ResampleLinearPacked(SignalBase& destination, const SignalBase& source)
 
 SignalBase* ManufactureSignal(eSampleFormat format, unsigned int numSamples)
 {
-    SignalBase* const signal = NewContainer<SignalBase, Signal>(format, numSamples);
-    if (signal != nullptr)
-        FillAll(*signal, 0);
-    return signal;
+    // New storage starts zeroed (SignalBase).
+    return NewContainer<SignalBase, Signal>(format, numSamples);
 }
 
 SignalBase* CloneSignal(const SignalBase& source)

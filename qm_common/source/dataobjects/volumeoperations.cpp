@@ -92,10 +92,8 @@ struct VolumeForm
 VolumeBase* ManufactureVolume(eSampleFormat format, unsigned int layers, unsigned int rows,
                               unsigned int columns)
 {
-    VolumeBase* const volume = NewContainer<VolumeBase, Volume>(format, layers, rows, columns);
-    if (volume != nullptr)
-        FillAll(*volume, 0);
-    return volume;
+    // New storage starts zeroed (SignalBase).
+    return NewContainer<VolumeBase, Volume>(format, layers, rows, columns);
 }
 
 VolumeBase* CloneVolume(const VolumeBase& volume)
