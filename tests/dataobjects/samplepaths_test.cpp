@@ -459,6 +459,118 @@ TEST_P(SamplePaths, BlockFillsKeepTheRest)
     }
 }
 
+// Every in-place processor applied sample by sample: the reference of the
+// byte reorderings and filters.
+template <typename P>
+Bytes EachSample(Bytes bytes, unsigned int size, unsigned int offset, P processor)
+{
+    for (std::size_t i = 0; i + size <= bytes.size(); i += size)
+        processor.Process(bytes.data() + i + offset);
+    return bytes;
+}
+
+TEST_P(SamplePaths, ByteReorderingsOfEverySample)
+{
+    using namespace element_processors;
+    for (const unsigned int count : {1u, 3u, 4u, 5u, 31u, 1001u})
+    {
+        SCOPED_TRACE(std::to_string(count) + " samples");
+        const Bytes bytes4 = RandomBytes(4 * count);
+        const Bytes bytes2 = RandomBytes(2 * count);
+        const auto check = [](std::unique_ptr<SignalBase> signal,
+                              const std::function<void(SignalBase&)>& operation,
+                              const Bytes& expected)
+        {
+            operation(*signal);
+            EXPECT_EQ(BytesOf(*signal), expected);
+        };
+        Signal<Sample32> words(e_sf_A8R8G8B8, count);
+        std::memcpy(words.GetSamplesB(), bytes4.data(), bytes4.size());
+        ProcessSamples_FlipByteOrder(words);
+        EXPECT_EQ(BytesOf(words), EachSample(bytes4, 4, 0, Process_FlipOrder4<unsigned char>()));
+        Signal<Sample16> halves(e_sf_A8L8, count);
+        std::memcpy(halves.GetSamplesB(), bytes2.data(), bytes2.size());
+        ProcessSamples_FlipByteOrder(halves);
+        EXPECT_EQ(BytesOf(halves), EachSample(bytes2, 2, 0, Process_FlipOrder2<unsigned char>()));
+        for (const unsigned int offset : {0u, 1u})
+            check(
+                MakeSignal(e_sf_A8R8G8B8, bytes4),
+                [offset](SignalBase& s) { ProcessSamples_3BytesFlipByteOrder(s, offset); },
+                EachSample(bytes4, 4, offset, Process_FlipOrder3<unsigned char>()));
+        for (unsigned int a = 0; a < 4; ++a)
+            for (unsigned int b = 0; b < 4; ++b)
+                check(
+                    MakeSignal(e_sf_A8R8G8B8, bytes4),
+                    [a, b](SignalBase& s) { ProcessSamples_SwapBytes(s, a, b); },
+                    EachSample(bytes4, 4, a < b ? a : b,
+                               Process_Swap1<unsigned char>(a < b ? b - a : a - b)));
+
+        // Copies in reverse byte order.
+        Signal<Sample32> reversed(e_sf_A8R8G8B8, count);
+        Signal<Sample32> source(e_sf_A8R8G8B8, count);
+        std::memcpy(source.GetSamplesB(), bytes4.data(), bytes4.size());
+        CopySamples_FlippedByteOrder(reversed, source);
+        EXPECT_EQ(BytesOf(reversed), EachSample(bytes4, 4, 0, Process_FlipOrder4<unsigned char>()));
+        Signal<Sample16> reversedHalves(e_sf_A8L8, count);
+        CopySamples_FlippedByteOrder(reversedHalves, halves);
+        EXPECT_EQ(BytesOf(reversedHalves), bytes2);
+        const Bytes before = RandomBytes(4 * count);
+        const auto triplets = MakeSignal(e_sf_A8R8G8B8, before);
+        CopySamples_3BytesFlippedByteOrder(*triplets, 0, source, 0);
+        Bytes expected = before;
+        for (unsigned int i = 0; i < count; ++i)
+            for (unsigned int k = 0; k < 3; ++k)
+                expected[4 * i + k] = bytes4[4 * i + 2 - k];
+        EXPECT_EQ(BytesOf(*triplets), expected);
+    }
+}
+
+// Every byte value against thresholds at both ends and between.
+TEST_P(SamplePaths, ThresholdFiltersOfEveryByte)
+{
+    using namespace element_processors;
+    Bytes bytes(4 * 1024 + 12);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<unsigned char>(i * 7 + i / 256);
+    for (const unsigned char t : {0, 1, 100, 254, 255})
+    {
+        for (const unsigned int offset : {0u, 3u})
+        {
+            SCOPED_TRACE(std::to_string(t) + " at " + std::to_string(offset));
+            const auto high = MakeSignal(e_sf_A8R8G8B8, bytes);
+            HighPassFilter(*high, offset, t, 5, 6);
+            EXPECT_EQ(BytesOf(*high),
+                      EachSample(bytes, 4, offset, Process_HighPassFilter<unsigned char>(t, 5, 6)));
+            const auto low = MakeSignal(e_sf_A8R8G8B8, bytes);
+            LowPassFilter(*low, offset, t, 5, 7);
+            EXPECT_EQ(BytesOf(*low),
+                      EachSample(bytes, 4, offset, Process_LowPassFilter<unsigned char>(t, 5, 7)));
+            const auto segmented = MakeSignal(e_sf_L8, bytes);
+            ThresholdSegmentation(*segmented, 0, t, 1, 2, 3);
+            EXPECT_EQ(
+                BytesOf(*segmented),
+                EachSample(bytes, 1, 0, Process_ThresholdSegmentation<unsigned char>(t, 1, 2, 3)));
+        }
+        const auto several = MakeSignal(e_sf_A8R8G8B8, bytes);
+        ThresholdSegmentationNBytes(*several, 1, 3, t, 1, 2, 3);
+        Bytes expected = bytes;
+        for (unsigned int k = 1; k < 4; ++k)
+            expected = EachSample(expected, 4, k,
+                                  Process_ThresholdSegmentation<unsigned char>(t, 1, 2, 3));
+        EXPECT_EQ(BytesOf(*several), expected);
+    }
+}
+
+TEST_P(SamplePaths, AlphaFromTheColourKey)
+{
+    Bytes bytes = RandomBytes(4 * 1003, 3);
+    const auto signal = MakeSignal(e_sf_A8R8G8B8, bytes);
+    ProcessSamples_AlphaFromColorKey(*signal, color4b(2, 1, 0, 9), 0x11, 0x22);
+    for (std::size_t i = 0; i < bytes.size(); i += 4)
+        bytes[i + 3] = bytes[i] == 0 && bytes[i + 1] == 1 && bytes[i + 2] == 2 ? 0x11 : 0x22;
+    EXPECT_EQ(BytesOf(*signal), bytes);
+}
+
 // ---- Conversions -------------------------------------------------------------------
 
 // The transfer of src into a destination of dstFormat, against each

@@ -393,6 +393,88 @@ void SpreadByte(unsigned char* dst, const unsigned char* src, std::size_t srcStr
         converter.Process(dst + 4 * i, src + i * srcStride);
 }
 
+void MapWordBytes(unsigned char* dst, const unsigned char* src, std::size_t count,
+                  const signed char* from)
+{
+    // out = (old & keep) | the sum over distances d of (word shifted by d
+    // bytes) & the bytes that come from d bytes away.
+    std::uint32_t keep = 0;
+    std::uint32_t moved[7] = {}; // by distance from - to + 3
+    for (int j = 0; j < 4; ++j)
+    {
+        const std::uint32_t byte = 0xFFu << (8 * j);
+        if (from[j] < 0)
+            keep |= byte;
+        else
+            moved[from[j] - j + 3] |= byte;
+    }
+    const auto word = [&](std::uint32_t source, std::uint32_t old)
+    {
+        std::uint32_t out = old & keep;
+        for (int d = -3; d <= 3; ++d)
+        {
+            const std::uint32_t shifted = d >= 0 ? source >> (8 * d) : source << (-8 * d);
+            out |= shifted & moved[d + 3];
+        }
+        return out;
+    };
+    std::size_t i = 0;
+    const __m128i keepBytes = _mm_set1_epi32(static_cast<int>(keep));
+    for (; i + 4 <= count; i += 4)
+    {
+        const __m128i source = Load(src + 4 * i);
+        __m128i out = keep != 0 ? _mm_and_si128(Load(dst + 4 * i), keepBytes) : _mm_setzero_si128();
+        for (int d = -3; d <= 3; ++d)
+        {
+            if (moved[d + 3] == 0)
+                continue;
+            const __m128i shift = _mm_cvtsi32_si128(8 * (d >= 0 ? d : -d));
+            const __m128i shifted =
+                d >= 0 ? _mm_srl_epi32(source, shift) : _mm_sll_epi32(source, shift);
+            out = _mm_or_si128(
+                out, _mm_and_si128(shifted, _mm_set1_epi32(static_cast<int>(moved[d + 3]))));
+        }
+        Store(dst + 4 * i, out);
+    }
+    for (; i < count; ++i)
+    {
+        std::uint32_t source;
+        std::uint32_t old;
+        std::memcpy(&source, src + 4 * i, 4);
+        std::memcpy(&old, dst + 4 * i, 4);
+        const std::uint32_t out = word(source, old);
+        std::memcpy(dst + 4 * i, &out, 4);
+    }
+}
+
+void AlphaFromColourKey(unsigned char* samples, std::size_t count, const unsigned char (&key)[3],
+                        unsigned char alphaIfKey, unsigned char alphaOtherwise)
+{
+    const std::uint32_t colour = key[0] | key[1] << 8 | key[2] << 16;
+    const std::uint32_t ifKey = static_cast<std::uint32_t>(alphaIfKey) << 24;
+    const std::uint32_t otherwise = static_cast<std::uint32_t>(alphaOtherwise) << 24;
+    std::size_t i = 0;
+    const __m128i colourBytes = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i keyColour = _mm_set1_epi32(static_cast<int>(colour));
+    const __m128i alphaKey = _mm_set1_epi32(static_cast<int>(ifKey));
+    const __m128i alphaOther = _mm_set1_epi32(static_cast<int>(otherwise));
+    for (; i + 4 <= count; i += 4)
+    {
+        const __m128i rgb = _mm_and_si128(Load(samples + 4 * i), colourBytes);
+        const __m128i isKey = _mm_cmpeq_epi32(rgb, keyColour);
+        const __m128i alpha =
+            _mm_or_si128(_mm_and_si128(isKey, alphaKey), _mm_andnot_si128(isKey, alphaOther));
+        Store(samples + 4 * i, _mm_or_si128(rgb, alpha));
+    }
+    for (; i < count; ++i)
+    {
+        std::uint32_t word;
+        std::memcpy(&word, samples + 4 * i, 4);
+        word = (word & 0x00FFFFFF) | ((word & 0x00FFFFFF) == colour ? ifKey : otherwise);
+        std::memcpy(samples + 4 * i, &word, 4);
+    }
+}
+
 void Luminance(unsigned char* dst, std::size_t dstStride, const unsigned char* src,
                std::size_t count)
 {

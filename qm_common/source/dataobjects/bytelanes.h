@@ -28,4 +28,15 @@ void SpreadByte(unsigned char* dst, const unsigned char* src, std::size_t srcStr
 void Luminance(unsigned char* dst, std::size_t dstStride, const unsigned char* src,
                std::size_t count);
 
+// Byte j of each of count 4-byte words at dst becomes byte from[j] (j = 0 to
+// 3) of the word at src, or keeps its own value where from[j] is negative.
+// dst may be src (in place).
+void MapWordBytes(unsigned char* dst, const unsigned char* src, std::size_t count,
+                  const signed char* from);
+
+// Byte 3 of each of count 4-byte samples becomes alphaIfKey where bytes 0, 1,
+// 2 equal key's (blue, green, red), else alphaOtherwise.
+void AlphaFromColourKey(unsigned char* samples, std::size_t count, const unsigned char (&key)[3],
+                        unsigned char alphaIfKey, unsigned char alphaOtherwise);
+
 } // namespace quillomard::sample_bytes

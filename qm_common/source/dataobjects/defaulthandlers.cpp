@@ -3,6 +3,7 @@
 // handler is a thin adapter over the per-sample operations with fixed byte
 // offsets. The handler objects are static, stateless and shared by every
 // registry; nothing outside reaches them except through a registry.
+#include "dataobjects/operationsupport.h"
 #include "dataobjects/sampleoperations.h"
 #include "dataobjects/signaloperationsmanager.h"
 
@@ -59,29 +60,6 @@ public:
     }
 };
 
-// Runs both copies of a two-step handler over runs of samples small enough
-// to stay in the cache from the first copy to the second, so the samples
-// pass through memory once. Each sample's bytes come out as with the two
-// copies over the whole signals. Signals of different lengths (a caller
-// error) or without samples go whole, so the copies' checks report them.
-template <typename Copies>
-void InCachedRuns(SignalBase& destination, const SignalBase& source, Copies copies)
-{
-    constexpr unsigned int c_run = 16384;
-    const unsigned int count = destination.GetNumSamples();
-    if (count != source.GetNumSamples() || count == 0)
-        return copies(destination, source);
-    SignalBaseFromExternalStorageAdapter to(destination.GetSampleFormat());
-    SignalBaseFromExternalStorageAdapter from(source.GetSampleFormat());
-    for (unsigned int i = 0; i < count; i += c_run)
-    {
-        const unsigned int n = count - i < c_run ? count - i : c_run;
-        to.SetExternalStorage(destination.SampleB(i), n);
-        from.SetExternalStorage(const_cast<unsigned char*>(source.SampleB(i)), n);
-        copies(to, from);
-    }
-}
-
 // Luminance, then one byte cloned from SC to DC.
 template <unsigned int D, unsigned int S, unsigned int DC, unsigned int SC>
 class TSH_CopySamples_3BytesBGRTo1ByteL1ByteClone final : public TransferSamplesHandler
@@ -90,12 +68,12 @@ public:
     ~TSH_CopySamples_3BytesBGRTo1ByteL1ByteClone() override = default;
     void Handle(SignalBase& destination, const SignalBase& source) override
     {
-        InCachedRuns(destination, source,
-                     [](SignalBase& to, const SignalBase& from)
-                     {
-                         CopySamples_3BytesBGRTo1ByteL(to, D, from, S);
-                         CopySamples_NBytes(to, DC, from, SC, 1);
-                     });
+        signal_walk::InCachedRuns(destination, source,
+                                  [](SignalBase& to, const SignalBase& from)
+                                  {
+                                      CopySamples_3BytesBGRTo1ByteL(to, D, from, S);
+                                      CopySamples_NBytes(to, DC, from, SC, 1);
+                                  });
     }
 };
 
@@ -106,12 +84,12 @@ public:
     ~TSH_CopySamples_1ByteLTo3BytesBGR1ByteClone() override = default;
     void Handle(SignalBase& destination, const SignalBase& source) override
     {
-        InCachedRuns(destination, source,
-                     [](SignalBase& to, const SignalBase& from)
-                     {
-                         CopySamples_1ByteLTo3BytesBGR(to, D, from, S);
-                         CopySamples_NBytes(to, DC, from, SC, 1);
-                     });
+        signal_walk::InCachedRuns(destination, source,
+                                  [](SignalBase& to, const SignalBase& from)
+                                  {
+                                      CopySamples_1ByteLTo3BytesBGR(to, D, from, S);
+                                      CopySamples_NBytes(to, DC, from, SC, 1);
+                                  });
     }
 };
 

@@ -8,6 +8,7 @@
 #include "dataobjects/sampleprocessors.h"
 #include "dataobjects/samplerows.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -52,6 +53,37 @@ private:
     unsigned char m_alphaIfKey;
     unsigned char m_alphaOtherwise;
 };
+
+// Byte maps of 4-byte words (sample_bytes::MapWordBytes).
+using WordMap = std::array<signed char, 4>;
+constexpr WordMap c_reversed = {3, 2, 1, 0};
+constexpr WordMap c_pairsReversed = {1, 0, 3, 2}; // two 2-byte samples
+
+// Bytes a and b of a word exchanged.
+WordMap Exchanged(unsigned int a, unsigned int b)
+{
+    WordMap from = {0, 1, 2, 3};
+    std::swap(from[a], from[b]);
+    return from;
+}
+
+// The words of destination (whole samples of 2 or 4 bytes) from those of
+// source; an odd last 2-byte sample (c_pairsReversed) by itself.
+void MapWordsOf(SignalBase& destination, const SignalBase& source, const WordMap& from)
+{
+    const std::size_t bytes = destination.GetTotalByteSize();
+    sample_bytes::MapWordBytes(destination.GetSamplesB(), source.GetSamplesB(), bytes / 4,
+                               from.data());
+    if (bytes % 4 != 0)
+    {
+        unsigned char* const last = destination.GetSamplesB() + bytes - 2;
+        const unsigned char* const pair = source.GetSamplesB() + bytes - 2;
+        const unsigned char low = pair[from[0]];
+        const unsigned char high = pair[from[1]];
+        last[0] = low;
+        last[1] = high;
+    }
+}
 
 // Every sample of the signal takes the pattern's bits.
 void FillSamples(SignalBase& signal, const sample_rows::SamplePattern& pattern)
@@ -103,17 +135,21 @@ void Convert(SignalBase& destination, unsigned int destinationSize, const Signal
 
 void ProcessSamples_FlipByteOrder(Signal<Sample16>& signal)
 {
-    ApplyInPlace(Process_FlipOrder2<unsigned char>(), signal, 0);
+    ProcessSamples_FlipByteOrder(static_cast<SignalBase&>(signal));
 }
 
 void ProcessSamples_FlipByteOrder(Signal<Sample32>& signal)
 {
-    ApplyInPlace(Process_FlipOrder4<unsigned char>(), signal, 0);
+    ProcessSamples_FlipByteOrder(static_cast<SignalBase&>(signal));
 }
 
+// Samples of 2 and 4 bytes a word at a time (a word holds two 2-byte ones).
 void ProcessSamples_FlipByteOrder(SignalBase& signal)
 {
-    ApplyInPlace(Process_FlipOrderN<unsigned char>(signal.GetSampleByteSize()), signal, 0);
+    const unsigned int size = signal.GetSampleByteSize();
+    if ((size == 2 || size == 4) && signal.GetSamplesB() != nullptr)
+        return MapWordsOf(signal, signal, size == 4 ? c_reversed : c_pairsReversed);
+    ApplyInPlace(Process_FlipOrderN<unsigned char>(size), signal, 0);
 }
 
 void ProcessSamples_3BytesFlipByteOrder(SignalBase& signal, unsigned int tripletOffset)
@@ -121,8 +157,11 @@ void ProcessSamples_3BytesFlipByteOrder(SignalBase& signal, unsigned int triplet
     bool ok = true;
     QM_CHECK_PRECONDITION(ok, IsTripletInSample(tripletOffset, signal.GetSampleByteSize()),
                           "Triplet-offset out of range.");
-    if (ok)
-        ApplyInPlace(Process_FlipOrder3<unsigned char>(), signal, tripletOffset);
+    if (!ok)
+        return;
+    if (signal.GetSampleByteSize() == 4 && signal.GetSamplesB() != nullptr)
+        return MapWordsOf(signal, signal, Exchanged(tripletOffset, tripletOffset + 2));
+    ApplyInPlace(Process_FlipOrder3<unsigned char>(), signal, tripletOffset);
 }
 
 void ProcessSamples_SwapBytes(SignalBase& signal, unsigned int byteOffset1,
@@ -137,6 +176,8 @@ void ProcessSamples_SwapBytes(SignalBase& signal, unsigned int byteOffset1,
         return;
     const unsigned int lower = byteOffset1 < byteOffset2 ? byteOffset1 : byteOffset2;
     const unsigned int upper = byteOffset1 < byteOffset2 ? byteOffset2 : byteOffset1;
+    if (signal.GetSampleByteSize() == 4 && signal.GetSamplesB() != nullptr)
+        return MapWordsOf(signal, signal, Exchanged(lower, upper));
     ApplyInPlace(Process_Swap1<unsigned char>(upper - lower), signal, lower);
 }
 
@@ -219,9 +260,12 @@ void ProcessSamples_FillBits_UShort(SignalBase& signal, unsigned short value, un
 void ProcessSamples_AlphaFromColorKey(SignalBase& signal, color4b key, unsigned char alphaIfKey,
                                       unsigned char alphaOtherwise)
 {
-    if (signal.GetSampleByteSize() == 4)
-        ApplyInPlace(Process_AlphaFromColorKey_A8R8G8B8(key, alphaIfKey, alphaOtherwise), signal,
-                     0);
+    if (signal.GetSampleByteSize() != 4)
+        return;
+    if (unsigned char* const samples = SamplesToProcess(signal))
+        sample_bytes::AlphaFromColourKey(samples, signal.GetNumSamples(),
+                                         {key.blue, key.green, key.red}, alphaIfKey,
+                                         alphaOtherwise);
 }
 
 void CopySamples(SignalBase& destination, const SignalBase& source)
@@ -274,7 +318,9 @@ void CopySamples_FlippedByteOrder(Signal<Sample16>& destination, const Signal<Sa
 {
     bool ok = true;
     QM_CHECK_SAMPLE_COUNTS(ok, destination, source);
-    if (ok)
+    if (ok && destination.GetSamplesB() != nullptr && source.GetSamplesB() != nullptr)
+        MapWordsOf(destination, source, c_pairsReversed);
+    else if (ok)
         ApplyDstSrc(Copy_FlippedOrder2<unsigned char>(), destination, 0, source, 0);
 }
 
@@ -282,7 +328,9 @@ void CopySamples_FlippedByteOrder(Signal<Sample32>& destination, const Signal<Sa
 {
     bool ok = true;
     QM_CHECK_SAMPLE_COUNTS(ok, destination, source);
-    if (ok)
+    if (ok && destination.GetSamplesB() != nullptr && source.GetSamplesB() != nullptr)
+        MapWordsOf(destination, source, c_reversed);
+    else if (ok)
         ApplyDstSrc(Copy_FlippedOrder4<unsigned char>(), destination, 0, source, 0);
 }
 
@@ -297,9 +345,16 @@ void CopySamples_3BytesFlippedByteOrder(SignalBase& destination,
         "Destination-triplet-offset out of range.");
     QM_CHECK_PRECONDITION(ok, IsTripletInSample(sourceTripletOffset, source.GetSampleByteSize()),
                           "Source-triplet-offset out of range.");
-    if (ok)
-        ApplyDstSrc(Copy_FlippedOrder3<unsigned char>(), destination, destinationTripletOffset,
-                    source, sourceTripletOffset);
+    if (!ok)
+        return;
+    // Triplets at the start of 4-byte samples of distinct signals: byte 3 stays.
+    if (destination.GetSampleByteSize() == 4 && source.GetSampleByteSize() == 4 &&
+        destinationTripletOffset == 0 && sourceTripletOffset == 0 &&
+        destination.GetSamplesB() != source.GetSamplesB() && destination.GetSamplesB() != nullptr &&
+        source.GetSamplesB() != nullptr)
+        return MapWordsOf(destination, source, WordMap{2, 1, 0, -1});
+    ApplyDstSrc(Copy_FlippedOrder3<unsigned char>(), destination, destinationTripletOffset, source,
+                sourceTripletOffset);
 }
 
 void CopySamples_3BytesBGRTo1ByteL(SignalBase& destination, unsigned int destinationLOffset,

@@ -210,6 +210,60 @@ void Fill(unsigned char* first, std::size_t count, const SamplePattern& pattern)
     }
 }
 
+void Threshold(unsigned char* first, std::size_t count, const SamplePattern& bytes,
+               const ThresholdRule& rule)
+{
+    const auto apply = [&rule](unsigned char b)
+    {
+        const int result =
+            b < rule.threshold ? rule.below : (b == rule.threshold ? rule.equal : rule.above);
+        return result == ThresholdRule::c_kept ? b : static_cast<unsigned char>(result);
+    };
+    const std::size_t total = count * bytes.size;
+    const Period period(bytes);
+    const std::size_t vectorBytes = c_period % bytes.size == 0 ? total : 0;
+    const __m128i threshold = _mm_set1_epi8(static_cast<char>(rule.threshold));
+    // The replacement of each case: a value, or the byte itself (all-ones
+    // in kept).
+    const auto value = [](int v)
+    {
+        return _mm_set1_epi8(static_cast<char>(v));
+    };
+    const auto kept = [](int v)
+    {
+        return v == ThresholdRule::c_kept ? _mm_set1_epi8(-1) : _mm_setzero_si128();
+    };
+    const __m128i belowValue = value(rule.below), belowKept = kept(rule.below);
+    const __m128i equalValue = value(rule.equal), equalKept = kept(rule.equal);
+    const __m128i aboveValue = value(rule.above), aboveKept = kept(rule.above);
+    const auto choose = [](__m128i b, __m128i v, __m128i keep)
+    {
+        return _mm_or_si128(_mm_and_si128(keep, b), _mm_andnot_si128(keep, v));
+    };
+    std::size_t i = 0;
+    for (; i + c_period <= vectorBytes; i += c_period)
+    {
+        for (std::size_t k = 0; k < 3; ++k)
+        {
+            unsigned char* const p = first + i + 16 * k;
+            const __m128i b = Load(p);
+            const __m128i atMost = _mm_cmpeq_epi8(_mm_max_epu8(b, threshold), threshold);
+            const __m128i equal = _mm_cmpeq_epi8(b, threshold);
+            const __m128i below = _mm_andnot_si128(equal, atMost);
+            const __m128i result =
+                _mm_or_si128(_mm_or_si128(_mm_and_si128(below, choose(b, belowValue, belowKept)),
+                                          _mm_and_si128(equal, choose(b, equalValue, equalKept))),
+                             _mm_andnot_si128(atMost, choose(b, aboveValue, aboveKept)));
+            Store(p, Merge(b, result, period.Mask(k)));
+        }
+    }
+    for (; i < total; ++i)
+    {
+        if (bytes.mask[i % bytes.size] != 0)
+            first[i] = apply(first[i]);
+    }
+}
+
 void CopyMasked(unsigned char* dst, const unsigned char* src, std::size_t count,
                 const SamplePattern& pattern)
 {

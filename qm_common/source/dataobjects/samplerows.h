@@ -29,6 +29,23 @@ struct SamplePattern
 
 // count samples from first.
 void Fill(unsigned char* first, std::size_t count, const SamplePattern& pattern);
+// A threshold filter: what becomes of a byte below, at and above the
+// threshold; c_kept leaves it as it is.
+struct ThresholdRule
+{
+    static constexpr int c_kept = -1;
+
+    unsigned char threshold;
+    int below;
+    int equal;
+    int above;
+};
+
+// The rule applied to the bytes of count samples that the pattern's mask
+// selects (whole bytes: a mask byte is 0 or 0xFF; value is not read).
+void Threshold(unsigned char* first, std::size_t count, const SamplePattern& bytes,
+               const ThresholdRule& rule);
+
 // The pattern's bits of count samples from src (value is not read).
 void CopyMasked(unsigned char* dst, const unsigned char* src, std::size_t count,
                 const SamplePattern& pattern);

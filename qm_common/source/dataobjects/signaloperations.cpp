@@ -148,6 +148,26 @@ bool AddComponent(sample_rows::SamplePattern& pattern, const SignalBase& signal,
     return false;
 }
 
+constexpr int c_kept = sample_rows::ThresholdRule::c_kept;
+
+// The rule over numBytes bytes from byteOffset of every sample (a single
+// byte's offset checked here).
+void FilterBytes(SignalBase& signal, unsigned int byteOffset, unsigned int numBytes,
+                 const sample_rows::ThresholdRule& rule)
+{
+    bool ok = true;
+    if (numBytes == 1)
+        QM_CHECK_PRECONDITION(ok, IsByteInSample(byteOffset, signal.GetSampleByteSize()),
+                              "Byte-offset out of range.");
+    if (!ok)
+        return;
+    sample_rows::SamplePattern bytes{signal.GetSampleByteSize(), {}, {}};
+    for (unsigned int k = byteOffset; k < byteOffset + numBytes; ++k)
+        bytes.SetBits(k, 0, 0xFF);
+    if (unsigned char* const samples = SamplesToProcess(signal))
+        sample_rows::Threshold(samples, signal.GetNumSamples(), bytes, rule);
+}
+
 struct ComponentValue
 {
     std::span<const ComponentPlace> places;
@@ -402,38 +422,23 @@ bool GradientFill(SignalBase& signal, const color4f& from, const color4f& to,
 void HighPassFilter(SignalBase& signal, unsigned int byteOffset, unsigned char threshold,
                     unsigned char valueIfEqual, unsigned char valueIfBelow)
 {
-    bool ok = true;
-    QM_CHECK_PRECONDITION(ok, IsByteInSample(byteOffset, signal.GetSampleByteSize()),
-                          "Byte-offset out of range.");
-    if (ok)
-        ApplyInPlace(Process_HighPassFilter<unsigned char>(threshold, valueIfEqual, valueIfBelow),
-                     signal, byteOffset);
+    FilterBytes(signal, byteOffset, 1, {threshold, valueIfBelow, valueIfEqual, c_kept});
 }
 
 void LowPassFilter(SignalBase& signal, unsigned int byteOffset, unsigned char threshold,
                    unsigned char valueIfEqual, unsigned char valueIfAbove)
 {
-    bool ok = true;
-    QM_CHECK_PRECONDITION(ok, IsByteInSample(byteOffset, signal.GetSampleByteSize()),
-                          "Byte-offset out of range.");
-    if (ok)
-        ApplyInPlace(Process_LowPassFilter<unsigned char>(threshold, valueIfEqual, valueIfAbove),
-                     signal, byteOffset);
+    FilterBytes(signal, byteOffset, 1, {threshold, c_kept, valueIfEqual, valueIfAbove});
 }
 
 void ThresholdSegmentation(SignalBase& signal, unsigned int byteOffset, unsigned char threshold,
                            unsigned char valueIfBelow, unsigned char valueIfEqual,
                            unsigned char valueIfAbove)
 {
-    bool ok = true;
-    QM_CHECK_PRECONDITION(ok, IsByteInSample(byteOffset, signal.GetSampleByteSize()),
-                          "Byte-offset out of range.");
-    if (ok)
-        ApplyInPlace(Process_ThresholdSegmentation<unsigned char>(threshold, valueIfBelow,
-                                                                  valueIfEqual, valueIfAbove),
-                     signal, byteOffset);
+    FilterBytes(signal, byteOffset, 1, {threshold, valueIfBelow, valueIfEqual, valueIfAbove});
 }
 
+// One pass over all the bytes: each byte is filtered by itself.
 void ThresholdSegmentationNBytes(SignalBase& signal, unsigned int byteOffset, unsigned int numBytes,
                                  unsigned char threshold, unsigned char valueIfBelow,
                                  unsigned char valueIfEqual, unsigned char valueIfAbove)
@@ -444,18 +449,21 @@ void ThresholdSegmentationNBytes(SignalBase& signal, unsigned int byteOffset, un
                           "Byte-offset out of range.");
     QM_CHECK_PRECONDITION(ok, IsRunInSample(byteOffset, numBytes, sampleByteSize),
                           "Num-bytes-per-sample out of range.");
-    if (!ok)
-        return;
-    for (unsigned int i = byteOffset; i < byteOffset + numBytes; ++i)
-        ThresholdSegmentation(signal, i, threshold, valueIfBelow, valueIfEqual, valueIfAbove);
+    if (ok && numBytes != 0)
+        FilterBytes(signal, byteOffset, numBytes,
+                    {threshold, valueIfBelow, valueIfEqual, valueIfAbove});
 }
 
 void ProcessSamples_BGRToA_ThresholdBGR(SignalBase& signal)
 {
     if (signal.GetSampleByteSize() < 4)
         return;
-    CopySamples_3BytesBGRTo1ByteL(signal, 3, signal, 0);
-    ThresholdSegmentationNBytes(signal, 0, 3, 0, 0, 0, 255);
+    InCachedRuns(signal, signal,
+                 [](SignalBase& samples, const SignalBase&)
+                 {
+                     CopySamples_3BytesBGRTo1ByteL(samples, 3, samples, 0);
+                     ThresholdSegmentationNBytes(samples, 0, 3, 0, 0, 0, 255);
+                 });
 }
 
 } // namespace quillomard
