@@ -10,6 +10,7 @@
 #include "dataobjects/imageoperations.h"
 #include "dataobjects/signaloperationsmanager.h"
 #include "memcpyanchor.h"
+#include "samplepattern.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,22 +22,11 @@ namespace
 {
 
 using namespace quillomard;
+using quillomard::bench::FillPattern;
 using quillomard::bench::RegisterAgainstMemcpy;
 
 constexpr unsigned int kSide = 4096;
 constexpr std::size_t kImageBytes = std::size_t{kSide} * kSide * 4;
-
-// Every sample different, alpha included.
-void FillPattern(ImageBase& image)
-{
-    std::uint32_t state = 0x12345678;
-    unsigned char* const bytes = image.GetSamplesB();
-    for (std::size_t i = 0; i < image.GetTotalByteSize(); i += 4)
-    {
-        state = state * 1664525u + 1013904223u;
-        std::memcpy(bytes + i, &state, 4);
-    }
-}
 
 struct Images
 {

@@ -11,6 +11,7 @@
 #include "dataobjects/mipmapchains.h"
 #include "dataobjects/signaloperationsmanager.h"
 #include "memcpyanchor.h"
+#include "samplepattern.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,15 +28,7 @@ constexpr std::size_t kLevel0Bytes = std::size_t{kSide} * kSide * 4;
 
 struct Images
 {
-    Images() : source(e_sf_A8R8G8B8, kSide, kSide)
-    {
-        std::uint32_t state = 0x12345678;
-        for (std::size_t i = 0; i < kLevel0Bytes; i += 4)
-        {
-            state = state * 1664525u + 1013904223u;
-            std::memcpy(source.GetSamplesB() + i, &state, 4);
-        }
-    }
+    Images() : source(e_sf_A8R8G8B8, kSide, kSide) { quillomard::bench::FillPattern(source); }
 
     SignalOperationsManager registry;
     Image<Sample32> source;

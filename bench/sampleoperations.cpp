@@ -6,6 +6,7 @@
 // one A8R8G8B8 signal into another.
 #include "dataobjects/signaloperations.h"
 #include "memcpyanchor.h"
+#include "samplepattern.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,23 +17,12 @@ namespace
 {
 
 using namespace quillomard;
+using quillomard::bench::FillPattern;
 using quillomard::bench::RegisterAgainstMemcpy;
 
 constexpr unsigned int kSamples = 16u << 20;
 constexpr std::size_t kBytes32 = std::size_t{kSamples} * 4;
 constexpr std::size_t kBytes16 = std::size_t{kSamples} * 2;
-
-// Every sample different.
-void FillPattern(SignalBase& signal)
-{
-    std::uint32_t state = 0x12345678;
-    unsigned char* const bytes = signal.GetSamplesB();
-    for (std::size_t i = 0; i < signal.GetTotalByteSize(); i += 4)
-    {
-        state = state * 1664525u + 1013904223u;
-        std::memcpy(bytes + i, &state, 4);
-    }
-}
 
 struct Signals
 {

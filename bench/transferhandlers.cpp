@@ -4,6 +4,7 @@
 // memcpyanchor.h for the counters.
 #include "dataobjects/signaloperations.h"
 #include "memcpyanchor.h"
+#include "samplepattern.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,17 +40,18 @@ std::string NameOf(eSampleFormat format)
 }
 
 // Every sample different; the float formats hold values of 0 to 1.
-void FillPattern(SignalBase& signal)
+void FillSamples(SignalBase& signal)
 {
-    std::uint32_t state = 0x12345678;
-    const bool floats =
-        signal.GetSampleFormat() == e_sf_FP32NormL || signal.GetSampleFormat() == e_sf_FP32NormA;
+    quillomard::bench::FillPattern(signal);
+    if (signal.GetSampleFormat() != e_sf_FP32NormL && signal.GetSampleFormat() != e_sf_FP32NormA)
+        return;
     unsigned char* const bytes = signal.GetSamplesB();
-    for (unsigned int i = 0; i < signal.GetTotalByteSize(); i += 4)
+    for (std::size_t i = 0; i < signal.GetTotalByteSize(); i += 4)
     {
-        state = state * 1664525u + 1013904223u;
-        const float value = static_cast<float>(state >> 8) / 16777215.0f;
-        std::memcpy(bytes + i, floats ? static_cast<const void*>(&value) : &state, 4);
+        std::uint32_t word;
+        std::memcpy(&word, bytes + i, 4);
+        const float value = static_cast<float>(word >> 8) / 16777215.0f;
+        std::memcpy(bytes + i, &value, 4);
     }
 }
 
@@ -69,7 +71,7 @@ private:
         {
             signal.reset(ManufactureSignal(format, kSamples));
             if (pattern)
-                FillPattern(*signal);
+                FillSamples(*signal);
         }
         return *signal;
     }

@@ -171,8 +171,7 @@ struct Lanes
 
 } // namespace baseline
 
-#pragma GCC push_options
-#pragma GCC target("avx2")
+QM_BEGIN_AVX2_REGION
 namespace avx2
 {
 
@@ -222,14 +221,9 @@ struct Lanes
 #include "dataobjects/luminancelanes.inl"
 
 } // namespace avx2
-#pragma GCC pop_options
+QM_END_AVX2_REGION
 
-#pragma GCC push_options
-#pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq")
-// GCC 12 takes the undefined pass-through operand of some AVX-512 intrinsics
-// for an uninitialised variable.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+QM_BEGIN_AVX512_REGION
 namespace avx512
 {
 
@@ -275,8 +269,7 @@ struct Lanes
 #include "dataobjects/luminancelanes.inl"
 
 } // namespace avx512
-#pragma GCC diagnostic pop
-#pragma GCC pop_options
+QM_END_AVX512_REGION
 
 using LuminanceFunction = void (*)(unsigned char*, const unsigned char*, std::size_t);
 

@@ -4,9 +4,10 @@
 //
 // A form names the container and what its dimension needs:
 //   using Container;                 SignalBase, ImageBase or VolumeBase
-//   using LinearFloats;              its N-float interpolator
-//   LinearBytes(d, s, byteOffset, numBytes, otherBytes); the linear
-//                                    resampling of bytes
+//   using LinearBytes, LinearFloats; its N-byte and N-float interpolators
+//   FastLinearBytes(d, s, byteOffset, numBytes, otherBytes); optional: the
+//                                    linear resampling of bytes without the
+//                                    interpolator, where the form has one
 //   c_dimensionMismatch;             the message when sizes differ
 //   ReserveLike(d, s);               gives d the size of s
 //   Handle(handler, d, s);           runs a handler on containers of one size
@@ -122,7 +123,17 @@ void ResampleLinearBytes(typename Form::Container& destination,
                          unsigned int numBytes,
                          resampling::eOtherBytes otherBytes = resampling::eOtherBytes::e_kept)
 {
-    Form::LinearBytes(destination, source, byteOffset, numBytes, otherBytes);
+    if constexpr (requires { &Form::FastLinearBytes; })
+    {
+        Form::FastLinearBytes(destination, source, byteOffset, numBytes, otherBytes);
+    }
+    else
+    {
+        if (otherBytes == resampling::eOtherBytes::e_setToFF)
+            signal_walk::FillAll(destination, 0xFF);
+        typename Form::LinearBytes interpolator(numBytes);
+        Form::Linear(interpolator, destination, source, byteOffset);
+    }
 }
 
 template <typename Form>

@@ -45,6 +45,7 @@ block_copy::Block BlockOf(const ImageBase& image)
 struct ImageForm
 {
     using Container = ImageBase;
+    using LinearBytes = LinearInterpolator2D_NBytes;
     using LinearFloats = LinearInterpolator2D_NComponents<float>;
     static constexpr const char* c_dimensionMismatch = "Dimensions mismatch.";
 
@@ -71,9 +72,9 @@ struct ImageForm
             source.GetNumRows(), source.GetNumColumns());
     }
 
-    static void LinearBytes(ImageBase& destination, const ImageBase& source,
-                            unsigned int byteOffset, unsigned int numBytes,
-                            resampling::eOtherBytes otherBytes)
+    static void FastLinearBytes(ImageBase& destination, const ImageBase& source,
+                                unsigned int byteOffset, unsigned int numBytes,
+                                resampling::eOtherBytes otherBytes)
     {
         resampling::LinearBytes2D(SampleBlockOf(destination), SampleBlockOf(source), byteOffset,
                                   numBytes, otherBytes);

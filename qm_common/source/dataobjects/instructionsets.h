@@ -11,6 +11,17 @@
 // SelectPath.
 #pragma once
 
+// Regions of a source file compiled for an instruction set. The AVX-512
+// region names the parts that e_avx512 stands for, and silences GCC 12's
+// taking the undefined pass-through operand of some AVX-512 intrinsics for
+// an uninitialised variable.
+#define QM_BEGIN_AVX2_REGION _Pragma("GCC push_options") _Pragma("GCC target(\"avx2\")")
+#define QM_END_AVX2_REGION _Pragma("GCC pop_options")
+#define QM_BEGIN_AVX512_REGION                                                                     \
+    _Pragma("GCC push_options") _Pragma("GCC target(\"avx512f,avx512bw,avx512vl,avx512dq\")")      \
+        _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wmaybe-uninitialized\"")
+#define QM_END_AVX512_REGION _Pragma("GCC diagnostic pop") _Pragma("GCC pop_options")
+
 namespace quillomard::instruction_sets
 {
 

@@ -163,8 +163,7 @@ struct Lanes
 
 } // namespace baseline
 
-#pragma GCC push_options
-#pragma GCC target("avx2")
+QM_BEGIN_AVX2_REGION
 namespace avx2
 {
 
@@ -215,14 +214,9 @@ struct Lanes
 #include "dataobjects/linearbyteblend.inl"
 
 } // namespace avx2
-#pragma GCC pop_options
+QM_END_AVX2_REGION
 
-#pragma GCC push_options
-#pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq")
-// GCC 12 takes the undefined pass-through operand of some AVX-512 intrinsics
-// for an uninitialised variable.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+QM_BEGIN_AVX512_REGION
 namespace avx512
 {
 
@@ -273,8 +267,7 @@ struct Lanes
 #include "dataobjects/linearbyteblend.inl"
 
 } // namespace avx512
-#pragma GCC diagnostic pop
-#pragma GCC pop_options
+QM_END_AVX512_REGION
 
 using BlendRow4Function = void (*)(const RowJob&, std::uint32_t, std::uint32_t);
 

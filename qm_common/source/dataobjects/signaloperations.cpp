@@ -27,6 +27,7 @@ using namespace signal_walk;
 struct SignalForm
 {
     using Container = SignalBase;
+    using LinearBytes = LinearInterpolator1D_NBytes;
     using LinearFloats = LinearInterpolator1D_NComponents<float>;
     static constexpr const char* c_dimensionMismatch = "Sample-count mismatch.";
 
@@ -39,16 +40,6 @@ struct SignalForm
                        SignalBase& destination, const SignalBase& source)
     {
         handler.Handle(destination, source);
-    }
-
-    static void LinearBytes(SignalBase& destination, const SignalBase& source,
-                            unsigned int byteOffset, unsigned int numBytes,
-                            resampling::eOtherBytes otherBytes)
-    {
-        if (otherBytes == resampling::eOtherBytes::e_setToFF)
-            FillAll(destination, 0xFF);
-        LinearInterpolator1D_NBytes interpolator(numBytes);
-        Linear(interpolator, destination, source, byteOffset);
     }
 
     template <typename P>

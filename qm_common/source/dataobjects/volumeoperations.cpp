@@ -39,6 +39,7 @@ StridedPointer3D Walk(unsigned char* first, const VolumeBase& volume)
 struct VolumeForm
 {
     using Container = VolumeBase;
+    using LinearBytes = LinearInterpolator3D_NBytes;
     using LinearFloats = LinearInterpolator3D_NComponents<float>;
     static constexpr const char* c_dimensionMismatch = "Dimensions mismatch.";
 
@@ -53,16 +54,6 @@ struct VolumeForm
                        VolumeBase& destination, const VolumeBase& source)
     {
         TransferSamples1D(destination, source, handler, false);
-    }
-
-    static void LinearBytes(VolumeBase& destination, const VolumeBase& source,
-                            unsigned int byteOffset, unsigned int numBytes,
-                            resampling::eOtherBytes otherBytes)
-    {
-        if (otherBytes == resampling::eOtherBytes::e_setToFF)
-            FillAll(destination, 0xFF);
-        LinearInterpolator3D_NBytes interpolator(numBytes);
-        Linear(interpolator, destination, source, byteOffset);
     }
 
     template <typename P>
