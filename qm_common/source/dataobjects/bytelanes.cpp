@@ -389,53 +389,63 @@ void SpreadByte(unsigned char* dst, const unsigned char* src, std::size_t srcStr
 void MapWordBytes(unsigned char* dst, const unsigned char* src, std::size_t count,
                   const signed char* from)
 {
-    // out = (old & keep) | the sum over distances d of (word shifted by d
-    // bytes) & the bytes that come from d bytes away.
+    // out = (old & keep) | the sum over the distances d that bytes move of
+    // (word shifted by d bytes) & the bytes that come from d bytes away.
+    struct Move
+    {
+        int bits; // > 0: shifted down, < 0: up
+        std::uint32_t mask;
+    };
+    Move moves[4];
+    unsigned int numMoves = 0;
     std::uint32_t keep = 0;
-    std::uint32_t moved[7] = {}; // by distance from - to + 3
     for (int j = 0; j < 4; ++j)
     {
         const std::uint32_t byte = 0xFFu << (8 * j);
         if (from[j] < 0)
-            keep |= byte;
-        else
-            moved[from[j] - j + 3] |= byte;
-    }
-    const auto word = [&](std::uint32_t source, std::uint32_t old)
-    {
-        std::uint32_t out = old & keep;
-        for (int d = -3; d <= 3; ++d)
         {
-            const std::uint32_t shifted = d >= 0 ? source >> (8 * d) : source << (-8 * d);
-            out |= shifted & moved[d + 3];
+            keep |= byte;
+            continue;
         }
-        return out;
-    };
+        const int bits = 8 * (from[j] - j);
+        unsigned int m = 0;
+        while (m < numMoves && moves[m].bits != bits)
+            ++m;
+        if (m == numMoves)
+            moves[numMoves++] = {bits, 0};
+        moves[m].mask |= byte;
+    }
     std::size_t i = 0;
+    __m128i counts[4];
+    __m128i masks[4];
+    for (unsigned int m = 0; m < numMoves; ++m)
+    {
+        counts[m] = _mm_cvtsi32_si128(moves[m].bits >= 0 ? moves[m].bits : -moves[m].bits);
+        masks[m] = _mm_set1_epi32(static_cast<int>(moves[m].mask));
+    }
     const __m128i keepBytes = _mm_set1_epi32(static_cast<int>(keep));
     for (; i + 4 <= count; i += 4)
     {
         const __m128i source = Load(src + 4 * i);
-        __m128i out = keep != 0 ? _mm_and_si128(Load(dst + 4 * i), keepBytes) : _mm_setzero_si128();
-        for (int d = -3; d <= 3; ++d)
+        __m128i out = _mm_and_si128(Load(dst + 4 * i), keepBytes);
+        for (unsigned int m = 0; m < numMoves; ++m)
         {
-            if (moved[d + 3] == 0)
-                continue;
-            const __m128i shift = _mm_cvtsi32_si128(8 * (d >= 0 ? d : -d));
-            const __m128i shifted =
-                d >= 0 ? _mm_srl_epi32(source, shift) : _mm_sll_epi32(source, shift);
-            out = _mm_or_si128(
-                out, _mm_and_si128(shifted, _mm_set1_epi32(static_cast<int>(moved[d + 3]))));
+            const __m128i shifted = moves[m].bits >= 0 ? _mm_srl_epi32(source, counts[m])
+                                                       : _mm_sll_epi32(source, counts[m]);
+            out = _mm_or_si128(out, _mm_and_si128(shifted, masks[m]));
         }
         Store(dst + 4 * i, out);
     }
     for (; i < count; ++i)
     {
         std::uint32_t source;
-        std::uint32_t old;
+        std::uint32_t out;
         std::memcpy(&source, src + 4 * i, 4);
-        std::memcpy(&old, dst + 4 * i, 4);
-        const std::uint32_t out = word(source, old);
+        std::memcpy(&out, dst + 4 * i, 4);
+        out &= keep;
+        for (unsigned int m = 0; m < numMoves; ++m)
+            out |= (moves[m].bits >= 0 ? source >> moves[m].bits : source << -moves[m].bits) &
+                   moves[m].mask;
         std::memcpy(dst + 4 * i, &out, 4);
     }
 }

@@ -22,6 +22,9 @@ constexpr unsigned int c_columnsPerRound = 1024;
 // them, stored g, f, g, f: the column factors of the four weights.
 struct ColumnTaps
 {
+    // The leading columns whose upper neighbour directly follows the lower
+    // one (all but the last few: at the end both are the last sample).
+    unsigned int adjacent;
     std::uint32_t lower[c_columnsPerRound];
     std::uint32_t upper[c_columnsPerRound];
     float weights[4 * c_columnsPerRound];
@@ -238,9 +241,42 @@ struct Lanes
         return _mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(four));
     }
 
-    static unsigned int Blend(const RowJob& job, unsigned int c, Words& words)
+    // Two samples whose neighbours lie side by side: the 8 bytes of both
+    // neighbours of each in one row, lanes lower A, upper A, lower B, upper B.
+    static __m512 WidenPairs(const unsigned char* row, const std::uint32_t* offsets)
+    {
+        const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + offsets[0]));
+        const __m128i both = _mm_castpd_si128(
+            _mm_loadh_pd(_mm_castsi128_pd(a), reinterpret_cast<const double*>(row + offsets[1])));
+        return _mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(both));
+    }
+
+    // The sums of four samples in lanes A, B, C, D.
+    static __m512 Sums(const RowJob& job, unsigned int c)
     {
         const ColumnTaps& x = *job.taps;
+        if (c + c_samples <= x.adjacent)
+        {
+            // Per pair of samples: the column weights g, f of each spread
+            // over the lanes of its lower and upper neighbour, times each
+            // row's weight; then the lower and upper parts added.
+            const __m512i spread =
+                _mm512_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1, 4, 4, 4, 4, 5, 5, 5, 5);
+            __m512 pairs[2];
+            for (unsigned int p = 0; p < 2; ++p)
+            {
+                const unsigned int d = c + 2 * p;
+                const __m512 columns = _mm512_permutexvar_ps(
+                    spread, _mm512_castps256_ps512(_mm256_loadu_ps(x.weights + 4 * d)));
+                pairs[p] =
+                    _mm512_add_ps(_mm512_mul_ps(WidenPairs(job.row0, x.lower + d),
+                                                _mm512_mul_ps(_mm512_set1_ps(job.gy), columns)),
+                                  _mm512_mul_ps(WidenPairs(job.row1, x.lower + d),
+                                                _mm512_mul_ps(_mm512_set1_ps(job.fy), columns)));
+            }
+            return _mm512_add_ps(_mm512_shuffle_f32x4(pairs[0], pairs[1], _MM_SHUFFLE(2, 0, 2, 0)),
+                                 _mm512_shuffle_f32x4(pairs[0], pairs[1], _MM_SHUFFLE(3, 1, 3, 1)));
+        }
         const __m512 ys = _mm512_broadcast_f32x4(_mm_setr_ps(job.gy, job.gy, job.fy, job.fy));
         const __m512 w = _mm512_mul_ps(ys, _mm512_loadu_ps(x.weights + 4 * c));
         __m512 sum = _mm512_mul_ps(Widen(job.row0, x.lower + c), _mm512_permute_ps(w, 0x00));
@@ -248,8 +284,13 @@ struct Lanes
             sum, _mm512_mul_ps(Widen(job.row0, x.upper + c), _mm512_permute_ps(w, 0x55)));
         sum = _mm512_add_ps(
             sum, _mm512_mul_ps(Widen(job.row1, x.lower + c), _mm512_permute_ps(w, 0xAA)));
-        sum = _mm512_add_ps(
+        return _mm512_add_ps(
             sum, _mm512_mul_ps(Widen(job.row1, x.upper + c), _mm512_permute_ps(w, 0xFF)));
+    }
+
+    static unsigned int Blend(const RowJob& job, unsigned int c, Words& words)
+    {
+        const __m512 sum = Sums(job, c);
         const __m512i whole = _mm512_cvttps_epi32(sum);
         const __m512 fraction = _mm512_sub_ps(sum, _mm512_cvtepi32_ps(whole));
         const __m512 offHalf = _mm512_abs_ps(_mm512_sub_ps(fraction, _mm512_set1_ps(0.5f)));
@@ -333,6 +374,10 @@ void LinearBytes2D(const SampleBlock& dst, const SampleBlock& src, unsigned int 
             const float weights[4] = {x.g, x.f, x.g, x.f};
             std::memcpy(taps.weights + 4 * c, weights, sizeof weights);
         }
+        taps.adjacent = 0;
+        while (taps.adjacent < count &&
+               taps.upper[taps.adjacent] == taps.lower[taps.adjacent] + src.sampleByteSize)
+            ++taps.adjacent;
         Axis rows(dst.rows, src.rows);
         unsigned char* dstRow = dst.samples + std::size_t{first} * sampleSize + byteOffset;
         for (unsigned int r = 0; r < dst.rows; ++r, dstRow += dst.rowByteSize, rows.Advance())

@@ -223,23 +223,21 @@ void Threshold(unsigned char* first, std::size_t count, const SamplePattern& byt
     const Period period(bytes);
     const std::size_t vectorBytes = c_period % bytes.size == 0 ? total : 0;
     const __m128i threshold = _mm_set1_epi8(static_cast<char>(rule.threshold));
-    // The replacement of each case: a value, or the byte itself (all-ones
-    // in kept).
     const auto value = [](int v)
     {
         return _mm_set1_epi8(static_cast<char>(v));
     };
-    const auto kept = [](int v)
+    // (choose & x) | (~choose & y), as y ^ ((x ^ y) & choose).
+    const auto select = [](__m128i choose, __m128i x, __m128i y)
     {
-        return v == ThresholdRule::c_kept ? _mm_set1_epi8(-1) : _mm_setzero_si128();
+        return _mm_xor_si128(y, _mm_and_si128(_mm_xor_si128(x, y), choose));
     };
-    const __m128i belowValue = value(rule.below), belowKept = kept(rule.below);
-    const __m128i equalValue = value(rule.equal), equalKept = kept(rule.equal);
-    const __m128i aboveValue = value(rule.above), aboveKept = kept(rule.above);
-    const auto choose = [](__m128i b, __m128i v, __m128i keep)
-    {
-        return _mm_or_si128(_mm_and_si128(keep, b), _mm_andnot_si128(keep, v));
-    };
+    const bool keepBelow = rule.below == ThresholdRule::c_kept;
+    const bool keepEqual = rule.equal == ThresholdRule::c_kept;
+    const bool keepAbove = rule.above == ThresholdRule::c_kept;
+    const __m128i below = value(rule.below);
+    const __m128i equal = value(rule.equal);
+    const __m128i above = value(rule.above);
     std::size_t i = 0;
     for (; i + c_period <= vectorBytes; i += c_period)
     {
@@ -248,12 +246,10 @@ void Threshold(unsigned char* first, std::size_t count, const SamplePattern& byt
             unsigned char* const p = first + i + 16 * k;
             const __m128i b = Load(p);
             const __m128i atMost = _mm_cmpeq_epi8(_mm_max_epu8(b, threshold), threshold);
-            const __m128i equal = _mm_cmpeq_epi8(b, threshold);
-            const __m128i below = _mm_andnot_si128(equal, atMost);
+            const __m128i isEqual = _mm_cmpeq_epi8(b, threshold);
+            const __m128i notBelow = select(isEqual, keepEqual ? b : equal, keepAbove ? b : above);
             const __m128i result =
-                _mm_or_si128(_mm_or_si128(_mm_and_si128(below, choose(b, belowValue, belowKept)),
-                                          _mm_and_si128(equal, choose(b, equalValue, equalKept))),
-                             _mm_andnot_si128(atMost, choose(b, aboveValue, aboveKept)));
+                select(_mm_andnot_si128(isEqual, atMost), keepBelow ? b : below, notBelow);
             Store(p, Merge(b, result, period.Mask(k)));
         }
     }
