@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <time.h>
+
 namespace quillomard::platform
 {
 
@@ -33,18 +35,86 @@ struct QueueTimer
     Clock::time_point due;
 };
 
+// Milliseconds of the monotonic clock, read at the resolution of the
+// system's tick (the coarse clock shares the monotonic clock's start and
+// costs a tenth of a full reading, which would otherwise dominate a post).
 std::uint32_t MessageTime()
 {
-    const auto now = Clock::now().time_since_epoch();
-    return static_cast<std::uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(now.tv_sec) * 1000u +
+                                      static_cast<std::uint64_t>(now.tv_nsec) / 1000000u);
 }
+
+// The posted messages in order: a ring over a block that doubles when full,
+// so a post and a take are a few instructions and allocate nothing once the
+// block has grown to the queue's usual length.
+class MessageRing
+{
+public:
+    bool empty() const { return m_count == 0; }
+    std::size_t size() const { return m_count; }
+    MSG& front() { return m_slots[m_first]; }
+    void pop_front()
+    {
+        m_first = (m_first + 1) & (m_slots.size() - 1);
+        --m_count;
+    }
+    MSG& emplace_back()
+    {
+        Grow();
+        MSG& slot = m_slots[(m_first + m_count) & (m_slots.size() - 1)];
+        slot = MSG{};
+        ++m_count;
+        return slot;
+    }
+    MSG& emplace_front()
+    {
+        Grow();
+        m_first = (m_first + m_slots.size() - 1) & (m_slots.size() - 1);
+        ++m_count;
+        return m_slots[m_first] = MSG{};
+    }
+    // Removes the messages for which remove holds, keeping the others' order.
+    template <typename Remove>
+    void erase_if(const Remove& remove)
+    {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < m_count; ++i)
+        {
+            const MSG& msg = At(i);
+            if (!remove(msg))
+                At(kept++) = msg;
+        }
+        m_count = kept;
+    }
+
+private:
+    MSG& At(std::size_t i) { return m_slots[(m_first + i) & (m_slots.size() - 1)]; }
+
+    void Grow()
+    {
+        if (m_count < m_slots.size())
+            return;
+        std::vector<MSG> slots(m_slots.empty() ? 16 : 2 * m_slots.size());
+        for (std::size_t i = 0; i < m_count; ++i)
+            slots[i] = At(i);
+        m_slots.swap(slots);
+        m_first = 0;
+    }
+
+    std::vector<MSG> m_slots; // a power of two of them
+    std::size_t m_first = 0;
+    std::size_t m_count = 0;
+};
 
 struct Queue
 {
     std::mutex mutex;
     std::condition_variable arrived;
-    std::deque<MSG> messages;
+    unsigned int waiting = 0; // threads waiting on arrived
+    bool closed = false;      // its thread has ended: posts fail
+    MessageRing messages;
     bool quitRequested = false;
     int quitCode = 0;
     std::deque<std::shared_ptr<detail::QueueTask>> tasks;
@@ -70,9 +140,31 @@ struct Queue
         return due;
     }
 
-    bool Ready(Clock::time_point now)
+    // The clock is read only when there are timers.
+    bool Ready()
     {
-        return !messages.empty() || quitRequested || !paint.empty() || DueTimer(now);
+        return !messages.empty() || quitRequested || !paint.empty() ||
+               (!timers.empty() && DueTimer(Clock::now()));
+    }
+
+    // Wakes the threads waiting for the queue, when there are any.
+    void Notify()
+    {
+        if (waiting != 0)
+            arrived.notify_all();
+    }
+
+    // Waits on arrived until done() holds (or until the time when given).
+    template <typename Done>
+    void Wait(std::unique_lock<std::mutex>& lock, const Done& done,
+              std::optional<Clock::time_point> until = std::nullopt)
+    {
+        ++waiting;
+        if (until)
+            arrived.wait_until(lock, *until);
+        else
+            arrived.wait(lock, done);
+        --waiting;
     }
 
     // The next message, when there is one; the caller holds the mutex.
@@ -134,7 +226,7 @@ Queues& AllQueues()
     return *queues;
 }
 
-std::shared_ptr<Queue> FindQueue(unsigned int threadId)
+std::shared_ptr<Queue> LookUpQueue(unsigned int threadId)
 {
     Queues& queues = AllQueues();
     std::lock_guard lock(queues.mutex);
@@ -142,47 +234,120 @@ std::shared_ptr<Queue> FindQueue(unsigned int threadId)
     return entry == queues.byThread.end() ? nullptr : entry->second;
 }
 
-// The calling thread's queue, taken out of the registry when the thread ends;
-// work still waiting for it is abandoned then.
-struct OwnQueueHolder
+// What a thread keeps of the queues: its own queue (taken out of the
+// registry when the thread ends, with the work still waiting for it
+// abandoned) and the queue it posted to last, so that posting again (the
+// usual case) takes neither the registry's lock nor a reference count.
+struct ThreadQueues
 {
-    std::shared_ptr<Queue> queue;
-    unsigned int threadId = 0;
+    unsigned int ownId = 0;
+    std::shared_ptr<Queue> own;
+    unsigned int lastId = 0;
+    std::shared_ptr<Queue> last;
 
-    ~OwnQueueHolder()
-    {
-        if (!queue)
-            return;
-        {
-            Queues& queues = AllQueues();
-            std::lock_guard lock(queues.mutex);
-            auto entry = queues.byThread.find(threadId);
-            if (entry != queues.byThread.end() && entry->second == queue)
-                queues.byThread.erase(entry);
-        }
-        std::deque<std::shared_ptr<detail::QueueTask>> abandoned;
-        {
-            std::lock_guard lock(queue->mutex);
-            abandoned.swap(queue->tasks);
-        }
-        for (auto& task : abandoned)
-            task->Abandon();
-    }
+    ~ThreadQueues();
 };
 
-thread_local OwnQueueHolder t_ownQueue;
+// Reached on every post and peek through a plain pointer: a thread-local
+// object with a destructor is reached through a guard, and initial-exec
+// keeps the pointer a thread-pointer access (the library is loaded with the
+// program, never opened later). The owner ends the record with the thread.
+[[gnu::tls_model("initial-exec")]] thread_local ThreadQueues* t_queues = nullptr;
+thread_local std::unique_ptr<ThreadQueues> t_queuesOwner;
+
+ThreadQueues::~ThreadQueues()
+{
+    t_queues = nullptr;
+    if (!own)
+        return;
+    {
+        Queues& queues = AllQueues();
+        std::lock_guard lock(queues.mutex);
+        auto entry = queues.byThread.find(ownId);
+        if (entry != queues.byThread.end() && entry->second == own)
+            queues.byThread.erase(entry);
+    }
+    std::deque<std::shared_ptr<detail::QueueTask>> abandoned;
+    {
+        std::lock_guard lock(own->mutex);
+        own->closed = true;
+        abandoned.swap(own->tasks);
+    }
+    for (auto& task : abandoned)
+        task->Abandon();
+}
+
+[[gnu::noinline]] ThreadQueues& MakeMyQueues()
+{
+    t_queuesOwner = std::make_unique<ThreadQueues>();
+    t_queues = t_queuesOwner.get();
+    return *t_queues;
+}
+
+ThreadQueues& MyQueues()
+{
+    return t_queues != nullptr ? *t_queues : MakeMyQueues();
+}
+
+// The queue of the thread, locked, when the thread has one that is open.
+// The calling thread's own queue and the last one posted to are found without
+// the registry; a closed one (its thread ended; the id may be taken by a new
+// thread) is looked up again.
+[[gnu::noinline]] std::unique_lock<std::mutex> LockQueueLookedUp(unsigned int threadId,
+                                                                 Queue*& found)
+{
+    ThreadQueues& mine = MyQueues();
+    std::shared_ptr<Queue> queue = LookUpQueue(threadId);
+    if (!queue)
+        return {};
+    std::unique_lock lock(queue->mutex);
+    if (queue->closed)
+        return {};
+    found = queue.get();
+    mine.lastId = threadId;
+    mine.last = std::move(queue);
+    return lock;
+}
+
+[[gnu::always_inline]] inline std::unique_lock<std::mutex> LockQueue(unsigned int threadId,
+                                                                     Queue*& found)
+{
+    found = nullptr;
+    Queue* candidate = nullptr;
+    if (const ThreadQueues* const mine = t_queues)
+    {
+        if (mine->own && threadId == mine->ownId)
+            candidate = mine->own.get();
+        else if (mine->last && threadId == mine->lastId)
+            candidate = mine->last.get();
+    }
+    if (candidate != nullptr)
+    {
+        std::unique_lock lock(candidate->mutex);
+        if (!candidate->closed)
+        {
+            found = candidate;
+            return lock;
+        }
+    }
+    return LockQueueLookedUp(threadId, found);
+}
+
+[[gnu::noinline]] Queue& MakeOwnQueue()
+{
+    ThreadQueues& mine = MyQueues();
+    mine.ownId = GetCurrentThreadId();
+    mine.own = std::make_shared<Queue>();
+    Queues& queues = AllQueues();
+    std::lock_guard lock(queues.mutex);
+    queues.byThread[mine.ownId] = mine.own;
+    return *mine.own;
+}
 
 Queue& OwnQueue()
 {
-    if (!t_ownQueue.queue)
-    {
-        t_ownQueue.threadId = GetCurrentThreadId();
-        t_ownQueue.queue = std::make_shared<Queue>();
-        Queues& queues = AllQueues();
-        std::lock_guard lock(queues.mutex);
-        queues.byThread[t_ownQueue.threadId] = t_ownQueue.queue;
-    }
-    return *t_ownQueue.queue;
+    ThreadQueues* const mine = t_queues;
+    return mine != nullptr && mine->own ? *mine->own : MakeOwnQueue();
 }
 
 // Runs the tasks queued for the calling thread; true when there were any.
@@ -205,45 +370,79 @@ bool RunOwnTasks(Queue& queue)
 }
 
 // Waits until a message, a task or the next timer is due; the caller holds the lock.
-void WaitForWork(Queue& queue, std::unique_lock<std::mutex>& lock,
-                 const std::function<bool()>& alsoDone = {})
+void WaitForWork(Queue& queue, std::unique_lock<std::mutex>& lock)
 {
-    auto ready = [&queue, &alsoDone]
+    const auto ready = [&queue]
     {
-        return !queue.tasks.empty() || queue.Ready(Clock::now()) || (alsoDone && alsoDone());
+        return !queue.tasks.empty() || queue.Ready();
     };
     while (!ready())
     {
         if (const auto due = queue.NextDue())
-            queue.arrived.wait_until(lock, *due);
+            queue.Wait(lock, ready, due);
         else
-            queue.arrived.wait(lock);
+            queue.Wait(lock, ready);
     }
+}
+
+// The tasks queued for the calling thread run first (without the lock),
+// then the first message is looked at, under one lock when no task waits.
+// With the queue locked: runs the tasks (unlocked while each runs), then
+// takes or reads the first message; false when there is none (still locked).
+// A message taken out is handed to the window layer, unlocked.
+bool TakeNext(Queue& queue, std::unique_lock<std::mutex>& lock, MSG& msg, bool remove)
+{
+    while (!queue.tasks.empty())
+    {
+        const std::shared_ptr<detail::QueueTask> task = std::move(queue.tasks.front());
+        queue.tasks.pop_front();
+        lock.unlock();
+        task->Run();
+        lock.lock();
+    }
+    if (!queue.Take(msg, remove))
+        return false;
+    lock.unlock();
+    if (remove)
+        detail::OnMessageRetrieved(msg);
+    return true;
 }
 
 bool PeekOwn(MSG& msg, unsigned int removeFlags)
 {
     Queue& queue = OwnQueue();
-    RunOwnTasks(queue);
-    bool found = false;
-    {
-        std::lock_guard lock(queue.mutex);
-        found = queue.Take(msg, (removeFlags & PM_REMOVE) != 0);
-    }
-    if (found && (removeFlags & PM_REMOVE))
-        detail::OnMessageRetrieved(msg);
-    return found;
+    std::unique_lock lock(queue.mutex);
+    return TakeNext(queue, lock, msg, (removeFlags & PM_REMOVE) != 0);
+}
+
+// Queues a record that fill writes in place (front: before every other
+// posted message), stamped with the time when it carries none.
+template <typename Fill>
+bool PostRecord(unsigned int threadId, bool front, const Fill& fill)
+{
+    Queue* queue = nullptr;
+    const std::unique_lock lock = LockQueue(threadId, queue);
+    if (queue == nullptr || queue->messages.size() >= kMessageQueueLimit)
+        return false;
+    MSG& record = front ? queue->messages.emplace_front() : queue->messages.emplace_back();
+    fill(record);
+    if (record.time == 0)
+        record.time = MessageTime();
+    queue->Notify();
+    return true;
 }
 
 } // namespace
 
 bool PostThreadMessage(unsigned int threadId, unsigned int message, WPARAM wParam, LPARAM lParam)
 {
-    MSG msg;
-    msg.message = message;
-    msg.wParam = wParam;
-    msg.lParam = lParam;
-    return detail::PostQueueMessage(threadId, msg, false);
+    return PostRecord(threadId, false,
+                      [&](MSG& msg)
+                      {
+                          msg.message = message;
+                          msg.wParam = wParam;
+                          msg.lParam = lParam;
+                      });
 }
 
 bool PeekMessage(MSG& msg, unsigned int removeFlags)
@@ -254,13 +453,10 @@ bool PeekMessage(MSG& msg, unsigned int removeFlags)
 bool GetMessage(MSG& msg)
 {
     Queue& queue = OwnQueue();
-    for (;;)
-    {
-        if (PeekOwn(msg, PM_REMOVE))
-            return msg.message != WM_QUIT;
-        std::unique_lock lock(queue.mutex);
+    std::unique_lock lock(queue.mutex);
+    while (!TakeNext(queue, lock, msg, true))
         WaitForWork(queue, lock);
-    }
+    return msg.message != WM_QUIT;
 }
 
 void WaitMessage()
@@ -270,7 +466,7 @@ void WaitMessage()
     {
         RunOwnTasks(queue);
         std::unique_lock lock(queue.mutex);
-        if (queue.Ready(Clock::now()))
+        if (queue.Ready())
             return;
         WaitForWork(queue, lock);
     }
@@ -282,7 +478,7 @@ void PostQuitMessage(int exitCode)
     std::lock_guard lock(queue.mutex);
     queue.quitRequested = true;
     queue.quitCode = exitCode;
-    queue.arrived.notify_all();
+    queue.Notify();
 }
 
 namespace detail
@@ -295,31 +491,17 @@ void EnsureMessageQueue()
 
 bool PostQueueMessage(unsigned int threadId, const MSG& msg, bool front)
 {
-    std::shared_ptr<Queue> queue = FindQueue(threadId);
-    if (!queue)
-        return false;
-    std::lock_guard lock(queue->mutex);
-    if (queue->messages.size() >= kMessageQueueLimit)
-        return false;
-    MSG stamped = msg;
-    if (stamped.time == 0)
-        stamped.time = MessageTime();
-    if (front)
-        queue->messages.push_front(stamped);
-    else
-        queue->messages.push_back(stamped);
-    queue->arrived.notify_all();
-    return true;
+    return PostRecord(threadId, front, [&](MSG& record) { record = msg; });
 }
 
 bool PostQueueTask(unsigned int threadId, std::shared_ptr<QueueTask> task)
 {
-    std::shared_ptr<Queue> queue = FindQueue(threadId);
-    if (!queue)
+    Queue* queue = nullptr;
+    const std::unique_lock lock = LockQueue(threadId, queue);
+    if (queue == nullptr)
         return false;
-    std::lock_guard lock(queue->mutex);
     queue->tasks.push_back(std::move(task));
-    queue->arrived.notify_all();
+    queue->Notify();
     return true;
 }
 
@@ -332,7 +514,7 @@ void RunTasksUntil(const std::function<bool()>& done)
         std::unique_lock lock(queue.mutex);
         if (done())
             return;
-        queue.arrived.wait(lock, [&queue, &done] { return !queue.tasks.empty() || done(); });
+        queue.Wait(lock, [&queue, &done] { return !queue.tasks.empty() || done(); });
         if (queue.tasks.empty())
             return;
     }
@@ -340,16 +522,15 @@ void RunTasksUntil(const std::function<bool()>& done)
 
 void WakeQueue(unsigned int threadId)
 {
-    if (std::shared_ptr<Queue> queue = FindQueue(threadId))
-    {
-        std::lock_guard lock(queue->mutex);
-        queue->arrived.notify_all();
-    }
+    Queue* queue = nullptr;
+    const std::unique_lock lock = LockQueue(threadId, queue);
+    if (queue != nullptr)
+        queue->Notify();
 }
 
 void SetQueuePaint(unsigned int threadId, HWND hwnd, bool pending)
 {
-    std::shared_ptr<Queue> queue = FindQueue(threadId);
+    std::shared_ptr<Queue> queue = LookUpQueue(threadId);
     if (!queue)
         return;
     std::lock_guard lock(queue->mutex);
@@ -357,7 +538,7 @@ void SetQueuePaint(unsigned int threadId, HWND hwnd, bool pending)
     if (pending && entry == queue->paint.end())
     {
         queue->paint.push_back(hwnd);
-        queue->arrived.notify_all();
+        queue->Notify();
     }
     else if (!pending && entry != queue->paint.end())
         queue->paint.erase(entry);
@@ -366,7 +547,7 @@ void SetQueuePaint(unsigned int threadId, HWND hwnd, bool pending)
 bool SetQueueTimer(unsigned int threadId, HWND hwnd, std::uintptr_t id, unsigned int elapse,
                    LPARAM procedure)
 {
-    std::shared_ptr<Queue> queue = FindQueue(threadId);
+    std::shared_ptr<Queue> queue = LookUpQueue(threadId);
     if (!queue)
         return false;
     std::lock_guard lock(queue->mutex);
@@ -377,13 +558,13 @@ bool SetQueueTimer(unsigned int threadId, HWND hwnd, std::uintptr_t id, unsigned
         *same = timer;
     else
         queue->timers.push_back(timer);
-    queue->arrived.notify_all();
+    queue->Notify();
     return true;
 }
 
 bool KillQueueTimer(unsigned int threadId, HWND hwnd, std::uintptr_t id)
 {
-    std::shared_ptr<Queue> queue = FindQueue(threadId);
+    std::shared_ptr<Queue> queue = LookUpQueue(threadId);
     if (!queue)
         return false;
     std::lock_guard lock(queue->mutex);
@@ -397,11 +578,11 @@ bool KillQueueTimer(unsigned int threadId, HWND hwnd, std::uintptr_t id)
 
 void PurgeQueueWindow(unsigned int threadId, HWND hwnd)
 {
-    std::shared_ptr<Queue> queue = FindQueue(threadId);
+    std::shared_ptr<Queue> queue = LookUpQueue(threadId);
     if (!queue || hwnd == 0)
         return;
     std::lock_guard lock(queue->mutex);
-    std::erase_if(queue->messages, [hwnd](const MSG& msg) { return msg.hwnd == hwnd; });
+    queue->messages.erase_if([hwnd](const MSG& msg) { return msg.hwnd == hwnd; });
     std::erase(queue->paint, hwnd);
     std::erase_if(queue->timers, [hwnd](const QueueTimer& t) { return t.hwnd == hwnd; });
 }

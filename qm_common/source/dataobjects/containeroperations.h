@@ -5,10 +5,12 @@
 // A form names the container and what its dimension needs:
 //   using Container;                 SignalBase, ImageBase or VolumeBase
 //   using LinearBytes, LinearFloats; its N-byte and N-float interpolators
+//   FastLinearBytes(d, s, byteOffset, numBytes, otherBytes); optional: the
+//                                    linear resampling of bytes without the
+//                                    interpolator, where the form has one
 //   c_dimensionMismatch;             the message when sizes differ
 //   ReserveLike(d, s);               gives d the size of s
 //   Handle(handler, d, s);           runs a handler on containers of one size
-//   Nearest(copier, d, s);           the nearest resampling loop
 //   Linear(interpolator, d, s, byteOffset); the linear resampling loop
 //   LinearPacked<Layout>(d, s);      the packed linear resampling
 // The checks are templates, so each container kind keeps its own assertion
@@ -17,7 +19,9 @@
 
 #include "basetools/assertion.h"
 #include "basetools/elementprocessors.h"
+#include "dataobjects/linearbyteresampling.h"
 #include "dataobjects/linearresamplingform.h"
+#include "dataobjects/nearestresampling.h"
 #include "dataobjects/operationsupport.h"
 #include "dataobjects/packedsample.h"
 #include "dataobjects/rawsamples.h"
@@ -110,42 +114,26 @@ bool CheckResampling(const typename Form::Container& destination,
 template <typename Form>
 void ResampleNearest(typename Form::Container& destination, const typename Form::Container& source)
 {
-    switch (destination.GetSampleByteSize())
-    {
-    case 1:
-    {
-        element_processors::Copy_1<unsigned char> copier;
-        Form::Nearest(copier, destination, source);
-        break;
-    }
-    case 2:
-    {
-        element_processors::Copy_1<unsigned short> copier;
-        Form::Nearest(copier, destination, source);
-        break;
-    }
-    case 4:
-    {
-        element_processors::Copy_1<unsigned int> copier;
-        Form::Nearest(copier, destination, source);
-        break;
-    }
-    default:
-    {
-        element_processors::Copy_N<unsigned char> copier(destination.GetSampleByteSize());
-        Form::Nearest(copier, destination, source);
-        break;
-    }
-    }
+    resampling::NearestSamples(SampleBlockOf(destination), SampleBlockOf(source));
 }
 
 template <typename Form>
 void ResampleLinearBytes(typename Form::Container& destination,
                          const typename Form::Container& source, unsigned int byteOffset,
-                         unsigned int numBytes)
+                         unsigned int numBytes,
+                         resampling::eOtherBytes otherBytes = resampling::eOtherBytes::e_kept)
 {
-    typename Form::LinearBytes interpolator(numBytes);
-    Form::Linear(interpolator, destination, source, byteOffset);
+    if constexpr (requires { &Form::FastLinearBytes; })
+    {
+        Form::FastLinearBytes(destination, source, byteOffset, numBytes, otherBytes);
+    }
+    else
+    {
+        if (otherBytes == resampling::eOtherBytes::e_setToFF)
+            signal_walk::FillAll(destination, 0xFF);
+        typename Form::LinearBytes interpolator(numBytes);
+        Form::Linear(interpolator, destination, source, byteOffset);
+    }
 }
 
 template <typename Form>
@@ -158,10 +146,13 @@ void ResampleLinearFloats(typename Form::Container& destination,
 }
 
 // The whole source onto the whole destination with the linear forms of the
-// destination's format; true when the filter and format were handled.
+// destination's format; true when the filter and format were handled. The
+// linear forms of bytes treat the bytes they do not blend as otherBytes says
+// (the other forms write whole samples).
 template <typename Form>
 bool Resample(typename Form::Container& destination, const typename Form::Container& source,
-              eResampleFilter filter)
+              eResampleFilter filter,
+              resampling::eOtherBytes otherBytes = resampling::eOtherBytes::e_kept)
 {
     using resampling::LinearForm;
     if (!CheckResampling<Form>(destination, source))
@@ -177,7 +168,7 @@ bool Resample(typename Form::Container& destination, const typename Form::Contai
     switch (form.kind)
     {
     case LinearForm::e_bytes:
-        ResampleLinearBytes<Form>(destination, source, 0, form.count);
+        ResampleLinearBytes<Form>(destination, source, 0, form.count, otherBytes);
         return true;
     case LinearForm::e_floats:
         ResampleLinearFloats<Form>(destination, source, 0, form.count);

@@ -6,6 +6,11 @@
 // Narrowing cuts low bits; widening scales with rounding (a 5-bit 3 becomes
 // 25, not the 24 of bit replication). Float results are rounded with
 // x + 0.5 truncated and saturate at the byte range (NaN gives 0).
+//
+// Runs of packed samples (each converter's own sample sizes back to back) go
+// a vector at a time through ProcessPacked (typed runs, which the 1-D loop
+// takes) or ProcessRun (byte runs, which the conversion operations take),
+// with the results of Process for every input.
 #pragma once
 
 #include "basetools/elementprocessors.h"
@@ -34,6 +39,36 @@ public:
         const float scaled = x * 255.0f;
         *dst = static_cast<unsigned char>(sample_formats::RoundToSample(scaled, 255));
     }
+
+    // count floats from src into count bytes from dst. In single precision:
+    // the product clamped into [0, 255] (NaN to 0: the maximum takes the
+    // second operand), then its whole part plus one where the exact
+    // fraction, y - whole part, is at least 0.5: Round of the clamped value.
+    void ProcessRun(unsigned char* dst, const unsigned char* src, unsigned int count)
+    {
+        unsigned int i = 0;
+#if defined(__SSE2__)
+        const __m128 scale = _mm_set1_ps(255.0f);
+        const __m128 top = _mm_set1_ps(255.0f);
+        const __m128 half = _mm_set1_ps(0.5f);
+        const auto round = [&](unsigned int k)
+        {
+            const __m128 x = _mm_loadu_ps(reinterpret_cast<const float*>(src) + k);
+            const __m128 y = _mm_min_ps(_mm_max_ps(_mm_mul_ps(x, scale), _mm_setzero_ps()), top);
+            const __m128i whole = _mm_cvttps_epi32(y);
+            const __m128 fraction = _mm_sub_ps(y, _mm_cvtepi32_ps(whole));
+            return _mm_sub_epi32(whole, _mm_castps_si128(_mm_cmpge_ps(fraction, half)));
+        };
+        for (; i + 16 <= count; i += 16)
+        {
+            const __m128i low = _mm_packs_epi32(round(i), round(i + 4));
+            const __m128i high = _mm_packs_epi32(round(i + 8), round(i + 12));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(low, high));
+        }
+#endif
+        for (; i < count; ++i)
+            Process(dst + i, src + 4 * std::size_t{i});
+    }
 };
 
 // A byte to the float byte x c, c the single-precision value nearest 1/255
@@ -48,6 +83,31 @@ public:
     {
         const float value = static_cast<float>(*src) * OneOver255;
         std::memcpy(dst, &value, sizeof value);
+    }
+
+    // count bytes from src into count floats from dst.
+    void ProcessRun(unsigned char* dst, const unsigned char* src, unsigned int count)
+    {
+        unsigned int i = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128 factor = _mm_set1_ps(OneOver255);
+        for (; i + 16 <= count; i += 16)
+        {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            const __m128i words[2] = {_mm_unpacklo_epi8(bytes, zero),
+                                      _mm_unpackhi_epi8(bytes, zero)};
+            for (unsigned int k = 0; k < 4; ++k)
+            {
+                const __m128i ints = k % 2 == 0 ? _mm_unpacklo_epi16(words[k / 2], zero)
+                                                : _mm_unpackhi_epi16(words[k / 2], zero);
+                _mm_storeu_ps(reinterpret_cast<float*>(dst) + i + 4 * k,
+                              _mm_mul_ps(_mm_cvtepi32_ps(ints), factor));
+            }
+        }
+#endif
+        for (; i < count; ++i)
+            Process(dst + 4 * std::size_t{i}, src + i);
     }
 };
 
@@ -95,6 +155,29 @@ public:
                                            (GetR_UInt8888(w) >> 4) << 8 |
                                            (GetG_UInt8888(w) >> 4) << 4 | (GetB_UInt8888(w) >> 4));
     }
+
+    // Eight words at a time: the high nibble of every byte moved down, each
+    // odd byte's nibble then shifted into the byte below, and bytes 0 and 2
+    // of every word packed: (B | G << 4) and (R | A << 4), the 16-bit result.
+    void ProcessPacked(unsigned short* dst, const unsigned int* src, unsigned int count)
+    {
+        unsigned int i = 0;
+#if defined(__SSE2__)
+        const __m128i nibbles = _mm_set1_epi8(0x0F);
+        const __m128i evenBytes = _mm_set1_epi16(0x00FF);
+        const auto narrow = [&](unsigned int k)
+        {
+            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k));
+            const __m128i high = _mm_and_si128(_mm_srli_epi32(w, 4), nibbles);
+            return _mm_and_si128(_mm_or_si128(high, _mm_srli_epi32(high, 4)), evenBytes);
+        };
+        for (; i + 8 <= count; i += 8)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                             _mm_packus_epi16(narrow(i), narrow(i + 4)));
+#endif
+        for (; i < count; ++i)
+            Process(dst + i, src + i);
+    }
 };
 
 // Alpha keeps its top bit (128 and up give 1), colours their high 5 bits.
@@ -109,6 +192,33 @@ public:
         *dst = static_cast<unsigned short>((GetA_UInt8888(w) >> 7) << 15 |
                                            (GetR_UInt8888(w) >> 3) << 10 |
                                            (GetG_UInt8888(w) >> 3) << 5 | (GetB_UInt8888(w) >> 3));
+    }
+
+    // Eight words at a time: each field shifted into place in its 32-bit
+    // lane, the lanes sign-extended from bit 15 so that the saturating pack
+    // keeps all 16 bits.
+    void ProcessPacked(unsigned short* dst, const unsigned int* src, unsigned int count)
+    {
+        unsigned int i = 0;
+#if defined(__SSE2__)
+        const auto field = [](__m128i w, int shift, int mask)
+        {
+            return _mm_and_si128(_mm_srli_epi32(w, shift), _mm_set1_epi32(mask));
+        };
+        const auto narrow = [&](unsigned int k)
+        {
+            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k));
+            const __m128i word =
+                _mm_or_si128(_mm_or_si128(field(w, 3, 0x001F), field(w, 6, 0x03E0)),
+                             _mm_or_si128(field(w, 9, 0x7C00), field(w, 16, 0x8000)));
+            return _mm_srai_epi32(_mm_slli_epi32(word, 16), 16);
+        };
+        for (; i + 8 <= count; i += 8)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                             _mm_packs_epi32(narrow(i), narrow(i + 4)));
+#endif
+        for (; i < count; ++i)
+            Process(dst + i, src + i);
     }
 };
 
@@ -125,6 +235,31 @@ public:
         const unsigned short w = *src;
         *dst = Widen4(GetA_UShort4444(w)) << 24 | Widen4(GetR_UShort4444(w)) << 16 |
                Widen4(GetG_UShort4444(w)) << 8 | Widen4(GetB_UShort4444(w));
+    }
+
+    // Eight words at a time: the low and high nibble of every byte (B and
+    // R, G and A) interleaved into the bytes B, G, R, A of each sample, and
+    // every nibble c made c x 17 = c | c << 4.
+    void ProcessPacked(unsigned int* dst, const unsigned short* src, unsigned int count)
+    {
+        unsigned int i = 0;
+#if defined(__SSE2__)
+        const __m128i nibbles = _mm_set1_epi8(0x0F);
+        for (; i + 8 <= count; i += 8)
+        {
+            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            const __m128i low = _mm_and_si128(w, nibbles);
+            const __m128i high = _mm_and_si128(_mm_srli_epi16(w, 4), nibbles);
+            const __m128i first = _mm_unpacklo_epi8(low, high);
+            const __m128i second = _mm_unpackhi_epi8(low, high);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                             _mm_or_si128(first, _mm_slli_epi16(first, 4)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 4),
+                             _mm_or_si128(second, _mm_slli_epi16(second, 4)));
+        }
+#endif
+        for (; i < count; ++i)
+            Process(dst + i, src + i);
     }
 };
 

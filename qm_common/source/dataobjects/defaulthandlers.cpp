@@ -3,6 +3,7 @@
 // handler is a thin adapter over the per-sample operations with fixed byte
 // offsets. The handler objects are static, stateless and shared by every
 // registry; nothing outside reaches them except through a registry.
+#include "dataobjects/operationsupport.h"
 #include "dataobjects/sampleoperations.h"
 #include "dataobjects/signaloperationsmanager.h"
 
@@ -67,8 +68,12 @@ public:
     ~TSH_CopySamples_3BytesBGRTo1ByteL1ByteClone() override = default;
     void Handle(SignalBase& destination, const SignalBase& source) override
     {
-        CopySamples_3BytesBGRTo1ByteL(destination, D, source, S);
-        CopySamples_NBytes(destination, DC, source, SC, 1);
+        signal_walk::InCachedRuns(destination, source,
+                                  [](SignalBase& to, const SignalBase& from)
+                                  {
+                                      CopySamples_3BytesBGRTo1ByteL(to, D, from, S);
+                                      CopySamples_NBytes(to, DC, from, SC, 1);
+                                  });
     }
 };
 
@@ -79,8 +84,12 @@ public:
     ~TSH_CopySamples_1ByteLTo3BytesBGR1ByteClone() override = default;
     void Handle(SignalBase& destination, const SignalBase& source) override
     {
-        CopySamples_1ByteLTo3BytesBGR(destination, D, source, S);
-        CopySamples_NBytes(destination, DC, source, SC, 1);
+        signal_walk::InCachedRuns(destination, source,
+                                  [](SignalBase& to, const SignalBase& from)
+                                  {
+                                      CopySamples_1ByteLTo3BytesBGR(to, D, from, S);
+                                      CopySamples_NBytes(to, DC, from, SC, 1);
+                                  });
     }
 };
 

@@ -3,10 +3,13 @@
 #include "basetools/elementprocessors.h"
 #include "dataobjects/blockcopy.h"
 #include "dataobjects/containeroperations.h"
+#include "dataobjects/linearbyteresampling.h"
 #include "dataobjects/linearinterpolators.h"
+#include "dataobjects/mipmaplevel.h"
 #include "dataobjects/operationsupport.h"
 #include "dataobjects/packedsample.h"
 #include "dataobjects/resamplingloops.h"
+#include "dataobjects/samplerows.h"
 #include "mathtools/scalar.h"
 
 #include <cstdint>
@@ -59,12 +62,6 @@ struct ImageForm
     }
 
     template <typename P>
-    static void Nearest(P& copier, ImageBase& destination, const ImageBase& source)
-    {
-        ResampleElements2D_Nearest(copier, destination, source);
-    }
-
-    template <typename P>
     static void Linear(P& interpolator, ImageBase& destination, const ImageBase& source,
                        unsigned int byteOffset)
     {
@@ -75,6 +72,14 @@ struct ImageForm
             source.GetNumRows(), source.GetNumColumns());
     }
 
+    static void FastLinearBytes(ImageBase& destination, const ImageBase& source,
+                                unsigned int byteOffset, unsigned int numBytes,
+                                resampling::eOtherBytes otherBytes)
+    {
+        resampling::LinearBytes2D(SampleBlockOf(destination), SampleBlockOf(source), byteOffset,
+                                  numBytes, otherBytes);
+    }
+
     template <typename Layout>
     static void LinearPacked(ImageBase& destination, const ImageBase& source)
     {
@@ -83,94 +88,57 @@ struct ImageForm
     }
 };
 
-void SwapElements(ImageBase& image, unsigned int rows, unsigned int columns, StridedPointer2D first,
-                  StridedPointer2D second)
-{
-    Swap_N<unsigned char> swapper(image.GetSampleByteSize());
-    ApplyElementProcessor2D(swapper, rows, columns, first, second);
-}
-
-// Writes width bytes of colour A or B into each element: A in the cell of the
-// first element, switching every cellColumns elements along a row and every
-// cellRows rows. The colours are the caller's, read in place.
-class CheckerboardProcessor final : public ElementProcessorInplace<unsigned char>
-{
-public:
-    CheckerboardProcessor(unsigned int width, const unsigned char* colourA,
-                          const unsigned char* colourB, unsigned int cellRows,
-                          unsigned int cellColumns)
-        : m_width(width), m_colourA(colourA), m_colourB(colourB), m_cellRows(cellRows),
-          m_cellColumns(cellColumns), m_rowStartColour(colourA), m_colour(colourA)
-    {
-    }
-
-    void BeginDimension(unsigned int dimension) override
-    {
-        if (dimension == 0)
-        {
-            m_rowStartColour = m_colourA;
-            m_rowCounter = 0;
-        }
-        m_colour = m_rowStartColour;
-        m_columnCounter = 0;
-    }
-
-    void Process(unsigned char* element) override
-    {
-        std::memcpy(element, m_colour, m_width);
-        if (++m_columnCounter == m_cellColumns)
-        {
-            m_columnCounter = 0;
-            m_colour = Other(m_colour);
-        }
-    }
-
-    void EndDimension(unsigned int) override
-    {
-        if (++m_rowCounter == m_cellRows)
-        {
-            m_rowCounter = 0;
-            m_rowStartColour = Other(m_rowStartColour);
-        }
-    }
-
-private:
-    const unsigned char* Other(const unsigned char* colour) const
-    {
-        return colour == m_colourA ? m_colourB : m_colourA;
-    }
-
-    unsigned int m_width;
-    const unsigned char* m_colourA;
-    const unsigned char* m_colourB;
-    unsigned int m_cellRows;
-    unsigned int m_cellColumns;
-    const unsigned char* m_rowStartColour;
-    const unsigned char* m_colour;
-    unsigned int m_rowCounter = 0;
-    unsigned int m_columnCounter = 0;
-};
-
+// Writes width bytes of colour A or B at offset into each sample: A in the
+// cell of the first sample, switching every cellColumns samples along a row
+// and every cellRows rows. The first row of each kind (starting with A or
+// with B) is drawn cell by cell; every other row takes the colour bytes of
+// the first row of its kind.
 void DrawCheckerboard(ImageBase& image, unsigned int offset, unsigned int width,
                       const unsigned char* colourA, const unsigned char* colourB,
                       unsigned int cellRows, unsigned int cellColumns)
 {
     if (image.GetNumSamples() == 0)
         return;
-    CheckerboardProcessor processor(width, colourA, colourB, Max(cellRows, 1u),
-                                    Max(cellColumns, 1u));
-    ApplyElementProcessor2D(processor, image.GetNumRows(), image.GetNumColumns(),
-                            {image.GetSamplesB() + offset, RowStride(image), SampleStride(image)});
+    cellRows = Max(cellRows, 1u);
+    cellColumns = Max(cellColumns, 1u);
+    const unsigned int rows = image.GetNumRows();
+    const unsigned int columns = image.GetNumColumns();
+    const std::size_t size = image.GetSampleByteSize();
+    const sample_rows::SamplePattern colourBytes =
+        sample_rows::SamplePattern::Bytes(size, offset, colourA, width);
+    const auto drawRow = [&](unsigned char* row, bool startsWithA)
+    {
+        for (unsigned int first = 0, cell = 0; first < columns; first += cellColumns, ++cell)
+        {
+            const unsigned char* const colour = (cell % 2 == 0) == startsWithA ? colourA : colourB;
+            const unsigned int end = columns - first < cellColumns ? columns : first + cellColumns;
+            for (unsigned int c = first; c < end; ++c)
+                std::memcpy(row + c * size + offset, colour, width);
+        }
+    };
+    const unsigned char* firstRowOf[2] = {nullptr, nullptr}; // starting with A, with B
+    for (unsigned int r = 0; r < rows; ++r)
+    {
+        unsigned char* const row = image.SampleB(r, 0);
+        const unsigned int kind = (r / cellRows) % 2;
+        if (firstRowOf[kind] == nullptr)
+        {
+            drawRow(row, kind == 0);
+            firstRowOf[kind] = row;
+        }
+        else
+        {
+            sample_rows::CopyMasked(row, firstRowOf[kind], columns, colourBytes);
+        }
+    }
 }
 
 } // namespace
 
 ImageBase* ManufactureImage(eSampleFormat format, unsigned int rows, unsigned int columns)
 {
-    ImageBase* const image = NewContainer<ImageBase, Image>(format, rows, columns);
-    if (image != nullptr)
-        FillAll(*image, 0);
-    return image;
+    // New storage starts zeroed (SignalBase).
+    return NewContainer<ImageBase, Image>(format, rows, columns);
 }
 
 ImageBase* CloneImage(const ImageBase& image)
@@ -220,6 +188,11 @@ bool Resample2D(ImageBase& destination, const ImageBase& source, eResampleFilter
     return Resample<ImageForm>(destination, source, filter);
 }
 
+bool ResampleLevel2D(ImageBase& level, const ImageBase& previous)
+{
+    return Resample<ImageForm>(level, previous, e_rf_linear, resampling::eOtherBytes::e_setToFF);
+}
+
 void Resample2D_Nearest(ImageBase& destination, const ImageBase& source)
 {
     Resample_Nearest<ImageForm>(destination, source);
@@ -249,26 +222,12 @@ void Resample2D_Linear_PackedSample_UShort1555(ImageBase& destination, const Ima
 
 void FlipRows(ImageBase& image)
 {
-    const unsigned int rows = image.GetNumRows();
-    if (rows < 2)
-        return;
-    unsigned char* const top = image.GetSamplesB();
-    unsigned char* const bottom = top + std::size_t{rows - 1} * image.GetRowByteSize();
-    SwapElements(image, rows / 2, image.GetNumColumns(),
-                 {top, RowStride(image), SampleStride(image)},
-                 {bottom, -RowStride(image), SampleStride(image)});
+    sample_rows::Mirror(SampleBlockOf(image), sample_rows::eAxis::e_rows);
 }
 
 void FlipColumns(ImageBase& image)
 {
-    const unsigned int columns = image.GetNumColumns();
-    if (columns < 2)
-        return;
-    unsigned char* const left = image.GetSamplesB();
-    unsigned char* const right = left + std::size_t{columns - 1} * image.GetSampleByteSize();
-    SwapElements(image, image.GetNumRows(), columns / 2,
-                 {left, RowStride(image), SampleStride(image)},
-                 {right, RowStride(image), -SampleStride(image)});
+    sample_rows::Mirror(SampleBlockOf(image), sample_rows::eAxis::e_columns);
 }
 
 void FillBlock(ImageBase& image, unsigned int byteOffset, unsigned char value,
@@ -285,12 +244,16 @@ void FillBlock(ImageBase& image, unsigned int byteOffset, unsigned char value,
                               firstColumn < columns &&
                               std::uint64_t{firstColumn} + columnCount <= columns,
                           "Block-indices out of range");
-    if (!ok)
+    if (!ok || rowCount == 0 || columnCount == 0)
         return;
-    Process_Fill1<unsigned char> filler(value);
-    ApplyElementProcessor2D(
-        filler, rowCount, columnCount,
-        {image.SampleB(firstRow, firstColumn) + byteOffset, RowStride(image), SampleStride(image)});
+    const sample_rows::SamplePattern pattern =
+        sample_rows::SamplePattern::Bytes(image.GetSampleByteSize(), byteOffset, &value, 1);
+    // Whole rows lie back to back: one run.
+    if (columnCount == columns)
+        return sample_rows::Fill(image.SampleB(firstRow, 0), std::size_t{rowCount} * columns,
+                                 pattern);
+    for (unsigned int r = firstRow; r < firstRow + rowCount; ++r)
+        sample_rows::Fill(image.SampleB(r, firstColumn), columnCount, pattern);
 }
 
 void GenerateCheckerboard(ImageBase& image, unsigned int byteOffset, unsigned char valueA,

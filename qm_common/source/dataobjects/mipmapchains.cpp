@@ -2,6 +2,7 @@
 
 #include "basetools/exception.h"
 #include "dataobjects/imageoperations.h"
+#include "dataobjects/mipmaplevel.h"
 #include "dataobjects/signaloperations.h"
 #include "dataobjects/volumeoperations.h"
 #include "mathtools/scalar.h"
@@ -15,8 +16,17 @@ namespace quillomard
 namespace
 {
 
+// Linear resampling may leave bytes alone (the fourth byte of X8R8G8B8): they
+// read as opaque alpha, never as old heap contents. (Images write them as
+// they resample, in one pass.)
+void FillOpaque(SignalBase& level)
+{
+    std::memset(level.GetSamplesB(), 0xFF, level.GetTotalByteSize());
+}
+
 // What Build needs of each container kind: its extents (outermost first) and
-// the operations of its dimension.
+// the operations of its dimension. Halve makes a fresh level from the level
+// before.
 template <typename C>
 struct LevelOps;
 
@@ -35,7 +45,11 @@ struct LevelOps<SignalBase>
     {
         return TransferSamples1D(d, s, resize);
     }
-    static bool Halve(SignalBase& d, const SignalBase& s) { return Resample1D(d, s, e_rf_linear); }
+    static bool Halve(SignalBase& d, const SignalBase& s)
+    {
+        FillOpaque(d);
+        return Resample1D(d, s, e_rf_linear);
+    }
 };
 
 template <>
@@ -56,7 +70,7 @@ struct LevelOps<ImageBase>
     {
         return TransferSamples2D(d, s, resize);
     }
-    static bool Halve(ImageBase& d, const ImageBase& s) { return Resample2D(d, s, e_rf_linear); }
+    static bool Halve(ImageBase& d, const ImageBase& s) { return ResampleLevel2D(d, s); }
 };
 
 template <>
@@ -83,7 +97,11 @@ struct LevelOps<VolumeBase>
     {
         return TransferSamples3D(d, s, resize);
     }
-    static bool Halve(VolumeBase& d, const VolumeBase& s) { return Resample3D(d, s, e_rf_linear); }
+    static bool Halve(VolumeBase& d, const VolumeBase& s)
+    {
+        FillOpaque(d);
+        return Resample3D(d, s, e_rf_linear);
+    }
 };
 
 // Clears the chain on every way out until disarmed.
@@ -158,12 +176,22 @@ bool MipmapChainOf<C>::Build(const C& source, bool copyLevel0)
     const bool converting = chainFormat != sourceFormat;
     if (converting || copyLevel0)
     {
-        AutoPtr<C> level0(Ops::Make(chainFormat, extents));
-        if (!level0)
-            return false;
+        AutoPtr<C> level0;
         if (!converting)
-            Ops::Copy(*level0, source);
-        else if (!Ops::Transfer(*level0, source, false))
+        {
+            // The copy writes every byte.
+            const UnclearedStorageSentry uncleared;
+            level0.Reset(Ops::Make(chainFormat, extents));
+            if (level0.Get() != nullptr)
+                Ops::Copy(*level0, source);
+        }
+        else
+        {
+            level0.Reset(Ops::Make(chainFormat, extents));
+            if (level0.Get() != nullptr && !Ops::Transfer(*level0, source, false))
+                return false;
+        }
+        if (!level0)
             return false;
         m_levels.emplace_back(level0.Release(), true);
     }
@@ -183,10 +211,11 @@ bool MipmapChainOf<C>::Build(const C& source, bool copyLevel0)
         AutoPtr<C> work(Ops::Make(sourceFormat, Extents{}));
         if (!work)
             return false;
-        Ops::Reserve(*work, size);
-        // Linear resampling may leave bytes alone (the fourth byte of
-        // X8R8G8B8): they read as opaque alpha, never as old heap contents.
-        std::memset(work->GetSamplesB(), 0xFF, work->GetTotalByteSize());
+        {
+            // Halve writes every byte of the level.
+            const UnclearedStorageSentry uncleared;
+            Ops::Reserve(*work, size);
+        }
         if (!Ops::Halve(*work, *previous))
             return false;
 

@@ -56,6 +56,14 @@ void ApplyDstSrc(P&& processor, SignalBase& destination, unsigned int destinatio
                             Element(source, sourceByteOffset));
 }
 
+// The samples of a container for a pass over its whole block: null for an
+// empty one, which the debug variant reports as the apply loops do.
+inline unsigned char* SamplesToProcess(SignalBase& signal)
+{
+    ASSERT(signal.GetSamplesB() != nullptr, "Invalid argument.");
+    return signal.GetSamplesB();
+}
+
 inline bool IsByteInSample(unsigned int byteOffset, unsigned int sampleByteSize)
 {
     return byteOffset < sampleByteSize;
@@ -71,6 +79,30 @@ inline bool IsRunInSample(unsigned int byteOffset, unsigned int numBytes,
                           unsigned int sampleByteSize)
 {
     return numBytes <= sampleByteSize && byteOffset <= sampleByteSize - numBytes;
+}
+
+// Runs the steps of a two-step operation (steps(destination, source)) over
+// runs of samples small enough to stay in the cache from the first step to
+// the second, so the samples pass through memory once; each sample's bytes
+// come out as with the steps over the whole signals. Destination and source
+// may be one signal. Signals of different lengths (a caller error) or
+// without samples go whole, so the steps' checks report them.
+template <typename Steps>
+void InCachedRuns(SignalBase& destination, const SignalBase& source, Steps steps)
+{
+    constexpr unsigned int c_run = 16384;
+    const unsigned int count = destination.GetNumSamples();
+    if (count != source.GetNumSamples() || count == 0)
+        return steps(destination, source);
+    SignalBaseFromExternalStorageAdapter to(destination.GetSampleFormat());
+    SignalBaseFromExternalStorageAdapter from(source.GetSampleFormat());
+    for (unsigned int i = 0; i < count; i += c_run)
+    {
+        const unsigned int n = count - i < c_run ? count - i : c_run;
+        to.SetExternalStorage(destination.SampleB(i), n);
+        from.SetExternalStorage(const_cast<unsigned char*>(source.SampleB(i)), n);
+        steps(to, from);
+    }
 }
 
 } // namespace quillomard::signal_walk

@@ -1,18 +1,16 @@
 #include "dataobjects/sampleoperations.h"
 
 #include "basetools/elementprocessors.h"
+#include "dataobjects/bytelanes.h"
 #include "dataobjects/copyconverters.h"
 #include "dataobjects/inplaceprocessors.h"
 #include "dataobjects/operationsupport.h"
 #include "dataobjects/sampleprocessors.h"
+#include "dataobjects/samplerows.h"
 
-#include <bit>
+#include <array>
 #include <cstdint>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace quillomard
 {
@@ -56,101 +54,47 @@ private:
     unsigned char m_alphaOtherwise;
 };
 
-// Luminance of 4-byte samples whose blue, green, red are bytes 0 to 2, into
-// one byte of each destination sample, with every result the one of
-// CopyConverter_B8G8R8_To_L8 (exact products and sum, rounded to single
-// precision, + 0.5, cut).
-//
-// The converter's sum is exact: each weight is an integer times 2^-27 (blue
-// 2^-27, green 2^-24, red 2^-25 by their exponents), so the sum is S x 2^-27
-// with S = b Wb + g Wg + r Wr an integer below 2^35. Four samples at a time
-// in 32-bit lanes: each weight is split into a high and a low part of 13 bits,
-// so S = Sh x 2^13 + Sl with both parts below 2^23 (16-bit multiply-adds).
-// Each part converts to single precision exactly and the one addition rounds
-// S as the converter does. Adding 0.5 in single precision and cutting gives
-// the same integer as in double precision: the sum's granularity divides 0.5,
-// and where the addition reaches the next binade no integer lies in between.
-// Its clamp is left out: the weights sum to 1.0000000075, so the sum stays
-// below 255.5.
-void LuminanceOf4ByteSamples(SignalBase& destination, unsigned int destinationLOffset,
-                             const SignalBase& source)
+// Byte maps of 4-byte words (sample_bytes::MapWordBytes).
+using WordMap = std::array<signed char, 4>;
+constexpr WordMap c_reversed = {3, 2, 1, 0};
+constexpr WordMap c_pairsReversed = {1, 0, 3, 2}; // two 2-byte samples
+
+// Bytes a and b of a word exchanged.
+WordMap Exchanged(unsigned int a, unsigned int b)
 {
-    const unsigned int count = destination.GetNumSamples();
-    const std::size_t destinationStride = destination.GetSampleByteSize();
-    unsigned char* const to = destination.GetSamplesB() + destinationLOffset;
-    const unsigned char* const from = source.GetSamplesB();
-    unsigned int i = 0;
-#if defined(__SSE2__)
-    // Weight x 2^27 of each channel, from the converter's single-precision
-    // weights.
-    constexpr auto scaled = [](float weight)
+    WordMap from = {0, 1, 2, 3};
+    std::swap(from[a], from[b]);
+    return from;
+}
+
+// The words of destination (whole samples of 2 or 4 bytes) from those of
+// source; an odd last 2-byte sample (c_pairsReversed) by itself.
+void MapWordsOf(SignalBase& destination, const SignalBase& source, const WordMap& from)
+{
+    const std::size_t bytes = destination.GetTotalByteSize();
+    sample_bytes::MapWordBytes(destination.GetSamplesB(), source.GetSamplesB(), bytes / 4,
+                               from.data());
+    if (bytes % 4 != 0)
     {
-        const auto bits = std::bit_cast<std::uint32_t>(weight);
-        const int exponent = static_cast<int>(bits >> 23) - 127;
-        const std::uint32_t mantissa = (bits & 0x7FFFFFu) | 0x800000u;
-        return mantissa << (exponent - 23 + 27);
-    };
-    constexpr std::uint32_t wB = scaled(0.114f);
-    constexpr std::uint32_t wG = scaled(0.587f);
-    constexpr std::uint32_t wR = scaled(0.299f);
-    constexpr auto high = [](std::uint32_t w)
-    {
-        return static_cast<short>(w >> 13);
-    };
-    constexpr auto low = [](std::uint32_t w)
-    {
-        return static_cast<short>(w & 0x1FFF);
-    };
-    static_assert((wB | wG | wR) < (1u << 28) && high(wG) > 0 && high(wG) < 0x7FFF);
-    // Lanes of one unpacked sample: blue, green, red, alpha (weight 0).
-    const __m128i weightsHigh =
-        _mm_setr_epi16(high(wB), high(wG), high(wR), 0, high(wB), high(wG), high(wR), 0);
-    const __m128i weightsLow =
-        _mm_setr_epi16(low(wB), low(wG), low(wR), 0, low(wB), low(wG), low(wR), 0);
-    const __m128i zero = _mm_setzero_si128();
-    const __m128 scaleHigh = _mm_set1_ps(0x1p-14f);
-    const __m128 scaleLow = _mm_set1_ps(0x1p-27f);
-    const __m128 half = _mm_set1_ps(0.5f);
-    // Per sample: the sum of its two multiply-add lanes.
-    const auto sums = [](__m128i first, __m128i second)
-    {
-        const __m128 a = _mm_castsi128_ps(first);
-        const __m128 b = _mm_castsi128_ps(second);
-        return _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))),
-                             _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))));
-    };
-    for (; i + 4 <= count; i += 4)
-    {
-        const __m128i samples =
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + std::size_t{i} * 4));
-        const __m128i first = _mm_unpacklo_epi8(samples, zero);
-        const __m128i second = _mm_unpackhi_epi8(samples, zero);
-        const __m128i sumHigh =
-            sums(_mm_madd_epi16(first, weightsHigh), _mm_madd_epi16(second, weightsHigh));
-        const __m128i sumLow =
-            sums(_mm_madd_epi16(first, weightsLow), _mm_madd_epi16(second, weightsLow));
-        // Both parts convert exactly, so their sum is S rounded once to
-        // single precision, already scaled by 2^-27.
-        const __m128 sum = _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(sumHigh), scaleHigh),
-                                      _mm_mul_ps(_mm_cvtepi32_ps(sumLow), scaleLow));
-        const __m128i words = _mm_cvttps_epi32(_mm_add_ps(sum, half));
-        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(words, words), words);
-        const auto four = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
-        unsigned char* const d = to + i * destinationStride;
-        if (destinationStride == 1)
-        {
-            std::memcpy(d, &four, 4);
-        }
-        else
-        {
-            for (unsigned int lane = 0; lane < 4; ++lane)
-                d[lane * destinationStride] = static_cast<unsigned char>(four >> (8 * lane));
-        }
+        unsigned char* const last = destination.GetSamplesB() + bytes - 2;
+        const unsigned char* const pair = source.GetSamplesB() + bytes - 2;
+        const unsigned char low = pair[from[0]];
+        const unsigned char high = pair[from[1]];
+        last[0] = low;
+        last[1] = high;
     }
-#endif
-    CopyConverter_B8G8R8_To_L8 converter;
-    for (; i < count; ++i)
-        converter.Process(to + i * destinationStride, from + std::size_t{i} * 4);
+}
+
+// Every sample of the signal takes the pattern's bits.
+void FillSamples(SignalBase& signal, const sample_rows::SamplePattern& pattern)
+{
+    if (unsigned char* const samples = SamplesToProcess(signal))
+        sample_rows::Fill(samples, signal.GetNumSamples(), pattern);
+}
+
+sample_rows::SamplePattern PatternOf(const SignalBase& signal)
+{
+    return sample_rows::SamplePattern{signal.GetSampleByteSize(), {}, {}};
 }
 
 #define QM_CHECK_SAMPLE_COUNTS(ok, destination, source)                                            \
@@ -169,29 +113,43 @@ bool CheckConverterSizes(const SignalBase& destination, unsigned int destination
     return ok;
 }
 
+// Whole runs where the converter takes them (the sizes are its own, so the
+// samples lie back to back), else sample by sample through the 1-D loop.
 template <typename Converter>
 void Convert(SignalBase& destination, unsigned int destinationSize, const SignalBase& source,
              unsigned int sourceSize)
 {
-    if (CheckConverterSizes(destination, destinationSize, source, sourceSize))
-        ApplyDstSrc(Converter(), destination, 0, source, 0);
+    if (!CheckConverterSizes(destination, destinationSize, source, sourceSize))
+        return;
+    Converter converter;
+    if constexpr (requires { converter.ProcessRun(nullptr, nullptr, 0u); })
+    {
+        if (destination.GetSamplesB() != nullptr && source.GetSamplesB() != nullptr)
+            return converter.ProcessRun(destination.GetSamplesB(), source.GetSamplesB(),
+                                        destination.GetNumSamples());
+    }
+    ApplyDstSrc(converter, destination, 0, source, 0);
 }
 
 } // namespace
 
 void ProcessSamples_FlipByteOrder(Signal<Sample16>& signal)
 {
-    ApplyInPlace(Process_FlipOrder2<unsigned char>(), signal, 0);
+    ProcessSamples_FlipByteOrder(static_cast<SignalBase&>(signal));
 }
 
 void ProcessSamples_FlipByteOrder(Signal<Sample32>& signal)
 {
-    ApplyInPlace(Process_FlipOrder4<unsigned char>(), signal, 0);
+    ProcessSamples_FlipByteOrder(static_cast<SignalBase&>(signal));
 }
 
+// Samples of 2 and 4 bytes a word at a time (a word holds two 2-byte ones).
 void ProcessSamples_FlipByteOrder(SignalBase& signal)
 {
-    ApplyInPlace(Process_FlipOrderN<unsigned char>(signal.GetSampleByteSize()), signal, 0);
+    const unsigned int size = signal.GetSampleByteSize();
+    if ((size == 2 || size == 4) && signal.GetSamplesB() != nullptr)
+        return MapWordsOf(signal, signal, size == 4 ? c_reversed : c_pairsReversed);
+    ApplyInPlace(Process_FlipOrderN<unsigned char>(size), signal, 0);
 }
 
 void ProcessSamples_3BytesFlipByteOrder(SignalBase& signal, unsigned int tripletOffset)
@@ -199,8 +157,11 @@ void ProcessSamples_3BytesFlipByteOrder(SignalBase& signal, unsigned int triplet
     bool ok = true;
     QM_CHECK_PRECONDITION(ok, IsTripletInSample(tripletOffset, signal.GetSampleByteSize()),
                           "Triplet-offset out of range.");
-    if (ok)
-        ApplyInPlace(Process_FlipOrder3<unsigned char>(), signal, tripletOffset);
+    if (!ok)
+        return;
+    if (signal.GetSampleByteSize() == 4 && signal.GetSamplesB() != nullptr)
+        return MapWordsOf(signal, signal, Exchanged(tripletOffset, tripletOffset + 2));
+    ApplyInPlace(Process_FlipOrder3<unsigned char>(), signal, tripletOffset);
 }
 
 void ProcessSamples_SwapBytes(SignalBase& signal, unsigned int byteOffset1,
@@ -215,12 +176,15 @@ void ProcessSamples_SwapBytes(SignalBase& signal, unsigned int byteOffset1,
         return;
     const unsigned int lower = byteOffset1 < byteOffset2 ? byteOffset1 : byteOffset2;
     const unsigned int upper = byteOffset1 < byteOffset2 ? byteOffset2 : byteOffset1;
+    if (signal.GetSampleByteSize() == 4 && signal.GetSamplesB() != nullptr)
+        return MapWordsOf(signal, signal, Exchanged(lower, upper));
     ApplyInPlace(Process_Swap1<unsigned char>(upper - lower), signal, lower);
 }
 
 void ProcessSamples_Clear(SignalBase& signal)
 {
-    ApplyInPlace(Process_FillN<unsigned char>(signal.GetSampleByteSize(), 0), signal, 0);
+    if (unsigned char* const samples = SamplesToProcess(signal))
+        std::memset(samples, 0, signal.GetTotalByteSize());
 }
 
 void ProcessSamples_Fill1Byte(SignalBase& signal, unsigned int byteOffset, unsigned char value)
@@ -229,13 +193,15 @@ void ProcessSamples_Fill1Byte(SignalBase& signal, unsigned int byteOffset, unsig
     QM_CHECK_PRECONDITION(ok, IsByteInSample(byteOffset, signal.GetSampleByteSize()),
                           "Byte-offset out of range.");
     if (ok)
-        ApplyInPlace(Process_Fill1<unsigned char>(value), signal, byteOffset);
+        FillSamples(signal, sample_rows::SamplePattern::Bytes(signal.GetSampleByteSize(),
+                                                              byteOffset, &value, 1));
 }
 
+// Every byte of every sample, in one pass.
 void ProcessSamples_FillNBytes(SignalBase& signal, unsigned char value)
 {
-    for (unsigned int i = 0; i < signal.GetSampleByteSize(); ++i)
-        ProcessSamples_Fill1Byte(signal, i, value);
+    if (unsigned char* const samples = SamplesToProcess(signal))
+        std::memset(samples, value, signal.GetTotalByteSize());
 }
 
 void ProcessSamples_Fill3Bytes(SignalBase& signal, unsigned int tripletOffset, unsigned char b0,
@@ -244,8 +210,10 @@ void ProcessSamples_Fill3Bytes(SignalBase& signal, unsigned int tripletOffset, u
     bool ok = true;
     QM_CHECK_PRECONDITION(ok, IsTripletInSample(tripletOffset, signal.GetSampleByteSize()),
                           "Triplet-offset out of range.");
+    const unsigned char bytes[3] = {b0, b1, b2};
     if (ok)
-        ApplyInPlace(Process_Fill3<unsigned char>(b0, b1, b2), signal, tripletOffset);
+        FillSamples(signal, sample_rows::SamplePattern::Bytes(signal.GetSampleByteSize(),
+                                                              tripletOffset, bytes, 3));
 }
 
 void ProcessSamples_Fill1Nibble(SignalBase& signal, unsigned int byteOffset, bool highNibble,
@@ -256,10 +224,13 @@ void ProcessSamples_Fill1Nibble(SignalBase& signal, unsigned int byteOffset, boo
                           "Byte-offset out of range.");
     if (!ok)
         return;
+    sample_rows::SamplePattern pattern = PatternOf(signal);
+    const auto nibble = static_cast<unsigned char>(value & 0x0F);
     if (highNibble)
-        ApplyInPlace(Process_Fill1NibbleHigh(value), signal, byteOffset);
+        pattern.SetBits(byteOffset, static_cast<unsigned char>(nibble << 4), 0xF0);
     else
-        ApplyInPlace(Process_Fill1NibbleLow(value), signal, byteOffset);
+        pattern.SetBits(byteOffset, nibble, 0x0F);
+    FillSamples(signal, pattern);
 }
 
 void ProcessSamples_Fill1Nibble_MapValueRange(SignalBase& signal, unsigned int byteOffset,
@@ -274,16 +245,27 @@ void ProcessSamples_FillBits_UShort(SignalBase& signal, unsigned short value, un
 {
     bool ok = true;
     QM_CHECK_PRECONDITION(ok, signal.GetSampleByteSize() == 2, "Invalid target-sample-size.");
-    if (ok)
-        ApplyInPlace(Process_FillBits<unsigned short>(value, mask, shift), signal, 0);
+    if (!ok)
+        return;
+    // The field of the little-endian word, byte by byte (none past bit 15).
+    const unsigned int field = shift < 16 ? static_cast<unsigned int>(mask) << shift : 0;
+    const unsigned int bits = shift < 16 ? static_cast<unsigned int>(value & mask) << shift : 0;
+    sample_rows::SamplePattern pattern = PatternOf(signal);
+    for (unsigned int k = 0; k < 2; ++k)
+        pattern.SetBits(k, static_cast<unsigned char>(bits >> (8 * k)),
+                        static_cast<unsigned char>(field >> (8 * k)));
+    FillSamples(signal, pattern);
 }
 
 void ProcessSamples_AlphaFromColorKey(SignalBase& signal, color4b key, unsigned char alphaIfKey,
                                       unsigned char alphaOtherwise)
 {
-    if (signal.GetSampleByteSize() == 4)
-        ApplyInPlace(Process_AlphaFromColorKey_A8R8G8B8(key, alphaIfKey, alphaOtherwise), signal,
-                     0);
+    if (signal.GetSampleByteSize() != 4)
+        return;
+    if (unsigned char* const samples = SamplesToProcess(signal))
+        sample_bytes::AlphaFromColourKey(samples, signal.GetNumSamples(),
+                                         {key.blue, key.green, key.red}, alphaIfKey,
+                                         alphaOtherwise);
 }
 
 void CopySamples(SignalBase& destination, const SignalBase& source)
@@ -321,6 +303,9 @@ void CopySamples_NBytes(SignalBase& destination, unsigned int destinationByteOff
                              sourceByteOffset < destinationByteOffset + numBytes;
     if (overlapping)
         ApplyDstSrc(Move_N(numBytes), destination, destinationByteOffset, source, sourceByteOffset);
+    else if (numBytes == 1 && to != nullptr && from != nullptr)
+        sample_bytes::CopyByte(to + destinationByteOffset, destinationSize, from + sourceByteOffset,
+                               sourceSize, destination.GetNumSamples());
     else if (numBytes == 1)
         ApplyDstSrc(Copy_1<unsigned char>(), destination, destinationByteOffset, source,
                     sourceByteOffset);
@@ -333,7 +318,9 @@ void CopySamples_FlippedByteOrder(Signal<Sample16>& destination, const Signal<Sa
 {
     bool ok = true;
     QM_CHECK_SAMPLE_COUNTS(ok, destination, source);
-    if (ok)
+    if (ok && destination.GetSamplesB() != nullptr && source.GetSamplesB() != nullptr)
+        MapWordsOf(destination, source, c_pairsReversed);
+    else if (ok)
         ApplyDstSrc(Copy_FlippedOrder2<unsigned char>(), destination, 0, source, 0);
 }
 
@@ -341,7 +328,9 @@ void CopySamples_FlippedByteOrder(Signal<Sample32>& destination, const Signal<Sa
 {
     bool ok = true;
     QM_CHECK_SAMPLE_COUNTS(ok, destination, source);
-    if (ok)
+    if (ok && destination.GetSamplesB() != nullptr && source.GetSamplesB() != nullptr)
+        MapWordsOf(destination, source, c_reversed);
+    else if (ok)
         ApplyDstSrc(Copy_FlippedOrder4<unsigned char>(), destination, 0, source, 0);
 }
 
@@ -356,9 +345,16 @@ void CopySamples_3BytesFlippedByteOrder(SignalBase& destination,
         "Destination-triplet-offset out of range.");
     QM_CHECK_PRECONDITION(ok, IsTripletInSample(sourceTripletOffset, source.GetSampleByteSize()),
                           "Source-triplet-offset out of range.");
-    if (ok)
-        ApplyDstSrc(Copy_FlippedOrder3<unsigned char>(), destination, destinationTripletOffset,
-                    source, sourceTripletOffset);
+    if (!ok)
+        return;
+    // Triplets at the start of 4-byte samples of distinct signals: byte 3 stays.
+    if (destination.GetSampleByteSize() == 4 && source.GetSampleByteSize() == 4 &&
+        destinationTripletOffset == 0 && sourceTripletOffset == 0 &&
+        destination.GetSamplesB() != source.GetSamplesB() && destination.GetSamplesB() != nullptr &&
+        source.GetSamplesB() != nullptr)
+        return MapWordsOf(destination, source, WordMap{2, 1, 0, -1});
+    ApplyDstSrc(Copy_FlippedOrder3<unsigned char>(), destination, destinationTripletOffset, source,
+                sourceTripletOffset);
 }
 
 void CopySamples_3BytesBGRTo1ByteL(SignalBase& destination, unsigned int destinationLOffset,
@@ -373,7 +369,9 @@ void CopySamples_3BytesBGRTo1ByteL(SignalBase& destination, unsigned int destina
     if (!ok)
         return;
     if (source.GetSampleByteSize() == 4 && sourceBGROffset == 0 && source.GetSamplesB() != nullptr)
-        LuminanceOf4ByteSamples(destination, destinationLOffset, source);
+        sample_bytes::Luminance(destination.GetSamplesB() + destinationLOffset,
+                                destination.GetSampleByteSize(), source.GetSamplesB(),
+                                destination.GetNumSamples());
     else
         ApplyDstSrc(CopyConverter_B8G8R8_To_L8(), destination, destinationLOffset, source,
                     sourceBGROffset);
@@ -389,7 +387,13 @@ void CopySamples_1ByteLTo3BytesBGR(SignalBase& destination, unsigned int destina
     QM_CHECK_PRECONDITION(ok,
                           IsTripletInSample(destinationBGROffset, destination.GetSampleByteSize()),
                           "Destination-BGR-offset out of range.");
-    if (ok)
+    if (!ok)
+        return;
+    if (destination.GetSampleByteSize() == 4 && destinationBGROffset == 0 &&
+        destination.GetSamplesB() != nullptr && source.GetSamplesB() != nullptr)
+        sample_bytes::SpreadByte(destination.GetSamplesB(), source.GetSamplesB() + sourceLOffset,
+                                 source.GetSampleByteSize(), destination.GetNumSamples());
+    else
         ApplyDstSrc(CopyConverter_L8_To_B8G8R8(), destination, destinationBGROffset, source,
                     sourceLOffset);
 }

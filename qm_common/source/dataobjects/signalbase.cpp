@@ -18,6 +18,24 @@ template class Signal<Sample64>;
 template class Signal<Sample96>;
 template class Signal<Sample128>;
 
+namespace
+{
+
+// Whether new owned storage of the thread is left uncleared.
+thread_local bool t_unclearedStorage = false;
+
+} // namespace
+
+UnclearedStorageSentry::UnclearedStorageSentry() : m_previous(t_unclearedStorage)
+{
+    t_unclearedStorage = true;
+}
+
+UnclearedStorageSentry::~UnclearedStorageSentry()
+{
+    t_unclearedStorage = m_previous;
+}
+
 SignalBase::SignalBase(unsigned int sampleByteSize) : m_sampleByteSize(sampleByteSize)
 {
     ASSERT(sampleByteSize > 0, "Invalid sample-byte-size.");
@@ -60,9 +78,11 @@ void SignalBase::AllocateStorage(unsigned int numSamples, unsigned char* externa
     }
     else if (totalByteSize != 0)
     {
-        // New storage starts defined, so no heap contents reach a file or a texture.
+        // New storage starts defined, so no heap contents reach a file or a
+        // texture, unless its user is about to write all of it.
         m_samples = static_cast<unsigned char*>(::operator new(totalByteSize));
-        std::memset(m_samples, 0, totalByteSize);
+        if (!t_unclearedStorage)
+            std::memset(m_samples, 0, totalByteSize);
     }
     m_numSamples = numSamples;
     m_totalByteSize = totalByteSize;

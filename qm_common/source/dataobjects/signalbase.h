@@ -107,6 +107,20 @@ private:
     unsigned char* m_samples = nullptr;
 };
 
+// While one lives, owned storage that containers allocate on the calling
+// thread starts with undefined contents instead of zeros: for storage whose
+// user writes every byte before anything reads it (a mipmap level made in
+// one pass, a copy of a whole block), which need not be written twice.
+class UnclearedStorageSentry : public NoCopy
+{
+public:
+    UnclearedStorageSentry();
+    ~UnclearedStorageSentry();
+
+private:
+    bool m_previous;
+};
+
 // Storage class: owns a block of samples of sizeof(T) bytes.
 template <typename T>
 class Signal : public virtual SignalBase

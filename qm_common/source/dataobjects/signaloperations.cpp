@@ -5,6 +5,7 @@
 #include "dataobjects/inplaceprocessors.h"
 #include "dataobjects/operationsupport.h"
 #include "dataobjects/sampleprocessors.h"
+#include "dataobjects/samplerows.h"
 #include "mathtools/scalar.h"
 
 #include <cstdint>
@@ -39,12 +40,6 @@ struct SignalForm
                        SignalBase& destination, const SignalBase& source)
     {
         handler.Handle(destination, source);
-    }
-
-    template <typename P>
-    static void Nearest(P& copier, SignalBase& destination, const SignalBase& source)
-    {
-        ResampleElements1D_Nearest(copier, destination, source);
     }
 
     template <typename P>
@@ -106,7 +101,11 @@ constexpr ComponentPlace g_blue[] = {
     {e_sf_A8R8G8B8, ComponentPlace::e_byte, 0, 0, 0},
 };
 
-bool FillComponent(SignalBase& signal, std::span<const ComponentPlace> places, unsigned char value)
+// Adds the component's bits for value to the pattern; false when the
+// signal's format has no such component. Packed fields take the value's top
+// bits.
+bool AddComponent(sample_rows::SamplePattern& pattern, const SignalBase& signal,
+                  std::span<const ComponentPlace> places, unsigned char value)
 {
     for (const ComponentPlace& place : places)
     {
@@ -115,27 +114,70 @@ bool FillComponent(SignalBase& signal, std::span<const ComponentPlace> places, u
         switch (place.kind)
         {
         case ComponentPlace::e_byte:
-            ProcessSamples_Fill1Byte(signal, place.position, value);
+            pattern.SetBits(place.position, value, 0xFF);
             break;
         case ComponentPlace::e_highNibble:
+            pattern.SetBits(place.position, static_cast<unsigned char>(value & 0xF0), 0xF0);
+            break;
         case ComponentPlace::e_lowNibble:
-            ProcessSamples_Fill1Nibble_MapValueRange(
-                signal, place.position, place.kind == ComponentPlace::e_highNibble, value);
+            pattern.SetBits(place.position, static_cast<unsigned char>(value >> 4), 0x0F);
             break;
         case ComponentPlace::e_bits:
-            ProcessSamples_FillBits_UShort(signal,
-                                           static_cast<unsigned short>(value >> place.narrow),
-                                           place.mask, place.position);
+        {
+            // A field of the little-endian 16-bit word, byte by byte.
+            const unsigned int field = static_cast<unsigned int>(place.mask) << place.position;
+            const unsigned int bits =
+                (static_cast<unsigned int>(value >> place.narrow) & place.mask) << place.position;
+            for (unsigned int k = 0; k < 2; ++k)
+                pattern.SetBits(k, static_cast<unsigned char>(bits >> (8 * k)),
+                                static_cast<unsigned char>(field >> (8 * k)));
             break;
+        }
         }
         return true;
     }
     return false;
 }
 
-bool IsPacked16(eSampleFormat format)
+constexpr int c_kept = sample_rows::ThresholdRule::c_kept;
+
+// The rule over numBytes bytes from byteOffset of every sample (a single
+// byte's offset checked here).
+void FilterBytes(SignalBase& signal, unsigned int byteOffset, unsigned int numBytes,
+                 const sample_rows::ThresholdRule& rule)
 {
-    return format == e_sf_A4R4G4B4 || format == e_sf_A1R5G5B5;
+    bool ok = true;
+    if (numBytes == 1)
+        QM_CHECK_PRECONDITION(ok, IsByteInSample(byteOffset, signal.GetSampleByteSize()),
+                              "Byte-offset out of range.");
+    if (!ok)
+        return;
+    sample_rows::SamplePattern bytes{signal.GetSampleByteSize(), {}, {}};
+    for (unsigned int k = byteOffset; k < byteOffset + numBytes; ++k)
+        bytes.SetBits(k, 0, 0xFF);
+    if (unsigned char* const samples = SamplesToProcess(signal))
+        sample_rows::Threshold(samples, signal.GetNumSamples(), bytes, rule);
+}
+
+struct ComponentValue
+{
+    std::span<const ComponentPlace> places;
+    unsigned char value;
+};
+
+// Writes all the components in one pass over the samples; nothing when the
+// format lacks one of them.
+bool FillComponents(SignalBase& signal, std::initializer_list<ComponentValue> components)
+{
+    sample_rows::SamplePattern pattern{signal.GetSampleByteSize(), {}, {}};
+    for (const ComponentValue& component : components)
+    {
+        if (!AddComponent(pattern, signal, component.places, component.value))
+            return false;
+    }
+    if (unsigned char* const samples = SamplesToProcess(signal))
+        sample_rows::Fill(samples, signal.GetNumSamples(), pattern);
+    return true;
 }
 
 // Resample1D's packed forms: its checks have passed, so the packed checks are
@@ -151,10 +193,8 @@ void ResampleLinearPacked(SignalBase& destination, const SignalBase& source)
 
 SignalBase* ManufactureSignal(eSampleFormat format, unsigned int numSamples)
 {
-    SignalBase* const signal = NewContainer<SignalBase, Signal>(format, numSamples);
-    if (signal != nullptr)
-        FillAll(*signal, 0);
-    return signal;
+    // New storage starts zeroed (SignalBase).
+    return NewContainer<SignalBase, Signal>(format, numSamples);
 }
 
 SignalBase* CloneSignal(const SignalBase& source)
@@ -291,68 +331,48 @@ void Resample1D_Linear_PackedSample_UShort1555(SignalBase& destination, const Si
 
 void FlipSamples(SignalBase& signal)
 {
-    const unsigned int numSamples = signal.GetNumSamples();
-    if (numSamples < 2)
-        return;
-    const unsigned int sampleByteSize = signal.GetSampleByteSize();
-    const auto stride = static_cast<std::int32_t>(sampleByteSize);
-    unsigned char* const first = signal.GetSamplesB();
-    unsigned char* const last = first + std::size_t{numSamples - 1} * sampleByteSize;
-    Swap_N<unsigned char> swapper(sampleByteSize);
-    ApplyElementProcessor1D(swapper, numSamples / 2, {first, stride}, {last, -stride});
+    sample_rows::Mirror(SampleBlockOf(signal), sample_rows::eAxis::e_columns);
 }
 
 bool Fill_Luminance(SignalBase& signal, unsigned char value)
 {
-    return FillComponent(signal, g_luminance, value);
+    return FillComponents(signal, {{g_luminance, value}});
 }
 
 bool Fill_Alpha(SignalBase& signal, unsigned char value)
 {
-    return FillComponent(signal, g_alpha, value);
+    return FillComponents(signal, {{g_alpha, value}});
 }
 
 bool Fill_Red(SignalBase& signal, unsigned char value)
 {
-    return FillComponent(signal, g_red, value);
+    return FillComponents(signal, {{g_red, value}});
 }
 
 bool Fill_Green(SignalBase& signal, unsigned char value)
 {
-    return FillComponent(signal, g_green, value);
+    return FillComponents(signal, {{g_green, value}});
 }
 
 bool Fill_Blue(SignalBase& signal, unsigned char value)
 {
-    return FillComponent(signal, g_blue, value);
+    return FillComponents(signal, {{g_blue, value}});
 }
 
+// The formats with red, green and blue have them in the tables.
 bool Fill_RGB(SignalBase& signal, color4b colour)
 {
-    const eSampleFormat format = signal.GetSampleFormat();
-    if (IsPacked16(format))
-    {
-        Fill_Red(signal, colour.red);
-        Fill_Green(signal, colour.green);
-        Fill_Blue(signal, colour.blue);
-        return true;
-    }
-    if (format == e_sf_X8R8G8B8 || format == e_sf_A8R8G8B8)
-    {
-        ProcessSamples_Fill3Bytes(signal, 0, colour.blue, colour.green, colour.red);
-        return true;
-    }
-    return false;
+    return FillComponents(signal,
+                          {{g_red, colour.red}, {g_green, colour.green}, {g_blue, colour.blue}});
 }
 
+// X8R8G8B8 has no alpha to fill; the other formats with colours have.
 bool Fill_ARGB(SignalBase& signal, color4b colour)
 {
-    const eSampleFormat format = signal.GetSampleFormat();
-    if (!IsPacked16(format) && format != e_sf_A8R8G8B8)
-        return false;
-    Fill_RGB(signal, colour);
-    Fill_Alpha(signal, colour.alpha);
-    return true;
+    return FillComponents(signal, {{g_red, colour.red},
+                                   {g_green, colour.green},
+                                   {g_blue, colour.blue},
+                                   {g_alpha, colour.alpha}});
 }
 
 bool GradientFill(SignalBase& signal, const color4f& from, const color4f& to,
@@ -393,38 +413,23 @@ bool GradientFill(SignalBase& signal, const color4f& from, const color4f& to,
 void HighPassFilter(SignalBase& signal, unsigned int byteOffset, unsigned char threshold,
                     unsigned char valueIfEqual, unsigned char valueIfBelow)
 {
-    bool ok = true;
-    QM_CHECK_PRECONDITION(ok, IsByteInSample(byteOffset, signal.GetSampleByteSize()),
-                          "Byte-offset out of range.");
-    if (ok)
-        ApplyInPlace(Process_HighPassFilter<unsigned char>(threshold, valueIfEqual, valueIfBelow),
-                     signal, byteOffset);
+    FilterBytes(signal, byteOffset, 1, {threshold, valueIfBelow, valueIfEqual, c_kept});
 }
 
 void LowPassFilter(SignalBase& signal, unsigned int byteOffset, unsigned char threshold,
                    unsigned char valueIfEqual, unsigned char valueIfAbove)
 {
-    bool ok = true;
-    QM_CHECK_PRECONDITION(ok, IsByteInSample(byteOffset, signal.GetSampleByteSize()),
-                          "Byte-offset out of range.");
-    if (ok)
-        ApplyInPlace(Process_LowPassFilter<unsigned char>(threshold, valueIfEqual, valueIfAbove),
-                     signal, byteOffset);
+    FilterBytes(signal, byteOffset, 1, {threshold, c_kept, valueIfEqual, valueIfAbove});
 }
 
 void ThresholdSegmentation(SignalBase& signal, unsigned int byteOffset, unsigned char threshold,
                            unsigned char valueIfBelow, unsigned char valueIfEqual,
                            unsigned char valueIfAbove)
 {
-    bool ok = true;
-    QM_CHECK_PRECONDITION(ok, IsByteInSample(byteOffset, signal.GetSampleByteSize()),
-                          "Byte-offset out of range.");
-    if (ok)
-        ApplyInPlace(Process_ThresholdSegmentation<unsigned char>(threshold, valueIfBelow,
-                                                                  valueIfEqual, valueIfAbove),
-                     signal, byteOffset);
+    FilterBytes(signal, byteOffset, 1, {threshold, valueIfBelow, valueIfEqual, valueIfAbove});
 }
 
+// One pass over all the bytes: each byte is filtered by itself.
 void ThresholdSegmentationNBytes(SignalBase& signal, unsigned int byteOffset, unsigned int numBytes,
                                  unsigned char threshold, unsigned char valueIfBelow,
                                  unsigned char valueIfEqual, unsigned char valueIfAbove)
@@ -435,18 +440,21 @@ void ThresholdSegmentationNBytes(SignalBase& signal, unsigned int byteOffset, un
                           "Byte-offset out of range.");
     QM_CHECK_PRECONDITION(ok, IsRunInSample(byteOffset, numBytes, sampleByteSize),
                           "Num-bytes-per-sample out of range.");
-    if (!ok)
-        return;
-    for (unsigned int i = byteOffset; i < byteOffset + numBytes; ++i)
-        ThresholdSegmentation(signal, i, threshold, valueIfBelow, valueIfEqual, valueIfAbove);
+    if (ok && numBytes != 0)
+        FilterBytes(signal, byteOffset, numBytes,
+                    {threshold, valueIfBelow, valueIfEqual, valueIfAbove});
 }
 
 void ProcessSamples_BGRToA_ThresholdBGR(SignalBase& signal)
 {
     if (signal.GetSampleByteSize() < 4)
         return;
-    CopySamples_3BytesBGRTo1ByteL(signal, 3, signal, 0);
-    ThresholdSegmentationNBytes(signal, 0, 3, 0, 0, 0, 255);
+    InCachedRuns(signal, signal,
+                 [](SignalBase& samples, const SignalBase&)
+                 {
+                     CopySamples_3BytesBGRTo1ByteL(samples, 3, samples, 0);
+                     ThresholdSegmentationNBytes(samples, 0, 3, 0, 0, 0, 255);
+                 });
 }
 
 } // namespace quillomard

@@ -7,6 +7,7 @@
 #include "dataobjects/operationsupport.h"
 #include "dataobjects/packedsample.h"
 #include "dataobjects/resamplingloops.h"
+#include "dataobjects/samplerows.h"
 
 #include <cstdint>
 #include <cstring>
@@ -56,12 +57,6 @@ struct VolumeForm
     }
 
     template <typename P>
-    static void Nearest(P& copier, VolumeBase& destination, const VolumeBase& source)
-    {
-        ResampleElements3D_Nearest(copier, destination, source);
-    }
-
-    template <typename P>
     static void Linear(P& interpolator, VolumeBase& destination, const VolumeBase& source,
                        unsigned int byteOffset)
     {
@@ -83,24 +78,13 @@ struct VolumeForm
     }
 };
 
-// Exchanges the elements of the first half of an axis with those of the
-// second half walked backwards from the last element.
-void SwapHalves(VolumeBase& volume, unsigned int layers, unsigned int rows, unsigned int columns,
-                StridedPointer3D first, StridedPointer3D second)
-{
-    Swap_N<unsigned char> swapper(volume.GetSampleByteSize());
-    ApplyElementProcessor3D(swapper, layers, rows, columns, first, second);
-}
-
 } // namespace
 
 VolumeBase* ManufactureVolume(eSampleFormat format, unsigned int layers, unsigned int rows,
                               unsigned int columns)
 {
-    VolumeBase* const volume = NewContainer<VolumeBase, Volume>(format, layers, rows, columns);
-    if (volume != nullptr)
-        FillAll(*volume, 0);
-    return volume;
+    // New storage starts zeroed (SignalBase).
+    return NewContainer<VolumeBase, Volume>(format, layers, rows, columns);
 }
 
 VolumeBase* CloneVolume(const VolumeBase& volume)
@@ -213,35 +197,17 @@ void CopyFromLayer(SignalBase& signal, const VolumeBase& volume, unsigned int la
 
 void FlipLayers(VolumeBase& volume)
 {
-    const unsigned int layers = volume.GetNumLayers();
-    if (layers < 2)
-        return;
-    StridedPointer3D first = Walk(volume.GetSamplesB(), volume);
-    StridedPointer3D last = Walk(volume.SampleB(layers - 1, 0, 0), volume);
-    last.layerStride = -last.layerStride;
-    SwapHalves(volume, layers / 2, volume.GetNumRows(), volume.GetNumColumns(), first, last);
+    sample_rows::Mirror(SampleBlockOf(volume), sample_rows::eAxis::e_layers);
 }
 
 void FlipRows(VolumeBase& volume)
 {
-    const unsigned int rows = volume.GetNumRows();
-    if (rows < 2)
-        return;
-    StridedPointer3D first = Walk(volume.GetSamplesB(), volume);
-    StridedPointer3D last = Walk(volume.SampleB(0, rows - 1, 0), volume);
-    last.rowStride = -last.rowStride;
-    SwapHalves(volume, volume.GetNumLayers(), rows / 2, volume.GetNumColumns(), first, last);
+    sample_rows::Mirror(SampleBlockOf(volume), sample_rows::eAxis::e_rows);
 }
 
 void FlipColumns(VolumeBase& volume)
 {
-    const unsigned int columns = volume.GetNumColumns();
-    if (columns < 2)
-        return;
-    StridedPointer3D first = Walk(volume.GetSamplesB(), volume);
-    StridedPointer3D last = Walk(volume.SampleB(0, 0, columns - 1), volume);
-    last.elementStride = -last.elementStride;
-    SwapHalves(volume, volume.GetNumLayers(), volume.GetNumRows(), columns / 2, first, last);
+    sample_rows::Mirror(SampleBlockOf(volume), sample_rows::eAxis::e_columns);
 }
 
 } // namespace quillomard

@@ -1,0 +1,45 @@
+// The instruction sets the hot sample loops are built for. The library is
+// built for baseline x86-64 (SSE2); a few loops carry further versions for
+// AVX2 and AVX-512 (F, BW, VL, DQ), chosen at run time when the processor
+// has them. Every version gives
+// the same results bit for bit: none uses fused multiply-add or reorders
+// arithmetic, and tests run each version against the same expectations.
+//
+// The path taken is the best the processor offers, or a lower one when the
+// environment variable QM_INSTRUCTION_SET names it at load ("baseline",
+// "avx2" or "avx512"), which compares the versions' speed. Tests switch paths with
+// SelectPath.
+#pragma once
+
+// Regions of a source file compiled for an instruction set. The AVX-512
+// region names the parts that e_avx512 stands for, and silences GCC 12's
+// taking the undefined pass-through operand of some AVX-512 intrinsics for
+// an uninitialised variable.
+#define QM_BEGIN_AVX2_REGION _Pragma("GCC push_options") _Pragma("GCC target(\"avx2\")")
+#define QM_END_AVX2_REGION _Pragma("GCC pop_options")
+#define QM_BEGIN_AVX512_REGION                                                                     \
+    _Pragma("GCC push_options") _Pragma("GCC target(\"avx512f,avx512bw,avx512vl,avx512dq\")")      \
+        _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wmaybe-uninitialized\"")
+#define QM_END_AVX512_REGION _Pragma("GCC diagnostic pop") _Pragma("GCC pop_options")
+
+namespace quillomard::instruction_sets
+{
+
+enum ePath : unsigned int
+{
+    e_baseline, // x86-64: SSE2
+    e_avx2,
+    e_avx512,
+    e_numPaths,
+};
+
+// The path the sample loops take now.
+ePath ActivePath();
+bool IsSupported(ePath path);
+// Makes path the one taken; false (and nothing changed) when the processor
+// lacks it. For tests and measurements: not to be switched while another
+// thread runs sample operations.
+bool SelectPath(ePath path);
+const char* NameOf(ePath path);
+
+} // namespace quillomard::instruction_sets
