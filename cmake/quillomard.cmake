@@ -59,12 +59,19 @@ set(CMAKE_BUILD_RPATH "$ORIGIN")
 file(RELATIVE_PATH QM_BIN_TO_LIB ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
 
 # ---- Helpers ------------------------------------------------------------------------
-# Common part of the helpers: sources, options, the debug variant's _d name,
-# include folders and links. Sources are the SOURCES given plus every .cpp below
-# each of SOURCE_DIRS (relative to the calling folder). scope (PUBLIC or
-# PRIVATE) says whether INCLUDE_DIRS and LINK reach the target's users.
+# The lists every helper takes: sources (SOURCES, and every .cpp below each of
+# SOURCE_DIRS, relative to the calling folder), include roots (INCLUDE_DIRS)
+# and links (LINK; PRIVATE_LINK only for the target itself).
+set(_QM_LISTS SOURCES SOURCE_DIRS INCLUDE_DIRS LINK PRIVATE_LINK)
+
+# Common part of the helpers, on the lists the calling helper parsed (arg_*):
+# sources, options, the debug variant's _d name, include roots and links.
+# scope (PUBLIC or PRIVATE) says whether INCLUDE_DIRS and LINK reach the
+# target's users.
 function(_qm_setup_target name scope)
-    cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "SOURCES;SOURCE_DIRS;INCLUDE_DIRS;LINK;PRIVATE_LINK")
+    if(arg_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "${name}: unknown arguments ${arg_UNPARSED_ARGUMENTS}")
+    endif()
     set(sources ${arg_SOURCES})
     foreach(dir ${arg_SOURCE_DIRS})
         file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
@@ -83,10 +90,11 @@ endfunction()
 
 # qm_add_library(<name> [SHARED|STATIC|OBJECT] [SOURCES ...] [SOURCE_DIRS ...]
 #                [INCLUDE_DIRS ...] [LINK ...] [PRIVATE_LINK ...] [NO_INSTALL])
-# A shared library by default. INCLUDE_DIRS are the include roots its users
-# get; LINK is what its users link with it, PRIVATE_LINK only for itself.
+# A shared library unless told otherwise. Its users get INCLUDE_DIRS as include
+# roots and LINK linked with it. Static and object libraries are compiled to
+# be folded into shared ones, and are not installed.
 function(qm_add_library name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "SHARED;STATIC;OBJECT;NO_INSTALL" "" "")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "SHARED;STATIC;OBJECT;NO_INSTALL" "" "${_QM_LISTS}")
     set(type SHARED)
     foreach(kind STATIC OBJECT)
         if(arg_${kind})
@@ -94,23 +102,24 @@ function(qm_add_library name)
         endif()
     endforeach()
     add_library(${name} ${type})
-    _qm_setup_target(${name} PUBLIC ${arg_UNPARSED_ARGUMENTS})
+    _qm_setup_target(${name} PUBLIC)
     set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN")
     if(NOT type STREQUAL "SHARED")
-        # Folded into shared libraries.
         set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
     elseif(NOT arg_NO_INSTALL)
         install(TARGETS ${name} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
     endif()
 endfunction()
 
-# qm_add_plugin(<name> [SOURCES ...] [SOURCE_DIRS ...] [LINK ...] [NO_INSTALL])
-# A plug-in file (<name>.so, <name>_d.so) that the kernel loads; it links the
+# qm_add_plugin(<name> [SOURCES ...] [SOURCE_DIRS ...] [INCLUDE_DIRS ...]
+#               [LINK ...] [NO_INSTALL])
+# A plug-in file (<name>.so, <name>_d.so) that the kernel loads. It links the
 # common library and whatever LINK names, and exports only its entry point.
 function(qm_add_plugin name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "NO_INSTALL" "" "LINK")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "NO_INSTALL" "" "${_QM_LISTS}")
     add_library(${name} MODULE)
-    _qm_setup_target(${name} PRIVATE ${arg_UNPARSED_ARGUMENTS} LINK qm_common ${arg_LINK})
+    list(PREPEND arg_LINK qm_common)
+    _qm_setup_target(${name} PRIVATE)
     set_target_properties(${name} PROPERTIES PREFIX "" QM_HIDDEN_SYMBOLS ON
                                              INSTALL_RPATH "$ORIGIN/${QM_BIN_TO_LIB}")
     if(NOT arg_NO_INSTALL)
@@ -122,9 +131,9 @@ endfunction()
 #                [LINK ...] [NO_INSTALL])
 # A program; INCLUDE_DIRS are include roots of its own.
 function(qm_add_program name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "NO_INSTALL" "" "")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "NO_INSTALL" "" "${_QM_LISTS}")
     add_executable(${name})
-    _qm_setup_target(${name} PRIVATE ${arg_UNPARSED_ARGUMENTS})
+    _qm_setup_target(${name} PRIVATE)
     set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN/${QM_BIN_TO_LIB}")
     if(NOT arg_NO_INSTALL)
         install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
