@@ -65,10 +65,11 @@ file(RELATIVE_PATH QM_BIN_TO_LIB ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FU
 set(_QM_LISTS SOURCES SOURCE_DIRS INCLUDE_DIRS LINK PRIVATE_LINK)
 
 # Common part of the helpers, on the lists the calling helper parsed (arg_*):
-# sources, options, the debug variant's _d name, include roots and links.
-# scope (PUBLIC or PRIVATE) says whether INCLUDE_DIRS and LINK reach the
-# target's users.
-function(_qm_setup_target name scope)
+# sources, options, the debug variant's _d name, include roots, links, and the
+# install rule into destination with the run path rpath (none when destination
+# is empty or the helper was given NO_INSTALL). scope (PUBLIC or PRIVATE) says
+# whether INCLUDE_DIRS and LINK reach the target's users.
+function(_qm_setup_target name scope destination rpath)
     if(arg_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "${name}: unknown arguments ${arg_UNPARSED_ARGUMENTS}")
     endif()
@@ -79,63 +80,59 @@ function(_qm_setup_target name scope)
     endforeach()
     target_sources(${name} PRIVATE ${sources})
     target_link_libraries(${name} PRIVATE qm_options)
-    set_target_properties(${name} PROPERTIES DEBUG_POSTFIX _d CXX_EXTENSIONS OFF)
+    set_target_properties(${name} PROPERTIES DEBUG_POSTFIX _d CXX_EXTENSIONS OFF
+                                             INSTALL_RPATH "${rpath}")
     foreach(dir ${arg_INCLUDE_DIRS})
         get_filename_component(dir ${dir} ABSOLUTE)
         target_include_directories(${name} ${scope} $<BUILD_INTERFACE:${dir}>)
     endforeach()
     target_link_libraries(${name} ${scope} ${arg_LINK})
     target_link_libraries(${name} PRIVATE ${arg_PRIVATE_LINK})
+    if(destination AND NOT arg_NO_INSTALL)
+        install(TARGETS ${name} RUNTIME DESTINATION ${destination}
+                                LIBRARY DESTINATION ${destination})
+    endif()
 endfunction()
 
 # qm_add_library(<name> [SHARED|STATIC|OBJECT] [SOURCES ...] [SOURCE_DIRS ...]
 #                [INCLUDE_DIRS ...] [LINK ...] [PRIVATE_LINK ...] [NO_INSTALL])
-# A shared library unless told otherwise. Its users get INCLUDE_DIRS as include
-# roots and LINK linked with it. Static and object libraries are compiled to
-# be folded into shared ones, and are not installed.
+# A shared library unless told otherwise, installed in lib. Its users get
+# INCLUDE_DIRS as include roots and LINK linked with it. Static and object
+# libraries are compiled to be folded into shared ones and are not installed.
 function(qm_add_library name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "SHARED;STATIC;OBJECT;NO_INSTALL" "" "${_QM_LISTS}")
-    set(type SHARED)
-    foreach(kind STATIC OBJECT)
-        if(arg_${kind})
-            set(type ${kind})
+    if(arg_STATIC OR arg_OBJECT)
+        set(type STATIC)
+        if(arg_OBJECT)
+            set(type OBJECT)
         endif()
-    endforeach()
-    add_library(${name} ${type})
-    _qm_setup_target(${name} PUBLIC)
-    set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN")
-    if(NOT type STREQUAL "SHARED")
+        add_library(${name} ${type})
         set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
-    elseif(NOT arg_NO_INSTALL)
-        install(TARGETS ${name} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+        _qm_setup_target(${name} PUBLIC "" "")
+    else()
+        add_library(${name} SHARED)
+        _qm_setup_target(${name} PUBLIC ${CMAKE_INSTALL_LIBDIR} "$ORIGIN")
     endif()
 endfunction()
 
 # qm_add_plugin(<name> [SOURCES ...] [SOURCE_DIRS ...] [INCLUDE_DIRS ...]
 #               [LINK ...] [NO_INSTALL])
-# A plug-in file (<name>.so, <name>_d.so) that the kernel loads. It links the
-# common library and whatever LINK names, and exports only its entry point.
+# A plug-in file (<name>.so, <name>_d.so) that the kernel loads, installed
+# beside the programs. It links the common library and whatever LINK names,
+# and exports only its entry point.
 function(qm_add_plugin name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "NO_INSTALL" "" "${_QM_LISTS}")
     add_library(${name} MODULE)
+    set_target_properties(${name} PROPERTIES PREFIX "" QM_HIDDEN_SYMBOLS ON)
     list(PREPEND arg_LINK qm_common)
-    _qm_setup_target(${name} PRIVATE)
-    set_target_properties(${name} PROPERTIES PREFIX "" QM_HIDDEN_SYMBOLS ON
-                                             INSTALL_RPATH "$ORIGIN/${QM_BIN_TO_LIB}")
-    if(NOT arg_NO_INSTALL)
-        install(TARGETS ${name} LIBRARY DESTINATION ${CMAKE_INSTALL_BINDIR})
-    endif()
+    _qm_setup_target(${name} PRIVATE ${CMAKE_INSTALL_BINDIR} "$ORIGIN/${QM_BIN_TO_LIB}")
 endfunction()
 
 # qm_add_program(<name> [SOURCES ...] [SOURCE_DIRS ...] [INCLUDE_DIRS ...]
 #                [LINK ...] [NO_INSTALL])
-# A program; INCLUDE_DIRS are include roots of its own.
+# A program, installed in bin; INCLUDE_DIRS are include roots of its own.
 function(qm_add_program name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "NO_INSTALL" "" "${_QM_LISTS}")
     add_executable(${name})
-    _qm_setup_target(${name} PRIVATE)
-    set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN/${QM_BIN_TO_LIB}")
-    if(NOT arg_NO_INSTALL)
-        install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    endif()
+    _qm_setup_target(${name} PRIVATE ${CMAKE_INSTALL_BINDIR} "$ORIGIN/${QM_BIN_TO_LIB}")
 endfunction()

@@ -15,7 +15,8 @@ FIXTURE = os.path.join(HERE, "fixtures", "includes")
 
 # (what the change is, file, line added at its top, a line of the report)
 BREAKING = [
-    ("a folder includes one above it (allowed only to hook.cpp)", "lib/source/low/value.h", '#include "high/top.h"',
+    ("a folder includes one above it (allowed only to hook.cpp)", "lib/source/low/value.h",
+     '#include "high/top.h"',
      'lib/source/low/value.h:1: "high/top.h": lib/source/low may not include lib/source/high'),
     ("the bottom folder includes a library", "base/types.h", '#include "low/value.h"',
      'base/types.h:1: "low/value.h": base may not include lib/source/low'),
@@ -33,22 +34,23 @@ BREAKING = [
 class CheckIncludes(unittest.TestCase):
     def setUp(self):
         self.tree = tempfile.mkdtemp()
-        shutil.copytree(FIXTURE, self.tree, dirs_exist_ok=True)
+        self.addCleanup(shutil.rmtree, self.tree)
+        self.fresh_tree()
 
-    def tearDown(self):
-        shutil.rmtree(self.tree)
+    def fresh_tree(self):
+        shutil.copytree(FIXTURE, self.tree, dirs_exist_ok=True)
 
     def run_script(self):
         return subprocess.run(
             [sys.executable, SCRIPT, "--root", self.tree, "--rules", os.path.join(self.tree, "rules.md")],
             capture_output=True, text=True)
 
-    def prepend(self, path, line):
+    def edit(self, path, change):
         path = os.path.join(self.tree, path)
         with open(path, encoding="utf-8") as f:
             text = f.read()
         with open(path, "w", encoding="utf-8") as f:
-            f.write(line + "\n" + text)
+            f.write(change(text))
 
     def test_the_fixture_tree_keeps_its_table(self):
         result = self.run_script()
@@ -58,30 +60,21 @@ class CheckIncludes(unittest.TestCase):
     def test_a_forbidden_include_fails(self):
         for what, path, line, message in BREAKING:
             with self.subTest(what):
-                self.tearDown()
-                self.setUp()
-                self.prepend(path, line)
+                self.fresh_tree()
+                self.edit(path, lambda text: line + "\n" + text)
                 result = self.run_script()
                 self.assertEqual(result.returncode, 1, result.stderr)
                 self.assertIn(message, result.stderr)
 
     def test_an_exception_that_is_no_longer_used_fails(self):
-        path = os.path.join(self.tree, "lib/source/low/hook.cpp")
-        with open(path, encoding="utf-8") as f:
-            text = f.read()
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text.replace('#include "high/top.h"\n', ""))
+        self.edit("lib/source/low/hook.cpp", lambda text: text.replace('#include "high/top.h"\n', ""))
         result = self.run_script()
         self.assertEqual(result.returncode, 1)
         self.assertIn("lib/source/low/hook.cpp: the table allows it to include lib/source/high/top.h",
                       result.stderr)
 
     def test_a_table_naming_an_unknown_folder_is_refused(self):
-        rules = os.path.join(self.tree, "rules.md")
-        with open(rules, encoding="utf-8") as f:
-            text = f.read()
-        with open(rules, "w", encoding="utf-8") as f:
-            f.write(text.replace("| `base` | nothing |", "| `base` | `elsewhere` |"))
+        self.edit("rules.md", lambda text: text.replace("| `base` | nothing |", "| `base` | `elsewhere` |"))
         result = self.run_script()
         self.assertEqual(result.returncode, 2)
         self.assertIn("base may include elsewhere, which is no folder of the table", result.stderr)
