@@ -47,8 +47,10 @@ class CheckIncludes(unittest.TestCase):
 
     def edit(self, path, change):
         path = os.path.join(self.tree, path)
-        with open(path, encoding="utf-8") as f:
-            text = f.read()
+        text = ""
+        if os.path.exists(path):
+            with open(path, encoding="utf-8") as f:
+                text = f.read()
         with open(path, "w", encoding="utf-8") as f:
             f.write(change(text))
 
@@ -72,6 +74,13 @@ class CheckIncludes(unittest.TestCase):
         self.assertEqual(result.returncode, 1)
         self.assertIn("lib/source/low/hook.cpp: the table allows it to include lib/source/high/top.h",
                       result.stderr)
+
+    def test_a_folder_without_a_row_fails(self):
+        os.makedirs(os.path.join(self.tree, "lib/source/extra"))
+        self.edit("lib/source/extra/new.h", lambda text: "#pragma once\n")
+        result = self.run_script()
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("lib/source/extra/new.h: its folder has no row in the table", result.stderr)
 
     def test_a_table_naming_an_unknown_folder_is_refused(self):
         self.edit("rules.md", lambda text: text.replace("| `base` | nothing |", "| `base` | `elsewhere` |"))
