@@ -15,9 +15,13 @@ namespace quillomard
 namespace
 {
 
-const std::string kErrorTextsPlugin = QM_TEST_BINARY_DIR "/bin/plugin_errortexts.so";
-const std::string kApplicationPlugin = QM_TEST_BINARY_DIR "/bin/plugin_application.so";
-const std::string kOtherBuildPlugin = QM_TEST_BINARY_DIR "/bin/plugin_otherbuild.so";
+// Plug-in files carry the variant's suffix (plugin_application_d.so in debug).
+const std::string kErrorTextsPlugin =
+    QM_TEST_BINARY_DIR "/bin/plugin_errortexts" QM_TEST_VARIANT_SUFFIX ".so";
+const std::string kApplicationPlugin =
+    QM_TEST_BINARY_DIR "/bin/plugin_application" QM_TEST_VARIANT_SUFFIX ".so";
+const std::string kOtherBuildPlugin =
+    QM_TEST_BINARY_DIR "/bin/plugin_otherbuild" QM_TEST_VARIANT_SUFFIX ".so";
 
 PluginInfo MakeInfo(ePluginType type, std::uint32_t patch = 0)
 {
