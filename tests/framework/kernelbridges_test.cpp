@@ -36,6 +36,13 @@ std::string Address(const void* p)
 namespace quillomard::gui
 {
 
+Manager::Manager() {}
+Manager::~Manager() {}
+
+// Components that other tests of this program make (an interleaved render
+// area) announce themselves; nothing is kept.
+void Manager::NotifyObjectCreateDelete(Component&, bool) {}
+
 Manager& Manager::Instance()
 {
     static Manager manager;
