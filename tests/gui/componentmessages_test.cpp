@@ -245,6 +245,9 @@ std::vector<Translation> Translations()
 class ComponentMessagesTest : public ::testing::Test
 {
 protected:
+    // Before the test bed: the components left over write to it when the
+    // manager deletes them.
+    testing_support::RecordingComponent::Log log;
     GUITestBed gui;
 };
 
@@ -404,7 +407,6 @@ TEST_F(ComponentMessagesTest, AsAHookAComponentTakesTheInputKindsWithTheirSource
 TEST_F(ComponentMessagesTest, DefaultHandlersAnswerQueriesAndApplyStateMessages)
 {
     Plain& parent = gui.Make<Plain>();
-    testing_support::RecordingComponent::Log log;
     auto& child = gui.Make<testing_support::RecordingComponent>("c", log, &parent);
     auto& grandchild = gui.Make<testing_support::RecordingComponent>("g", log, &child);
 

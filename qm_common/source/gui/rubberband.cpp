@@ -16,13 +16,14 @@ void RubberBand::Begin(const vec2& start)
 {
     if (!RequestMouseCapture())
         return;
-    // At the window's origin, positions relative to the band are window positions.
-    SetPosition(vec2::ZERO);
-    UpdateGeometry(true);
     m_start = start;
     m_areaPosition = start;
     m_areaSize = vec2::ZERO;
+    // At the window's origin, positions relative to the band are window
+    // positions; shown first, since the geometry pass skips hidden components.
+    SetPosition(vec2::ZERO);
     ShowTopLevel(true, true);
+    UpdateGeometry(true);
     SendCommandMessageToTarget();
 }
 
