@@ -9,13 +9,13 @@
 #include "gui/arraylayouter.h"
 #include "gui/component.h"
 #include "gui/manager.h"
+#include "support/guitestbed.h"
 #include "support/testguimanager.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <new>
-#include <vector>
 
 namespace
 {
@@ -70,16 +70,7 @@ namespace
 using namespace quillomard;
 using namespace quillomard::gui;
 
-class Box : public Component
-{
-public:
-    Box(Component* parent, float width, float height)
-    {
-        SetSize(width, height);
-        if (parent != nullptr)
-            AttachTo(*parent);
-    }
-};
+using Box = testing_support::SizedComponent;
 
 struct Tree
 {
@@ -114,47 +105,6 @@ struct Tree
     }
 };
 
-// The deepest visible component hit at the window position; the first in
-// child order among equally deep ones.
-class HitTester
-{
-public:
-    HitTester() { m_stack.reserve(64); }
-
-    const Component* Test(const Component& root, const vec2& position)
-    {
-        const Component* top = nullptr;
-        int topDepth = -1;
-        m_stack.clear();
-        m_stack.push_back({&root, 0});
-        while (!m_stack.empty())
-        {
-            const Marker m = m_stack.back();
-            m_stack.pop_back();
-            if (!m.component->IsVisible())
-                continue;
-            if (m.depth > topDepth &&
-                m.component->HitTest(position - m.component->GetAbsolutePosition()))
-            {
-                top = m.component;
-                topDepth = m.depth;
-            }
-            // Reversed, so children come off the stack in their order.
-            for (unsigned int i = m.component->GetNumChildren(); i-- > 0;)
-                m_stack.push_back({&m.component->GetChild(i), m.depth + 1});
-        }
-        return top;
-    }
-
-private:
-    struct Marker
-    {
-        const Component* component;
-        int depth;
-    };
-    std::vector<Marker> m_stack;
-};
-
 void BM_GeometryPass(benchmark::State& state)
 {
     // The library's own allocations are counted too (building the tree makes
@@ -180,7 +130,8 @@ BENCHMARK(BM_GeometryPass);
 void BM_HitTest(benchmark::State& state)
 {
     Tree tree;
-    HitTester tester;
+    testing_support::TreeHitTest tester;
+    tester.Find(*tree.root, vec2::ZERO);
     // Over the last leaf of the last group of the last panel.
     const Component& leaf = tree.root->GetChild(8).GetChild(9).GetChild(9);
     const vec2 position = leaf.GetAbsolutePosition() + vec2(1, 1);
@@ -188,10 +139,10 @@ void BM_HitTest(benchmark::State& state)
     for (auto _ : state)
     {
         const long before = g_allocations;
-        benchmark::DoNotOptimize(tester.Test(*tree.root, position));
+        benchmark::DoNotOptimize(tester.Find(*tree.root, position));
         mostAllocations = std::max(mostAllocations, g_allocations - before);
     }
-    if (tester.Test(*tree.root, position) != &leaf)
+    if (tester.Find(*tree.root, position) != &leaf)
         state.SkipWithError("the hit test missed the leaf");
     state.counters["components"] = tree.count;
     state.counters["allocations"] = static_cast<double>(mostAllocations);

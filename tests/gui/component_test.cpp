@@ -569,6 +569,45 @@ TEST_F(ComponentTest, HitTestIsTheHalfOpenRectangleRefinedByTheShaderUnlessAGhos
     EXPECT_FALSE(c.HitTest(vec2(1, 1)));
 }
 
+TEST_F(ComponentTest, TreeHitTestSkipsHiddenBranchesAndGhostsButNotDisabledOnes)
+{
+    using testing_support::SizedComponent;
+    auto& window = gui.Make<SizedComponent>(nullptr, 100, 100);
+    auto& hidden = gui.Make<SizedComponent>(&window, 50, 50);
+    auto& underHidden = gui.Make<SizedComponent>(&hidden, 10, 10);
+    auto& disabled = gui.Make<SizedComponent>(&window, 50, 50);
+    auto& ghost = gui.Make<SizedComponent>(&window, 20, 20);
+    auto& inGhost = gui.Make<SizedComponent>(&ghost, 5, 5);
+    auto& outside = gui.Make<SizedComponent>(&window, 10, 10);
+    window.SetPosition(10, 10);
+    disabled.SetPosition(50, 0);
+    ghost.SetPosition(0, 60);
+    outside.SetPosition(150, 0);
+    hidden.SetVisible(false);
+    disabled.SetCanDisable(true);
+    disabled.SetEnabled(false);
+    ghost.SetGhost(true);
+    window.UpdateGeometry(false);
+
+    testing_support::TreeHitTest test;
+    struct Case
+    {
+        vec2 position;
+        const Component* hit;
+    };
+    const Case cases[] = {
+        {{15, 15}, &window}, {{65, 15}, &disabled}, {{11, 71}, &inGhost},
+        {{25, 85}, &window}, {{165, 15}, &outside}, {{5, 5}, nullptr},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(test.Find(window, c.position), c.hit) << c.position.x << "," << c.position.y;
+    hidden.SetVisible(true);
+    window.UpdateGeometry(false);
+    EXPECT_EQ(test.Find(window, vec2(15, 15)), &underHidden);
+    window.SetVisible(false);
+    EXPECT_EQ(test.Find(window, vec2(15, 15)), nullptr);
+}
+
 TEST_F(ComponentTest, ShaderAndCursorNamesAreResolvedAtTheNextSync)
 {
     TestShader& shader = *new TestShader("look");

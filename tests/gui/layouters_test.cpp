@@ -15,16 +15,7 @@ using testing_support::GUITestBed;
 namespace
 {
 
-class Box : public Component
-{
-public:
-    Box(Component* parent, float width, float height)
-    {
-        SetSize(width, height);
-        if (parent != nullptr)
-            AttachTo(*parent);
-    }
-};
+using Box = testing_support::SizedComponent;
 
 std::vector<float> Xs(const Row& row)
 {

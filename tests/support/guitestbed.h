@@ -3,7 +3,8 @@
 // delivered the way the manager's dispatch delivers it. Positions given to
 // the helpers are window positions; receivers get them relative to
 // themselves. Objects that register with the manager (cursors, shaders) are
-// declared after the test bed, so they go before it.
+// declared after the test bed, so they go before it. Beside it: a component
+// of a given size, and the hit test of a tree.
 #pragma once
 
 #include "framework/mouse.h"
@@ -12,9 +13,66 @@
 #include "gui/messages.h"
 
 #include <utility>
+#include <vector>
 
 namespace quillomard::testing_support
 {
+
+// Attached to the parent when one is given.
+class SizedComponent : public gui::Component
+{
+public:
+    using Component::SetCanDisable;
+
+    SizedComponent(gui::Component* parent, float width, float height)
+    {
+        SetSize(width, height);
+        if (parent != nullptr)
+            AttachTo(*parent);
+    }
+};
+
+// The component of a tree at a window position as the manager's hit test
+// picks it (overlays aside): the deepest hit among the visible components,
+// the first in child order among equally deep ones; children are tested
+// whether or not their parent was hit. Its walk stack is kept from call to
+// call, so a test allocates nothing once the stack is large enough.
+class TreeHitTest
+{
+public:
+    const gui::Component* Find(const gui::Component& root, const vec2& position)
+    {
+        const gui::Component* top = nullptr;
+        int topDepth = -1;
+        m_stack.clear();
+        m_stack.push_back({&root, 0});
+        while (!m_stack.empty())
+        {
+            const Marker m = m_stack.back();
+            m_stack.pop_back();
+            if (!m.component->IsVisible())
+                continue;
+            if (m.depth > topDepth &&
+                m.component->HitTest(position - m.component->GetAbsolutePosition()))
+            {
+                top = m.component;
+                topDepth = m.depth;
+            }
+            // Reversed, so the children come off the stack in their order.
+            for (unsigned int i = m.component->GetNumChildren(); i-- > 0;)
+                m_stack.push_back({&m.component->GetChild(i), m.depth + 1});
+        }
+        return top;
+    }
+
+private:
+    struct Marker
+    {
+        const gui::Component* component;
+        int depth;
+    };
+    std::vector<Marker> m_stack;
+};
 
 class GUITestBed
 {

@@ -675,24 +675,23 @@ bool Component::SendMessageToLastChild(Message& message)
 
 bool Component::SendMessageToPreviousSibling(bool wrapToSelf, Message& message)
 {
-    Component* receiver = wrapToSelf ? this : nullptr;
-    if (m_parent != nullptr && m_parent->m_children.size() >= 2)
-    {
-        const WalkableList<Component>& siblings = m_parent->m_children;
-        const std::size_t index = siblings.IndexOf(this);
-        receiver = siblings[index == 0 ? siblings.size() - 1 : index - 1];
-    }
-    return receiver != nullptr && SendMessageTo(*receiver, message);
+    return SendMessageToNeighbour(false, wrapToSelf, message);
 }
 
 bool Component::SendMessageToNextSibling(bool wrapToSelf, Message& message)
+{
+    return SendMessageToNeighbour(true, wrapToSelf, message);
+}
+
+bool Component::SendMessageToNeighbour(bool next, bool wrapToSelf, Message& message)
 {
     Component* receiver = wrapToSelf ? this : nullptr;
     if (m_parent != nullptr && m_parent->m_children.size() >= 2)
     {
         const WalkableList<Component>& siblings = m_parent->m_children;
+        const std::size_t count = siblings.size();
         const std::size_t index = siblings.IndexOf(this);
-        receiver = siblings[index + 1 == siblings.size() ? 0 : index + 1];
+        receiver = siblings[next ? (index + 1) % count : (index + count - 1) % count];
     }
     return receiver != nullptr && SendMessageTo(*receiver, message);
 }

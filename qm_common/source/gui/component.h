@@ -391,6 +391,8 @@ protected:
 
 private:
     void CopySettingsFrom(const Component& other);
+    // The next or the previous sibling, wrapping around.
+    bool SendMessageToNeighbour(bool next, bool wrapToSelf, Message& message);
     // The action on this component, then on its descendants in pre-order.
     template <typename Action>
     void ApplyToBranch(const Action& action);

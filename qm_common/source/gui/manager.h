@@ -82,7 +82,9 @@ public:
     QM_GUI_MANAGER_LINK void Draw();
 
     // Every frame each registered object receives OnTimeDelta; registering
-    // twice keeps one entry, unregistering removes it.
+    // twice keeps one entry, unregistering removes it. The lists are walked
+    // over snapshots (WalkableList), so notified objects may register,
+    // unregister and delete others meanwhile.
     QM_GUI_MANAGER_LINK void TimeNotifyRegister(Component& component, bool enable);
     QM_GUI_MANAGER_LINK void TimeNotifyRegister(BaseShader& shader, bool enable);
     QM_GUI_MANAGER_LINK void TimeNotifyRegister(Cursor& cursor, bool enable);
@@ -311,7 +313,7 @@ public:
     // True while no video renderer is connected.
     QM_GUI_MANAGER_LINK bool IntersectsWindow(Component& component) const;
     // To every component of the all-components list, whatever they answer;
-    // true when any answered true. Walked over a snapshot (ComponentListWalk),
+    // true when any answered true. Walked over a snapshot (WalkableList),
     // so handlers may create and delete components meanwhile.
     QM_GUI_MANAGER_LINK bool BroadcastMessage(Message& message);
     void DumpComponentHierarchy(std::ostream& out, unsigned int indent, bool topLevelOnly,
