@@ -1,4 +1,5 @@
-// A headless GUI for tests: a manager, trees built on the heap (top-level
+// A headless GUI for tests: a manager writing to a log the test can read,
+// trees built on the heap (top-level
 // components left over are deleted with the manager), and mouse input
 // delivered the way the manager's dispatch delivers it. Positions given to
 // the helpers are window positions; receivers get them relative to
@@ -11,7 +12,10 @@
 #include "gui/component.h"
 #include "gui/manager.h"
 #include "gui/messages.h"
+#include "support/testkernel.h"
 
+#include <ostream>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -74,9 +78,27 @@ private:
     std::vector<Marker> m_stack;
 };
 
+// The kernel's console and log streams for the manager's lifetime; later
+// writes go nowhere.
+class GUILogStreams
+{
+public:
+    GUILogStreams() { TestKernel::SetOutputStreams(text, text); }
+    ~GUILogStreams()
+    {
+        static std::ostream nowhere(nullptr);
+        TestKernel::SetOutputStreams(nowhere, nowhere);
+    }
+    GUILogStreams(const GUILogStreams&) = delete;
+    GUILogStreams& operator=(const GUILogStreams&) = delete;
+
+    std::ostringstream text;
+};
+
 class GUITestBed
 {
 public:
+    GUILogStreams log;
     gui::Manager manager;
 
     // A new component on the heap.
