@@ -10,7 +10,6 @@
 #include "gui/component.h"
 #include "gui/manager.h"
 #include "support/guitestbed.h"
-#include "support/testguimanager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -74,6 +73,7 @@ using Box = testing_support::SizedComponent;
 
 struct Tree
 {
+    testing_support::GUILogStreams log;
     Manager manager;
     Component* root = nullptr;
     unsigned int count = 0;

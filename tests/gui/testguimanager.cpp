@@ -1,2 +1,0 @@
-// The GUI tests' stand-in for the manager, defined once for the program.
-#include "support/testguimanager.h"
