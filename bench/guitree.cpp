@@ -3,18 +3,23 @@
 // geometry pass over the whole tree (sizes, layouts, positions, caches), one
 // hit test at a point over a leaf (the deepest hit among the visible
 // components, every visible component tested, as the manager's hit test
-// walks a tree), and the heap allocations of a geometry pass in which nothing
-// changed, counted by this program's replacement of the allocation
-// functions; the pass fails its benchmark when that count is not 0.
+// walks a tree), the manager's sync with nothing recorded, and the manager's
+// draw of every component (each drawn by one shader) through the recording
+// GUI renderer. The heap allocations are counted by this program's
+// replacement of the allocation functions; a geometry pass or a sync without
+// changes fails its benchmark when it allocates.
 #include "gui/arraylayouter.h"
+#include "gui/baseshader.h"
 #include "gui/component.h"
 #include "gui/manager.h"
 #include "support/guitestbed.h"
+#include "support/testvideorenderer.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 namespace
 {
@@ -105,6 +110,83 @@ struct Tree
     }
 };
 
+// Draws nothing and counts what it was asked to draw.
+class CountingShader : public BaseShader
+{
+public:
+    CountingShader() : BaseShader("box") {}
+    mutable long shaded = 0;
+    void Shade(const Component&, Renderer&) const override { ++shaded; }
+};
+
+// The tree, connected to a recording renderer, every component naming the
+// shader, and synchronised once.
+struct DrawnTree : Tree
+{
+    testing_support::TestVideoRenderer renderer;
+    CountingShader* shader = new CountingShader;
+
+    DrawnTree()
+    {
+        manager.ConnectVideoRenderer(renderer);
+        manager.OnWindowResize(1000, 1000);
+        std::vector<Component*> stack{root};
+        while (!stack.empty())
+        {
+            Component* const component = stack.back();
+            stack.pop_back();
+            component->SetShaderName("box");
+            for (unsigned int i = 0; i < component->GetNumChildren(); ++i)
+                stack.push_back(&component->GetChild(i));
+        }
+        manager.SyncObjectStates();
+    }
+    ~DrawnTree() { manager.DisconnectVideoRenderer(); }
+};
+
+// Runs the step once per iteration; reports the component count and the most
+// heap allocations one step made, and answers that number.
+template <typename Step>
+long Measure(benchmark::State& state, unsigned int components, Step step)
+{
+    long mostAllocations = 0;
+    for (auto _ : state)
+    {
+        const long before = g_allocations;
+        step();
+        mostAllocations = std::max(mostAllocations, g_allocations - before);
+    }
+    state.counters["components"] = components;
+    state.counters["allocations"] = static_cast<double>(mostAllocations);
+    return mostAllocations;
+}
+
+void BM_SyncWithoutChanges(benchmark::State& state)
+{
+    DrawnTree tree;
+    if (Measure(state, tree.count, [&] { tree.manager.SyncObjectStates(); }) != 0)
+        state.SkipWithError("a sync without changes allocated");
+}
+BENCHMARK(BM_SyncWithoutChanges);
+
+void BM_Draw(benchmark::State& state)
+{
+    DrawnTree tree;
+    testing_support::RecordingGUIRenderer& recorder = tree.renderer.Recorder();
+    // The recorder's call list reaches its size in the first draw.
+    tree.manager.Draw();
+    tree.shader->shaded = 0;
+    Measure(state, tree.count,
+            [&]
+            {
+                recorder.calls.clear();
+                tree.manager.Draw();
+            });
+    if (tree.shader->shaded != static_cast<long>(tree.count) * state.iterations())
+        state.SkipWithError("not every component was drawn");
+}
+BENCHMARK(BM_Draw);
+
 void BM_GeometryPass(benchmark::State& state)
 {
     // The library's own allocations are counted too (building the tree makes
@@ -113,16 +195,7 @@ void BM_GeometryPass(benchmark::State& state)
     Tree tree;
     if (g_allocations - beforeTree < static_cast<long>(tree.count))
         state.SkipWithError("allocations are not counted");
-    long mostAllocations = 0;
-    for (auto _ : state)
-    {
-        const long before = g_allocations;
-        tree.root->UpdateGeometry(false);
-        mostAllocations = std::max(mostAllocations, g_allocations - before);
-    }
-    state.counters["components"] = tree.count;
-    state.counters["allocations"] = static_cast<double>(mostAllocations);
-    if (mostAllocations != 0)
+    if (Measure(state, tree.count, [&] { tree.root->UpdateGeometry(false); }) != 0)
         state.SkipWithError("a geometry pass without changes allocated");
 }
 BENCHMARK(BM_GeometryPass);
@@ -135,17 +208,10 @@ void BM_HitTest(benchmark::State& state)
     // Over the last leaf of the last group of the last panel.
     const Component& leaf = tree.root->GetChild(8).GetChild(9).GetChild(9);
     const vec2 position = leaf.GetAbsolutePosition() + vec2(1, 1);
-    long mostAllocations = 0;
-    for (auto _ : state)
-    {
-        const long before = g_allocations;
-        benchmark::DoNotOptimize(tester.Find(*tree.root, position));
-        mostAllocations = std::max(mostAllocations, g_allocations - before);
-    }
+    Measure(state, tree.count,
+            [&] { benchmark::DoNotOptimize(tester.Find(*tree.root, position)); });
     if (tester.Find(*tree.root, position) != &leaf)
         state.SkipWithError("the hit test missed the leaf");
-    state.counters["components"] = tree.count;
-    state.counters["allocations"] = static_cast<double>(mostAllocations);
 }
 BENCHMARK(BM_HitTest);
 

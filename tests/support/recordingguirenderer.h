@@ -49,6 +49,8 @@ public:
     bool acceptViewport = true;
     // CreateResourceTexture2D makes a RecordingTexture2D; else it makes none.
     bool createTextures = false;
+    // What QueryCreatesManagedResourcesOnly answers.
+    bool managedResourcesOnly = true;
     // A texture changes from one textured draw to the next (counted).
     const void* lastTexture = nullptr;
     ViewportParams viewport;
@@ -97,7 +99,7 @@ public:
         m_baseDepth = params;
     }
     void GetBaseDepthParams(DepthParams& params) const override { params = m_baseDepth; }
-    bool QueryCreatesManagedResourcesOnly() override { return true; }
+    bool QueryCreatesManagedResourcesOnly() override { return managedResourcesOnly; }
     video_renderer_objects::Texture2D* CreateResourceTexture2D(eSampleFormat format,
                                                                bool multiLevel, unsigned int height,
                                                                unsigned int width) override

@@ -35,6 +35,18 @@ double NotNegative(double value)
     return std::max(value, 0.0);
 }
 
+// Undoes TakePending after a failed pass: the taken entries come first again,
+// and the all flag is set when it was.
+template <typename T>
+void GiveBack(bool& all, bool wasAll, WalkableList<T>& pending, WalkableList<T>& taken)
+{
+    all = all || wasAll;
+    for (T* entry : pending)
+        taken.PushBack(entry);
+    pending.Assign(taken);
+    taken.Clear();
+}
+
 } // namespace
 
 // ---- Lifecycle ------------------------------------------------------------------------------
@@ -126,6 +138,27 @@ Manager* Manager::InstancePeek()
 
 // ---- Frame ----------------------------------------------------------------------------------
 
+// With the all flag set, every user of the kind is due (the resource users
+// for tile textures and fonts, the components for shaders and cursors) and
+// every top-level component's geometry. Answers the flag as it was.
+template <typename T>
+bool Manager::TakePending(bool& all, WalkableList<T>& pending, WalkableList<T>& taken)
+{
+    const bool wasAll = all;
+    if (all)
+    {
+        if constexpr (std::is_same_v<T, Component>)
+            pending.Assign(m_allComponents);
+        else
+            CollectAllVRUsers(pending);
+        m_allGeometryDirty = true;
+        all = false;
+    }
+    taken.Assign(pending);
+    pending.Clear();
+    return wasAll;
+}
+
 void Manager::SyncObjectStates()
 {
     PrepareVideoRendererResources(false, false);
@@ -143,54 +176,62 @@ void Manager::SyncObjectStates()
         VRUser_FontListChanged();
     }
 
-    // Both cache passes run before either post pass, so a user's post step
-    // sees all of its handles.
+    // Each pass walks the entries it took from its pending list, so requests
+    // made while it runs wait for the next sync. Both cache passes run before
+    // either post pass. A failed cache pass gives back what was taken (the
+    // post passes did not run), so the next sync tries again.
     const bool tileTexturesDue = m_recacheAllTileTextures || !m_pendingTileTextures.empty();
     const bool fontsDue = m_recacheAllFonts || !m_pendingFonts.empty();
-    if (tileTexturesDue)
+    bool allTileTextures = false;
+    bool allFonts = false;
+    try
     {
-        if (m_recacheAllTileTextures)
+        if (tileTexturesDue)
         {
-            CollectAllVRUsers(m_pendingTileTextures);
-            m_allGeometryDirty = true;
+            allTileTextures =
+                TakePending(m_recacheAllTileTextures, m_pendingTileTextures, m_cachingTileTextures);
+            VRUser_CacheTileTextureHandles();
         }
-        VRUser_CacheTileTextureHandles();
+        if (fontsDue)
+        {
+            allFonts = TakePending(m_recacheAllFonts, m_pendingFonts, m_cachingFonts);
+            VRUser_CacheFontHandles();
+        }
     }
-    if (fontsDue)
+    catch (...)
     {
-        if (m_recacheAllFonts)
-        {
-            CollectAllVRUsers(m_pendingFonts);
-            m_allGeometryDirty = true;
-        }
-        VRUser_CacheFontHandles();
+        GiveBack(m_recacheAllTileTextures, allTileTextures, m_pendingTileTextures,
+                 m_cachingTileTextures);
+        GiveBack(m_recacheAllFonts, allFonts, m_pendingFonts, m_cachingFonts);
+        throw;
     }
     if (tileTexturesDue)
     {
         VRUser_PostCacheTileTextureHandles();
-        m_recacheAllTileTextures = false;
-        m_pendingTileTextures.Clear();
+        m_cachingTileTextures.Clear();
     }
     if (fontsDue)
     {
         VRUser_PostCacheFontHandles();
-        m_recacheAllFonts = false;
-        m_pendingFonts.Clear();
+        m_cachingFonts.Clear();
     }
 
     if (m_shaderListChanged)
         Component_ShaderListChanged();
     if (m_shaderListChanged || !m_pendingShaders.empty())
     {
-        if (m_shaderListChanged)
+        const bool all = TakePending(m_shaderListChanged, m_pendingShaders, m_cachingShaders);
+        try
         {
-            m_pendingShaders.Assign(m_allComponents);
-            m_allGeometryDirty = true;
+            Component_CacheShaderHandles();
         }
-        Component_CacheShaderHandles();
+        catch (...)
+        {
+            GiveBack(m_shaderListChanged, all, m_pendingShaders, m_cachingShaders);
+            throw;
+        }
         Component_PostCacheShaderHandles();
-        m_shaderListChanged = false;
-        m_pendingShaders.Clear();
+        m_cachingShaders.Clear();
     }
 
     if (m_cursorListChanged)
@@ -198,15 +239,18 @@ void Manager::SyncObjectStates()
     if (m_cursorListChanged || !m_pendingCursors.empty())
     {
         m_internalCursorsStale = true;
-        if (m_cursorListChanged)
+        const bool all = TakePending(m_cursorListChanged, m_pendingCursors, m_cachingCursors);
+        try
         {
-            m_pendingCursors.Assign(m_allComponents);
-            m_allGeometryDirty = true;
+            Component_CacheCursorHandles();
         }
-        Component_CacheCursorHandles();
+        catch (...)
+        {
+            GiveBack(m_cursorListChanged, all, m_pendingCursors, m_cachingCursors);
+            throw;
+        }
         Component_PostCacheCursorHandles();
-        m_cursorListChanged = false;
-        m_pendingCursors.Clear();
+        m_cachingCursors.Clear();
     }
     if (m_internalCursorsStale)
     {
@@ -288,17 +332,22 @@ void Manager::Draw()
         renderer.End();
 }
 
+// Components made or a resize made while the walk runs wait for the next sync.
 void Manager::NotifyWindowResize()
 {
     if (m_guiRenderer == nullptr)
         return;
     if (m_windowResized)
+    {
+        m_windowResized = false;
         m_resizeNotification.Assign(m_allComponents);
-    WalkableList<Component>::Walk walk(m_resizeNotification);
+    }
+    m_resizing.Assign(m_resizeNotification);
+    m_resizeNotification.Clear();
+    WalkableList<Component>::Walk walk(m_resizing);
     while (Component* component = walk.Next())
         component->OnWindowResize(m_windowWidth, m_windowHeight);
-    m_windowResized = false;
-    m_resizeNotification.Clear();
+    m_resizing.Clear();
 }
 
 // ---- Time notifications -------------------------------------------------------------------------

@@ -470,11 +470,21 @@ private:
     // A handler being destroyed stops providing its services; nobody is told.
     static void ForgetServiceProvider(MessageHandler& handler);
 
+    // ---- Component lists (managercomponents.cpp) -------------------------------------
+    // To the front (the list's end) or the back of the top-level list.
+    void MoveToEnd(Component& component, bool front);
+
     // ---- Connections, resources, re-cache passes (managerconnections.cpp) -------------
     void PrepareVideoRendererResources(bool allTileTextures, bool allFonts);
     void DoCreateVRRTileTextures(bool all);
     void DoCreateVRRFonts(bool all);
     void NotifyVideoRendererChanged();
+    // A destroyed resource user leaves the lists of resource users.
+    void ForgetResourceUser(VideoResourceUser& user);
+    // Moves the pending entries (every user of the kind when all is set, which
+    // it clears) to the list the pass walks; answers all as it was.
+    template <typename T>
+    bool TakePending(bool& all, WalkableList<T>& pending, WalkableList<T>& taken);
     // Every shader, every cursor (registry order), every component of the
     // all-components list.
     void CollectAllVRUsers(WalkableList<VideoResourceUser>& users);
@@ -566,6 +576,12 @@ private:
     WalkableList<VideoResourceUser> m_pendingFonts;
     WalkableList<Component> m_pendingShaders;
     WalkableList<Component> m_pendingCursors;
+    // What the running passes took from the pending lists; requests made
+    // meanwhile wait in the pending lists for the next sync.
+    WalkableList<VideoResourceUser> m_cachingTileTextures;
+    WalkableList<VideoResourceUser> m_cachingFonts;
+    WalkableList<Component> m_cachingShaders;
+    WalkableList<Component> m_cachingCursors;
 
     std::map<unsigned int, MessageHandler*> m_serviceProviders;
     AutoPtr<NullTarget> m_nullTarget;
@@ -576,7 +592,9 @@ private:
     WalkableList<Component> m_allComponents;
     WalkableList<Component> m_drawList;
     WalkableList<Component> m_dirtyGeometry;
+    WalkableList<Component> m_updatingGeometry;
     WalkableList<Component> m_resizeNotification;
+    WalkableList<Component> m_resizing;
     WalkableList<Component> m_cycleQueue;
     std::vector<Component*> m_overlayRoots;
     std::vector<BranchWalkMarker> m_walkStack;

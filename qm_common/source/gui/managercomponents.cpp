@@ -38,17 +38,19 @@ void Manager::NotifyObjectCreateDelete(Component& component, bool created)
     TimeNotifyRegister(component, false);
     EraseFromHitTestCache(component);
     EraseFromMouseClickedBranchCache(component);
-    m_pendingTileTextures.Remove(&component);
-    m_pendingFonts.Remove(&component);
-    m_pendingShaders.Remove(&component);
-    m_pendingCursors.Remove(&component);
+    ForgetResourceUser(component);
+    m_pendingShaders.RemoveAll(&component);
+    m_pendingCursors.RemoveAll(&component);
+    m_cachingShaders.RemoveAll(&component);
+    m_cachingCursors.RemoveAll(&component);
     m_allComponents.Remove(&component);
     m_drawList.Remove(&component);
     m_dirtyGeometry.Remove(&component);
+    m_updatingGeometry.Remove(&component);
     m_resizeNotification.Remove(&component);
+    m_resizing.Remove(&component);
     m_cycleQueue.Remove(&component);
     m_modalStack.Remove(&component);
-    m_allVRUsers.Remove(&component);
     LifeGuard::Dead(m_lifeGuards, component);
 
     if (m_modalTarget == &component)
@@ -101,15 +103,11 @@ void Manager::NotifyComponentVisibilityChanged(Component& component)
         CycleQueueActivate(true);
 }
 
+// Components made meanwhile do not enter the top-level list.
 void Manager::DeleteAllComponents()
 {
     m_trackTopLevel = false;
-    while (!m_topLevel.empty())
-    {
-        Component* const component = m_topLevel.front();
-        m_topLevel.EraseAt(0);
-        delete component;
-    }
+    DeleteEach(m_topLevel);
     m_trackTopLevel = true;
 }
 
@@ -118,23 +116,27 @@ void Manager::DeleteAllComponents()
 
 void Manager::BringToFront(Component& component)
 {
-    if (!m_topLevel.Contains(&component) || m_topLevel.back() == &component)
-        return;
-    if (m_topLevel.back()->GetLayer() != component.GetLayer())
-        m_layersChanged = true;
-    m_topLevel.Remove(&component);
-    m_topLevel.PushBack(&component);
-    m_hierarchyChanged = true;
+    MoveToEnd(component, true);
 }
 
 void Manager::SendToBack(Component& component)
 {
-    if (!m_topLevel.Contains(&component) || m_topLevel.front() == &component)
+    MoveToEnd(component, false);
+}
+
+// A component that leaves its layer's end has the layers sorted again, so it
+// ends at the front (back) of its own layer.
+void Manager::MoveToEnd(Component& component, bool front)
+{
+    if (!m_topLevel.Contains(&component))
         return;
-    if (m_topLevel.front()->GetLayer() != component.GetLayer())
+    const std::size_t end = front ? m_topLevel.size() - 1 : 0;
+    if (m_topLevel[end] == &component)
+        return;
+    if (m_topLevel[end]->GetLayer() != component.GetLayer())
         m_layersChanged = true;
     m_topLevel.Remove(&component);
-    m_topLevel.Insert(0, &component);
+    m_topLevel.Insert(front ? m_topLevel.size() : 0, &component);
     m_hierarchyChanged = true;
 }
 
@@ -277,12 +279,15 @@ void Manager::ReportDirtyGeometry(Component& component)
     m_dirtyGeometry.PushBackUnique(&component.GetTopLevelAncestor());
 }
 
+// Components reported while the pass runs wait for the next one.
 void Manager::UpdateDirtyGeometry()
 {
-    WalkableList<Component>::Walk walk(m_dirtyGeometry);
+    m_updatingGeometry.Assign(m_dirtyGeometry);
+    m_dirtyGeometry.Clear();
+    WalkableList<Component>::Walk walk(m_updatingGeometry);
     while (Component* component = walk.Next())
         component->UpdateGeometry(true);
-    m_dirtyGeometry.Clear();
+    m_updatingGeometry.Clear();
 }
 
 void Manager::UpdateAllGeometry()

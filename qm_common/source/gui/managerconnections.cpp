@@ -35,7 +35,7 @@ std::string Describe(const VideoResourceUser& user)
 {
     if (const auto* component = dynamic_cast<const Component*>(&user))
         return component->MakeHierarchyTrace("/");
-    return FormatObjectName(platform::TypeName(typeid(user)), &user);
+    return FormatObjectName(platform::TypeName(typeid(user)), dynamic_cast<const void*>(&user));
 }
 
 void LogWarning(const char* text)
@@ -288,6 +288,16 @@ void Manager::RequestCursorRecache(Component& component)
     m_pendingCursors.PushBack(&component);
 }
 
+// Requests may list a user twice; none of its entries may outlive it.
+void Manager::ForgetResourceUser(VideoResourceUser& user)
+{
+    m_pendingTileTextures.RemoveAll(&user);
+    m_pendingFonts.RemoveAll(&user);
+    m_cachingTileTextures.RemoveAll(&user);
+    m_cachingFonts.RemoveAll(&user);
+    m_allVRUsers.Remove(&user);
+}
+
 void Manager::CollectAllVRUsers(WalkableList<VideoResourceUser>& users)
 {
     users.Clear();
@@ -313,25 +323,25 @@ void Manager::VRUser_FontListChanged()
 
 void Manager::VRUser_CacheTileTextureHandles()
 {
-    CachePass(m_pendingTileTextures, "Caching tile-texture handles", "Missing tile-texture for: ",
+    CachePass(m_cachingTileTextures, "Caching tile-texture handles", "Missing tile-texture for: ",
               [this](VideoResourceUser& user) { return user.CacheTileTextureHandles(*this); });
 }
 
 void Manager::VRUser_CacheFontHandles()
 {
-    CachePass(m_pendingFonts, "Caching font handles", "Missing font for: ",
+    CachePass(m_cachingFonts, "Caching font handles", "Missing font for: ",
               [this](VideoResourceUser& user) { return user.CacheFontHandles(*this); });
 }
 
 void Manager::VRUser_PostCacheTileTextureHandles()
 {
-    EachOf(m_pendingTileTextures,
+    EachOf(m_cachingTileTextures,
            [](VideoResourceUser& user) { user.PostCacheTileTextureHandles(); });
 }
 
 void Manager::VRUser_PostCacheFontHandles()
 {
-    EachOf(m_pendingFonts, [](VideoResourceUser& user) { user.PostCacheFontHandles(); });
+    EachOf(m_cachingFonts, [](VideoResourceUser& user) { user.PostCacheFontHandles(); });
 }
 
 void Manager::Component_ShaderListChanged()
@@ -341,13 +351,13 @@ void Manager::Component_ShaderListChanged()
 
 void Manager::Component_CacheShaderHandles()
 {
-    CachePass(m_pendingShaders, "Caching shader handles", "Missing shader for: ",
+    CachePass(m_cachingShaders, "Caching shader handles", "Missing shader for: ",
               [this](Component& component) { return component.CacheShaderHandles(*this); });
 }
 
 void Manager::Component_PostCacheShaderHandles()
 {
-    EachOf(m_pendingShaders, [](Component& component) { component.PostCacheShaderHandles(); });
+    EachOf(m_cachingShaders, [](Component& component) { component.PostCacheShaderHandles(); });
 }
 
 void Manager::Component_CursorListChanged()
@@ -357,13 +367,13 @@ void Manager::Component_CursorListChanged()
 
 void Manager::Component_CacheCursorHandles()
 {
-    CachePass(m_pendingCursors, "Caching cursor handles", "Missing cursor for: ",
+    CachePass(m_cachingCursors, "Caching cursor handles", "Missing cursor for: ",
               [this](Component& component) { return component.CacheCursorHandles(*this); });
 }
 
 void Manager::Component_PostCacheCursorHandles()
 {
-    EachOf(m_pendingCursors, [](Component& component) { component.PostCacheCursorHandles(); });
+    EachOf(m_cachingCursors, [](Component& component) { component.PostCacheCursorHandles(); });
 }
 
 void Manager::Internal_InvalidateCursorHandles()

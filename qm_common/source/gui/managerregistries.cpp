@@ -175,18 +175,12 @@ void DeleteFirstNamed(const WalkableList<T>& registry, const std::string& name)
     }
 }
 
-// Each object leaves the registry before it is deleted, so a destructor that
-// deletes another registered object leaves nothing behind to delete twice.
+// Objects made meanwhile do not enter the registry.
 template <typename T>
 void DeleteAll(WalkableList<T>& registry, bool& tracking)
 {
     tracking = false;
-    while (!registry.empty())
-    {
-        T* const object = registry.front();
-        registry.EraseAt(0);
-        delete object;
-    }
+    DeleteEach(registry);
     tracking = true;
 }
 
@@ -398,9 +392,7 @@ void Manager::NotifyObjectCreateDelete(BaseShader& shader, bool created)
     {
         // Whatever the tracking, a destroyed shader is not left behind.
         m_shaders.Remove(&shader);
-        m_pendingTileTextures.Remove(&shader);
-        m_pendingFonts.Remove(&shader);
-        m_allVRUsers.Remove(&shader);
+        ForgetResourceUser(shader);
         TimeNotifyRegister(shader, false);
     }
     m_shaderListChanged = true;
@@ -474,9 +466,7 @@ void Manager::NotifyObjectCreateDelete(Cursor& cursor, bool created)
     else
     {
         m_cursors.Remove(&cursor);
-        m_pendingTileTextures.Remove(&cursor);
-        m_pendingFonts.Remove(&cursor);
-        m_allVRUsers.Remove(&cursor);
+        ForgetResourceUser(cursor);
         TimeNotifyRegister(cursor, false);
         // The shown and the internal cursors never point at a deleted cursor.
         Cursor* const fallback = m_fallbackCursor.Get();

@@ -170,6 +170,13 @@ public:
         EraseAt(index);
         return true;
     }
+    // Removes every occurrence (lists that may hold an object twice).
+    void RemoveAll(const T* item)
+    {
+        while (Remove(item))
+        {
+        }
+    }
     void Swap(std::size_t a, std::size_t b)
     {
         CountChange();
@@ -214,5 +221,19 @@ private:
 
     std::vector<T*> m_items;
 };
+
+// Deletes the listed objects front to back until the list is empty; each
+// leaves the list before its deletion, so a destructor that deletes another
+// listed object leaves nothing to be deleted twice.
+template <typename T>
+void DeleteEach(WalkableList<T>& list)
+{
+    while (!list.empty())
+    {
+        T* const object = list.front();
+        list.EraseAt(0);
+        delete object;
+    }
+}
 
 } // namespace quillomard::gui
