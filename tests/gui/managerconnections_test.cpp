@@ -327,6 +327,35 @@ TEST_F(ManagerConnectionsTest, AMissingResourceFailsEverySyncUntilItIsFound)
     }
 }
 
+TEST_F(ManagerConnectionsTest, WorkRecordedWhileAPassRunsIsDoneAtTheNextSync)
+{
+    TestVideoRenderer renderer;
+    manager.ConnectVideoRenderer(renderer);
+    ResourceComponent& component = Make("c");
+    manager.SyncObjectStates();
+    component.action = [this](const std::string& event)
+    {
+        // A component made during the shader pass names its shader; one made
+        // during the size notification needs the size.
+        if (event == "cache shader")
+            Make("named").SetShaderName("s");
+        else if (event.starts_with("resize"))
+            Make("sized");
+    };
+    manager.RequestShaderRecache(component);
+    manager.OnWindowResize(5, 5);
+    log.clear();
+    manager.SyncObjectStates();
+    component.action = nullptr;
+    EXPECT_EQ(Only({"cache shader", "resize 5x5"}), (GUILog{"c:resize 5x5", "c:cache shader"}));
+
+    log.clear();
+    manager.SyncObjectStates();
+    EXPECT_EQ(Only({"named:cache shader", "sized:resize 5x5"}),
+              (GUILog{"sized:resize 5x5", "named:cache shader"}));
+    manager.DisconnectVideoRenderer();
+}
+
 TEST_F(ManagerConnectionsTest, EachRecacheRequestCounts)
 {
     ResourceComponent& component = gui.Make<ResourceComponent>("c", log);
