@@ -190,6 +190,9 @@ inline constexpr unsigned int LWA_ALPHA = 0x00000002;
 inline constexpr unsigned int TME_LEAVE = 0x00000002;
 inline constexpr unsigned int TME_CANCEL = 0x80000000;
 
+// GetCursorInfo flags.
+inline constexpr unsigned int CURSOR_SHOWING = 0x00000001;
+
 // Shortest timer interval; shorter ones are raised to it.
 inline constexpr unsigned int USER_TIMER_MINIMUM = 10;
 

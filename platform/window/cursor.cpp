@@ -241,6 +241,16 @@ int ShowCursor(bool show)
     return core.cursorCount;
 }
 
+bool GetCursorInfo(CURSORINFO& info)
+{
+    Core& core = TheCore();
+    std::lock_guard lock(core.lock);
+    info.flags = core.cursorCount >= 0 ? CURSOR_SHOWING : 0;
+    info.hCursor = core.cursor;
+    info.ptScreenPos = core.cursorPos;
+    return true;
+}
+
 bool GetCursorPos(POINT& point)
 {
     Core& core = TheCore();

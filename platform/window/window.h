@@ -106,6 +106,13 @@ struct TRACKMOUSEEVENT
     unsigned int dwHoverTime = 0;
 };
 
+struct CURSORINFO
+{
+    unsigned int flags = 0; // CURSOR_SHOWING
+    HCURSOR hCursor = 0;
+    POINT ptScreenPos;
+};
+
 // A window's pixel buffer (see the rules above).
 struct WindowPixels
 {
@@ -263,6 +270,8 @@ HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
 // The display counter: the cursor shows while it is >= 0. Returns the new count.
 int ShowCursor(bool show);
+// The shape, whether the display counter shows it, the last known position.
+bool GetCursorInfo(CURSORINFO& info);
 bool GetCursorPos(POINT& point);
 bool SetCursorPos(int x, int y);
 // Mouse messages go to the window while it holds the capture.

@@ -4,6 +4,7 @@
 #include "framework/mainwindowproperties.h"
 #include "framework/videoproperties.h"
 #include "gui/interleavedrenderarea.h"
+#include "gui/manager.h"
 #include "gui/messages.h"
 
 #include "support/testkernel.h"
@@ -86,7 +87,11 @@ TEST(Application, DefaultHooksAreNeutral)
     app.FrameSampleInput();
     app.FrameUpdateStates(0.016);
     app.FramePreRenderVideo();
-    app.FrameRenderArea(gui::InterleavedRenderArea());
+    {
+        // A render area is a component, which needs a GUI manager.
+        gui::Manager manager;
+        app.FrameRenderArea(gui::InterleavedRenderArea());
+    }
     app.FramePostRenderVideo();
     app.FrameEnd();
 }

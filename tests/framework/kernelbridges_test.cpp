@@ -1,155 +1,99 @@
-// The kernel's GUI-manager bridges against a stand-in for the manager: the
-// manager's operations are defined here, at link time, and log each call with
-// its arguments. (Once the GUI core defines the manager in the library, this
-// stand-in gives way to the real one.)
+// The kernel's GUI-manager bridges reach the GUI manager's instance with
+// their arguments unchanged: each bridge's effect shows on the manager.
+#include "dataobjects/sampleformat.h"
+#include "framework/application.h"
 #include "gui/manager.h"
+#include "gui/tiletexture.h"
 
+#include "support/guiinputdevices.h"
+#include "support/guitestbed.h"
 #include "support/testkernel.h"
+#include "support/testvideorenderer.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace
-{
-
-std::vector<std::string> g_calls;
-
-void Log(const std::string& call)
-{
-    g_calls.push_back(call);
-}
-
-std::string Flag(bool value)
-{
-    return value ? "true" : "false";
-}
-
-std::string Address(const void* p)
-{
-    return std::to_string(reinterpret_cast<std::uintptr_t>(p));
-}
-
-} // namespace
-
-namespace quillomard::gui
-{
-
-Manager& Manager::Instance()
-{
-    static Manager manager;
-    return manager;
-}
-
-Manager* Manager::InstancePtr()
-{
-    return &Instance();
-}
-
-void Manager::ConnectApplication(bool connect)
-{
-    Log("ConnectApplication " + Flag(connect));
-}
-void Manager::NotifyApplicationWindowActive(bool active)
-{
-    Log("NotifyApplicationWindowActive " + Flag(active));
-}
-void Manager::NotifyApplicationWindowCreated()
-{
-    Log("NotifyApplicationWindowCreated");
-}
-void Manager::BeginConnectHumanInterfaceDevices()
-{
-    Log("BeginConnectHumanInterfaceDevices");
-}
-void Manager::ConnectHumanInterfaceDevice(HumanInterfaceDevice& device)
-{
-    Log("ConnectHumanInterfaceDevice " + Address(&device));
-}
-void Manager::EndConnectHumanInterfaceDevices()
-{
-    Log("EndConnectHumanInterfaceDevices");
-}
-void Manager::DisconnectHumanInterfaceDevices()
-{
-    Log("DisconnectHumanInterfaceDevices");
-}
-void Manager::SetTolerateMissingInputDevice(bool tolerate)
-{
-    Log("SetTolerateMissingInputDevice " + Flag(tolerate));
-}
-void Manager::ConnectVideoRenderer(VideoRenderer& renderer)
-{
-    Log("ConnectVideoRenderer " + Address(&renderer));
-}
-void Manager::DisconnectVideoRenderer()
-{
-    Log("DisconnectVideoRenderer");
-}
-void Manager::CreateVideoResources(bool afterReset)
-{
-    Log("CreateVideoResources " + Flag(afterReset));
-}
-void Manager::ReleaseVideoResources(bool beforeReset)
-{
-    Log("ReleaseVideoResources " + Flag(beforeReset));
-}
-void Manager::OnWindowResize(unsigned int width, unsigned int height)
-{
-    Log("OnWindowResize " + std::to_string(width) + " " + std::to_string(height));
-}
-
-} // namespace quillomard::gui
-
 namespace quillomard
 {
 namespace
 {
 
+using testing_support::BareKeyboard;
+using testing_support::BareMouse;
+using testing_support::GUITestBed;
 using testing_support::TestKernel;
+using testing_support::TestVideoRenderer;
+
+class ActivationApplication : public Application
+{
+public:
+    std::vector<bool> activations;
+
+protected:
+    bool GUIOnActivate(bool activate, bool) override
+    {
+        activations.push_back(activate);
+        return false;
+    }
+};
 
 TEST(KernelBridges, GUIManagerBridgesForwardTheirArgumentsUnchanged)
 {
-    g_calls.clear();
-    // Only the addresses travel; the objects are never touched.
-    alignas(16) char deviceStorage[16];
-    alignas(16) char rendererStorage[16];
-    auto& device = reinterpret_cast<HumanInterfaceDevice&>(deviceStorage);
-    auto& renderer = reinterpret_cast<VideoRenderer&>(rendererStorage);
+    TestKernel kernel;
+    ActivationApplication application;
+    kernel.SetApplication(&application);
+    GUITestBed gui;
+    gui::Manager& manager = gui.manager;
 
     TestKernel::GUIManager_ConnectApplication(true);
+    manager.ActivateApplication();
     TestKernel::GUIManager_ConnectApplication(false);
+    manager.ActivateApplication();
+    EXPECT_EQ(application.activations, std::vector<bool>{true});
+
+    BareKeyboard keyboard;
+    BareMouse mouse;
+    TestKernel::GUIManager_BeginConnectHumanInterfaceDevices();
+    TestKernel::GUIManager_ConnectHumanInterfaceDevice(keyboard);
+    TestKernel::GUIManager_ConnectHumanInterfaceDevice(mouse);
+    TestKernel::GUIManager_EndConnectHumanInterfaceDevices();
+    EXPECT_EQ(manager.GetKeyboard(), &keyboard);
+    EXPECT_EQ(manager.GetMouse(), &mouse);
+    TestKernel::GUIManager_DisconnectHumanInterfaceDevices();
+    EXPECT_EQ(manager.GetKeyboard(), nullptr);
+    EXPECT_THROW(TestKernel::GUIManager_EndConnectHumanInterfaceDevices(), GUIException);
+    TestKernel::GUIManager_SetTolerateMissingInputDevice(true);
+    EXPECT_TRUE(manager.GetTolerateMissingInputDevice());
+    TestKernel::GUIManager_EndConnectHumanInterfaceDevices();
+
+    // Window activation and creation arm the click swallowing of the mouse
+    // dispatch; the bridges must reach them without effects elsewhere.
     TestKernel::GUIManager_NotifyApplicationWindowActive(true);
     TestKernel::GUIManager_NotifyApplicationWindowCreated();
-    TestKernel::GUIManager_BeginConnectHumanInterfaceDevices();
-    TestKernel::GUIManager_ConnectHumanInterfaceDevice(device);
-    TestKernel::GUIManager_EndConnectHumanInterfaceDevices();
-    TestKernel::GUIManager_DisconnectHumanInterfaceDevices();
-    TestKernel::GUIManager_SetTolerateMissingInputDevice(true);
-    TestKernel::GUIManager_ConnectVideoRenderer(renderer);
-    TestKernel::GUIManager_DisconnectVideoRenderer();
-    TestKernel::GUIManager_CreateVideoResources(true);
-    TestKernel::GUIManager_ReleaseVideoResources(false);
-    TestKernel::GUIManager_OnWindowResize(640, 480);
 
-    const std::vector<std::string> expected = {
-        "ConnectApplication true",
-        "ConnectApplication false",
-        "NotifyApplicationWindowActive true",
-        "NotifyApplicationWindowCreated",
-        "BeginConnectHumanInterfaceDevices",
-        "ConnectHumanInterfaceDevice " + Address(&device),
-        "EndConnectHumanInterfaceDevices",
-        "DisconnectHumanInterfaceDevices",
-        "SetTolerateMissingInputDevice true",
-        "ConnectVideoRenderer " + Address(&renderer),
-        "DisconnectVideoRenderer",
-        "CreateVideoResources true",
-        "ReleaseVideoResources false",
-        "OnWindowResize 640 480",
-    };
-    EXPECT_EQ(g_calls, expected);
+    TestVideoRenderer renderer;
+    renderer.Recorder().createTextures = true;
+    TestKernel::GUIManager_ConnectVideoRenderer(renderer);
+    EXPECT_EQ(manager.GetVideoRenderer(), &renderer);
+    auto* const tiles = new gui::TileTexture(e_sf_A8R8G8B8, false, 16, 16, 1, 1);
+    manager.RegisterTileTexture("tiles", tiles);
+    // After a reset the renderer's managed resources survive: nothing is made.
+    TestKernel::GUIManager_CreateVideoResources(true);
+    EXPECT_EQ(tiles->GetVideoRendererResource(), nullptr);
+    TestKernel::GUIManager_CreateVideoResources(false);
+    EXPECT_NE(tiles->GetVideoRendererResource(), nullptr);
+    TestKernel::GUIManager_ReleaseVideoResources(true);
+    EXPECT_NE(tiles->GetVideoRendererResource(), nullptr);
+    TestKernel::GUIManager_ReleaseVideoResources(false);
+    EXPECT_EQ(tiles->GetVideoRendererResource(), nullptr);
+    TestKernel::GUIManager_DisconnectVideoRenderer();
+    EXPECT_EQ(manager.GetVideoRenderer(), nullptr);
+
+    TestKernel::GUIManager_OnWindowResize(640, 480);
+    EXPECT_EQ(manager.GetWindowWidth(), 640u);
+    EXPECT_EQ(manager.GetWindowHeight(), 480u);
 }
 
 } // namespace

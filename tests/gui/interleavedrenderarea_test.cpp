@@ -1,6 +1,7 @@
 #include "gui/interleavedrenderarea.h"
 
 #include "framework/application.h"
+#include "support/guitestbed.h"
 #include "support/testkernel.h"
 #include "support/testvideorenderer.h"
 
@@ -17,6 +18,7 @@ namespace
 
 TEST(InterleavedRenderArea, CarriesTheApplicationsAreaCode)
 {
+    testing_support::GUITestBed gui;
     InterleavedRenderArea area;
     EXPECT_EQ(area.GetAreaCode(), 0u);
     area.SetAreaCode(0xFFFFFFFFu);
@@ -53,6 +55,7 @@ private:
 
 TEST(InterleavedRenderArea, DrawSelfLetsTheApplicationDrawInsideTheInterleavedBlock)
 {
+    testing_support::GUITestBed gui;
     testing_support::TestKernel kernel;
     testing_support::TestVideoRenderer videoRenderer;
     testing_support::RecordingGUIRenderer& renderer = videoRenderer.Recorder();

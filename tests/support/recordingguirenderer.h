@@ -1,11 +1,13 @@
 // A GUI renderer back end for tests: it draws nothing, keeps the state a back
 // end keeps (blocks, transform, depth, pixel and base depth parameters,
 // viewport), counts its operations as back ends do, makes the debug checks of
-// the calling order, and records every call, so a test can read what the code
-// under test asked of the renderer.
+// the calling order, and records every call with the transform in force, so a
+// test can read what the code under test asked of the renderer. When asked,
+// it makes recording textures (recordingtextures.h), else none.
 #pragma once
 
 #include "gui/renderer.h"
+#include "support/recordingtextures.h"
 
 #include <string>
 #include <utility>
@@ -32,6 +34,7 @@ public:
         gui::DrawTextParams textParams;
         ClearParams clear;
         ViewportParams viewport;
+        mat4 transform;
     };
 
     explicit RecordingGUIRenderer(VideoRenderer& owner) : Renderer(owner)
@@ -44,6 +47,10 @@ public:
     std::vector<Call> calls;
     // What SetViewport answers.
     bool acceptViewport = true;
+    // CreateResourceTexture2D makes a RecordingTexture2D; else it makes none.
+    bool createTextures = false;
+    // What QueryCreatesManagedResourcesOnly answers.
+    bool managedResourcesOnly = true;
     // A texture changes from one textured draw to the next (counted).
     const void* lastTexture = nullptr;
     ViewportParams viewport;
@@ -92,13 +99,16 @@ public:
         m_baseDepth = params;
     }
     void GetBaseDepthParams(DepthParams& params) const override { params = m_baseDepth; }
-    bool QueryCreatesManagedResourcesOnly() override { return true; }
-    video_renderer_objects::Texture2D* CreateResourceTexture2D(eSampleFormat, bool, unsigned int,
-                                                               unsigned int) override
+    bool QueryCreatesManagedResourcesOnly() override { return managedResourcesOnly; }
+    video_renderer_objects::Texture2D* CreateResourceTexture2D(eSampleFormat format,
+                                                               bool multiLevel, unsigned int height,
+                                                               unsigned int width) override
     {
         CheckOutsideBeginEnd();
         Record("CreateResourceTexture2D");
-        return nullptr;
+        if (!createTextures)
+            return nullptr;
+        return new RecordingTexture2D(format, multiLevel, height, width);
     }
     bool IsInsideBeginEnd() override { return m_insideBeginEnd; }
     void Begin() override
@@ -145,8 +155,8 @@ public:
     {
         CheckInsideBeginEnd();
         ++Stats().NumSetTransform;
-        Record("SetTransform");
         m_transform = m;
+        Record("SetTransform");
     }
     void GetTransform(mat4& m) const override { m = m_transform; }
     void DrawPrimitive(const gui::Texture& texture, const gui::VertexBufferCT& vertices,
@@ -202,6 +212,7 @@ private:
     {
         calls.emplace_back();
         calls.back().name = std::move(name);
+        calls.back().transform = m_transform;
         return calls.back();
     }
     void ChangeTexture(const void* texture)

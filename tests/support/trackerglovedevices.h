@@ -19,6 +19,7 @@
 #include "platform/dinput/backend.h"
 #include "platform/dinput/virtual/virtualinputdevice.h"
 
+#include "support/baredevice.h"
 #include "support/inputtestdevices.h"
 
 #include <array>
@@ -28,18 +29,6 @@
 
 namespace quillomard::testing_support
 {
-
-// A device with nothing to sample or connect.
-class BareDevice : public HumanInterfaceDevice
-{
-public:
-    void ConnectToVideoWindow(VideoSubsystemWindow*, platform::HWND, bool) override {}
-    void DisconnectFromVideoWindow() override {}
-    void Sample() override {}
-
-protected:
-    void DoSetUseDirectInput(bool) override {}
-};
 
 class BareOrientationTracker final : public BareDevice, public OrientationTracker
 {

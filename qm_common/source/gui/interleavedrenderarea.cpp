@@ -7,7 +7,14 @@
 namespace quillomard::gui
 {
 
-void InterleavedRenderArea::DrawSelf(Renderer& renderer) const
+InterleavedRenderArea::InterleavedRenderArea(Component* parent, unsigned int areaCode)
+    : m_areaCode(areaCode)
+{
+    if (parent != nullptr)
+        AttachTo(*parent);
+}
+
+void InterleavedRenderArea::DrawSelf(Renderer& renderer)
 {
     renderer.BeginInterleaved();
     Kernel::Instance().GetApplication().FrameRenderArea(*this);

@@ -1,6 +1,7 @@
 #include "gui/messagehandler.h"
 
 #include "basetools/assertion.h"
+#include "gui/manager.h"
 #include "gui/message.h"
 
 #include <algorithm>
@@ -8,7 +9,11 @@
 namespace quillomard::gui
 {
 
-MessageHandler::~MessageHandler() = default;
+// A provider that goes leaves no entry behind for the manager to call.
+MessageHandler::~MessageHandler()
+{
+    Manager::ForgetServiceProvider(*this);
+}
 
 bool MessageHandler::DispatchMessage(Message& message)
 {

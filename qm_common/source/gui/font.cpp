@@ -1,0 +1,8 @@
+#include "gui/font.h"
+
+namespace quillomard::gui
+{
+
+Font::~Font() = default;
+
+} // namespace quillomard::gui

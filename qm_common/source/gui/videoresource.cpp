@@ -1,0 +1,8 @@
+#include "gui/videoresource.h"
+
+namespace quillomard::gui
+{
+
+VideoResource::~VideoResource() = default;
+
+} // namespace quillomard::gui
