@@ -182,6 +182,19 @@ TEST_F(ManagerKeyboardTest, ADisabledOrHiddenFocusHandsTheFocusOn)
     EXPECT_TRUE(manager.IsKeyboardFocusTargetApplication());
 }
 
+TEST_F(ManagerKeyboardTest, TheWindowBecomingActiveStopsTheRepeat)
+{
+    Run({
+        {KeyDown(Key_R), kFrame, {"f:key down R"}},
+        {Still(), 0.25, {"f:key down R repeat 1"}},
+    });
+    manager.NotifyApplicationWindowActive(true);
+    Run({
+        {Still(), 0.25, {}},
+        {KeyUp(Key_R), kFrame, {"f:key up R"}},
+    });
+}
+
 // The keyboard's failed read clears its key states without a release: the
 // manager counts a key it saw pressed and no longer sees as released.
 TEST_F(ManagerKeyboardTest, AKeyboardThatLosesItsInputReleasesItsKeys)

@@ -260,6 +260,25 @@ TEST_F(ManagerMouseTest, AClickActivatesWhatThePreviousClickWithItsButtonDidNot)
     EXPECT_EQ(manager.GetTopLevelComponent(manager.GetNumTopLevelComponents() - 1), &other);
 }
 
+TEST_F(ManagerMouseTest, ActivationFromAHandlerDuringAClickDoesNothing)
+{
+    InputComponent& other = Make("v", nullptr, vec2(400, 100), vec2(100, 100));
+    other.onMessage = [&](Message& message)
+    {
+        if (message.id == e_mid_activate)
+            window.ActivateTopLevel(true);
+        return false;
+    };
+    spy.LogOnly({e_mid_activate});
+    input.Press(L, vec2(450, 150));
+    EXPECT_EQ(spy.Take(), (testing_support::InputLog::Log{"v:activate by L"}));
+    EXPECT_TRUE(other.IsActive());
+    EXPECT_FALSE(window.IsActive());
+    other.onMessage = nullptr;
+    window.ActivateTopLevel(true);
+    EXPECT_TRUE(window.IsActive());
+}
+
 TEST_F(ManagerMouseTest, AClickMovesTheFocusUnlessAHandlerAskedForItMeanwhile)
 {
     InputComponent& other = Make("v", nullptr, vec2(400, 100), vec2(100, 100));

@@ -158,9 +158,10 @@ TEST_F(AsyncSampling, TheGUIManagerDispatchesDevicesThatSampleThemselves)
     VirtualInputDevice keyboardHardware = VirtualInputDevice::Keyboard("Keys");
     DirectInputMouseDevice mouse(m_proxy, mouseHardware.GetInstanceGuid(), true);
     DirectInputKeyboardDevice keyboard(m_proxy, keyboardHardware.GetInstanceGuid(), true);
+    // The log outlives the test bed, which deletes the component at its end.
+    testing_support::RecordingComponent::Log events;
     testing_support::InputLog spy;
     testing_support::GUITestBed gui;
-    testing_support::RecordingComponent::Log events;
     auto& button = *new testing_support::InputComponent("b", events);
     button.SetPosition(100, 100);
     button.SetSize(50, 50);
