@@ -1,18 +1,19 @@
 // A GUI tree of 1,000 components: one window holding 9 vertical array
 // layouters of 10 horizontal array layouters of 10 leaves each. Measured: one
-// geometry pass over the whole tree (sizes, layouts, positions, caches), one
-// hit test at a point over a leaf (the deepest hit among the visible
-// components, every visible component tested, as the manager's hit test
-// walks a tree), the manager's sync with nothing recorded, and the manager's
-// draw of every component (each drawn by one shader) through the recording
-// GUI renderer. The heap allocations are counted by this program's
-// replacement of the allocation functions; a geometry pass or a sync without
-// changes fails its benchmark when it allocates.
+// geometry pass over the whole tree (sizes, layouts, positions, caches), the
+// manager's sync with nothing recorded, the manager's draw of every component
+// (each drawn by one shader) through the recording GUI renderer, and one
+// frame of the manager's input step with the mouse moving. The heap
+// allocations are counted by this program's replacement of the allocation
+// functions; a geometry pass, a sync without changes or an input step fails
+// its benchmark when it allocates.
 #include "gui/arraylayouter.h"
 #include "gui/baseshader.h"
 #include "gui/component.h"
 #include "gui/manager.h"
+#include "support/guiinputdevices.h"
 #include "support/guitestbed.h"
+#include "support/testkernel.h"
 #include "support/testvideorenderer.h"
 
 #include <benchmark/benchmark.h>
@@ -200,20 +201,46 @@ void BM_GeometryPass(benchmark::State& state)
 }
 BENCHMARK(BM_GeometryPass);
 
-void BM_HitTest(benchmark::State& state)
+// The manager's input step with the mouse moving every frame between two
+// leaves far apart, so each frame hit-tests the whole tree (every visible
+// component), reports the leaves left and entered and asks for the cursor;
+// a keyboard is connected too.
+void BM_DispatchMovingMouse(benchmark::State& state)
 {
     Tree tree;
-    testing_support::TreeHitTest tester;
-    tester.Find(*tree.root, vec2::ZERO);
-    // Over the last leaf of the last group of the last panel.
-    const Component& leaf = tree.root->GetChild(8).GetChild(9).GetChild(9);
-    const vec2 position = leaf.GetAbsolutePosition() + vec2(1, 1);
-    Measure(state, tree.count,
-            [&] { benchmark::DoNotOptimize(tester.Find(*tree.root, position)); });
-    if (tester.Find(*tree.root, position) != &leaf)
+    testing_support::TestKernel kernel;
+    testing_support::BareMouse mouse;
+    testing_support::BareKeyboard keyboard;
+    tree.manager.OnWindowResize(1000, 1000);
+    tree.manager.ConnectHumanInterfaceDevice(mouse);
+    tree.manager.ConnectHumanInterfaceDevice(keyboard);
+    kernel.RunFrame(0.01);
+    tree.manager.SyncObjectStates();
+    const Component& first = tree.root->GetChild(0).GetChild(0).GetChild(0);
+    const Component& last = tree.root->GetChild(8).GetChild(9).GetChild(9);
+    const vec2 positions[2] = {first.GetAbsolutePosition() + vec2(1, 1),
+                               last.GetAbsolutePosition() + vec2(1, 1)};
+    unsigned int frame = 0;
+    const auto step = [&]
+    {
+        const vec2& at = positions[frame++ % 2];
+        mouse.PreSampleUpdate();
+        mouse.SetPosition(static_cast<int>(at.x), static_cast<int>(at.y), true);
+        mouse.PostSampleUpdate();
+        keyboard.Press({});
+        tree.manager.DispatchInputEvents();
+    };
+    // The first frames size the manager's lists and scratch.
+    for (int i = 0; i < 4; ++i)
+        step();
+    if (Measure(state, tree.count, step) != 0)
+        state.SkipWithError("a frame of the input step allocated");
+    step();
+    if (tree.manager.GetMouseOverTarget() != (frame % 2 == 1 ? &first : &last))
         state.SkipWithError("the hit test missed the leaf");
+    tree.manager.DisconnectHumanInterfaceDevices();
 }
-BENCHMARK(BM_HitTest);
+BENCHMARK(BM_DispatchMovingMouse);
 
 } // namespace
 

@@ -4,7 +4,7 @@
 #include "gui/rectangle.h"
 #include "gui/rubberband.h"
 #include "gui/thumb.h"
-#include "support/guitestbed.h"
+#include "support/guiinput.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,6 @@
 
 using namespace quillomard;
 using namespace quillomard::gui;
-using testing_support::GUITestBed;
 
 namespace
 {
@@ -97,10 +96,10 @@ class Plain : public Component
 {
 };
 
-class ButtonsTest : public ::testing::Test
+// Buttons pressed through the manager's dispatch of a virtual mouse.
+class ButtonsTest : public testing_support::GUIInputTest
 {
 protected:
-    GUITestBed gui;
     CommandCounter target;
 };
 
@@ -120,32 +119,37 @@ TEST_F(ButtonsTest, ThumbReportsOffsetsFromTheGrabPointWhileItHoldsTheCapture)
     EXPECT_TRUE(thumb.IsReportingVerticalOffset());
     track.UpdateGeometry(false);
 
-    gui.Press(thumb, kRight, vec2(105, 65));
-    gui.Repeat(thumb, kLeft, 1, vec2(105, 65));
+    // Other buttons and repeats do not grab.
+    input.Press(kRight, vec2(105, 65));
+    input.Frame(0.25);
+    Message_MouseButton repeat(kLeft, true, false, 1, vec2(5, 5));
+    thumb.DispatchMessage(repeat);
     EXPECT_TRUE(thumb.events.empty());
     EXPECT_FALSE(thumb.IsGrabbed());
+    input.Release(kRight, vec2(105, 65));
 
-    gui.Press(thumb, kLeft, vec2(105, 65));
+    input.Press(kLeft, vec2(105, 65));
     EXPECT_TRUE(thumb.IsGrabbed());
-    gui.Move(thumb, vec2(130, 72));
-    gui.Move(thumb, vec2(300, 65));
-    gui.Move(thumb, vec2(0, 40));
+    input.Move(vec2(130, 72));
+    input.Move(vec2(300, 65));
+    input.Move(vec2(0, 40));
     // The release of the press ends the capture.
-    gui.Release(thumb, kLeft, vec2(0, 40));
+    input.Release(kLeft, vec2(0, 40));
     EXPECT_FALSE(thumb.IsGrabbed());
     EXPECT_EQ(thumb.events, (std::vector<std::string>{"begin", "offset 7", "offset -25", "end"}));
 
     // Moves without the capture are not the thumb's; ReleaseGrab ends a grab.
-    gui.Move(thumb, vec2(105, 90));
-    gui.Press(thumb, kLeft, vec2(105, 65));
+    input.Move(vec2(105, 90));
+    input.Press(kLeft, vec2(105, 65));
     thumb.ReleaseGrab();
     EXPECT_EQ(thumb.events.size(), 6u);
     EXPECT_EQ(thumb.events.back(), "end");
+    input.Release(kLeft, vec2(105, 65));
 
     TestThumb& across = gui.Make<TestThumb>(false, nullptr);
     across.SetSize(10, 10);
-    gui.Press(across, kLeft, vec2(5, 5));
-    gui.Move(across, vec2(8, 100));
+    input.Press(kLeft, vec2(5, 5));
+    input.Move(vec2(8, 100));
     EXPECT_EQ(across.events, (std::vector<std::string>{"begin", "offset 3"}));
 }
 
@@ -155,14 +159,15 @@ TEST_F(ButtonsTest, ThumbReportsOffsetsFromTheGrabPointWhileItHoldsTheCapture)
 TEST_F(ButtonsTest, PressButtonActsAtEveryPressAndRepeat)
 {
     TestPressButton& button = gui.Make<TestPressButton>();
-    gui.Press(button, kLeft);
+    input.Press(kLeft, vec2::ZERO);
     EXPECT_TRUE(button.IsPressed());
-    gui.Repeat(button, kLeft, 1);
-    gui.Repeat(button, kLeft, 2);
+    // The manager's repeats of the held button.
+    input.Frame(0.25);
+    input.Frame(0.03);
     EXPECT_EQ(button.presses, 3);
-    gui.Release(button, kLeft);
+    input.Release(kLeft, vec2::ZERO);
     EXPECT_FALSE(button.IsPressed());
-    gui.Press(button, kRight);
+    input.Press(kRight, vec2::ZERO);
     EXPECT_EQ(button.presses, 3);
 
     for (Message clear :
@@ -182,37 +187,37 @@ TEST_F(ButtonsTest, PushButtonActsOnceWhenReleasedOverItself)
     button.UpdateGeometry(false);
 
     // Press, release: the release ends the capture, which acts.
-    gui.Press(button, kLeft, vec2(5, 5));
+    input.Press(kLeft, vec2(5, 5));
     EXPECT_TRUE(button.IsPressed());
-    gui.Release(button, kLeft, vec2(5, 5));
+    input.Release(kLeft, vec2(5, 5));
     EXPECT_EQ(button.releases, 1);
     EXPECT_FALSE(button.IsPressed());
 
     // Dragged off, released elsewhere: no action.
-    gui.Press(button, kLeft, vec2(5, 5));
-    gui.Move(button, vec2(20, 5));
+    input.Press(kLeft, vec2(5, 5));
+    input.Move(vec2(20, 5));
     EXPECT_FALSE(button.IsPressed());
-    gui.Move(button, vec2(15, 5));
-    gui.Release(button, kLeft, vec2(15, 5));
+    input.Move(vec2(15, 5));
+    input.Release(kLeft, vec2(15, 5));
     EXPECT_EQ(button.releases, 1);
 
     // Off and back on: it acts.
-    gui.Press(button, kLeft, vec2(5, 5));
-    gui.Move(button, vec2(20, 5));
-    gui.Move(button, vec2(9, 9));
+    input.Press(kLeft, vec2(5, 5));
+    input.Move(vec2(20, 5));
+    input.Move(vec2(9, 9));
     EXPECT_TRUE(button.IsPressed());
-    gui.Release(button, kLeft, vec2(9, 9));
+    input.Release(kLeft, vec2(9, 9));
     EXPECT_EQ(button.releases, 2);
 
     // Losing the capture while pressed is the release.
-    gui.Press(button, kLeft, vec2(5, 5));
+    input.Press(kLeft, vec2(5, 5));
     gui.manager.ReleaseMouseCapture(button);
     EXPECT_EQ(button.releases, 3);
 
     // Repeats, other buttons and an up that was never pressed do nothing.
-    gui.Repeat(button, kLeft, 1);
-    gui.Press(button, kRight);
-    gui.Release(button, kLeft);
+    input.Frame(0.25);
+    input.Press(kRight, vec2(5, 5));
+    input.Release(kLeft, vec2(5, 5));
     EXPECT_FALSE(gui.manager.IsMouseCaptured());
     EXPECT_EQ(button.releases, 3);
 }
@@ -223,7 +228,7 @@ TEST_F(ButtonsTest, PushButtonActsOnceWhenReleasedOverItself)
 TEST_F(ButtonsTest, UpWhilePressedAndCapturedActsOnce)
 {
     TestPushButton& push = gui.Make<TestPushButton>();
-    gui.Press(push, kLeft);
+    input.Press(kLeft, vec2::ZERO);
     Message_MouseButton up(kLeft, false);
     EXPECT_TRUE(push.DispatchMessage(up));
     EXPECT_EQ(push.releases, 1);
@@ -233,6 +238,7 @@ TEST_F(ButtonsTest, UpWhilePressedAndCapturedActsOnce)
     push.SetPressed(true);
     EXPECT_TRUE(push.DispatchMessage(up));
     EXPECT_EQ(push.releases, 2);
+    input.Release(kLeft, vec2::ZERO);
 
     for (Button::eStyle style :
          {Button::e_s_command_at_release, Button::e_s_toggle, Button::e_s_radio})
@@ -240,10 +246,12 @@ TEST_F(ButtonsTest, UpWhilePressedAndCapturedActsOnce)
         SCOPED_TRACE(style);
         target.commands.clear();
         TestButton& button = gui.Make<TestButton>(nullptr, &target, 4, style, 0);
-        gui.Press(button, kLeft);
+        input.Press(kLeft, vec2::ZERO);
         EXPECT_TRUE(button.DispatchMessage(up));
         EXPECT_EQ(target.commands, std::vector<unsigned int>{4});
         EXPECT_TRUE(style == Button::e_s_command_at_release || button.IsToggled());
+        input.Release(kLeft, vec2::ZERO);
+        EXPECT_EQ(target.commands, std::vector<unsigned int>{4});
     }
 }
 
@@ -274,26 +282,26 @@ TEST_F(ButtonsTest, EachStyleSendsItsCommandAtItsMoment)
         target.commands.clear();
         TestButton& button = gui.Make<TestButton>(nullptr, &target, 9, c.style, 0);
         EXPECT_TRUE(button.CanDisable());
-        gui.Press(button, kLeft);
+        input.Press(kLeft, vec2::ZERO);
         EXPECT_EQ(target.commands.size(), c.afterPress);
         if (c.style == Button::e_s_command_at_press)
-            gui.Repeat(button, kLeft, 1);
+            input.Frame(0.25);
         EXPECT_EQ(target.commands.size(), c.afterRepeat);
-        gui.Release(button, kLeft);
+        input.Release(kLeft, vec2::ZERO);
         EXPECT_EQ(target.commands.size(), c.afterRelease);
         EXPECT_EQ(button.IsToggled(), c.toggledAfterOneClick);
         EXPECT_FALSE(button.IsPressed());
-        gui.Press(button, kLeft);
-        gui.Release(button, kLeft);
+        input.Press(kLeft, vec2::ZERO);
+        input.Release(kLeft, vec2::ZERO);
         EXPECT_EQ(target.commands.size(), c.afterTwoClicks);
         EXPECT_EQ(button.IsOn(), c.toggledAfterTwoClicks);
         EXPECT_EQ(button.IsSelected(), c.toggledAfterTwoClicks);
         // Other buttons are not the button's.
-        gui.Press(button, kRight);
-        gui.Release(button, kRight);
+        input.Press(kRight, vec2::ZERO);
+        input.Release(kRight, vec2::ZERO);
         EXPECT_EQ(target.commands.size(), c.afterTwoClicks);
         // Losing the capture while pressed acts as a release.
-        gui.Press(button, kLeft);
+        input.Press(kLeft, vec2::ZERO);
         const unsigned int before = static_cast<unsigned int>(target.commands.size());
         if (gui.manager.IsMouseCaptured())
             gui.manager.ReleaseMouseCapture(button);
@@ -303,6 +311,7 @@ TEST_F(ButtonsTest, EachStyleSendsItsCommandAtItsMoment)
                                 : 1u));
         EXPECT_FALSE(gui.manager.IsMouseCaptured());
         EXPECT_EQ(target.commands.back(), 9u);
+        input.Release(kLeft, vec2::ZERO);
     }
 }
 
@@ -311,18 +320,19 @@ TEST_F(ButtonsTest, CommandAtPressClearsOnExitAndTheOthersFollowTheMouseWhileCap
     TestButton& press = gui.Make<TestButton>(nullptr, &target, 1, Button::e_s_command_at_press, 0);
     TestButton& release =
         gui.Make<TestButton>(nullptr, &target, 2, Button::e_s_command_at_release, 0);
+    release.SetPosition(20, 0);
     release.SetSize(10, 10);
-    gui.Press(press, kLeft);
+    input.Press(kLeft, vec2::ZERO);
     EXPECT_TRUE(press.IsPressed());
     Message_MouseEnterExit exit(false, false);
     EXPECT_TRUE(press.DispatchMessage(exit));
     EXPECT_FALSE(press.IsPressed());
     EXPECT_FALSE(release.DispatchMessage(exit));
-    gui.Release(press, kLeft);
+    input.Release(kLeft, vec2::ZERO);
 
-    gui.Press(release, kLeft, vec2(1, 1));
-    gui.Move(release, vec2(50, 1));
-    gui.Release(release, kLeft, vec2(50, 1));
+    input.Press(kLeft, vec2(21, 1));
+    input.Move(vec2(70, 1));
+    input.Release(kLeft, vec2(70, 1));
     EXPECT_EQ(target.commands, std::vector<unsigned int>{1});
     Message_MouseMove hover(true, 1.0, vec2(1, 1));
     EXPECT_FALSE(release.DispatchMessage(hover));
@@ -375,8 +385,10 @@ TEST_F(ButtonsTest, ToggleAndRadioStatesFollowTheirOwnRules)
     t.SetOn(true, false);
     target.commands.clear();
 
-    gui.Press(b, kLeft);
-    gui.Release(b, kLeft);
+    // Only b lies at (2, 0).
+    b.SetPosition(2, 0);
+    input.Press(kLeft, vec2(2, 0));
+    input.Release(kLeft, vec2(2, 0));
     EXPECT_TRUE(b.IsSelected());
     EXPECT_FALSE(a.IsSelected());
     EXPECT_TRUE(c.IsSelected());
@@ -384,8 +396,8 @@ TEST_F(ButtonsTest, ToggleAndRadioStatesFollowTheirOwnRules)
     EXPECT_EQ(target.commands, std::vector<unsigned int>{11});
 
     // Clicking the selected one again changes and sends nothing.
-    gui.Press(b, kLeft);
-    gui.Release(b, kLeft);
+    input.Press(kLeft, vec2(2, 0));
+    input.Release(kLeft, vec2(2, 0));
     EXPECT_TRUE(b.IsSelected());
     EXPECT_EQ(target.commands, std::vector<unsigned int>{11});
 
@@ -408,8 +420,8 @@ TEST_F(ButtonsTest, DefaultButtonSendsAtReleaseToNoTarget)
     EXPECT_EQ(button.GetCommandID(), 0u);
     EXPECT_EQ(button.GetGroupID(), 0u);
     EXPECT_TRUE(button.IsTopLevel());
-    gui.Press(button, kLeft);
-    gui.Release(button, kLeft);
+    input.Press(kLeft, vec2::ZERO);
+    input.Release(kLeft, vec2::ZERO);
     EXPECT_FALSE(button.IsPressed());
 
     // A copy takes every field and is a component of its own.
@@ -444,11 +456,13 @@ TEST_F(ButtonsTest, RubberBandTracksTheDraggedAreaWhileItHoldsTheCapture)
     band.SetVisible(true);
     band.UpdateGeometry(false);
     band.SetVisible(false);
+    // The press that begins the drag goes to what lies under the mouse.
+    input.Press(kLeft, vec2(50, 60));
     band.Begin(vec2(50, 60));
     EXPECT_EQ(band.GetAbsolutePosition(), vec2::ZERO);
-    gui.Move(band, vec2(70, 65));
-    gui.Move(band, vec2(20, 30));
-    gui.Release(band, kLeft, vec2(20, 30));
+    input.Move(vec2(70, 65));
+    input.Move(vec2(20, 30));
+    input.Release(kLeft, vec2(20, 30));
     EXPECT_EQ(seen, (std::vector<std::string>{"shown active 50,60 0x0", "shown active 50,60 20x5",
                                               "shown active 20,30 30x30", "hidden 20,30 30x30"}));
     EXPECT_EQ(target.commands, (std::vector<unsigned int>{5, 5, 5, 5}));

@@ -6,6 +6,7 @@
 #include "gui/manager.h"
 #include "gui/renderer.h"
 #include "platform/typename.h"
+#include "support/guiinput.h"
 #include "support/guitestbed.h"
 #include "support/recordingcomponent.h"
 #include "support/testkernel.h"
@@ -569,9 +570,12 @@ TEST_F(ComponentTest, HitTestIsTheHalfOpenRectangleRefinedByTheShaderUnlessAGhos
     EXPECT_FALSE(c.HitTest(vec2(1, 1)));
 }
 
+// Through the manager's dispatch of a virtual mouse: the component under
+// the mouse (the application where none is).
 TEST_F(ComponentTest, TreeHitTestSkipsHiddenBranchesAndGhostsButNotDisabledOnes)
 {
     using testing_support::SizedComponent;
+    testing_support::GUIInput input(gui.manager);
     auto& window = gui.Make<SizedComponent>(nullptr, 100, 100);
     auto& hidden = gui.Make<SizedComponent>(&window, 50, 50);
     auto& underHidden = gui.Make<SizedComponent>(&hidden, 10, 10);
@@ -589,7 +593,12 @@ TEST_F(ComponentTest, TreeHitTestSkipsHiddenBranchesAndGhostsButNotDisabledOnes)
     ghost.SetGhost(true);
     window.UpdateGeometry(false);
 
-    testing_support::TreeHitTest test;
+    const auto hitAt = [&](const vec2& position) -> const Component*
+    {
+        input.Move(position);
+        return gui.manager.IsMouseOverTargetApplication() ? nullptr
+                                                          : gui.manager.GetMouseOverTarget();
+    };
     struct Case
     {
         vec2 position;
@@ -600,12 +609,12 @@ TEST_F(ComponentTest, TreeHitTestSkipsHiddenBranchesAndGhostsButNotDisabledOnes)
         {{25, 85}, &window}, {{165, 15}, &outside}, {{5, 5}, nullptr},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(test.Find(window, c.position), c.hit) << c.position.x << "," << c.position.y;
+        EXPECT_EQ(hitAt(c.position), c.hit) << c.position.x << "," << c.position.y;
     hidden.SetVisible(true);
     window.UpdateGeometry(false);
-    EXPECT_EQ(test.Find(window, vec2(15, 15)), &underHidden);
+    EXPECT_EQ(hitAt(vec2(15, 15)), &underHidden);
     window.SetVisible(false);
-    EXPECT_EQ(test.Find(window, vec2(15, 15)), nullptr);
+    EXPECT_EQ(hitAt(vec2(15, 15)), nullptr);
 }
 
 TEST_F(ComponentTest, ShaderAndCursorNamesAreResolvedAtTheNextSync)

@@ -5,6 +5,7 @@
 #include "platform/dinput/virtual/virtualinputdevice.h"
 
 #include "framework/gestureanalyzer.h"
+#include "support/guiinput.h"
 #include "support/inputtestdevices.h"
 #include "support/trackerglovedevices.h"
 
@@ -147,6 +148,57 @@ TEST_F(AsyncSampling, MouseMovementAddsUpUntilRead)
     EXPECT_EQ(mouse.ButtonPressed(MouseButton_Left), 0x80);
     mouse.UnlockSampledData();
     mouse.StopAsyncSampling();
+}
+
+// The GUI manager reads a mouse and a keyboard that sample on their own
+// threads under their locks, each for the whole of its dispatch.
+TEST_F(AsyncSampling, TheGUIManagerDispatchesDevicesThatSampleThemselves)
+{
+    VirtualInputDevice mouseHardware = VirtualInputDevice::Mouse("Rodent");
+    VirtualInputDevice keyboardHardware = VirtualInputDevice::Keyboard("Keys");
+    DirectInputMouseDevice mouse(m_proxy, mouseHardware.GetInstanceGuid(), true);
+    DirectInputKeyboardDevice keyboard(m_proxy, keyboardHardware.GetInstanceGuid(), true);
+    // The log outlives the test bed, which deletes the component at its end.
+    testing_support::RecordingComponent::Log events;
+    testing_support::InputLog spy;
+    testing_support::GUITestBed gui;
+    auto& button = *new testing_support::InputComponent("b", events);
+    button.SetPosition(100, 100);
+    button.SetSize(50, 50);
+    button.wantsFocus = true;
+    button.takesKeys = true;
+    button.RequestKeyboardFocus();
+    spy.Watch(button, "b");
+    spy.LogOnly({gui::e_mid_mouse_button, gui::e_mid_keyboard_key});
+    gui.manager.ConnectHumanInterfaceDevice(mouse);
+    gui.manager.ConnectHumanInterfaceDevice(keyboard);
+    mouse.StartAsyncSampling();
+    keyboard.StartAsyncSampling();
+    const auto frame = [&]
+    {
+        mouse.WaitForSamples(2);
+        keyboard.WaitForSamples(2);
+        m_kernel.RunFrame(0.01);
+        gui.manager.DispatchInputEvents();
+    };
+
+    mouseHardware.Move(120, 120);
+    frame();
+    EXPECT_EQ(gui.manager.GetMouseOverTarget(), &button);
+    mouseHardware.SetButton(MouseButton_Left, true);
+    keyboardHardware.SetKey(platform::DIK_A, true);
+    frame();
+    EXPECT_EQ(spy.Take(), (testing_support::InputLog::Log{"b:down L @20,20", "b:key down A"}));
+    frame();
+    EXPECT_EQ(spy.Take(), testing_support::InputLog::Log{});
+    mouseHardware.SetButton(MouseButton_Left, false);
+    keyboardHardware.SetKey(platform::DIK_A, false);
+    frame();
+    EXPECT_EQ(spy.Take(), (testing_support::InputLog::Log{"b:up L @20,20", "b:key up A"}));
+
+    mouse.StopAsyncSampling();
+    keyboard.StopAsyncSampling();
+    gui.manager.DisconnectHumanInterfaceDevices();
 }
 
 // The kernel thread changes dead zone and saturation while the device

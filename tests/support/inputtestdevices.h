@@ -82,24 +82,33 @@ private:
     platform::IDirectInput8A* m_directInput = nullptr;
 };
 
-// Tests that read virtual devices only (real hardware would interfere with
-// the system keyboard and mouse), through a proxy whose DirectInput object
-// exists for the test's life.
-class VirtualInputTest : public ::testing::Test
+// While it lives, only virtual devices are read (real hardware would
+// interfere with the system keyboard and mouse), through a proxy whose
+// DirectInput object exists as long.
+class VirtualInputOnly
 {
-protected:
-    VirtualInputTest()
+public:
+    VirtualInputOnly()
     {
         platform::dinput_backend::SetEnabledBackends(platform::dinput_backend::kBackendVirtual);
-        m_proxy.CreateDirectInput();
+        proxy.CreateDirectInput();
     }
-    ~VirtualInputTest() override
+    ~VirtualInputOnly()
     {
         platform::dinput_backend::SetEnabledBackends(platform::dinput_backend::kBackendEvdev |
                                                      platform::dinput_backend::kBackendVirtual);
     }
+    VirtualInputOnly(const VirtualInputOnly&) = delete;
+    VirtualInputOnly& operator=(const VirtualInputOnly&) = delete;
 
-    PlatformDirectInputProxy m_proxy;
+    PlatformDirectInputProxy proxy;
+};
+
+class VirtualInputTest : public ::testing::Test
+{
+protected:
+    VirtualInputOnly m_virtualInput;
+    PlatformDirectInputProxy& m_proxy = m_virtualInput.proxy;
 };
 
 // The test kernel with console and log streams the test can read.
@@ -381,8 +390,14 @@ class DirectInputKeyboardDevice final : public DirectInputDeviceBase, public Key
 public:
     explicit DirectInputKeyboardDevice(DirectInputProxy8& proxy,
                                        const platform::GUID& instance = platform::GUID_SysKeyboard)
+        : DirectInputKeyboardDevice(proxy, instance, instance == platform::GUID_SysKeyboard)
+    {
+    }
+    // Reads the instance and stands for the system keyboard when told so.
+    DirectInputKeyboardDevice(DirectInputProxy8& proxy, const platform::GUID& instance,
+                              bool systemKeyboard)
         : DirectInputDeviceBase(proxy, instance, *proxy.GetDataFormat_Keyboard()),
-          Keyboard(instance == platform::GUID_SysKeyboard)
+          Keyboard(systemKeyboard)
     {
         SetParentHID(*this);
     }
@@ -390,14 +405,22 @@ public:
 
     HIDController* GetController(unsigned int) override { return this; }
 
+    // As the kernel's system keyboard: a read that fails for another reason
+    // than data not being there yet clears the key states.
     void Sample() override
     {
         PreSampleUpdate();
         std::uint8_t keys[256];
         if (ReadState(keys, sizeof(keys)))
+        {
             for (const auto& [scanCode, key] : ScanCodeKeys())
                 if (keys[scanCode] & 0x80)
                     SetKeyPressed(key);
+        }
+        else if (LastResult() != platform::E_PENDING)
+        {
+            ResetKeyStates();
+        }
         PostSampleUpdate();
         CountSample();
     }
@@ -428,8 +451,13 @@ public:
 
     explicit DirectInputMouseDevice(DirectInputProxy8& proxy,
                                     const platform::GUID& instance = platform::GUID_SysMouse)
-        : DirectInputDeviceBase(proxy, instance, *proxy.GetDataFormat_Mouse2()),
-          Mouse(instance == platform::GUID_SysMouse)
+        : DirectInputMouseDevice(proxy, instance, instance == platform::GUID_SysMouse)
+    {
+    }
+    // Reads the instance and stands for the system mouse when told so.
+    DirectInputMouseDevice(DirectInputProxy8& proxy, const platform::GUID& instance,
+                           bool systemMouse)
+        : DirectInputDeviceBase(proxy, instance, *proxy.GetDataFormat_Mouse2()), Mouse(systemMouse)
     {
         SetParentHID(*this);
         SetCanSyncWithSystemCursor(false);
@@ -439,36 +467,40 @@ public:
 
     HIDController* GetController(unsigned int) override { return this; }
 
+    // As the kernel's system mouse: a failed read clears the button states
+    // and skips the post-sample update.
     void Sample() override
     {
         PreSampleUpdate();
         platform::DIMOUSESTATE2 state;
-        if (ReadState(&state, sizeof(state)))
+        if (!ReadState(&state, sizeof(state)))
         {
-            float x = 0.0f;
-            float y = 0.0f;
-            if (IsActiveRelativeMode())
-            {
-                ApplyRelativeModeModifiers(static_cast<float>(state.lX),
-                                           static_cast<float>(state.lY), x, y);
-                AccumDelta(ToCount(x), ToCount(y));
-            }
-            else
-            {
-                ApplyAbsoluteModeModifiers(static_cast<float>(state.lX),
-                                           static_cast<float>(state.lY), x, y);
-                m_x += ToCount(x);
-                m_y += ToCount(y);
-                const bool inside =
-                    m_x >= 0 && m_x < kClientWidth && m_y >= 0 && m_y < kClientHeight;
-                SetPosition(static_cast<int>(m_x), static_cast<int>(m_y), inside);
-                AccumDelta(ToCount(x), ToCount(y));
-            }
-            AccumWheelDelta(state.lZ);
-            for (unsigned int button = 0; button < MouseButton_None; ++button)
-                if (state.rgbButtons[button] & 0x80)
-                    SetButtonPressed(static_cast<eMouseButton>(button));
+            ResetButtonStates();
+            CountSample();
+            return;
         }
+        float x = 0.0f;
+        float y = 0.0f;
+        if (IsActiveRelativeMode())
+        {
+            ApplyRelativeModeModifiers(static_cast<float>(state.lX), static_cast<float>(state.lY),
+                                       x, y);
+            AccumDelta(ToCount(x), ToCount(y));
+        }
+        else
+        {
+            ApplyAbsoluteModeModifiers(static_cast<float>(state.lX), static_cast<float>(state.lY),
+                                       x, y);
+            m_x += ToCount(x);
+            m_y += ToCount(y);
+            const bool inside = m_x >= 0 && m_x < kClientWidth && m_y >= 0 && m_y < kClientHeight;
+            SetPosition(static_cast<int>(m_x), static_cast<int>(m_y), inside);
+            AccumDelta(ToCount(x), ToCount(y));
+        }
+        AccumWheelDelta(state.lZ);
+        for (unsigned int button = 0; button < MouseButton_None; ++button)
+            if (state.rgbButtons[button] & 0x80)
+                SetButtonPressed(static_cast<eMouseButton>(button));
         PostSampleUpdate();
         CountSample();
     }

@@ -697,20 +697,4 @@ bool Manager::IsKeyboardFocusTargetApplication() const
     return m_keyboardFocusTarget == m_applicationAdapter.Get();
 }
 
-// ---- Keyboard and mouse dispatch
-// ------------------------------------------------------------------
-
-// The dispatches that turn sampled input into messages are not part of this
-// build; a frame that reaches them with a connected device fails loudly
-// instead of dropping the input.
-void Manager::DispatchMouseEvents()
-{
-    QM_THROW(GUIException, "gui-manager: mouse dispatch is not available in this build.");
-}
-
-void Manager::DispatchKeyboardEvents()
-{
-    QM_THROW(GUIException, "gui-manager: keyboard dispatch is not available in this build.");
-}
-
 } // namespace quillomard::gui

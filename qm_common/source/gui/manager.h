@@ -14,11 +14,11 @@
 // The sources: manager.cpp (lifecycle, frame, settings, accessors),
 // managerregistries.cpp (named resources, aliases, service providers),
 // managerconnections.cpp (application, devices, renderer, re-cache passes),
-// managercomponents.cpp (component lists, z-order, cycle queue) and
-// managertargets.cpp (activation, modal runs, capture, keyboard focus). The
-// mouse and keyboard dispatch (DispatchMouseEvents, DispatchKeyboardEvents and
-// the private operations declared with them) are not part of this build yet:
-// DispatchInputEvents with a connected mouse or keyboard throws GUIException.
+// managercomponents.cpp (component lists, z-order, cycle queue),
+// managertargets.cpp (activation, modal runs, capture, keyboard focus),
+// managerkeyboard.cpp (keyboard dispatch), managermouse.cpp (mouse dispatch),
+// managerhittest.cpp (hit tests and their caches) and managercommandmode.cpp
+// (moving and resizing top-level components with the mouse).
 #pragma once
 
 #include "basetools/constructs.h"
@@ -512,45 +512,64 @@ private:
     void NotifyDeactivate(Component& component, bool byMouse);
     bool IsModalTargetDescendant(Component& component) const;
     void EndMouseCapture();
-    void EndCommandMode();
     void ChangeKeyboardFocusTarget(Component& candidate, bool byMouse, eMouseButton button);
     void SetupKeyboardForFocusTarget();
-    void ResetKeyboardRepeat();
-    void ResetMouseRepeat();
-    void ResetMouseDoubleClick();
-    void InvalidateMouseClickedBranchCache();
-    // The clicked branch of an activation: the one top-level component.
-    void SetupMouseClickedBranchCache(Component& component, eMouseButton button);
-    void EraseFromHitTestCache(Component& component);
-    void NullifyHitTestCache(HitRecord& record, Component& component);
-    void NullifyHitTestCache(std::vector<HitRecord>& records, Component& component);
-    void EraseFromMouseClickedBranchCache(Component& component);
 
-    // ---- Keyboard and mouse dispatch -------------------------------------------------
-    // Not in this build: the two dispatches throw GUIException; the other
-    // operations are declared for them and not defined.
+    // ---- Keyboard dispatch (managerkeyboard.cpp) ---------------------------------------
     void DispatchKeyboardEvents();
+    // To the focus target, then up through its ancestors until one answers true.
     void NotifyKeyboardKey(eKey key, bool down, unsigned int repeatCount, char character);
+    void ResetKeyboardRepeat();
+
+    // ---- Mouse dispatch (managermouse.cpp) -----------------------------------------------
     void DispatchMouseEvents();
+    // The button events of the sample. A button seen pressed at the last
+    // dispatch that is no longer pressed counts as going up, also when the
+    // device reports no release (a failed read clears a device's states).
     void ProcessMouseButtons();
     void ResetMouseButtonEvents();
+    void ResetMouseRepeat();
+    void ResetMouseDoubleClick();
     void NotifyMouseExit(const vec2& position);
     void NotifyMouseOver(const vec2& position);
     void ReportMouseOver(Component& component, bool over, bool direct, const vec2& position);
     void NotifyMouseMove(Component& component, const vec2& position);
     void NotifyMouseHover(Component& component, const vec2& position);
+    // To the component, then up through its enabled ancestors until one
+    // answers true.
     void NotifyMouseWheel(Component& component, const vec2& position);
+    // To the mouse-button target only.
     void NotifyMouseButtons(const vec2& position);
+    void InvalidateMouseClickedBranchCache();
+    // The clicked branch of an activation: the one top-level component.
+    void SetupMouseClickedBranchCache(Component& component, eMouseButton button);
+    void ExtractMouseClickedBranch();
+    void ExtractMouseClickedBranchDifferences();
+    void DispatchMouseClickToBranches(const vec2& position);
+    void EraseFromMouseClickedBranchCache(Component& component);
+    // The answered cursor, else the standard cursor of the area.
+    void SetupActiveCursor(Component& component, eCommandArea area, const vec2& position);
+
+    // ---- Hit tests (managerhittest.cpp) ------------------------------------------------
+    // The modal tree, or the front-most top-level tree with a hit; the null
+    // target or the application adapter where nothing is hit.
     void HitTestCollect(const vec2& position, std::vector<HitRecord>& hits, HitRecord& top);
     void HitTestCollect(const vec2& position, std::vector<HitRecord>& hits, HitRecord& top,
                         Component& root, std::vector<HitRecord>& scratch,
                         std::vector<DepthFirstPathMarkerHitTest>& markers);
     void InvalidateHitTestCache();
     void ExtractHitRecordDifferences();
-    void ExtractMouseClickedBranch();
-    void ExtractMouseClickedBranchDifferences();
-    void DispatchMouseClickToBranches(const vec2& position);
-    void SetupActiveCursor(Component& component, eCommandArea area, const vec2& position);
+    void EraseFromHitTestCache(Component& component);
+    void NullifyHitTestCache(HitRecord& record, Component& component);
+    void NullifyHitTestCache(std::vector<HitRecord>& records, Component& component);
+
+    // ---- Command mode (managercommandmode.cpp) ----------------------------------------
+    // Asks the top-level component whether the press at the area moves or
+    // resizes it, and starts when it agrees.
+    void BeginCommandMode(Component& topLevel, eCommandArea area, const vec2& position);
+    // One moving or resizing step towards the mouse position.
+    void StepCommandMode(const vec2& position);
+    void EndCommandMode();
 
     // ---- Members, in the order of their meaning ----------------------------------------
     // Tracking: constructed objects enter the manager's own lists.
@@ -678,6 +697,9 @@ private:
     std::array<KeyEvent, kNumKeys> m_keysUp{};
     std::uint32_t m_numKeysUp = 0;
     MouseButtonEvents m_buttonEvents{};
+    // The buttons and keys pressed when the dispatches last looked.
+    std::array<bool, 5> m_buttonsPressed{};
+    std::array<bool, kNumKeys> m_keysPressed{};
     MouseRepeatState m_mouseRepeat{};
     DoubleClickState m_doubleClick{};
     std::vector<HitRecord> m_currentHits;

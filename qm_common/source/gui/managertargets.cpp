@@ -1,22 +1,15 @@
 // The manager's placeholder components and its input targets: activation,
-// modal runs, mouse capture, keyboard focus and the end of command mode.
+// modal runs, mouse capture and keyboard focus.
 #include "gui/managertargets.h"
 
 #include "framework/application.h"
 #include "framework/keyboard.h"
+#include "framework/mouse.h"
 #include "gui/managerlifeguard.h"
 #include "gui/messages.h"
 
 namespace quillomard::gui
 {
-
-namespace
-{
-
-constexpr eMouseButton kNoButton = eMouseButton(5);
-constexpr eKey kNoKey = eKey(105);
-
-} // namespace
 
 // ---- Placeholders ---------------------------------------------------------------------------
 
@@ -103,7 +96,7 @@ void Manager::ActivateTopLevel(Component& component, bool bringToFront)
         return;
     component.ShowTopLevel(true, bringToFront);
     if (guard.Alive())
-        ChangeKeyboardFocusTarget(component, false, kNoButton);
+        ChangeKeyboardFocusTarget(component, false, MouseButton_None);
 }
 
 void Manager::ActivateApplication()
@@ -227,14 +220,14 @@ bool Manager::RequestKeyboardFocus(Component& component)
     if (m_modalTarget != nullptr && !IsModalTargetDescendant(component))
         return false;
     m_focusRequestMarker = &component;
-    ChangeKeyboardFocusTarget(component, false, kNoButton);
+    ChangeKeyboardFocusTarget(component, false, MouseButton_None);
     return true;
 }
 
 void Manager::ReleaseKeyboardFocus(Component& component)
 {
     if (m_keyboardFocusTarget == &component)
-        ChangeKeyboardFocusTarget(*m_applicationAdapter, false, kNoButton);
+        ChangeKeyboardFocusTarget(*m_applicationAdapter, false, MouseButton_None);
 }
 
 bool Manager::RequestKeyboardFocus(Application&)
@@ -326,102 +319,6 @@ void Manager::SetupKeyboardForFocusTarget()
     if (m_keyboard != nullptr)
         m_keyboard->EnableCharacterMapping(m_characterData);
     ResetKeyboardRepeat();
-}
-
-// ---- Command mode and repeats
-// --------------------------------------------------------------------------
-
-void Manager::EndCommandMode()
-{
-    if (Component* const target = m_commandTarget)
-    {
-        target->SetActiveGeomUpdateEvent(eGeometryUpdateEvent(0), e_ca_client);
-        const eCommandArea area = m_commandArea;
-        if (area == e_ca_caption || (area >= e_ca_edge_top && area <= e_ca_corner_bottom_right))
-        {
-            Message_GeometryUpdateByManager end(area == e_ca_caption ? e_gue_move_end
-                                                                     : e_gue_resize_end,
-                                                area, eMouseButton(0), vec2::ZERO, vec2::ONE, true);
-            target->DispatchMessage(end);
-        }
-    }
-    m_commandTarget = nullptr;
-    m_commandArea = e_ca_client;
-    m_forceHitTest = true;
-    m_hoverTime = 0.0;
-    ResetKeyboardRepeat();
-    ResetMouseRepeat();
-}
-
-void Manager::BreakCommandMode()
-{
-    if (m_commandTarget != nullptr)
-        EndCommandMode();
-}
-
-void Manager::ResetKeyboardRepeat()
-{
-    m_keyRepeat = KeyRepeatState{kNoKey, 0, 0, 0.0f, 0.0f};
-}
-
-void Manager::ResetMouseRepeat()
-{
-    m_mouseRepeat = MouseRepeatState{kNoButton, 0, 0.0f, 0.0f};
-}
-
-void Manager::ResetMouseDoubleClick()
-{
-    m_doubleClick = DoubleClickState{kNoButton, false, 0.0f};
-}
-
-// ---- Caches of the mouse dispatch
-// -----------------------------------------------------------------------
-
-void Manager::InvalidateMouseClickedBranchCache()
-{
-    m_previousClickedBranch.Clear();
-    m_currentClickedBranch.Clear();
-    m_deactivateList.Clear();
-    m_activateList.Clear();
-    m_lastClickedButton = kNoButton;
-}
-
-void Manager::SetupMouseClickedBranchCache(Component& component, eMouseButton button)
-{
-    InvalidateMouseClickedBranchCache();
-    m_previousClickedBranch.PushBack(&component);
-    m_currentClickedBranch.PushBack(&component);
-    m_lastClickedButton = button;
-}
-
-void Manager::NullifyHitTestCache(HitRecord& record, Component& component)
-{
-    if (record.component == &component)
-        record.component = m_nullTarget.Get();
-}
-
-void Manager::NullifyHitTestCache(std::vector<HitRecord>& records, Component& component)
-{
-    for (HitRecord& record : records)
-        NullifyHitTestCache(record, component);
-}
-
-void Manager::EraseFromHitTestCache(Component& component)
-{
-    NullifyHitTestCache(m_currentHits, component);
-    NullifyHitTestCache(m_previousHits, component);
-    NullifyHitTestCache(m_leftHits, component);
-    NullifyHitTestCache(m_enteredHits, component);
-    NullifyHitTestCache(m_topHit, component);
-    NullifyHitTestCache(m_previousTopHit, component);
-}
-
-void Manager::EraseFromMouseClickedBranchCache(Component& component)
-{
-    m_previousClickedBranch.Remove(&component);
-    m_currentClickedBranch.Remove(&component);
-    m_deactivateList.Remove(&component);
-    m_activateList.Remove(&component);
 }
 
 } // namespace quillomard::gui
