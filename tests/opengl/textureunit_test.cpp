@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace quillomard::gl_tools
 {
 namespace
@@ -105,6 +107,41 @@ TEST_F(TextureUnits, ResettingAllDisablesEveryTargetAndActivatesUnit0)
         glClientActiveTexture(GL_TEXTURE0 + i);
         EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY)) << i;
     }
+}
+
+// The activation calls, recorded through the entry-point variable and passed on.
+std::vector<unsigned int> g_activated;
+PFNGLACTIVETEXTUREPROC g_realActiveTexture = nullptr;
+
+void GLAPIENTRY RecordActiveTexture(GLenum unit)
+{
+    g_activated.push_back(unit - GL_TEXTURE0);
+    g_realActiveTexture(unit);
+}
+
+TEST_F(TextureUnits, ActivationCallsAreMadeOnlyWhereTheUnitChanges)
+{
+    ConnectRegistry();
+    g_realActiveTexture = gl_ext::glActiveTexture;
+    gl_ext::glActiveTexture = RecordActiveTexture;
+    g_activated.clear();
+    {
+        TextureUnit::ActiveUnitSentry same(0);
+    }
+    EXPECT_TRUE(g_activated.empty());
+    {
+        TextureUnit::ActiveUnitSentry other(2);
+    }
+    EXPECT_EQ(g_activated, (std::vector<unsigned int>{2, 0}));
+
+    g_activated.clear();
+    TextureUnit::DisableAllUnitsAndActivateUnit0();
+    std::vector<unsigned int> expected;
+    for (unsigned int i = 0; i < TextureUnit::GetNumUnits(); ++i)
+        expected.push_back(i);
+    expected.push_back(0);
+    EXPECT_EQ(g_activated, expected);
+    gl_ext::glActiveTexture = g_realActiveTexture;
 }
 
 TEST_F(TextureUnits, TargetsDisabledFollowTheCoreVersions)
