@@ -47,8 +47,8 @@ public:
     bool IsSupported() const { return m_supported; }
     const std::vector<ExtensionEntryPoint>& GetEntryPoints() const { return m_entryPoints; }
 
-    // Decides support and binds; a disabled or untested-out feature set keeps
-    // its pointers as they were.
+    // Decides support and binds; a feature set that is disabled or fails its
+    // test keeps its pointers as they were.
     void SetUp(const ExtensionSetupSource& source);
     // Not supported, every pointer null.
     void Reset();

@@ -1,6 +1,5 @@
 #include "gltools/glstate.h"
 
-#include "framework/glregistry.h"
 #include "gltools/pixelstore.h"
 
 #include <GL/gl.h>
@@ -60,26 +59,6 @@ void EnableClientState(unsigned int array, bool on)
         glEnableClientState(array);
     else
         glDisableClientState(array);
-}
-
-void SetupPixelStore(const PixelStoreNames& names, const PixelStoreValues& values)
-{
-    glPixelStorei(names.swapBytes, values.swapBytes);
-    glPixelStorei(names.alignment, static_cast<GLint>(values.alignment));
-    glPixelStorei(names.rowLength, static_cast<GLint>(values.rowLength));
-    if (gl_ext::IsSupported(gl_ext::e_GL_CORE_12))
-        glPixelStorei(names.imageHeight, static_cast<GLint>(values.imageHeight));
-}
-
-PixelStoreValues ReadPixelStore(const PixelStoreNames& names)
-{
-    PixelStoreValues values{};
-    values.swapBytes = static_cast<unsigned char>(GetInteger(names.swapBytes));
-    values.alignment = static_cast<unsigned int>(GetInteger(names.alignment));
-    values.rowLength = static_cast<unsigned int>(GetInteger(names.rowLength));
-    if (gl_ext::IsSupported(gl_ext::e_GL_CORE_12))
-        values.imageHeight = static_cast<unsigned int>(GetInteger(names.imageHeight));
-    return values;
 }
 
 void SetupPixelPack(unsigned char swapBytes, unsigned int alignment, unsigned int rowLength,
