@@ -1,0 +1,105 @@
+#include "private/logwindowthread.h"
+
+#include "basetools/consoleoutputwindow.h"
+#include "platform/thread.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+TEST(LogWindowThread, GeometryOfEachPlacement)
+{
+    const struct
+    {
+        eLogWindowPlacement placement;
+        bool expanded;
+        LogWindowThread::Geometry expected;
+    } cases[] = {
+        {LogWindowPlacement_Default, true, {64, 192, 896, 384}},
+        {LogWindowPlacement_TopLeft, true, {0, 0, 432, 576}},
+        {LogWindowPlacement_TopRight, true, {592, 32, 432, 576}},
+        {LogWindowPlacement_Default, false, {296, 336, 432, 96, true}},
+        {LogWindowPlacement_TopLeft, false, {0, 0, 432, 96}},
+        {LogWindowPlacement_TopRight, false, {592, 32, 432, 96}},
+    };
+    for (const auto& c : cases)
+    {
+        const LogWindowThread::Geometry g =
+            LogWindowThread::ComputeGeometry(c.placement, c.expanded, 1024, 768, 432, 96);
+        EXPECT_EQ(g.x, c.expected.x) << c.placement << c.expanded;
+        EXPECT_EQ(g.y, c.expected.y) << c.placement << c.expanded;
+        EXPECT_EQ(g.width, c.expected.width) << c.placement << c.expanded;
+        EXPECT_EQ(g.height, c.expected.height) << c.placement << c.expanded;
+        EXPECT_EQ(g.centred, c.expected.centred) << c.placement << c.expanded;
+    }
+}
+
+class RunningLogWindow : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        if (thread.IsRunning())
+        {
+            thread.SetCloseMode(false, false);
+            thread.WaitMessageQueueReady(0, 0);
+            thread.PostStandardQuitMessage();
+        }
+        thread.WaitExit(true);
+    }
+
+    LogWindowThread thread;
+};
+
+TEST_F(RunningLogWindow, RequestsMadeBeforeTheRunShapeTheFirstWindow)
+{
+    thread.SetTitle("qm_kernel");
+    thread.SetCloseMode(false, true);
+    thread.SetPlacement(LogWindowPlacement_TopRight);
+    thread.Expand();
+    thread.Run();
+    thread.WaitReady();
+    quillomard::ConsoleOutputWindow* window = thread.GetWindow();
+    ASSERT_NE(window, nullptr);
+    // Read on the window's own thread's behalf only after it is ready.
+    EXPECT_EQ(window->GetTitleText(), u"qm_kernel");
+    EXPECT_FALSE(window->IsCloseGadgetEnabled());
+    EXPECT_EQ(window->GetPositionX(), 592);
+    EXPECT_EQ(window->GetPositionY(), 32);
+}
+
+TEST_F(RunningLogWindow, CloseInDeveloperModeHandsAShutdownRequestOverAndKeepsRunning)
+{
+    thread.SetCloseMode(true, true);
+    thread.Run();
+    thread.WaitReady();
+    ASSERT_TRUE(thread.WaitMessageQueueReady(0, 0));
+    ASSERT_TRUE(thread.PostStandardQuitMessage());
+    bool requested = false;
+    for (int i = 0; i < 400 && !requested; ++i)
+    {
+        requested = thread.TakeShutdownRequest();
+        if (!requested)
+            quillomard::platform::Sleep(5);
+    }
+    EXPECT_TRUE(requested);
+    EXPECT_TRUE(thread.IsRunning());
+    EXPECT_FALSE(thread.TakeShutdownRequest());
+}
+
+TEST_F(RunningLogWindow, QuitWithoutShutdownOnCloseEndsTheThreadAndDeletesTheWindow)
+{
+    thread.Run();
+    thread.WaitReady();
+    ASSERT_NE(thread.GetWindow(), nullptr);
+    thread.SetCloseMode(true, false);
+    ASSERT_TRUE(thread.WaitMessageQueueReady(0, 0));
+    ASSERT_TRUE(thread.PostStandardQuitMessage());
+    thread.WaitExit(true);
+    EXPECT_FALSE(thread.IsRunning());
+    EXPECT_EQ(thread.GetWindow(), nullptr);
+    EXPECT_FALSE(thread.TakeShutdownRequest());
+}
+
+} // namespace
