@@ -6,6 +6,7 @@
 #include "basetools/uid.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 
 namespace
@@ -255,6 +256,45 @@ TEST(KernelProcess, SecondInstanceOfAnApplicationIsRefusedAsACleanExit)
     // The log stays where it was written: no profile directory was touched.
     EXPECT_FALSE(fs::exists(sandbox.Config() / "kplug_app_alpha"));
     EXPECT_EQ(sandbox.TempLogs().size(), 1u);
+}
+
+TEST(KernelProcess, FailuresOutOfLevelOneAreReportedAndEndTheLogWindow)
+{
+    struct Case
+    {
+        const char* arguments;
+        bool exits; // false: the rethrow aborts the process (the shell reports 128 + SIGABRT)
+        std::vector<const char*> lines;
+    };
+    const Case cases[] = {
+        {"std",
+         true,
+         {"----- Exception caught -----\nstd::runtime_error\n! Fixture application fails in the "
+          "standard way.\n",
+          "Error occured.\nWaiting close confirmation.\n"}},
+        {"int",
+         true,
+         {"----- Hard exception caught at kernel-level 0 -----\nHard rethrow enabled: false\n",
+          "Error occured.\nWaiting close confirmation.\n"}},
+        {"int -qmk-devmode",
+         false,
+         {"Hard rethrow enabled: true\n", "Terminating log-window thread.\n",
+          "Rethrowing hard-exception from kernel-level: 0\n", "qm_kernel log closed @"}},
+        {"int -qmk-devmode -qmk-nohre", true, {"Hard rethrow enabled: false\n", "Error occured."}},
+    };
+    for (const Case& c : cases)
+    {
+        KernelSandbox sandbox;
+        sandbox.AddPlugin("kplug_app_failing");
+        const KernelRun run = sandbox.Run(c.arguments);
+        if (c.exits)
+            EXPECT_EQ(run.status, 1) << c.arguments << run.output;
+        else
+            EXPECT_EQ(run.status, 128 + SIGABRT) << c.arguments << run.output;
+        for (const char* line : c.lines)
+            EXPECT_TRUE(Contains(run.log, line)) << c.arguments << ": " << line << "\n" << run.log;
+        EXPECT_FALSE(Contains(run.log, "Fixture application cleanup")) << c.arguments;
+    }
 }
 
 TEST(KernelProcess, MissingPluginDirectoryIsShownInTheMessageBoxAndFails)
