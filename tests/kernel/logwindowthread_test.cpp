@@ -2,6 +2,7 @@
 
 #include "basetools/consoleoutputwindow.h"
 #include "platform/thread.h"
+#include "platform/window/window.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,21 @@ TEST(LogWindowThread, GeometryOfEachPlacement)
 class RunningLogWindow : public ::testing::Test
 {
 protected:
+    // Waits until the window's rectangle has the size, or a few seconds.
+    bool WaitForSize(int width, int height)
+    {
+        namespace platform = quillomard::platform;
+        for (int i = 0; i < 400; ++i)
+        {
+            platform::RECT rect;
+            if (platform::GetWindowRect(thread.GetWindow()->GetHWND(), rect) &&
+                rect.right - rect.left == width && rect.bottom - rect.top == height)
+                return true;
+            platform::Sleep(5);
+        }
+        return false;
+    }
+
     void TearDown() override
     {
         if (thread.IsRunning())
@@ -67,6 +83,29 @@ TEST_F(RunningLogWindow, RequestsMadeBeforeTheRunShapeTheFirstWindow)
     EXPECT_FALSE(window->IsCloseGadgetEnabled());
     EXPECT_EQ(window->GetPositionX(), 592);
     EXPECT_EQ(window->GetPositionY(), 32);
+}
+
+TEST_F(RunningLogWindow, ExpandGrowsASplashWindowButOnlyRaisesOneTheUserSized)
+{
+    namespace platform = quillomard::platform;
+    thread.ShrinkToSplashSize();
+    thread.Run();
+    thread.WaitReady();
+    ASSERT_TRUE(WaitForSize(432, 96));
+    thread.Expand();
+    EXPECT_TRUE(WaitForSize(896, 384)); // the default placement on a 1024 x 768 desktop
+    // The user gives it a size of their own; a later expand keeps it.
+    ASSERT_TRUE(platform::SetWindowPos(thread.GetWindow()->GetHWND(), 0, 10, 10, 500, 300,
+                                       platform::SWP_NOZORDER));
+    ASSERT_TRUE(WaitForSize(500, 300));
+    thread.Expand();
+    thread.SetTitle("after");
+    // The title request comes after the expand: once it shows, both were taken.
+    const platform::HWND hwnd = thread.GetWindow()->GetHWND();
+    for (int i = 0; i < 400 && platform::GetWindowText(hwnd) != "after"; ++i)
+        platform::Sleep(5);
+    ASSERT_EQ(platform::GetWindowText(hwnd), "after");
+    EXPECT_TRUE(WaitForSize(500, 300));
 }
 
 TEST_F(RunningLogWindow, CloseInDeveloperModeHandsAShutdownRequestOverAndKeepsRunning)
