@@ -1,0 +1,323 @@
+// The kernel program run as a process on plug-in directories of test
+// plug-ins, its log read back.
+#include "kernelrun.h"
+
+#include "basetools/syncprimitives.h"
+#include "basetools/uid.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+
+namespace
+{
+
+using namespace kernel_test;
+
+const char* const kBuildWord = QM_TEST_VARIANT_SUFFIX[0] ? "debug" : "release";
+const char* const kOtherBuildWord = QM_TEST_VARIANT_SUFFIX[0] ? "release" : "debug";
+
+TEST(KernelProcess, HelpListsTheOptionsInOrderAndEndsCleanWithoutLoadingPlugins)
+{
+    KernelSandbox sandbox;
+    sandbox.AddPlugin("kplug_app_alpha");
+    const KernelRun run = sandbox.Run("-qmk-help");
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::vector<std::string> lines = Lines(run.log);
+    const auto caption =
+        std::find(lines.begin(), lines.end(), "----- qm_kernel command-line arguments -----");
+    ASSERT_NE(caption, lines.end()) << run.log;
+    const std::vector<std::string> expected = {
+        "-qmk-help, Print kernel-help only.",
+        "-qmk-showlog, Auto-expand log-window at startup.",
+        "-qmk-logtl, Position log-window at top-left corner of the screen.",
+        "-qmk-logtr, Position log-window at top-right corner of the screen.",
+        "-qmk-nohidd, Disable all HIDDriver plugins.",
+        "-qmk-dplugin=plugin-name, Disable specified plugin (case-insensitive).",
+        "-qmk-app=application-plugin-name, Select among available applications "
+        "(case-insensitive).",
+        "-qmk-nodinput, Disable DirectInput by default.",
+        "-qmk-devmode, Execute in developer-mode.",
+        "-qmk-waitclose, Wait close confirmation.",
+        "-qmk-dllerror, Enable OS critical-error message-box when loading plugins.",
+        "-qmk-nohccl, Disable forced cleanup by kernel-config-loop after hard-exception.",
+        "-qmk-hre, Enable hard-exception rethrow at kernel-level-0.",
+        "-qmk-nohre, Disable hard-exception rethrow at kernel-level-0.",
+        "-qmk-gm-tolerate-missing-device, Force gui-manager to tolerate missing input-devices.",
+    };
+    ASSERT_GE(lines.end() - caption, 16);
+    EXPECT_EQ(std::vector<std::string>(caption + 1, caption + 16), expected);
+    EXPECT_TRUE(
+        Contains(run.log, "----- exit status -----\nClean exit.\nWaiting close confirmation.\n"));
+    EXPECT_FALSE(Contains(run.log, "loading available plugins"));
+    EXPECT_FALSE(Contains(run.log, "Found DLL"));
+}
+
+TEST(KernelProcess, HandsTheApplicationItsCommandLineWithoutKernelOptions)
+{
+    KernelSandbox sandbox;
+    sandbox.AddPlugin("kplug_app_alpha");
+    const KernelRun run = sandbox.Run("-qmk-devmode -width=800 scene -qmk-dplugin=foo");
+    EXPECT_EQ(run.status, 0) << run.output << run.log;
+    EXPECT_TRUE(Contains(run.log, "Fixture application command line: [width=800 scene ]"))
+        << run.log;
+    // Developer mode writes the help too.
+    EXPECT_TRUE(Contains(run.log, "----- qm_kernel command-line arguments -----"));
+}
+
+TEST(KernelProcess, DumpsKernelInfoAndStartupOptions)
+{
+    struct Case
+    {
+        const char* arguments;
+        const char* options;
+    };
+    const Case cases[] = {
+        {"", "DirectInput................: true\nHIDDriver plugins..........: false\n"
+             "Developer mode.............: false\nWait close confirmation....: false\n"
+             "Hard cleanup by config loop: true\nHard rethrow exit..........: false\n"},
+        {"-qmk-nodinput -qmk-nohidd -qmk-devmode -qmk-nohccl",
+         "DirectInput................: false\nHIDDriver plugins..........: true\n"
+         "Developer mode.............: true\nWait close confirmation....: false\n"
+         "Hard cleanup by config loop: false\nHard rethrow exit..........: true\n"},
+        {"-qmk-hre -qmk-nohre -qmk-waitclose",
+         "DirectInput................: true\nHIDDriver plugins..........: false\n"
+         "Developer mode.............: false\nWait close confirmation....: true\n"
+         "Hard cleanup by config loop: true\nHard rethrow exit..........: false\n"},
+    };
+    for (const Case& c : cases)
+    {
+        KernelSandbox sandbox;
+        sandbox.AddPlugin("kplug_app_alpha");
+        const KernelRun run = sandbox.Run(c.arguments);
+        EXPECT_EQ(run.status, 0) << c.arguments << run.output;
+        EXPECT_TRUE(Contains(run.log, std::string("----- startup options -----\n") + c.options))
+            << c.arguments << "\n"
+            << run.log;
+        EXPECT_TRUE(Contains(run.log, "KernelName....: qm_kernel\nKernelVersion.: 1.0.0\n"));
+        EXPECT_TRUE(Contains(run.log, std::string("LibraryVersion: 1.0.0.") + kBuildWord));
+    }
+}
+
+TEST(KernelProcess, VersionMismatchIsLoggedAndFailsWithoutLoadingPlugins)
+{
+    KernelSandbox sandbox;
+    sandbox.AddPlugin("kplug_app_alpha");
+    const KernelRun run = sandbox.Run("", "qm_kernel_otherbuild");
+    EXPECT_NE(run.status, 0);
+    EXPECT_TRUE(Contains(run.log, std::string("LibraryVersion: 1.0.0.") + kOtherBuildWord));
+    EXPECT_TRUE(Contains(run.log, "Kernel/Library version mismatch."));
+    EXPECT_TRUE(Contains(run.log,
+                         "----- exit status -----\nError occured.\nWaiting close confirmation.\n"));
+    EXPECT_FALSE(Contains(run.log, "Found DLL"));
+}
+
+TEST(KernelProcess, ProbesPluginFilesAndRefusesTheOnesItCannotUse)
+{
+    KernelSandbox sandbox;
+    sandbox.AddPlugin("kplug_app_alpha", "KPLUG_APP_ALPHA.SO");
+    for (const char* plugin : {"kplug_extension", "kplug_noexport", "kplug_missingdep",
+                               "kplug_otherbuild", "kplug_otherversion"})
+        sandbox.AddPlugin(plugin);
+    fs::create_directories(sandbox.Plugins() / "sub");
+    fs::copy_file(BinaryDir() / "kplug_app_beta.so",
+                  sandbox.Plugins() / "sub" / "kplug_app_beta.so");
+    std::ofstream(sandbox.Plugins() / "notes.txt") << "not a plug-in";
+
+    const KernelRun run = sandbox.Run("");
+    EXPECT_EQ(run.status, 0) << run.output << run.log;
+    const std::string& log = run.log;
+    EXPECT_TRUE(Contains(log, "Found DLL: KPLUG_APP_ALPHA.SO\n[KPLUG_APP_ALPHA]\n")) << log;
+    EXPECT_FALSE(Contains(log, "kplug_app_beta"));
+    EXPECT_FALSE(Contains(log, "notes.txt"));
+    EXPECT_TRUE(Contains(log, "Found DLL: kplug_noexport.so\nNot recognized.\n"));
+    EXPECT_TRUE(
+        Contains(log, "Found DLL: kplug_missingdep.so\nCannot load. Check DLL dependencies.\n\t"));
+    EXPECT_TRUE(Contains(log, "kplug_dependency"));
+    EXPECT_TRUE(Contains(log, std::string("[kplug_otherbuild]\nLibrary-version mismatch: 1.0.0.") +
+                                  kOtherBuildWord + "\n"));
+    EXPECT_TRUE(
+        Contains(log, std::string("[kplug_otherversion]\nLibrary-version mismatch: 1.1.0.") +
+                          kBuildWord + "\n"));
+    EXPECT_TRUE(Contains(log, "Selected application:\n[KPLUG_APP_ALPHA]\n")) << log;
+    EXPECT_TRUE(Contains(log, "Fixture application cleanup: clean"));
+    EXPECT_TRUE(Contains(log, "Clean exit."));
+}
+
+TEST(KernelProcess, PluginObjectsThatFailOrLieAboutTheirKindAreRefusedAsErrors)
+{
+    KernelSandbox sandbox;
+    for (const char* plugin : {"kplug_app_alpha", "kplug_throwing", "kplug_liar"})
+        sandbox.AddPlugin(plugin);
+    const KernelRun run = sandbox.Run("");
+    const std::string& log = run.log;
+    EXPECT_TRUE(Contains(log, "[kplug_throwing]\n")) << log;
+    EXPECT_TRUE(Contains(log, "----- Exception caught -----\nquillomard::ApplicationException\n"));
+    EXPECT_TRUE(Contains(log, "! Fixture application refuses to be made."));
+    EXPECT_TRUE(Contains(log, "----- Exception caught -----\nquillomard::KernelException\n"
+                              "@ qm_kernel/source/private/pluginmanager("));
+    EXPECT_TRUE(Contains(log, "! Plugin-object does not implement its plugin type."));
+    // Neither is kept: the one application left is chosen, never the liar.
+    EXPECT_TRUE(Contains(log, "Selected application:\n[kplug_app_alpha]\n")) << log;
+    // A refusal by exception counts as an error of the run.
+    EXPECT_TRUE(Contains(log, "Error occured."));
+    EXPECT_NE(run.status, 0);
+}
+
+TEST(KernelProcess, PluginNamesThatDifferOnlyInCaseAreDuplicates)
+{
+    KernelSandbox sandbox;
+    sandbox.AddPlugin("kplug_app_alpha");
+    sandbox.AddPlugin("kplug_twin_lower");
+    sandbox.AddPlugin("kplug_twin_upper");
+    const KernelRun run = sandbox.Run("");
+    EXPECT_NE(run.status, 0);
+    EXPECT_TRUE(Contains(run.log, "[kplug_twin_lower] and [kplug_twin_upper] are duplicates.\n"))
+        << run.log;
+    EXPECT_TRUE(Contains(run.log, "Found duplicate plugins."));
+    EXPECT_TRUE(Contains(run.log, "Error occured."));
+    EXPECT_FALSE(Contains(run.log, "scanning applications"));
+}
+
+TEST(KernelProcess, SelectsTheApplication)
+{
+    struct Case
+    {
+        std::vector<const char*> plugins;
+        const char* arguments;
+        int status; // 0 or 1
+        std::vector<const char*> lines;
+    };
+    const Case cases[] = {
+        {{"kplug_extension"},
+         "",
+         1,
+         {"No applications available.", "Cannot select application plugin."}},
+        {{"kplug_app_alpha"}, "-qmk-app=Other", 0, {"Selected application:\n[kplug_app_alpha]\n"}},
+        {{"kplug_app_alpha", "kplug_app_beta"},
+         "",
+         1,
+         {"Multiple applications available.", "Cannot select application plugin."}},
+        {{"kplug_app_alpha", "kplug_app_beta"},
+         "-qmk-app=test.application.BETA",
+         0,
+         {"Multiple applications available.", "Selected application:\n[kplug_app_beta]\n"}},
+        {{"kplug_app_alpha", "kplug_app_beta"},
+         "-qmk-dplugin=TEST.APPLICATION.BETA",
+         0,
+         {"[kplug_app_beta]\n", "Disabled by command-line.\n",
+          "Selected application:\n[kplug_app_alpha]\n"}},
+    };
+    for (const Case& c : cases)
+    {
+        KernelSandbox sandbox;
+        for (const char* plugin : c.plugins)
+            sandbox.AddPlugin(plugin);
+        const KernelRun run = sandbox.Run(c.arguments);
+        EXPECT_EQ(run.status != 0, c.status != 0) << c.arguments << run.output;
+        for (const char* line : c.lines)
+            EXPECT_TRUE(Contains(run.log, line)) << c.arguments << ": " << line << "\n" << run.log;
+        EXPECT_TRUE(Contains(run.log, c.status ? "Error occured." : "Clean exit."));
+    }
+}
+
+TEST(KernelProcess, KeptLogIsCopiedIntoTheProfileDirectoryAndTheTemporaryOneRemoved)
+{
+    KernelSandbox sandbox;
+    sandbox.AddPlugin("kplug_app_alpha");
+    // An earlier run's log is overwritten.
+    const fs::path profileLog = sandbox.Config() / "kplug_app_alpha" / "kplug_app_alpha.log";
+    fs::create_directories(profileLog.parent_path());
+    std::ofstream(profileLog) << "earlier run";
+    const KernelRun run = sandbox.Run("");
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::string log = ReadFile(profileLog);
+    EXPECT_TRUE(Contains(log, "Auto-closing.\n")) << log;
+    EXPECT_TRUE(Contains(log, "qm_kernel log closed @"));
+    EXPECT_FALSE(Contains(log, "earlier run"));
+    EXPECT_TRUE(sandbox.TempLogs().empty());
+}
+
+TEST(KernelProcess, SecondInstanceOfAnApplicationIsRefusedAsACleanExit)
+{
+    KernelSandbox sandbox;
+    sandbox.AddPlugin("kplug_app_alpha");
+    ::setenv("XDG_RUNTIME_DIR", sandbox.RunDir().c_str(), 1);
+    quillomard::SingleInstanceFlagSentry first(
+        "quillomardTest.Application.Alpha" + quillomard::UID(0x4B, 0x45, 0x52, 1).ToString(), true);
+    ASSERT_TRUE(first.IsAcquired());
+    const KernelRun run = sandbox.Run("");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(Contains(run.log,
+                         "Another instance of \"Test.Application.Alpha\" is already running. "
+                         "Exiting.\n"))
+        << run.log;
+    EXPECT_TRUE(Contains(run.log, "Clean exit."));
+    // The log stays where it was written: no profile directory was touched.
+    EXPECT_FALSE(fs::exists(sandbox.Config() / "kplug_app_alpha"));
+    EXPECT_EQ(sandbox.TempLogs().size(), 1u);
+}
+
+TEST(KernelProcess, FailuresOutOfLevelOneAreReportedAndEndTheLogWindow)
+{
+    struct Case
+    {
+        const char* arguments;
+        bool exits; // false: the rethrow aborts the process (the shell reports 128 + SIGABRT)
+        std::vector<const char*> lines;
+    };
+    const Case cases[] = {
+        {"std",
+         true,
+         {"----- Exception caught -----\nstd::runtime_error\n! Fixture application fails in the "
+          "standard way.\n",
+          "Error occured.\nWaiting close confirmation.\n"}},
+        {"int",
+         true,
+         {"----- Hard exception caught at kernel-level 0 -----\nHard rethrow enabled: false\n",
+          "Error occured.\nWaiting close confirmation.\n"}},
+        {"int -qmk-devmode",
+         false,
+         {"Hard rethrow enabled: true\n", "Terminating log-window thread.\n",
+          "Rethrowing hard-exception from kernel-level: 0\n", "qm_kernel log closed @"}},
+        {"int -qmk-devmode -qmk-nohre", true, {"Hard rethrow enabled: false\n", "Error occured."}},
+    };
+    for (const Case& c : cases)
+    {
+        KernelSandbox sandbox;
+        sandbox.AddPlugin("kplug_app_failing");
+        const KernelRun run = sandbox.Run(c.arguments);
+        if (c.exits)
+            EXPECT_EQ(run.status, 1) << c.arguments << run.output;
+        else
+            EXPECT_EQ(run.status, 128 + SIGABRT) << c.arguments << run.output;
+        for (const char* line : c.lines)
+            EXPECT_TRUE(Contains(run.log, line)) << c.arguments << ": " << line << "\n" << run.log;
+        EXPECT_FALSE(Contains(run.log, "Fixture application cleanup")) << c.arguments;
+    }
+}
+
+TEST(KernelProcess, MissingPluginDirectoryIsShownInTheMessageBoxAndFails)
+{
+    KernelSandbox sandbox;
+    const fs::path gone = sandbox.Root() / "gone";
+    fs::create_directories(gone);
+    // The kernel starts in a directory that is removed under it.
+    const std::string arguments;
+    const fs::path kernel = BinaryDir() / (std::string("qm_kernel") + QM_TEST_VARIANT_SUFFIX);
+    const std::string command = "cd '" + gone.string() + "' && rmdir '" + gone.string() +
+                                "' && env QM_WINDOW_BACKEND=headless TMPDIR='" +
+                                sandbox.Temp().string() + "' '" + kernel.string() + "' 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
+    const int result = ::pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(result) && WEXITSTATUS(result) != 0) << output;
+    EXPECT_TRUE(Contains(output, "Exception Caught")) << output;
+    EXPECT_TRUE(sandbox.TempLogs().empty());
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+// Runs the kernel program as a process on a plug-in directory of its own:
+// a fresh folder with the chosen test plug-ins, a home, profile, temporary
+// and run-time folder of its own (so parallel tests never share a log or a
+// single-instance lock), the headless window layer, and the run's log read
+// back afterwards: the copy in the profile directory when the run kept its
+// log, else the temporary log file.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace kernel_test
+{
+
+namespace fs = std::filesystem;
+
+inline fs::path BinaryDir()
+{
+    return fs::path(QM_TEST_BINARY_DIR) / "bin";
+}
+
+inline std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct KernelRun
+{
+    int status = -1; // exit status, or -1 when the process did not exit
+    std::string log;
+    std::string output; // standard output and error
+};
+
+class KernelSandbox
+{
+public:
+    KernelSandbox()
+    {
+        std::string pattern = (fs::temp_directory_path() / "qm-kernel-XXXXXX").string();
+        EXPECT_NE(mkdtemp(pattern.data()), nullptr);
+        m_root = pattern;
+        for (const char* folder : {"plugins", "home", "config", "tmp", "run"})
+            fs::create_directories(m_root / folder);
+    }
+    ~KernelSandbox()
+    {
+        std::error_code ignored;
+        fs::remove_all(m_root, ignored);
+    }
+    KernelSandbox(const KernelSandbox&) = delete;
+    KernelSandbox& operator=(const KernelSandbox&) = delete;
+
+    const fs::path& Root() const { return m_root; }
+    fs::path Plugins() const { return m_root / "plugins"; }
+    fs::path Config() const { return m_root / "config"; }
+    fs::path Temp() const { return m_root / "tmp"; }
+    fs::path RunDir() const { return m_root / "run"; }
+
+    // Copies a test plug-in (file name without ".so") into the plug-in
+    // directory, under another name when given.
+    void AddPlugin(const std::string& plugin, const std::string& asName = std::string())
+    {
+        fs::copy_file(BinaryDir() / (plugin + ".so"),
+                      Plugins() / (asName.empty() ? plugin + ".so" : asName));
+    }
+
+    // program: "qm_kernel" or another kernel build (the variant's suffix is added).
+    KernelRun Run(const std::string& arguments, const std::string& program = "qm_kernel") const
+    {
+        const fs::path kernel = BinaryDir() / (program + QM_TEST_VARIANT_SUFFIX);
+        const fs::path output = m_root / "output.txt";
+        const std::string command =
+            "cd '" + Plugins().string() + "' && env QM_WINDOW_BACKEND=headless HOME='" +
+            (m_root / "home").string() + "' XDG_CONFIG_HOME='" + Config().string() + "' TMPDIR='" +
+            Temp().string() + "' XDG_RUNTIME_DIR='" + RunDir().string() + "' '" + kernel.string() +
+            "' " + arguments + " >'" + output.string() + "' 2>&1";
+        KernelRun run;
+        const int result = std::system(command.c_str());
+        if (result != -1 && WIFEXITED(result))
+            run.status = WEXITSTATUS(result);
+        run.output = ReadFile(output);
+        run.log = ReadLog();
+        return run;
+    }
+
+    // The temporary log files left in the temporary directory.
+    std::vector<fs::path> TempLogs() const
+    {
+        std::vector<fs::path> logs;
+        for (const auto& entry : fs::directory_iterator(Temp()))
+            if (entry.path().filename().string().rfind("qmk", 0) == 0)
+                logs.push_back(entry.path());
+        return logs;
+    }
+
+private:
+    std::string ReadLog() const
+    {
+        for (const auto& entry : fs::recursive_directory_iterator(Config()))
+            if (entry.path().extension() == ".log")
+                return ReadFile(entry.path());
+        const std::vector<fs::path> logs = TempLogs();
+        return logs.size() == 1 ? ReadFile(logs.front()) : std::string();
+    }
+
+    fs::path m_root;
+};
+
+// The lines of text from the first line that equals from (or starts with it).
+inline std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+inline bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+} // namespace kernel_test

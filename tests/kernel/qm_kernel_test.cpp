@@ -1,0 +1,119 @@
+#include "private/qm_kernel.h"
+
+#include "basetools/outputstream.h"
+#include "framework/application.h"
+#include "framework/frameworkexceptions.h"
+#include "private/kernellevelsentry.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+namespace
+{
+
+using namespace quillomard;
+
+class LevelApplication : public Application
+{
+public:
+    void OnKernelLevelChanged(eKernelLevel level) override { levels.push_back(level); }
+    std::vector<eKernelLevel> levels;
+};
+
+// A kernel whose log stream writes into a string.
+class KernelFixture : public ::testing::Test
+{
+protected:
+    KernelFixture()
+    {
+        logStream.AddOutputTarget(text);
+        kernel.m_logStream = &logStream;
+        SetLogStream(logStream);
+    }
+    ~KernelFixture() override { kernel.m_logStream = nullptr; }
+
+    struct Kernel : qm_kernel
+    {
+        using qm_kernel::SetOutputStreams;
+    };
+    static void SetLogStream(std::ostream& stream) { Kernel::SetOutputStreams(stream, stream); }
+
+    Kernel kernel;
+    std::ostringstream text;
+    ControlledOutputStream logStream;
+};
+
+TEST_F(KernelFixture, ApplicationHearsOnlyOfTheLoopLevels)
+{
+    LevelApplication application;
+    kernel.SetKernelLevel(KernelLevel_ConfigLoop); // no application yet
+    kernel.m_application = &application;
+    {
+        KernelLevelSentry startup(kernel, KernelLevel_Startup);
+        KernelLevelSentry config(kernel, KernelLevel_ConfigLoop);
+        KernelLevelSentry again(kernel, KernelLevel_ConfigLoop); // the current level
+        KernelLevelSentry frame(kernel, KernelLevel_Frame);
+    }
+    // 2 on entering the loop, 3 and back to 2 around the frame, and 2 again
+    // when the outer sentry restores the level it found; never 1.
+    EXPECT_EQ(application.levels,
+              (std::vector<eKernelLevel>{KernelLevel_ConfigLoop, KernelLevel_Frame,
+                                         KernelLevel_ConfigLoop, KernelLevel_ConfigLoop}));
+    EXPECT_EQ(kernel.GetKernelLevel(), KernelLevel_ConfigLoop);
+    kernel.m_application = nullptr;
+}
+
+TEST_F(KernelFixture, RequestsOutsideTheFrameLoopAreLoggedAndIgnored)
+{
+    kernel.RequestShutdown();
+    kernel.RequestGenericReconfig(5);
+    EXPECT_FALSE(kernel.m_shutdownRequested);
+    EXPECT_FALSE(kernel.m_genericReconfigRequested);
+    EXPECT_EQ(text.str(), "KernelCommand: RequestShutdown\n"
+                          "Command not allowed outside of frame-loop. Ignoring.\n"
+                          "KernelCommand: RequestGenericReconfig\n"
+                          "Command not allowed outside of frame-loop. Ignoring.\n");
+    kernel.m_inFrameLoop = true;
+    kernel.RequestShutdown();
+    EXPECT_TRUE(kernel.m_shutdownRequested);
+    EXPECT_FALSE(kernel.m_inFrameLoop);
+}
+
+TEST_F(KernelFixture, ReportsClearTheCleanExitAndRecordOnlyWhenAsked)
+{
+    kernel.m_cleanExit = true;
+    KernelException exception;
+    exception.SetMessage("Broken.");
+    exception.SetFileLine("qm_kernel/source/private/level1", 12);
+    {
+        KernelLevelSentry level(kernel, KernelLevel_ConfigLoop);
+        kernel.ReportException(exception, false);
+        EXPECT_EQ(kernel.m_failureDesc.KernelLevel, KernelLevel_ProcessSetup);
+        kernel.ReportStdException(std::runtime_error("Standard."), true);
+    }
+    EXPECT_FALSE(kernel.m_cleanExit);
+    EXPECT_EQ(kernel.m_failureDesc.KernelLevel, KernelLevel_ConfigLoop);
+    EXPECT_TRUE(kernel.m_failureDesc.FromStdException);
+    kernel.ReportHardException("Hard rethrow enabled: false");
+    kernel.ReportHardRethrow();
+    EXPECT_EQ(text.str(), "\n----- Exception caught -----\nquillomard::KernelException\n"
+                          "@ qm_kernel/source/private/level1(12)\n! Broken.\n\n"
+                          "\n----- Exception caught -----\nstd::runtime_error\n! Standard.\n\n"
+                          "\n----- Hard exception caught at kernel-level 0 -----\n"
+                          "Hard rethrow enabled: false\n\n"
+                          "Rethrowing hard-exception from kernel-level: 0\n\n");
+}
+
+TEST(KernelWithoutLog, RefusedRequestIsSilentBeforeTheLogExists)
+{
+    qm_kernel kernel;
+    kernel.RequestShutdown();
+    EXPECT_FALSE(kernel.m_shutdownRequested);
+    EXPECT_TRUE(qm_kernel::IsKernelGenericExtension("", "LibWrapperDXErr8"));
+    EXPECT_FALSE(qm_kernel::IsKernelGenericExtension("LibWrapperDXErr8", "libwrapperdxerr8"));
+}
+
+} // namespace
