@@ -161,6 +161,48 @@ TEST_F(Scene, TexturedQuadWithEachFilter)
     EXPECT_EQ(texture->Release(), 0u);
 }
 
+TEST_F(Scene, StageOperationsCombineTextureAndDiffuse)
+{
+    const std::uint32_t texel = 0x80FF8040u, diffuse = 0xC0408020u;
+    IDirect3DTexture8* texture = MakeTexture(1, 1, {texel});
+    auto product = [](std::uint32_t a, std::uint32_t b)
+    {
+        std::uint32_t out = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            out |= static_cast<std::uint32_t>(
+                       std::lround(((a >> shift) & 0xFF) * ((b >> shift) & 0xFF) / 255.0))
+                   << shift;
+        return out;
+    };
+    struct Case
+    {
+        DWORD colorOp, alphaOp;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {D3DTOP_MODULATE, D3DTOP_MODULATE, product(texel, diffuse)},
+        {D3DTOP_MODULATE, D3DTOP_SELECTARG2, (product(texel, diffuse) & 0xFFFFFF) | 0xC0000000u},
+        {D3DTOP_SELECTARG1, D3DTOP_SELECTARG1, texel},
+        {D3DTOP_SELECTARG2, D3DTOP_SELECTARG2, diffuse},
+        {D3DTOP_DISABLE, D3DTOP_MODULATE, diffuse},
+        {D3DTOP_ADD, D3DTOP_SELECTARG1, 0x80FFFF60u},
+    };
+    UseTexture(texture, D3DTEXF_POINT);
+    int x = 0;
+    for (const Case& c : cases)
+    {
+        ASSERT_EQ(device->SetTextureStageState(0, D3DTSS_COLOROP, c.colorOp), D3D_OK);
+        ASSERT_EQ(device->SetTextureStageState(0, D3DTSS_ALPHAOP, c.alphaOp), D3D_OK);
+        Quad(static_cast<float>(x), 0, static_cast<float>(x + 8), 8, 0.5f, diffuse);
+        x += 8;
+    }
+    Finish("stages");
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_TRUE(Near(Pixel(static_cast<int>(8 * i + 4), 4), cases[i].expected, 1))
+            << "case " << i << ": " << std::hex << Pixel(static_cast<int>(8 * i + 4), 4);
+    EXPECT_EQ(texture->Release(), 0u);
+}
+
 TEST_F(Scene, MipLevelsAreChosenByScale)
 {
     // Each level of a 64 x 64 chain has its own colour.
@@ -336,6 +378,31 @@ TEST_F(Scene, CullingFollowsTheWinding)
     EXPECT_EQ(Pixel(2, 2), 0xFF000000u);
     EXPECT_EQ(Pixel(22, 2), 0xFFFFFFFFu);
     EXPECT_EQ(Pixel(42, 2), 0xFFFFFFFFu);
+}
+
+TEST_F(Scene, PreTransformedVerticesAndFlatShading)
+{
+    struct VertexRhwC
+    {
+        float x, y, z, rhw;
+        D3DCOLOR color;
+    };
+    // Screen positions as given, whatever the transforms say.
+    D3DMATRIX squash;
+    squash.m[0][0] = 0.0f;
+    ASSERT_EQ(device->SetTransform(D3DTS_WORLD, &squash), D3D_OK);
+    const VertexRhwC screen[4] = {{7.5f, 7.5f, 0.5f, 1.0f, 0xFFFF0000u},
+                                  {23.5f, 7.5f, 0.5f, 1.0f, 0xFF0000FFu},
+                                  {23.5f, 23.5f, 0.5f, 1.0f, 0xFF0000FFu},
+                                  {7.5f, 23.5f, 0.5f, 1.0f, 0xFF0000FFu}};
+    ASSERT_EQ(device->SetVertexShader(D3DFVF_XYZRHW | D3DFVF_DIFFUSE), D3D_OK);
+    ASSERT_EQ(device->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_FLAT), D3D_OK);
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, screen, sizeof(VertexRhwC)), D3D_OK);
+    Finish("pretransformed");
+    EXPECT_EQ(Pixel(8, 8), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(22, 22), 0xFFFF0000u) << "flat: the first vertex's colour";
+    EXPECT_EQ(Pixel(24, 24), 0xFF000000u);
+    EXPECT_EQ(Pixel(7, 7), 0xFF000000u);
 }
 
 } // namespace

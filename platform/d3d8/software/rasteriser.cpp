@@ -154,6 +154,14 @@ inline std::uint32_t Blend(const PixelState& state, const Channels& source, std:
 {
     const Channels dest = Unpack(target);
     Channels out;
+    if (state.srcBlend == D3DBLEND_SRCALPHA && state.destBlend == D3DBLEND_INVSRCALPHA)
+    {
+        // The GUI's blend, the same sums without looking the factors up.
+        const unsigned int a = source.c[3];
+        for (unsigned int i = 0; i < 4; ++i)
+            out.c[i] = std::min(255u, Mul255(source.c[i], a) + Mul255(dest.c[i], 255 - a));
+        return Pack(out);
+    }
     for (unsigned int i = 0; i < 4; ++i)
         out.c[i] =
             std::min(255u, Mul255(source.c[i], BlendFactor(state.srcBlend, i, source, dest)) +
@@ -163,7 +171,9 @@ inline std::uint32_t Blend(const PixelState& state, const Channels& source, std:
 
 inline unsigned int ToChannel(float value)
 {
-    return value <= 0.0f ? 0u : (value >= 255.0f ? 255u : static_cast<unsigned int>(value + 0.5f));
+    // Not-a-number (from degenerate w) reads as 0.
+    return !(value > 0.0f) ? 0u
+                           : (value >= 255.0f ? 255u : static_cast<unsigned int>(value + 0.5f));
 }
 
 struct Plane
@@ -179,7 +189,6 @@ struct Setup
     Plane plane[kAttributeCount];
     bool perspective;
     float lod; // affine triangles: constant level of detail
-    // Texture-coordinate derivatives (of u*q, v*q and q), perspective only.
 };
 
 // Texels of the most detailed sampled level per pixel, as log2.
@@ -193,7 +202,8 @@ float LevelOfDetail(const PixelState& state, float dudx, float dvdx, float dudy,
     const float x = dudx * dudx * w * w + dvdx * dvdx * h * h;
     const float y = dudy * dudy * w * w + dvdy * dvdy * h * h;
     const float rho = std::max(x, y);
-    return rho > 0.0f ? 0.5f * std::log2(rho) : -1.0f;
+    // Beyond 2^32 texels per pixel every level is the last one.
+    return rho > 0.0f ? std::min(0.5f * std::log2(rho), 32.0f) : -1.0f;
 }
 
 bool SetUp(const Triangle& triangle, const PixelState& state, Setup& s)
@@ -270,6 +280,18 @@ void DrawSpan(const Setup& s, const PixelState& state, const RenderTarget& targe
     const bool depthTest = state.depthMode != D3DZB_FALSE && depthRow;
     const bool textured = state.texture && state.colorOp != D3DTOP_DISABLE;
     const Channels factor = Unpack(state.textureFactor);
+    // The GUI's texture stage: the texel times the vertex colour, alpha
+    // modulated or the vertex alpha alone; the same sums as the general path.
+    auto isDiffuse = [](std::uint8_t argument)
+    {
+        return (argument & 0x0F) == D3DTA_DIFFUSE || (argument & 0x0F) == D3DTA_CURRENT;
+    };
+    const bool textureTimesDiffuse =
+        state.colorOp == D3DTOP_MODULATE && (state.colorArg1 & 0x0F) == D3DTA_TEXTURE &&
+        isDiffuse(state.colorArg2) &&
+        ((state.alphaOp == D3DTOP_MODULATE && (state.alphaArg1 & 0x0F) == D3DTA_TEXTURE &&
+          isDiffuse(state.alphaArg2)) ||
+         (state.alphaOp == D3DTOP_SELECTARG2 && isDiffuse(state.alphaArg2)));
     const float fy = static_cast<float>(y) - s.y0;
     float start[kAttributeCount];
     for (int a = 0; a < kAttributeCount; ++a)
@@ -315,11 +337,21 @@ void DrawSpan(const Setup& s, const PixelState& state, const RenderTarget& targe
                 }
                 texel = Unpack(SampleTexture(state, u, v, lod));
             }
-            const Channels& c1 = Argument(state.colorArg1, diffuse, texel, factor);
-            const Channels& c2 = Argument(state.colorArg2, diffuse, texel, factor);
-            for (int c = 0; c < 3; ++c)
-                color.c[c] = Operate(state.colorOp, c1.c[c], c2.c[c]);
-            if (state.alphaOp != D3DTOP_DISABLE)
+            if (textureTimesDiffuse)
+            {
+                for (int c = 0; c < 3; ++c)
+                    color.c[c] = Mul255(texel.c[c], diffuse.c[c]);
+                if (state.alphaOp == D3DTOP_MODULATE)
+                    color.c[3] = Mul255(texel.c[3], diffuse.c[3]);
+            }
+            else
+            {
+                const Channels& c1 = Argument(state.colorArg1, diffuse, texel, factor);
+                const Channels& c2 = Argument(state.colorArg2, diffuse, texel, factor);
+                for (int c = 0; c < 3; ++c)
+                    color.c[c] = Operate(state.colorOp, c1.c[c], c2.c[c]);
+            }
+            if (!textureTimesDiffuse && state.alphaOp != D3DTOP_DISABLE)
             {
                 const Channels& a1 = Argument(state.alphaArg1, diffuse, texel, factor);
                 const Channels& a2 = Argument(state.alphaArg2, diffuse, texel, factor);

@@ -42,6 +42,8 @@ public:
 
     void Execute(const WorkQueue& queue, const RenderTarget& target)
     {
+        // Devices on different threads take turns with the pool.
+        std::lock_guard turn(executing);
         const int bands = (static_cast<int>(target.height) + kBandRows - 1) / kBandRows;
         unsigned int threads;
         {
@@ -108,6 +110,7 @@ private:
         }
     }
 
+    std::mutex executing;
     std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable done;

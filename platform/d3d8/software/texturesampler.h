@@ -42,10 +42,10 @@ inline std::uint32_t LerpPacked(std::uint32_t a, std::uint32_t b, unsigned int w
     return (rb & 0x00FF00FFu) | (ag & 0xFF00FF00u);
 }
 
-// Keeps coordinates far outside the texture within int range.
+// Keeps coordinates far outside the texture (or not numbers) within int range.
 inline float LimitCoordinate(float t)
 {
-    return t < -1.0e6f ? -1.0e6f : (t > 1.0e6f ? 1.0e6f : t);
+    return !(t >= -1.0e6f) ? -1.0e6f : (t > 1.0e6f ? 1.0e6f : t);
 }
 
 inline std::uint32_t SamplePoint(const TextureLevel& level, float u, float v, std::uint8_t addressU,
