@@ -4,6 +4,8 @@
 
 #include "platform/window/window.h"
 
+#include <functional>
+
 namespace quillomard::platform::testing
 {
 
@@ -264,6 +266,164 @@ TEST_F(Device, RefusesInvalidCallsWithTheirCodes)
     EXPECT_EQ(object, nullptr);
     ASSERT_EQ(device->QueryInterface(IID_IDirect3DDevice8, &object), S_OK);
     EXPECT_EQ(device->Release(), 1u);
+}
+
+TEST_F(Device, NullOutPointersAreRefusedEverywhere)
+{
+    IDirect3DTexture8* texture = MakeTexture(1, 1, {0});
+    IDirect3DSurface8* level = nullptr;
+    ASSERT_EQ(texture->GetSurfaceLevel(0, &level), D3D_OK);
+    struct Call
+    {
+        const char* name;
+        std::function<HRESULT()> call;
+    };
+    const Call calls[] = {
+        {"GetDirect3D",
+         [&]
+         {
+             return device->GetDirect3D(nullptr);
+         }},
+        {"GetDeviceCaps",
+         [&]
+         {
+             return device->GetDeviceCaps(nullptr);
+         }},
+        {"GetDisplayMode",
+         [&]
+         {
+             return device->GetDisplayMode(nullptr);
+         }},
+        {"GetCreationParameters",
+         [&]
+         {
+             return device->GetCreationParameters(nullptr);
+         }},
+        {"Reset",
+         [&]
+         {
+             return device->Reset(nullptr);
+         }},
+        {"GetBackBuffer",
+         [&]
+         {
+             return device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, nullptr);
+         }},
+        {"GetFrontBuffer",
+         [&]
+         {
+             return device->GetFrontBuffer(nullptr);
+         }},
+        {"GetRenderTarget",
+         [&]
+         {
+             return device->GetRenderTarget(nullptr);
+         }},
+        {"GetDepthStencilSurface",
+         [&]
+         {
+             return device->GetDepthStencilSurface(nullptr);
+         }},
+        {"CreateVolumeTexture",
+         [&]
+         {
+             return device->CreateVolumeTexture(2, 2, 2, 1, 0, D3DFMT_L8, D3DPOOL_MANAGED, nullptr);
+         }},
+        {"CreateImageSurface",
+         [&]
+         {
+             return device->CreateImageSurface(2, 2, D3DFMT_L8, nullptr);
+         }},
+        {"CopyRects",
+         [&]
+         {
+             return device->CopyRects(nullptr, nullptr, 0, level, nullptr);
+         }},
+        {"GetTransform",
+         [&]
+         {
+             return device->GetTransform(D3DTS_VIEW, nullptr);
+         }},
+        {"SetViewport",
+         [&]
+         {
+             return device->SetViewport(nullptr);
+         }},
+        {"GetViewport",
+         [&]
+         {
+             return device->GetViewport(nullptr);
+         }},
+        {"EndStateBlock",
+         [&]
+         {
+             return device->EndStateBlock(nullptr);
+         }},
+        {"CreateStateBlock",
+         [&]
+         {
+             return device->CreateStateBlock(D3DSBT_ALL, nullptr);
+         }},
+        {"GetTexture",
+         [&]
+         {
+             return device->GetTexture(0, nullptr);
+         }},
+        {"GetTextureStageState",
+         [&]
+         {
+             return device->GetTextureStageState(0, D3DTSS_COLOROP, nullptr);
+         }},
+        {"GetVertexShader",
+         [&]
+         {
+             return device->GetVertexShader(nullptr);
+         }},
+        {"GetPixelShader",
+         [&]
+         {
+             return device->GetPixelShader(nullptr);
+         }},
+        {"texture GetLevelDesc",
+         [&]
+         {
+             return texture->GetLevelDesc(0, nullptr);
+         }},
+        {"texture GetSurfaceLevel",
+         [&]
+         {
+             return texture->GetSurfaceLevel(0, nullptr);
+         }},
+        {"texture LockRect",
+         [&]
+         {
+             return texture->LockRect(0, nullptr, nullptr, 0);
+         }},
+        {"texture GetDevice",
+         [&]
+         {
+             return texture->GetDevice(nullptr);
+         }},
+        {"surface GetDesc",
+         [&]
+         {
+             return level->GetDesc(nullptr);
+         }},
+        {"surface LockRect",
+         [&]
+         {
+             return level->LockRect(nullptr, nullptr, 0);
+         }},
+        {"surface GetDevice",
+         [&]
+         {
+             return level->GetDevice(nullptr);
+         }},
+    };
+    for (const Call& c : calls)
+        EXPECT_EQ(c.call(), D3DERR_INVALIDCALL) << c.name;
+    EXPECT_EQ(level->Release(), 1u);
+    EXPECT_EQ(texture->Release(), 0u);
 }
 
 TEST_F(Device, GoesThroughTheLossSequenceAndKeepsManagedTextures)
