@@ -103,6 +103,7 @@ void SoftwareDevice(benchmark::State& state)
 }
 BENCHMARK(SoftwareDevice)
     ->Arg(1)
+    ->Arg(4)
     ->Arg(0)
     ->ArgNames({"threads(0=all)"})
     ->Unit(benchmark::kMillisecond);
