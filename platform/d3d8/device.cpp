@@ -132,17 +132,27 @@ Device::~Device()
 
 void Device::CreateBuffers()
 {
+    // A caller may still point at a buffer it should have released before a
+    // reset: buffers that cannot be kept are retired, never freed early.
     const PixelFormat& format = *FindPixelFormat(parameters.BackBufferFormat);
     const bool lockable = parameters.Flags & D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
-    backBuffers.resize(parameters.BackBufferCount);
+    if (backBuffers.size() < parameters.BackBufferCount)
+        backBuffers.resize(parameters.BackBufferCount);
     for (std::unique_ptr<Surface>& buffer : backBuffers)
-        if (!buffer)
-            buffer = std::make_unique<Surface>(*this, this, format, parameters.BackBufferWidth,
-                                               parameters.BackBufferHeight, D3DUSAGE_RENDERTARGET,
-                                               D3DPOOL_DEFAULT, lockable);
-        else
+    {
+        if (buffer && &buffer->Format() == &format && buffer->Lockable() == lockable)
+        {
             buffer->Resize(parameters.BackBufferWidth, parameters.BackBufferHeight);
-    depthSurface.reset();
+            continue;
+        }
+        if (buffer)
+            retired.push_back(std::move(buffer));
+        buffer = std::make_unique<Surface>(*this, this, format, parameters.BackBufferWidth,
+                                           parameters.BackBufferHeight, D3DUSAGE_RENDERTARGET,
+                                           D3DPOOL_DEFAULT, lockable);
+    }
+    if (depthSurface)
+        retired.push_back(std::move(depthSurface));
     depth.clear();
     if (parameters.EnableAutoDepthStencil)
     {
@@ -297,7 +307,7 @@ HRESULT Device::Present(const RECT* source, const RECT* destination, HWND window
 HRESULT Device::GetBackBuffer(unsigned int index, D3DBACKBUFFER_TYPE type,
                               IDirect3DSurface8** surface)
 {
-    if (!surface || index >= backBuffers.size() || type != D3DBACKBUFFER_TYPE_MONO)
+    if (!surface || index >= parameters.BackBufferCount || type != D3DBACKBUFFER_TYPE_MONO)
         return D3DERR_INVALIDCALL;
     AddRef();
     *surface = backBuffers[index].get();

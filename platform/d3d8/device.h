@@ -117,8 +117,9 @@ private:
     bool inScene = false;
     unsigned int defaultPoolResources = 0;
 
-    std::vector<std::unique_ptr<Surface>> backBuffers;
+    std::vector<std::unique_ptr<Surface>> backBuffers; // the first BackBufferCount are in use
     std::unique_ptr<Surface> depthSurface;
+    std::vector<std::unique_ptr<Surface>> retired; // replaced at resets
     std::vector<float> depth;
 
     DeviceState state;

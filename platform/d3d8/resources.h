@@ -53,6 +53,7 @@ public:
     unsigned int Width() const { return width; }
     unsigned int Height() const { return height; }
     const PixelFormat& Format() const { return *format; }
+    bool Lockable() const { return lockable; }
     // Gives the surface a new size (the device's own, at a reset).
     void Resize(unsigned int newWidth, unsigned int newHeight);
     // The contents may change: the device's queue must be drawn first.

@@ -465,6 +465,42 @@ TEST_F(Device, GoesThroughTheLossSequenceAndKeepsManagedTextures)
     EXPECT_EQ(managed->Release(), 0u);
 }
 
+TEST_F(Device, ResetsChangeTheBuffersAndKeepThoseACallerStillHolds)
+{
+    IDirect3DSurface8* oldBack = nullptr;
+    IDirect3DSurface8* oldDepth = nullptr;
+    ASSERT_EQ(device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &oldBack), D3D_OK);
+    ASSERT_EQ(device->GetDepthStencilSurface(&oldDepth), D3D_OK);
+    D3DPRESENT_PARAMETERS p = OffscreenParameters(16, D3DFMT_D16);
+    p.BackBufferFormat = D3DFMT_X8R8G8B8;
+    p.BackBufferCount = 2;
+    p.Flags = 0;
+    ASSERT_EQ(device->Reset(&p), D3D_OK);
+    D3DSURFACE_DESC desc;
+    ASSERT_EQ(oldBack->GetDesc(&desc), D3D_OK);
+    EXPECT_EQ(desc.Width, 64u);
+    IDirect3DSurface8* back = nullptr;
+    ASSERT_EQ(device->GetBackBuffer(1, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+    ASSERT_EQ(back->GetDesc(&desc), D3D_OK);
+    EXPECT_EQ(desc.Width, 16u);
+    EXPECT_EQ(desc.Format, D3DFMT_X8R8G8B8);
+    D3DLOCKED_RECT locked;
+    EXPECT_EQ(back->LockRect(&locked, nullptr, 0), D3DERR_INVALIDCALL) << "no longer lockable";
+    back->Release();
+    IDirect3DSurface8* depth = nullptr;
+    ASSERT_EQ(device->GetDepthStencilSurface(&depth), D3D_OK);
+    ASSERT_EQ(depth->GetDesc(&desc), D3D_OK);
+    EXPECT_EQ(desc.Format, D3DFMT_D16);
+    EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_STENCIL, 0, 1.0f, 0), D3DERR_INVALIDCALL)
+        << "D16 has no stencil";
+    depth->Release();
+    p.BackBufferCount = 1;
+    ASSERT_EQ(device->Reset(&p), D3D_OK);
+    EXPECT_EQ(device->GetBackBuffer(1, D3DBACKBUFFER_TYPE_MONO, &back), D3DERR_INVALIDCALL);
+    oldBack->Release();
+    oldDepth->Release();
+}
+
 TEST_F(Device, TexturesHaveFullMipChainsAndLockWithPitches)
 {
     struct Case
