@@ -73,6 +73,13 @@ void WriteSamples(std::ostream& out, const unsigned char* samples, std::uint32_t
     for (std::uint32_t layer = 0; layer < shape.layers; ++layer)
     {
         const std::uint32_t fromLayer = reverseLayers ? shape.layers - 1 - layer : layer;
+        // Rows in memory order make one block: one write instead of one a row.
+        if (!reverseRows)
+        {
+            WriteByteBlocks(out, samples + fromLayer * layerBytes, sampleSize,
+                            shape.rows * shape.columns);
+            continue;
+        }
         for (std::uint32_t row = 0; row < shape.rows; ++row)
         {
             const std::uint32_t fromRow = reverseRows ? shape.rows - 1 - row : row;
