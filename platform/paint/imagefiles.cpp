@@ -1,0 +1,148 @@
+#include "platform/paint/imagefiles.h"
+
+#include "platform/paint/picturecodec.h"
+
+#include <array>
+#include <cstdio>
+
+namespace quillomard::platform::paint
+{
+namespace
+{
+
+const std::array<const PictureFormat*, 4>& Formats()
+{
+    static const std::array<const PictureFormat*, 4> formats{&TiffFormat(), &JpegFormat(),
+                                                             &PngFormat(), &BmpFormat()};
+    return formats;
+}
+
+const PictureFormat* FindFormat(int clsid)
+{
+    for (const PictureFormat* format : Formats())
+    {
+        if (format->info.clsid == clsid)
+            return format;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool IsReadableBlock(const BitmapData& block, unsigned int width, unsigned int height)
+{
+    const long long rowBytes = 4LL * width;
+    const long long stride =
+        block.stride < 0 ? -static_cast<long long>(block.stride) : block.stride;
+    return block.scan0 != nullptr && block.width == width && block.height == height && width != 0 &&
+           height != 0 && stride >= rowBytes &&
+           (block.pixelFormat == PixelFormat32bppRGB || block.pixelFormat == PixelFormat32bppARGB);
+}
+
+std::uint32_t FindParameter(const std::vector<EncoderParameter>& parameters, int guid,
+                            std::uint32_t fallback)
+{
+    for (const EncoderParameter& parameter : parameters)
+    {
+        if (parameter.guid == guid)
+            return parameter.value;
+    }
+    return fallback;
+}
+
+void SetOpaque(const BitmapData& block)
+{
+    for (unsigned int y = 0; y < block.height; ++y)
+    {
+        unsigned char* pixel = BlockRow(block, y) + 3;
+        for (unsigned int x = 0; x < block.width; ++x, pixel += 4)
+            *pixel = 0xFF;
+    }
+}
+
+const std::vector<ImageCodecInfo>& GetImageEncoders()
+{
+    static const std::vector<ImageCodecInfo> encoders = []
+    {
+        std::vector<ImageCodecInfo> list;
+        for (const PictureFormat* format : Formats())
+            list.push_back(format->info);
+        return list;
+    }();
+    return encoders;
+}
+
+bool GetEncoderParameterList(int clsid, std::vector<EncoderParameterInfo>& parameters)
+{
+    parameters.clear();
+    const PictureFormat* const format = FindFormat(clsid);
+    if (format == nullptr)
+        return false;
+    format->listParameters(parameters);
+    return true;
+}
+
+bool SaveImageToFile(const BitmapData& pixels, const std::string& path, int clsid,
+                     const std::vector<EncoderParameter>& parameters)
+{
+    const PictureFormat* const format = FindFormat(clsid);
+    return format != nullptr && IsReadableBlock(pixels, pixels.width, pixels.height) &&
+           format->encode(pixels, path, parameters);
+}
+
+PictureFile::PictureFile() = default;
+
+PictureFile::~PictureFile() = default;
+
+bool PictureFile::Open(const std::string& path)
+{
+    m_decoder.reset();
+    unsigned char start[8] = {};
+    std::size_t size = 0;
+    if (std::FILE* const file = std::fopen(path.c_str(), "rb"))
+    {
+        size = std::fread(start, 1, sizeof start, file);
+        std::fclose(file);
+    }
+    for (const PictureFormat* format : Formats())
+    {
+        if (!format->recognises(start, size))
+            continue;
+        std::unique_ptr<PictureDecoder> decoder = format->makeDecoder();
+        if (decoder->Open(path) && decoder->width != 0 && decoder->height != 0)
+            m_decoder = std::move(decoder);
+        break;
+    }
+    return m_decoder != nullptr;
+}
+
+eImageType PictureFile::GetType() const
+{
+    return m_decoder != nullptr ? ImageTypeBitmap : ImageTypeUnknown;
+}
+
+unsigned int PictureFile::GetWidth() const
+{
+    return m_decoder != nullptr ? m_decoder->width : 0;
+}
+
+unsigned int PictureFile::GetHeight() const
+{
+    return m_decoder != nullptr ? m_decoder->height : 0;
+}
+
+unsigned int PictureFile::GetFlags() const
+{
+    return m_decoder != nullptr ? m_decoder->flags : 0;
+}
+
+bool PictureFile::ReadPixels(const BitmapData& block)
+{
+    if (m_decoder == nullptr || !IsReadableBlock(block, m_decoder->width, m_decoder->height))
+        return false;
+    const bool read = m_decoder->ReadPixels(block);
+    m_decoder.reset();
+    return read;
+}
+
+} // namespace quillomard::platform::paint

@@ -1,0 +1,58 @@
+// Inside the picture-file layer: what each file format supplies. Not for the
+// layer's users (see imagefiles.h).
+#pragma once
+
+#include "platform/paint/imagefiles.h"
+
+#include <cstddef>
+#include <cstdio>
+
+namespace quillomard::platform::paint
+{
+
+// A picture being read. Open reads the header; ReadPixels decodes once.
+class PictureDecoder
+{
+public:
+    virtual ~PictureDecoder() = default;
+    virtual bool Open(const std::string& path) = 0;
+    virtual bool ReadPixels(const BitmapData& block) = 0;
+
+    unsigned int width = 0;
+    unsigned int height = 0;
+    unsigned int flags = 0;
+};
+
+struct PictureFormat
+{
+    ImageCodecInfo info;
+    // True when the file's first bytes are this format's signature.
+    bool (*recognises)(const unsigned char* start, std::size_t size);
+    std::unique_ptr<PictureDecoder> (*makeDecoder)();
+    void (*listParameters)(std::vector<EncoderParameterInfo>& parameters);
+    bool (*encode)(const BitmapData& pixels, const std::string& path,
+                   const std::vector<EncoderParameter>& parameters);
+};
+
+const PictureFormat& TiffFormat();
+const PictureFormat& JpegFormat();
+const PictureFormat& PngFormat();
+const PictureFormat& BmpFormat();
+
+// The start of row y of the block.
+inline unsigned char* BlockRow(const BitmapData& block, unsigned int y)
+{
+    return static_cast<unsigned char*>(block.scan0) + static_cast<std::ptrdiff_t>(y) * block.stride;
+}
+
+// True when the block is width x height pixels of a 32-bit format this layer takes.
+bool IsReadableBlock(const BitmapData& block, unsigned int width, unsigned int height);
+
+// The value of the parameter, or fallback when it is not in the list.
+std::uint32_t FindParameter(const std::vector<EncoderParameter>& parameters, int guid,
+                            std::uint32_t fallback);
+
+// Sets the fourth byte of every pixel to 255 (reading into 32bppRGB).
+void SetOpaque(const BitmapData& block);
+
+} // namespace quillomard::platform::paint

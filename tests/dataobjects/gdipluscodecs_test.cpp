@@ -1,0 +1,294 @@
+// The picture-file image codecs: what they refuse without touching the disk,
+// exact PNG, BMP and TIFF round trips, the formats loads give, row order,
+// encoder parameters and quality remapping, files kept when saves fail, and
+// their place ahead of the data-package codecs.
+#include "dataobjects/codecparameters.h"
+#include "dataobjects/datacodecio.h"
+#include "dataobjects/datacodecmanager.h"
+#include "dataobjects/gdipluscodecs.h"
+#include "dataobjects/imageoperations.h"
+#include "dataobjects/qmdpcodecs.h"
+#include "dataobjects/signaloperationsmanager.h"
+#include "referencepictures.h"
+#include "samplebytes.h"
+#include "scratchdirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace quillomard
+{
+namespace
+{
+
+using namespace testing_support;
+
+class ImageCodecs : public testing::Test
+{
+protected:
+    ImageCodecs()
+    {
+        m_manager.RegisterDataCategory(DataCategory_Image);
+        m_manager.SetEncoderDefaultParamList(DataCategory_Image, SignalCodecParamFactory());
+        m_manager.SetDecoderDefaultParamList(DataCategory_Image, SignalCodecParamFactory());
+        m_manager.RegisterEncoder(new ImageEncoderGdiplus);
+        m_manager.RegisterDecoder(new ImageDecoderGdiplus);
+        m_manager.RegisterEncoder(new ImageEncoderQMDP);
+        m_manager.RegisterDecoder(new ImageDecoderQMDP);
+    }
+
+    // rows x columns samples of the format, bytes counting up from seed.
+    static std::unique_ptr<ImageBase> Pattern(eSampleFormat format, unsigned int rows,
+                                              unsigned int columns, unsigned int seed = 1)
+    {
+        std::unique_ptr<ImageBase> image(ManufactureImage(format, rows, columns));
+        unsigned char* bytes = image->GetSamplesB();
+        for (unsigned int i = 0; i < image->GetTotalByteSize(); ++i)
+            bytes[i] = static_cast<unsigned char>(seed + i * 37);
+        return image;
+    }
+
+    static NamedParameterList Params(std::initializer_list<NamedParameter> values)
+    {
+        NamedParameterList list;
+        for (const NamedParameter& value : values)
+            list.Insert(value, true);
+        return list;
+    }
+
+    std::unique_ptr<ImageBase> Load(const std::string& file, bool originBottom = false)
+    {
+        const NamedParameterList params = Params({NamedParameter("OriginBottom", originBottom)});
+        return std::unique_ptr<ImageBase>(LoadImage(file, &params));
+    }
+
+    SignalOperationsManager m_registry;
+    DataCodecManager m_manager;
+    ScratchDirectory m_scratch;
+    ImageEncoderGdiplus m_encoder;
+};
+
+TEST_F(ImageCodecs, RefusalsLeaveTheFileSystemUntouched)
+{
+    const auto colour = Pattern(e_sf_A8R8G8B8, 2, 2);
+    const auto floats = Pattern(e_sf_FP32NormL, 2, 2);
+    std::unique_ptr<ImageBase> empty(ManufactureImage(e_sf_L8, 0, 0));
+    const NamedParameterList none;
+    const std::string file = m_scratch.Path("picture");
+    struct
+    {
+        const ImageBase* image;
+        std::string name;
+        const char* format;
+    } const refused[] = {
+        {colour.get(), file, "QMDP"},
+        {colour.get(), file, "jpeg"},
+        {colour.get(), file, "GIF"},
+        {colour.get(), "", "PNG"},
+        {empty.get(), file, "PNG"},
+        {floats.get(), file, "PNG"},
+        {colour.get(), m_scratch.Path("\xFF\xFE"), "PNG"},
+    };
+    for (const auto& entry : refused)
+        EXPECT_FALSE(m_encoder.SaveImage(*entry.image, entry.name, entry.format, none))
+            << entry.format;
+    EXPECT_TRUE(m_scratch.Names().empty());
+}
+
+TEST_F(ImageCodecs, PngBmpAndTiffRoundTripsArePixelExact)
+{
+    const auto withAlpha = Pattern(e_sf_A8R8G8B8, 5, 7);
+    const auto opaque = Pattern(e_sf_X8R8G8B8, 6, 3);
+    Bytes expectedOpaque = BytesOf(*opaque);
+    for (std::size_t i = 3; i < expectedOpaque.size(); i += 4)
+        expectedOpaque[i] = 0xFF;
+    for (const char* format : {"PNG", "BMP", "TIFF"})
+    {
+        const std::string alphaFile = m_scratch.Path(std::string("alpha.") + format);
+        const std::string opaqueFile = m_scratch.Path(std::string("opaque.") + format);
+        ASSERT_TRUE(SaveImage(*withAlpha, alphaFile, format, nullptr)) << format;
+        ASSERT_TRUE(SaveImage(*opaque, opaqueFile, format, nullptr)) << format;
+        const auto loadedAlpha = Load(alphaFile);
+        const auto loadedOpaque = Load(opaqueFile);
+        ASSERT_NE(loadedAlpha, nullptr) << format;
+        ASSERT_NE(loadedOpaque, nullptr) << format;
+        EXPECT_EQ(loadedAlpha->GetSampleFormat(), e_sf_A8R8G8B8) << format;
+        EXPECT_EQ(BytesOf(*loadedAlpha), BytesOf(*withAlpha)) << format;
+        EXPECT_EQ(loadedOpaque->GetSampleFormat(), e_sf_X8R8G8B8) << format;
+        EXPECT_EQ(loadedOpaque->GetNumRows(), 6u);
+        EXPECT_EQ(BytesOf(*loadedOpaque), expectedOpaque) << format;
+    }
+
+    // JPEG keeps the picture close, without alpha.
+    std::unique_ptr<ImageBase> flat(ManufactureImage(e_sf_X8R8G8B8, 16, 16));
+    Fill_ARGB(*flat, color4b(0x40, 0x80, 0xC0, 0xFF));
+    ASSERT_TRUE(SaveImage(*flat, m_scratch.Path("flat.jpeg"), "JPEG", nullptr));
+    const auto jpeg = Load(m_scratch.Path("flat.jpeg"));
+    ASSERT_NE(jpeg, nullptr);
+    EXPECT_EQ(jpeg->GetSampleFormat(), e_sf_X8R8G8B8);
+    for (unsigned int i = 0; i < 3; ++i)
+        EXPECT_NEAR(jpeg->GetSamplesB()[i], flat->GetSamplesB()[i], 2);
+}
+
+TEST_F(ImageCodecs, AlphaImagesAreWrittenAsGreyWithTheirAlpha)
+{
+    const auto alpha = Pattern(e_sf_A8, 2, 3);
+    ASSERT_TRUE(SaveImage(*alpha, m_scratch.Path("a.png"), "PNG", nullptr));
+    const auto loaded = Load(m_scratch.Path("a.png"));
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->GetSampleFormat(), e_sf_A8R8G8B8);
+    for (unsigned int i = 0; i < alpha->GetNumSamples(); ++i)
+        EXPECT_EQ(Bytes(loaded->SampleB(i), loaded->SampleB(i) + 4), Bytes(4, *alpha->SampleB(i)))
+            << i;
+}
+
+TEST_F(ImageCodecs, GreyAndAlphaInTheFileChooseTheLoadedFormat)
+{
+    const Bytes grey{10, 20, 30, 40};
+    ASSERT_TRUE(WriteReferencePng(m_scratch.Path("g.png"), 2, 2, PNG_FORMAT_GRAY, grey));
+    ASSERT_TRUE(WriteReferencePng(m_scratch.Path("ga.png"), 2, 1, PNG_FORMAT_GA, grey));
+    ASSERT_TRUE(WriteReferencePng(m_scratch.Path("rgb.png"), 1, 1, PNG_FORMAT_RGB, {1, 2, 3}));
+    ASSERT_TRUE(WriteGreyJpeg(m_scratch.Path("g.jpeg"), 8, 8));
+    ASSERT_TRUE(WriteGreyTiff(m_scratch.Path("g.tiff"), 3, 2, 77));
+    WriteFileBytes(m_scratch.Path("g.bmp"), GreyBmp(3, 2, 99));
+    ASSERT_TRUE(
+        SaveImage(*Pattern(e_sf_X8R8G8B8, 2, 2), m_scratch.Path("c.jpeg"), "JPEG", nullptr));
+    ASSERT_TRUE(
+        SaveImage(*Pattern(e_sf_A8R8G8B8, 2, 2), m_scratch.Path("a.tiff"), "TIFF", nullptr));
+    struct
+    {
+        const char* file;
+        eSampleFormat format;
+        unsigned char first;
+    } const cases[] = {
+        {"g.png", e_sf_L8, 10},       {"ga.png", e_sf_L8, 10},      {"rgb.png", e_sf_X8R8G8B8, 3},
+        {"g.jpeg", e_sf_L8, 0x80},    {"c.jpeg", e_sf_X8R8G8B8, 0}, {"g.tiff", e_sf_L8, 77},
+        {"a.tiff", e_sf_A8R8G8B8, 1}, {"g.bmp", e_sf_L8, 99},
+    };
+    for (const auto& entry : cases)
+    {
+        const auto image = Load(m_scratch.Path(entry.file));
+        ASSERT_NE(image, nullptr) << entry.file;
+        EXPECT_EQ(image->GetSampleFormat(), entry.format) << entry.file;
+        if (entry.format != e_sf_X8R8G8B8 || entry.first != 0)
+        {
+            EXPECT_NEAR(image->GetSamplesB()[0], entry.first, 1) << entry.file;
+        }
+    }
+}
+
+TEST_F(ImageCodecs, OriginBottomPutsTheBottomRowFirstAndTheEncoderIgnoresIt)
+{
+    const auto image = Pattern(e_sf_A8R8G8B8, 3, 2);
+    const std::string file = m_scratch.Path("rows.png");
+    const NamedParameterList bottom = Params({NamedParameter("OriginBottom", true)});
+    ASSERT_TRUE(SaveImage(*image, file, "PNG", &bottom));
+    const auto flipped = Load(file, true);
+    ASSERT_NE(flipped, nullptr);
+    std::unique_ptr<ImageBase> expected(ManufactureImage(e_sf_A8R8G8B8, 3, 2));
+    CopySamples2D(*expected, *image, 3, 2, 0, 0, 0, 0, true);
+    EXPECT_EQ(BytesOf(*flipped), BytesOf(*expected));
+
+    // Saved again, the flipped image is written upside down.
+    const std::string again = m_scratch.Path("again.png");
+    ASSERT_TRUE(SaveImage(*flipped, again, "PNG", nullptr));
+    EXPECT_EQ(BytesOf(*Load(again)), BytesOf(*expected));
+}
+
+TEST_F(ImageCodecs, QualityIsClampedRemappedAndReadOnlyAsUnsigned)
+{
+    struct
+    {
+        unsigned int quality, low, high, expected;
+    } const remaps[] = {
+        {50, 0, 255, 128}, {33, 0, 255, 84},   {1, 0, 255, 3},
+        {99, 0, 255, 252}, {100, 0, 255, 255}, {0, 0, 100, 0},
+        {37, 0, 100, 37},  {100, 0, 100, 100}, {50, 1, 10, 6},
+    };
+    for (const auto& remap : remaps)
+        EXPECT_EQ(GdiplusRemapQuality(remap.quality, 0, 100, remap.low, remap.high), remap.expected)
+            << remap.quality << " " << remap.high;
+    EXPECT_EQ(GdiplusRemapQuality(70, 5, 5, 9, 20), 9u);
+
+    const auto image = Pattern(e_sf_X8R8G8B8, 32, 32);
+    auto saved = [&](const NamedParameterList& params, const char* name)
+    {
+        EXPECT_TRUE(SaveImage(*image, m_scratch.Path(name), "JPEG", &params));
+        return ReadFileBytes(m_scratch.Path(name));
+    };
+    const std::string best = saved(Params({NamedParameter("Quality", 100u)}), "100");
+    EXPECT_EQ(saved(Params({NamedParameter("Quality", 150u)}), "150"), best);
+    EXPECT_EQ(saved(Params({NamedParameter("Quality", 10)}), "signed"), best);
+    EXPECT_LT(saved(Params({NamedParameter("Quality", 10u)}), "10").size(), best.size());
+}
+
+TEST_F(ImageCodecs, CompressionIsPassedOnlyToTheEncoderThatListsIt)
+{
+    const auto image = Pattern(e_sf_A8R8G8B8, 16, 16);
+    const NamedParameterList raw = Params({NamedParameter("UseCompression", false)});
+    ASSERT_TRUE(SaveImage(*image, m_scratch.Path("lzw.tiff"), "TIFF", nullptr));
+    ASSERT_TRUE(SaveImage(*image, m_scratch.Path("raw.tiff"), "TIFF", &raw));
+    EXPECT_EQ(TiffCompression(m_scratch.Path("lzw.tiff")), COMPRESSION_LZW);
+    EXPECT_EQ(TiffCompression(m_scratch.Path("raw.tiff")), COMPRESSION_NONE);
+    // PNG lists nothing, so the flag changes nothing there.
+    ASSERT_TRUE(SaveImage(*image, m_scratch.Path("a.png"), "PNG", nullptr));
+    ASSERT_TRUE(SaveImage(*image, m_scratch.Path("b.png"), "PNG", &raw));
+    EXPECT_EQ(ReadFileBytes(m_scratch.Path("a.png")), ReadFileBytes(m_scratch.Path("b.png")));
+}
+
+TEST_F(ImageCodecs, AnExistingFileIsReplacedOnlyWhenAllowedAndOnlyBySuccess)
+{
+    const std::string file = m_scratch.Path("kept.jpeg");
+    WriteFileBytes(file, "old");
+    const auto image = Pattern(e_sf_X8R8G8B8, 4, 4);
+    EXPECT_FALSE(SaveImage(*image, file, "JPEG", nullptr));
+    EXPECT_EQ(ReadFileBytes(file), "old");
+
+    // Too wide for JPEG: the library fails after the checks, the old file stays.
+    const NamedParameterList overwrite = Params({NamedParameter("FileOverwrite", true)});
+    const auto tooWide = Pattern(e_sf_X8R8G8B8, 1, 70000);
+    EXPECT_FALSE(SaveImage(*tooWide, file, "JPEG", &overwrite));
+    EXPECT_EQ(ReadFileBytes(file), "old");
+    EXPECT_EQ(m_scratch.Names(), std::vector<std::string>{"kept.jpeg"});
+
+    EXPECT_TRUE(SaveImage(*image, file, "JPEG", &overwrite));
+    EXPECT_EQ(ReadFileBytes(file).substr(0, 3), "\xFF\xD8\xFF");
+}
+
+TEST_F(ImageCodecs, OtherFilesPassOnToTheDataPackageCodecs)
+{
+    std::ostringstream dump;
+    m_manager.DumpRegisteredEncoders(DataCategory_Image, dump, 0);
+    EXPECT_EQ(dump.str(), "ImageEncoder/GDI+: tiff jpeg png bmp\nImageEncoder/QMDP: qmdp.image\n");
+
+    const auto image = Pattern(e_sf_A8R8G8B8, 2, 2);
+    const std::string package = m_scratch.Path("p.qmdp.image");
+    ASSERT_TRUE(SaveImage(*image, package, "QMDP", nullptr));
+    EXPECT_EQ(ReadFileBytes(package).substr(0, 24), "<QuilloMardDataPackage//");
+    ImageDecoderGdiplus decoder;
+    EXPECT_EQ(decoder.LoadImage(package, NamedParameterList()), nullptr);
+    const auto loaded = Load(package);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(BytesOf(*loaded), BytesOf(*image));
+
+    WriteFileBytes(m_scratch.Path("text"), "just text");
+    EXPECT_EQ(Load(m_scratch.Path("text")), nullptr);
+    EXPECT_EQ(decoder.LoadImage(m_scratch.Path("missing"), NamedParameterList()), nullptr);
+}
+
+TEST_F(ImageCodecs, PicturesTooLargeForMemoryAreRefusedBeforeAllocating)
+{
+    const auto image = Pattern(e_sf_X8R8G8B8, 1, 1);
+    const std::string small = m_scratch.Path("small.png");
+    ASSERT_TRUE(SaveImage(*image, small, "PNG", nullptr));
+    const std::string huge = m_scratch.Path("huge.png");
+    WriteFileBytes(huge, PatchPngSize(ReadFileBytes(small), 40000, 30000));
+    ImageDecoderGdiplus decoder;
+    EXPECT_EQ(decoder.LoadImage(huge, NamedParameterList()), nullptr);
+}
+
+} // namespace
+} // namespace quillomard
