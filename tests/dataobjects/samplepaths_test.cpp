@@ -143,7 +143,7 @@ TEST_P(SamplePaths, LinearResamplingOfImagesBlendsAsSampleBySample)
     {
         eSampleFormat format;
         unsigned int values;
-    } kinds[] = {{e_sf_A8R8G8B8, 256}, {e_sf_A8R8G8B8, 2}, {e_sf_X8R8G8B8, 256},
+    } kinds[] = {{e_sf_A8R8G8B8, 256}, {e_sf_A8R8G8B8, 2}, {e_sf_X8R8G8B8, 256}, {e_sf_X8R8G8B8, 2},
                  {e_sf_L8, 256},       {e_sf_A8L8, 3},     {e_sf_A8, 256}};
     for (const auto& kind : kinds)
     {
@@ -181,13 +181,16 @@ TEST_P(SamplePaths, LinearResamplingOfByteRunsKeepsTheOtherBytes)
 }
 
 // A mipmap level is the linear reduction of the level before; bytes the blend
-// leaves alone (the fourth of X8R8G8B8) read 0xFF.
+// leaves alone (the fourth of X8R8G8B8) read 0xFF. Random samples, and
+// samples of two values, whose blends often fall near a rounding boundary.
 TEST_P(SamplePaths, MipmapLevelsAreLinearReductionsOfTheLevelBefore)
 {
-    for (const eSampleFormat format : {e_sf_A8R8G8B8, e_sf_X8R8G8B8, e_sf_L8})
+    for (const auto& [format, values] :
+         {std::pair{e_sf_A8R8G8B8, 256u}, std::pair{e_sf_X8R8G8B8, 256u},
+          std::pair{e_sf_X8R8G8B8, 2u}, std::pair{e_sf_L8, 256u}})
     {
-        SCOPED_TRACE(sample_formats::MapSampleFormatToName(format));
-        const auto source = RandomImage(format, 64, 128);
+        SCOPED_TRACE(sample_formats::MapSampleFormatToName(format) + " " + std::to_string(values));
+        const auto source = RandomImage(format, 64, 128, values);
         ImageMipmapChain chain(format);
         ASSERT_TRUE(chain.Build(*source, false));
         ASSERT_EQ(chain.GetNumLevels(), 8u);
