@@ -57,13 +57,13 @@ public:
     MSG& front() { return m_slots[m_first]; }
     void pop_front()
     {
-        m_first = (m_first + 1) & (m_slots.size() - 1);
+        m_first = (m_first + 1) & m_mask;
         --m_count;
     }
     MSG& emplace_back()
     {
         Grow();
-        MSG& slot = m_slots[(m_first + m_count) & (m_slots.size() - 1)];
+        MSG& slot = m_slots[(m_first + m_count) & m_mask];
         slot = MSG{};
         ++m_count;
         return slot;
@@ -71,7 +71,7 @@ public:
     MSG& emplace_front()
     {
         Grow();
-        m_first = (m_first + m_slots.size() - 1) & (m_slots.size() - 1);
+        m_first = (m_first + m_mask) & m_mask;
         ++m_count;
         return m_slots[m_first] = MSG{};
     }
@@ -90,20 +90,25 @@ public:
     }
 
 private:
-    MSG& At(std::size_t i) { return m_slots[(m_first + i) & (m_slots.size() - 1)]; }
+    MSG& At(std::size_t i) { return m_slots[(m_first + i) & m_mask]; }
 
     void Grow()
     {
-        if (m_count < m_slots.size())
+        if (m_count < m_capacity)
             return;
         std::vector<MSG> slots(m_slots.empty() ? 16 : 2 * m_slots.size());
         for (std::size_t i = 0; i < m_count; ++i)
             slots[i] = At(i);
         m_slots.swap(slots);
+        m_capacity = m_slots.size();
+        m_mask = m_capacity - 1;
         m_first = 0;
     }
 
     std::vector<MSG> m_slots; // a power of two of them
+    // Their number and that - 1, kept: the vector's size is a division.
+    std::size_t m_capacity = 0;
+    std::size_t m_mask = 0;
     std::size_t m_first = 0;
     std::size_t m_count = 0;
 };
@@ -385,12 +390,9 @@ void WaitForWork(Queue& queue, std::unique_lock<std::mutex>& lock)
     }
 }
 
-// The tasks queued for the calling thread run first (without the lock),
-// then the first message is looked at, under one lock when no task waits.
-// With the queue locked: runs the tasks (unlocked while each runs), then
-// takes or reads the first message; false when there is none (still locked).
-// A message taken out is handed to the window layer, unlocked.
-bool TakeNext(Queue& queue, std::unique_lock<std::mutex>& lock, MSG& msg, bool remove)
+// With the queue locked: runs its tasks, unlocked while each runs. Kept
+// out of the peeks' path: tasks are rare.
+[[gnu::noinline]] void RunTasksLocked(Queue& queue, std::unique_lock<std::mutex>& lock)
 {
     while (!queue.tasks.empty())
     {
@@ -400,10 +402,23 @@ bool TakeNext(Queue& queue, std::unique_lock<std::mutex>& lock, MSG& msg, bool r
         task->Run();
         lock.lock();
     }
+}
+
+// The tasks queued for the calling thread run first (without the lock),
+// then the first message is looked at, under one lock when no task waits.
+// With the queue locked: runs the tasks (unlocked while each runs), then
+// takes or reads the first message; false when there is none (still locked).
+// A message taken out is handed to the window layer, unlocked.
+[[gnu::always_inline]] inline bool TakeNext(Queue& queue, std::unique_lock<std::mutex>& lock,
+                                            MSG& msg, bool remove)
+{
+    if (!queue.tasks.empty())
+        RunTasksLocked(queue, lock);
     if (!queue.Take(msg, remove))
         return false;
     lock.unlock();
-    if (remove)
+    if (remove && msg.message >= detail::kFirstRetrievalWatched &&
+        msg.message <= detail::kLastRetrievalWatched)
         detail::OnMessageRetrieved(msg);
     return true;
 }

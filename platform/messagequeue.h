@@ -73,9 +73,13 @@ bool KillQueueTimer(unsigned int threadId, HWND hwnd, std::uintptr_t id);
 // Removes the window's posted messages, paint request and timers.
 void PurgeQueueWindow(unsigned int threadId, HWND hwnd);
 
-// Called on the retrieving thread for every message taken out of its queue
-// (not for peeks that leave it); the window layer keeps the keyboard state
-// and the cursor here.
+// Called on the retrieving thread for every message from
+// kFirstRetrievalWatched to kLastRetrievalWatched (the key and mouse
+// messages) taken out of its queue (not for peeks that leave it); the window
+// layer keeps the keyboard state and the cursor here. Other messages skip
+// the call: it does nothing with them.
+inline constexpr unsigned int kFirstRetrievalWatched = 0x0100; // WM_KEYDOWN
+inline constexpr unsigned int kLastRetrievalWatched = 0x020A;  // WM_MOUSEWHEEL
 void OnMessageRetrieved(const MSG& msg);
 
 } // namespace detail

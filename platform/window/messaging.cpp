@@ -379,6 +379,10 @@ bool GetKeyboardState(unsigned char state[256])
 namespace detail
 {
 
+// The queue calls this only for the messages it watches for us.
+static_assert(kFirstRetrievalWatched <= WM_KEYDOWN && WM_SYSKEYUP <= kLastRetrievalWatched &&
+              kFirstRetrievalWatched <= WM_MOUSEMOVE && WM_MOUSEWHEEL <= kLastRetrievalWatched);
+
 void OnMessageRetrieved(const MSG& msg)
 {
     switch (msg.message)

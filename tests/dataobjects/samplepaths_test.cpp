@@ -143,7 +143,7 @@ TEST_P(SamplePaths, LinearResamplingOfImagesBlendsAsSampleBySample)
     {
         eSampleFormat format;
         unsigned int values;
-    } kinds[] = {{e_sf_A8R8G8B8, 256}, {e_sf_A8R8G8B8, 2}, {e_sf_X8R8G8B8, 256},
+    } kinds[] = {{e_sf_A8R8G8B8, 256}, {e_sf_A8R8G8B8, 2}, {e_sf_X8R8G8B8, 256}, {e_sf_X8R8G8B8, 2},
                  {e_sf_L8, 256},       {e_sf_A8L8, 3},     {e_sf_A8, 256}};
     for (const auto& kind : kinds)
     {
@@ -181,13 +181,16 @@ TEST_P(SamplePaths, LinearResamplingOfByteRunsKeepsTheOtherBytes)
 }
 
 // A mipmap level is the linear reduction of the level before; bytes the blend
-// leaves alone (the fourth of X8R8G8B8) read 0xFF.
+// leaves alone (the fourth of X8R8G8B8) read 0xFF. Random samples, and
+// samples of two values, whose blends often fall near a rounding boundary.
 TEST_P(SamplePaths, MipmapLevelsAreLinearReductionsOfTheLevelBefore)
 {
-    for (const eSampleFormat format : {e_sf_A8R8G8B8, e_sf_X8R8G8B8, e_sf_L8})
+    for (const auto& [format, values] :
+         {std::pair{e_sf_A8R8G8B8, 256u}, std::pair{e_sf_X8R8G8B8, 256u},
+          std::pair{e_sf_X8R8G8B8, 2u}, std::pair{e_sf_L8, 256u}})
     {
-        SCOPED_TRACE(sample_formats::MapSampleFormatToName(format));
-        const auto source = RandomImage(format, 64, 128);
+        SCOPED_TRACE(sample_formats::MapSampleFormatToName(format) + " " + std::to_string(values));
+        const auto source = RandomImage(format, 64, 128, values);
         ImageMipmapChain chain(format);
         ASSERT_TRUE(chain.Build(*source, false));
         ASSERT_EQ(chain.GetNumLevels(), 8u);
@@ -646,6 +649,7 @@ TEST_P(SamplePaths, LuminanceOfEveryColour)
         std::memcpy(bytes.data() + 4 * std::size_t{c}, &word, 4);
     }
     const auto source = MakeSignal(e_sf_A8R8G8B8, bytes);
+    const auto small = MakeSignal(e_sf_X8R8G8B8, Bytes(bytes.begin(), bytes.begin() + 4 * 70001));
     Bytes expected(std::size_t{1} << 24);
     sample_processors::CopyConverter_B8G8R8_To_L8 converter;
     for (std::size_t c = 0; c < expected.size(); ++c)
@@ -653,8 +657,26 @@ TEST_P(SamplePaths, LuminanceOfEveryColour)
     const auto luminance = MakeSignal(e_sf_L8, Bytes(expected.size()));
     ASSERT_TRUE(TransferSamples1D(*luminance, *source, false));
     EXPECT_TRUE(BytesOf(*luminance) == expected);
+    // With the alpha cloned (A8L8), and into the alpha with the colour bytes
+    // thresholded, in one pass each.
+    const auto luminanceAlpha = MakeSignal(e_sf_A8L8, Bytes(2 * expected.size()));
+    ASSERT_TRUE(TransferSamples1D(*luminanceAlpha, *source, false));
+    Bytes expectedLA(2 * expected.size());
+    for (std::size_t c = 0; c < expected.size(); ++c)
+    {
+        expectedLA[2 * c] = expected[c];
+        expectedLA[2 * c + 1] = bytes[4 * c + 3];
+    }
+    EXPECT_TRUE(BytesOf(*luminanceAlpha) == expectedLA);
+    ProcessSamples_BGRToA_ThresholdBGR(*source);
+    for (std::size_t c = 0; c < expected.size(); ++c)
+    {
+        for (std::size_t k = 0; k < 3; ++k)
+            bytes[4 * c + k] = bytes[4 * c + k] == 0 ? 0 : 255;
+        bytes[4 * c + 3] = expected[c];
+    }
+    EXPECT_TRUE(BytesOf(*source) == bytes);
     // Into a byte of larger samples, and into the alpha of the samples themselves.
-    const auto small = MakeSignal(e_sf_X8R8G8B8, Bytes(bytes.begin(), bytes.begin() + 4 * 70001));
     ExpectTransferAsProcessor(e_sf_A8L8, *small, sample_processors::CopyConverter_B8G8R8_To_L8());
     Bytes alpha = BytesOf(*small);
     for (std::size_t c = 0; c < 70001; ++c)
@@ -664,6 +686,39 @@ TEST_P(SamplePaths, LuminanceOfEveryColour)
         if (k % 4 != 3)
             alpha[k] = alpha[k] == 0 ? 0 : 255;
     EXPECT_EQ(BytesOf(*small), alpha);
+}
+
+// Into each byte of 2-byte and 4-byte samples that keep their other bytes,
+// over counts around the vector widths, and into the alpha of the source
+// samples themselves.
+TEST_P(SamplePaths, LuminanceIntoAByteOfOtherSamples)
+{
+    sample_processors::CopyConverter_B8G8R8_To_L8 converter;
+    for (const unsigned int count : {1u, 4u, 5u, 15u, 16u, 17u, 32u, 33u, 1001u})
+    {
+        const Bytes colours = RandomBytes(4 * count);
+        const auto source = MakeSignal(e_sf_A8R8G8B8, colours);
+        for (const unsigned int dstSize : {2u, 4u})
+            for (unsigned int offset = 0; offset < dstSize; ++offset)
+            {
+                SCOPED_TRACE(std::to_string(count) + " samples of " + std::to_string(dstSize) +
+                             " bytes, at " + std::to_string(offset));
+                const Bytes before = RandomBytes(dstSize * count);
+                const auto destination = MakeSignal(Raw(dstSize), before);
+                CopySamples_3BytesBGRTo1ByteL(*destination, offset, *source, 0);
+                Bytes expected = before;
+                for (unsigned int i = 0; i < count; ++i)
+                    converter.Process(expected.data() + i * dstSize + offset,
+                                      colours.data() + 4 * i);
+                EXPECT_EQ(BytesOf(*destination), expected);
+            }
+        const auto itself = MakeSignal(e_sf_A8R8G8B8, colours);
+        CopySamples_3BytesBGRTo1ByteL(*itself, 3, *itself, 0);
+        Bytes expected = colours;
+        for (unsigned int i = 0; i < count; ++i)
+            converter.Process(expected.data() + 4 * i + 3, colours.data() + 4 * i);
+        EXPECT_EQ(BytesOf(*itself), expected) << count << " samples in place";
+    }
 }
 
 TEST_P(SamplePaths, LuminanceSpreadIntoColours)

@@ -122,5 +122,37 @@ TEST(MessageQueue, FullQueueRefusesFurtherPosts)
     EXPECT_TRUE(PostThreadMessage(self, WM_USER, 0, 0));
 }
 
+// A fresh queue's storage wraps around and then grows twice with messages
+// on both sides of its end; a message queued in front goes first.
+TEST(MessageQueue, KeepsTheOrderWhileItsStorageWrapsAndGrows)
+{
+    std::vector<WPARAM> taken;
+    std::thread worker(
+        [&]
+        {
+            const unsigned int self = GetCurrentThreadId();
+            MSG msg;
+            PeekMessage(msg, PM_NOREMOVE);
+            WPARAM next = 0;
+            for (; next < 10; ++next)
+                PostThreadMessage(self, WM_USER, next, 0);
+            for (int i = 0; i < 6; ++i)
+                PeekMessage(msg, PM_REMOVE);
+            MSG first{};
+            first.message = WM_USER;
+            first.wParam = 1000;
+            detail::PostQueueMessage(self, first, true);
+            for (; next < 40; ++next)
+                PostThreadMessage(self, WM_USER, next, 0);
+            while (PeekMessage(msg, PM_REMOVE))
+                taken.push_back(msg.wParam);
+        });
+    worker.join();
+    std::vector<WPARAM> expected{1000};
+    for (WPARAM i = 6; i < 40; ++i)
+        expected.push_back(i);
+    EXPECT_EQ(taken, expected);
+}
+
 } // namespace
 } // namespace quillomard::platform

@@ -116,15 +116,101 @@ constexpr short Low(std::uint32_t w)
 static_assert((c_weights[0] | c_weights[1] | c_weights[2]) < (1u << 28) && High(c_weights[1]) > 0 &&
               High(c_weights[1]) < 0x7FFF);
 
+// Where the luminance of a run of 4-byte samples goes.
+enum class LuminanceInto
+{
+    e_bytes,     // byte i of dst
+    e_lowByte,   // byte 0 of the 4-byte word at dst + 4i; its other bytes stay
+    e_a8l8,      // the 2-byte sample at dst + 2i, its byte 1 the source's byte 3
+    e_alphaMask, // byte 3 of the sample itself (dst = src), bytes 0 to 2 each
+                 // 0 where they were 0, else 255
+};
+
+// Bytes of dst per sample.
+constexpr std::size_t StepOf(LuminanceInto into)
+{
+    return into == LuminanceInto::e_bytes ? 1 : into == LuminanceInto::e_a8l8 ? 2 : 4;
+}
+
 // The converter, one sample at a time (never inlined into the vector runs,
 // which are compiled for other instruction sets).
+template <LuminanceInto into>
 [[gnu::noinline]] void LuminanceOneByOne(unsigned char* dst, const unsigned char* src,
                                          std::size_t count)
 {
     sample_processors::CopyConverter_B8G8R8_To_L8 converter;
-    for (std::size_t i = 0; i < count; ++i)
-        converter.Process(dst + i, src + 4 * i);
+    for (std::size_t i = 0; i < count; ++i, dst += StepOf(into), src += 4)
+    {
+        unsigned char luminance;
+        converter.Process(&luminance, src);
+        if constexpr (into == LuminanceInto::e_a8l8)
+            dst[1] = src[3];
+        if constexpr (into == LuminanceInto::e_alphaMask)
+        {
+            for (std::size_t k = 0; k < 3; ++k)
+                dst[k] = src[k] == 0 ? 0 : 255;
+            dst[3] = luminance;
+        }
+        else
+            dst[0] = luminance;
+    }
 }
+
+// A byte map of 4-byte words (MapWordBytes): the bytes kept from the
+// destination, the shuffle that takes the others from the source (0x80 for
+// the kept ones), and the same as shifts: for each distance bytes move, in
+// bits (> 0 towards byte 0), the bytes that move by it.
+struct WordMap
+{
+    struct Move
+    {
+        int bits;
+        std::uint32_t mask;
+    };
+
+    explicit WordMap(const signed char* from)
+    {
+        alignas(16) unsigned char control[16];
+        for (int j = 0; j < 4; ++j)
+        {
+            const std::uint32_t byte = 0xFFu << (8 * j);
+            for (int word = 0; word < 4; ++word)
+                control[4 * word + j] =
+                    static_cast<unsigned char>(from[j] < 0 ? 0x80 : 4 * word + from[j]);
+            if (from[j] < 0)
+            {
+                keep |= byte;
+                continue;
+            }
+            const int bits = 8 * (from[j] - j);
+            unsigned int m = 0;
+            while (m < numMoves && moves[m].bits != bits)
+                ++m;
+            if (m == numMoves)
+                moves[numMoves++] = {bits, 0};
+            moves[m].mask |= byte;
+        }
+        shuffle = _mm_load_si128(reinterpret_cast<const __m128i*>(control));
+        reversed = keep == 0 && from[0] == 3 && from[1] == 2 && from[2] == 1;
+        pairsReversed = keep == 0 && from[0] == 1 && from[1] == 0 && from[2] == 3;
+    }
+
+    std::uint32_t Apply(std::uint32_t source, std::uint32_t old) const
+    {
+        std::uint32_t out = old & keep;
+        for (unsigned int m = 0; m < numMoves; ++m)
+            out |= (moves[m].bits >= 0 ? source >> moves[m].bits : source << -moves[m].bits) &
+                   moves[m].mask;
+        return out;
+    }
+
+    std::uint32_t keep = 0;
+    __m128i shuffle = _mm_setzero_si128();
+    Move moves[4] = {};
+    unsigned int numMoves = 0;
+    bool reversed = false;      // 3, 2, 1, 0
+    bool pairsReversed = false; // 1, 0, 3, 2
+};
 
 namespace baseline
 {
@@ -137,6 +223,7 @@ struct Lanes
     using Floats = __m128;
 
     static Ints Load(const unsigned char* p) { return sample_bytes::Load(p); }
+    static void Store(unsigned char* p, Ints v) { sample_bytes::Store(p, v); }
     // Blue, green, red and 0 for every unpacked sample.
     static Ints Weights(short b, short g, short r)
     {
@@ -159,11 +246,37 @@ struct Lanes
     }
     static Floats Add(Floats a, Floats b) { return _mm_add_ps(a, b); }
     static Floats Splat(float x) { return _mm_set1_ps(x); }
-    static void StoreCut(unsigned char* dst, Floats v)
+    static Ints Cut(Floats v) { return _mm_cvttps_epi32(v); }
+    static Ints Splat32(std::uint32_t x) { return _mm_set1_epi32(static_cast<int>(x)); }
+    static Ints And(Ints a, Ints b) { return _mm_and_si128(a, b); }
+    static Ints Or(Ints a, Ints b) { return _mm_or_si128(a, b); }
+    template <int bits>
+    static Ints ShiftLeft(Ints v)
     {
-        const __m128i words = _mm_cvttps_epi32(v);
-        const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(words, words), words));
+        return _mm_slli_epi32(v, bits);
+    }
+    template <int bits>
+    static Ints ShiftRight(Ints v)
+    {
+        return _mm_srli_epi32(v, bits);
+    }
+    // 0xFF for every nonzero byte, 0 for every zero byte.
+    static Ints NonZeroBytes(Ints v)
+    {
+        return _mm_xor_si128(_mm_cmpeq_epi8(v, _mm_setzero_si128()), _mm_set1_epi32(-1));
+    }
+    // The 32-bit lanes (each below 256) as bytes, the lanes below 65536 as
+    // 16-bit words.
+    static void StoreBytes(unsigned char* dst, Ints v)
+    {
+        const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(v, v), v));
         std::memcpy(dst, &bytes, 4);
+    }
+    static void StoreWords(unsigned char* dst, Ints v)
+    {
+        const __m128i signedWords = _mm_srai_epi32(_mm_slli_epi32(v, 16), 16);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst),
+                         _mm_packs_epi32(signedWords, signedWords));
     }
 };
 
@@ -187,6 +300,10 @@ struct Lanes
     {
         return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     }
+    static void Store(unsigned char* p, Ints v)
+    {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+    }
     static Ints Weights(short b, short g, short r)
     {
         return _mm256_setr_epi16(b, g, r, 0, b, g, r, 0, b, g, r, 0, b, g, r, 0);
@@ -208,17 +325,46 @@ struct Lanes
     }
     static Floats Add(Floats a, Floats b) { return _mm256_add_ps(a, b); }
     static Floats Splat(float x) { return _mm256_set1_ps(x); }
-    static void StoreCut(unsigned char* dst, Floats v)
+    static Ints Cut(Floats v) { return _mm256_cvttps_epi32(v); }
+    static Ints Splat32(std::uint32_t x) { return _mm256_set1_epi32(static_cast<int>(x)); }
+    static Ints And(Ints a, Ints b) { return _mm256_and_si256(a, b); }
+    static Ints Or(Ints a, Ints b) { return _mm256_or_si256(a, b); }
+    template <int bits>
+    static Ints ShiftLeft(Ints v)
     {
-        const __m256i words = _mm256_cvttps_epi32(v);
+        return _mm256_slli_epi32(v, bits);
+    }
+    template <int bits>
+    static Ints ShiftRight(Ints v)
+    {
+        return _mm256_srli_epi32(v, bits);
+    }
+    static Ints NonZeroBytes(Ints v)
+    {
+        return _mm256_xor_si256(_mm256_cmpeq_epi8(v, _mm256_setzero_si256()),
+                                _mm256_set1_epi32(-1));
+    }
+    static void StoreBytes(unsigned char* dst, Ints v)
+    {
         const __m128i shorts =
-            _mm_packs_epi32(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
+            _mm_packs_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
         const long long bytes = _mm_cvtsi128_si64(_mm_packus_epi16(shorts, shorts));
         std::memcpy(dst, &bytes, 8);
+    }
+    static void StoreWords(unsigned char* dst, Ints v)
+    {
+        sample_bytes::Store(
+            dst, _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1)));
+    }
+    // Bytes of each 128-bit quarter of v reordered by control's 16.
+    static Ints Shuffle(Ints v, __m128i control)
+    {
+        return _mm256_shuffle_epi8(v, _mm256_broadcastsi128_si256(control));
     }
 };
 
 #include "dataobjects/luminancelanes.inl"
+#include "dataobjects/wordmaplanes.inl"
 
 } // namespace avx2
 QM_END_AVX2_REGION
@@ -235,6 +381,7 @@ struct Lanes
     using Floats = __m512;
 
     static Ints Load(const unsigned char* p) { return _mm512_loadu_si512(p); }
+    static void Store(unsigned char* p, Ints v) { _mm512_storeu_si512(p, v); }
     static Ints Weights(short b, short g, short r)
     {
         const std::int64_t four = static_cast<std::uint16_t>(b) |
@@ -259,30 +406,54 @@ struct Lanes
     }
     static Floats Add(Floats a, Floats b) { return _mm512_add_ps(a, b); }
     static Floats Splat(float x) { return _mm512_set1_ps(x); }
-    static void StoreCut(unsigned char* dst, Floats v)
+    static Ints Cut(Floats v) { return _mm512_cvttps_epi32(v); }
+    static Ints Splat32(std::uint32_t x) { return _mm512_set1_epi32(static_cast<int>(x)); }
+    static Ints And(Ints a, Ints b) { return _mm512_and_si512(a, b); }
+    static Ints Or(Ints a, Ints b) { return _mm512_or_si512(a, b); }
+    template <int bits>
+    static Ints ShiftLeft(Ints v)
     {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst),
-                         _mm512_cvtepi32_epi8(_mm512_cvttps_epi32(v)));
+        return _mm512_slli_epi32(v, bits);
+    }
+    template <int bits>
+    static Ints ShiftRight(Ints v)
+    {
+        return _mm512_srli_epi32(v, bits);
+    }
+    static Ints NonZeroBytes(Ints v) { return _mm512_movm_epi8(_mm512_test_epi8_mask(v, v)); }
+    static void StoreBytes(unsigned char* dst, Ints v)
+    {
+        sample_bytes::Store(dst, _mm512_cvtepi32_epi8(v));
+    }
+    static void StoreWords(unsigned char* dst, Ints v)
+    {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm512_cvtepi32_epi16(v));
+    }
+    static Ints Shuffle(Ints v, __m128i control)
+    {
+        return _mm512_shuffle_epi8(v, _mm512_broadcast_i32x4(control));
     }
 };
 
 #include "dataobjects/luminancelanes.inl"
+#include "dataobjects/wordmaplanes.inl"
 
 } // namespace avx512
 QM_END_AVX512_REGION
 
 using LuminanceFunction = void (*)(unsigned char*, const unsigned char*, std::size_t);
 
+template <LuminanceInto into>
 LuminanceFunction LuminanceFor(instruction_sets::ePath path)
 {
     switch (path)
     {
     case instruction_sets::e_avx512:
-        return avx512::LuminanceRun;
+        return avx512::LuminanceRun<into>;
     case instruction_sets::e_avx2:
-        return avx2::LuminanceRun;
+        return avx2::LuminanceRun<into>;
     default:
-        return baseline::LuminanceRun;
+        return baseline::LuminanceRun<into>;
     }
 }
 
@@ -386,66 +557,131 @@ void SpreadByte(unsigned char* dst, const unsigned char* src, std::size_t srcStr
         converter.Process(dst + 4 * i, src + i * srcStride);
 }
 
-void MapWordBytes(unsigned char* dst, const unsigned char* src, std::size_t count,
-                  const signed char* from)
+void SpreadLuminanceAndAlpha(unsigned char* dst, const unsigned char* src, std::size_t count)
 {
-    // out = (old & keep) | the sum over the distances d that bytes move of
-    // (word shifted by d bytes) & the bytes that come from d bytes away.
-    struct Move
-    {
-        int bits; // > 0: shifted down, < 0: up
-        std::uint32_t mask;
-    };
-    Move moves[4];
-    unsigned int numMoves = 0;
-    std::uint32_t keep = 0;
-    for (int j = 0; j < 4; ++j)
-    {
-        const std::uint32_t byte = 0xFFu << (8 * j);
-        if (from[j] < 0)
-        {
-            keep |= byte;
-            continue;
-        }
-        const int bits = 8 * (from[j] - j);
-        unsigned int m = 0;
-        while (m < numMoves && moves[m].bits != bits)
-            ++m;
-        if (m == numMoves)
-            moves[numMoves++] = {bits, 0};
-        moves[m].mask |= byte;
-    }
+    const __m128i low = _mm_set1_epi32(0xFF);
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     std::size_t i = 0;
-    __m128i counts[4];
-    __m128i masks[4];
+    for (; i + 8 <= count; i += 8)
+    {
+        const __m128i words = Load(src + 2 * i);
+        for (std::size_t k = 0; k < 2; ++k)
+        {
+            const __m128i w = k == 0 ? _mm_unpacklo_epi16(words, _mm_setzero_si128())
+                                     : _mm_unpackhi_epi16(words, _mm_setzero_si128());
+            const __m128i l = _mm_and_si128(w, low);
+            const __m128i lll =
+                _mm_or_si128(l, _mm_or_si128(_mm_slli_epi32(l, 8), _mm_slli_epi32(l, 16)));
+            Store(dst + 4 * (i + 4 * k),
+                  _mm_or_si128(lll, _mm_and_si128(_mm_slli_epi32(w, 16), alpha)));
+        }
+    }
+    sample_processors::CopyConverter_L8_To_B8G8R8 converter;
+    for (; i < count; ++i)
+    {
+        converter.Process(dst + 4 * i, src + 2 * i);
+        dst[4 * i + 3] = src[2 * i + 1];
+    }
+}
+
+namespace
+{
+
+// SSE2: the bytes of each 16-bit half swapped, for the two reversals; other
+// maps by their shifts.
+std::size_t MapWordsBySwaps(unsigned char* dst, const unsigned char* src, std::size_t count,
+                            bool halvesToo)
+{
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        __m128i v = Load(src + 4 * i);
+        if (halvesToo)
+            v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(2, 3, 0, 1)),
+                                    _MM_SHUFFLE(2, 3, 0, 1));
+        Store(dst + 4 * i, _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8)));
+    }
+    return i;
+}
+
+template <unsigned int numMoves>
+std::size_t MapWordsByShifts(unsigned char* dst, const unsigned char* src, std::size_t count,
+                             const WordMap& map)
+{
+    __m128i down[numMoves];
+    __m128i up[numMoves];
+    __m128i masks[numMoves];
     for (unsigned int m = 0; m < numMoves; ++m)
     {
-        counts[m] = _mm_cvtsi32_si128(moves[m].bits >= 0 ? moves[m].bits : -moves[m].bits);
-        masks[m] = _mm_set1_epi32(static_cast<int>(moves[m].mask));
+        const int bits = map.moves[m].bits;
+        down[m] = _mm_cvtsi32_si128(bits > 0 ? bits : 0);
+        up[m] = _mm_cvtsi32_si128(bits < 0 ? -bits : 0);
+        masks[m] = _mm_set1_epi32(static_cast<int>(map.moves[m].mask));
     }
-    const __m128i keepBytes = _mm_set1_epi32(static_cast<int>(keep));
+    const __m128i keep = _mm_set1_epi32(static_cast<int>(map.keep));
+    std::size_t i = 0;
     for (; i + 4 <= count; i += 4)
     {
         const __m128i source = Load(src + 4 * i);
-        __m128i out = _mm_and_si128(Load(dst + 4 * i), keepBytes);
+        __m128i out = map.keep != 0 ? _mm_and_si128(Load(dst + 4 * i), keep) : _mm_setzero_si128();
         for (unsigned int m = 0; m < numMoves; ++m)
-        {
-            const __m128i shifted = moves[m].bits >= 0 ? _mm_srl_epi32(source, counts[m])
-                                                       : _mm_sll_epi32(source, counts[m]);
-            out = _mm_or_si128(out, _mm_and_si128(shifted, masks[m]));
-        }
+            out = _mm_or_si128(
+                out, _mm_and_si128(_mm_sll_epi32(_mm_srl_epi32(source, down[m]), up[m]), masks[m]));
         Store(dst + 4 * i, out);
     }
+    return i;
+}
+
+std::size_t MapWordsBaseline(unsigned char* dst, const unsigned char* src, std::size_t count,
+                             const WordMap& map)
+{
+    if (map.reversed || map.pairsReversed)
+        return MapWordsBySwaps(dst, src, count, map.reversed);
+    switch (map.numMoves)
+    {
+    case 1:
+        return MapWordsByShifts<1>(dst, src, count, map);
+    case 2:
+        return MapWordsByShifts<2>(dst, src, count, map);
+    case 3:
+        return MapWordsByShifts<3>(dst, src, count, map);
+    case 4:
+        return MapWordsByShifts<4>(dst, src, count, map);
+    default:
+        return 0;
+    }
+}
+
+using MapWordsFunction = std::size_t (*)(unsigned char*, const unsigned char*, std::size_t,
+                                         const WordMap&);
+
+MapWordsFunction MapWordsFor(instruction_sets::ePath path)
+{
+    switch (path)
+    {
+    case instruction_sets::e_avx512:
+        return avx512::MapWordsRun;
+    case instruction_sets::e_avx2:
+        return avx2::MapWordsRun;
+    default:
+        return MapWordsBaseline;
+    }
+}
+
+} // namespace
+
+void MapWordBytes(unsigned char* dst, const unsigned char* src, std::size_t count,
+                  const signed char* from)
+{
+    const WordMap map(from);
+    std::size_t i = MapWordsFor(instruction_sets::ActivePath())(dst, src, count, map);
     for (; i < count; ++i)
     {
         std::uint32_t source;
         std::uint32_t out;
         std::memcpy(&source, src + 4 * i, 4);
         std::memcpy(&out, dst + 4 * i, 4);
-        out &= keep;
-        for (unsigned int m = 0; m < numMoves; ++m)
-            out |= (moves[m].bits >= 0 ? source >> moves[m].bits : source << -moves[m].bits) &
-                   moves[m].mask;
+        out = map.Apply(source, out);
         std::memcpy(dst + 4 * i, &out, 4);
     }
 }
@@ -481,13 +717,13 @@ void AlphaFromColourKey(unsigned char* samples, std::size_t count, const unsigne
 void Luminance(unsigned char* dst, std::size_t dstStride, const unsigned char* src,
                std::size_t count)
 {
-    const LuminanceFunction run = LuminanceFor(instruction_sets::ActivePath());
+    const instruction_sets::ePath path = instruction_sets::ActivePath();
     if (dstStride == 1)
-    {
-        run(dst, src, count);
-        return;
-    }
-    // Into a byte of larger samples: a run at a time through the stack.
+        return LuminanceFor<LuminanceInto::e_bytes>(path)(dst, src, count);
+    if (dstStride == 4)
+        return LuminanceFor<LuminanceInto::e_lowByte>(path)(dst, src, count);
+    // Into a byte of other samples: a run at a time through the stack.
+    const LuminanceFunction run = LuminanceFor<LuminanceInto::e_bytes>(path);
     constexpr std::size_t c_run = 512;
     unsigned char luminance[c_run];
     for (std::size_t i = 0; i < count; i += c_run)
@@ -496,6 +732,17 @@ void Luminance(unsigned char* dst, std::size_t dstStride, const unsigned char* s
         run(luminance, src + 4 * i, n);
         CopyByte(dst + i * dstStride, dstStride, luminance, 1, n);
     }
+}
+
+void LuminanceAndAlpha(unsigned char* dst, const unsigned char* src, std::size_t count)
+{
+    LuminanceFor<LuminanceInto::e_a8l8>(instruction_sets::ActivePath())(dst, src, count);
+}
+
+void LuminanceIntoAlphaColourMask(unsigned char* samples, std::size_t count)
+{
+    LuminanceFor<LuminanceInto::e_alphaMask>(instruction_sets::ActivePath())(samples, samples,
+                                                                             count);
 }
 
 } // namespace quillomard::sample_bytes

@@ -28,6 +28,20 @@ void SpreadByte(unsigned char* dst, const unsigned char* src, std::size_t srcStr
 void Luminance(unsigned char* dst, std::size_t dstStride, const unsigned char* src,
                std::size_t count);
 
+// A8L8 from A8R8G8B8: count 2-byte samples at dst, byte 0 the luminance of
+// bytes 0, 1, 2 of the 4-byte sample at src, byte 1 its byte 3.
+void LuminanceAndAlpha(unsigned char* dst, const unsigned char* src, std::size_t count);
+
+// Byte 3 of each of count 4-byte samples becomes the luminance of its bytes 0,
+// 1, 2, which become 0 where they are 0 and 255 elsewhere: the luminance into
+// the alpha (CopySamples_3BytesBGRTo1ByteL) and then the threshold of the
+// colour bytes (ThresholdSegmentationNBytes(0, 3, 0, 0, 0, 255)).
+void LuminanceIntoAlphaColourMask(unsigned char* samples, std::size_t count);
+
+// A8R8G8B8 from A8L8: count 4-byte samples at dst, bytes 0, 1, 2 byte 0 of
+// the 2-byte sample at src, byte 3 its byte 1.
+void SpreadLuminanceAndAlpha(unsigned char* dst, const unsigned char* src, std::size_t count);
+
 // Byte j of each of count 4-byte words at dst becomes byte from[j] (j = 0 to
 // 3) of the word at src, or keeps its own value where from[j] is negative.
 // dst may be src (in place).

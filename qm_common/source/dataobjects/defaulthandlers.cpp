@@ -3,6 +3,7 @@
 // handler is a thin adapter over the per-sample operations with fixed byte
 // offsets. The handler objects are static, stateless and shared by every
 // registry; nothing outside reaches them except through a registry.
+#include "dataobjects/bytelanes.h"
 #include "dataobjects/operationsupport.h"
 #include "dataobjects/sampleoperations.h"
 #include "dataobjects/signaloperationsmanager.h"
@@ -60,7 +61,8 @@ public:
     }
 };
 
-// Luminance, then one byte cloned from SC to DC.
+// Luminance, then one byte cloned from SC to DC; A8L8 from A8R8G8B8 in one
+// pass (and A8R8G8B8 from A8L8 below).
 template <unsigned int D, unsigned int S, unsigned int DC, unsigned int SC>
 class TSH_CopySamples_3BytesBGRTo1ByteL1ByteClone final : public TransferSamplesHandler
 {
@@ -68,6 +70,14 @@ public:
     ~TSH_CopySamples_3BytesBGRTo1ByteL1ByteClone() override = default;
     void Handle(SignalBase& destination, const SignalBase& source) override
     {
+        if constexpr (D == 0 && S == 0 && DC == 1 && SC == 3)
+        {
+            if (destination.GetSampleByteSize() == 2 && source.GetSampleByteSize() == 4 &&
+                destination.GetNumSamples() == source.GetNumSamples() &&
+                destination.GetSamplesB() != nullptr && source.GetSamplesB() != nullptr)
+                return sample_bytes::LuminanceAndAlpha(
+                    destination.GetSamplesB(), source.GetSamplesB(), destination.GetNumSamples());
+        }
         signal_walk::InCachedRuns(destination, source,
                                   [](SignalBase& to, const SignalBase& from)
                                   {
@@ -84,6 +94,14 @@ public:
     ~TSH_CopySamples_1ByteLTo3BytesBGR1ByteClone() override = default;
     void Handle(SignalBase& destination, const SignalBase& source) override
     {
+        if constexpr (D == 0 && S == 0 && DC == 3 && SC == 1)
+        {
+            if (destination.GetSampleByteSize() == 4 && source.GetSampleByteSize() == 2 &&
+                destination.GetNumSamples() == source.GetNumSamples() &&
+                destination.GetSamplesB() != nullptr && source.GetSamplesB() != nullptr)
+                return sample_bytes::SpreadLuminanceAndAlpha(
+                    destination.GetSamplesB(), source.GetSamplesB(), destination.GetNumSamples());
+        }
         signal_walk::InCachedRuns(destination, source,
                                   [](SignalBase& to, const SignalBase& from)
                                   {

@@ -1,9 +1,10 @@
 // The blend of whole 4-byte samples along one destination row, included once
 // per instruction set by linearbyteresampling.cpp inside a namespace that
 // defines Lanes (Lanes::Blend: c_samples samples at a time into Words, with
-// the mask of those that must be blended exactly) and compiled for that
-// instruction set. Bytes of keepMask keep their old value, then setBits are
-// set.
+// the mask of those that must be blended exactly; Lanes::BlendHalving: where
+// the taps are those of a halving, a run of samples blended and stored at
+// once, or 0) and compiled for that instruction set. Bytes of keepMask keep
+// their old value, then setBits are set.
 
 // No include guard: each inclusion defines the blend for another instruction set.
 
@@ -14,11 +15,18 @@ inline void BlendRow4(const RowJob& job, std::uint32_t keepMask, std::uint32_t s
     const RowJob local = job;
     const bool wholeWords = keepMask == 0 && setBits == 0;
     unsigned int c = 0;
-    for (; c + n <= local.count; c += n)
+    while (c + n <= local.count)
     {
+        if (const unsigned int run = Lanes::BlendHalving(local, c, keepMask, setBits))
+        {
+            c += run;
+            continue;
+        }
         typename Lanes::Words lanes;
-        const unsigned int exactly = Lanes::Blend(local, c, lanes);
-        unsigned char* const d = local.dst + 4 * c;
+        const unsigned int first = c;
+        const unsigned int exactly = Lanes::Blend(local, first, lanes);
+        unsigned char* const d = local.dst + 4 * first;
+        c += n;
         if (wholeWords && exactly == 0)
         {
             std::memcpy(d, &lanes, sizeof lanes);
@@ -30,7 +38,7 @@ inline void BlendRow4(const RowJob& job, std::uint32_t keepMask, std::uint32_t s
         for (unsigned int k = 0; k < n; ++k)
         {
             if ((exactly >> k) & 1)
-                words[k] = BlendExactly(local, c + k);
+                words[k] = BlendExactly(local, first + k);
         }
         StoreWords(d, words, n, keepMask, setBits);
     }

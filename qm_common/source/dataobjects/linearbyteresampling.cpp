@@ -25,6 +25,10 @@ struct ColumnTaps
     // The leading columns whose upper neighbour directly follows the lower
     // one (all but the last few: at the end both are the last sample).
     unsigned int adjacent;
+    // From each column, how many columns (at most 255) in a row have side by
+    // side neighbours that follow the previous column's by two samples (the
+    // taps of a halving): their neighbours are one run of source samples.
+    unsigned char halving[c_columnsPerRound];
     std::uint32_t lower[c_columnsPerRound];
     std::uint32_t upper[c_columnsPerRound];
     float weights[4 * c_columnsPerRound];
@@ -160,6 +164,12 @@ struct Lanes
         words = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
         return _mm_movemask_ps(_mm_cmplt_ps(offHalf, _mm_set1_ps(c_margin))) != 0 ? 1 : 0;
     }
+
+    // No runs of halving taps of their own.
+    static unsigned int BlendHalving(const RowJob&, unsigned int, std::uint32_t, std::uint32_t)
+    {
+        return 0;
+    }
 };
 
 #include "dataobjects/linearbyteblend.inl"
@@ -211,6 +221,11 @@ struct Lanes
             _mm_packs_epi32(_mm256_castsi256_si128(rounded), _mm256_extracti128_si256(rounded, 1));
         words = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(shorts, shorts)));
         return ((near & 0x0F) != 0 ? 1 : 0) | ((near & 0xF0) != 0 ? 2 : 0);
+    }
+
+    static unsigned int BlendHalving(const RowJob&, unsigned int, std::uint32_t, std::uint32_t)
+    {
+        return 0;
     }
 };
 
@@ -298,10 +313,100 @@ struct Lanes
         const __mmask16 up = _mm512_cmp_ps_mask(fraction, _mm512_set1_ps(0.5f), _CMP_GE_OQ);
         const __m512i rounded = _mm512_mask_add_epi32(whole, up, whole, _mm512_set1_epi32(1));
         words.bytes = _mm512_cvtepi32_epi8(rounded);
+        return NearSamples(near);
+    }
+
+    // Bit k for sample k of four whose lanes 4k to 4k + 3 have a bit of near.
+    static unsigned int NearSamples(unsigned int near)
+    {
         unsigned int samples = 0;
         for (unsigned int k = 0; k < 4; ++k)
             samples |= ((near >> (4 * k)) & 0x0F) != 0 ? 1u << k : 0u;
         return samples;
+    }
+
+    // Four samples' sums (lanes as Sums) rounded to bytes; near gets the
+    // lanes too near a rounding boundary. Elsewhere the nearest integer is
+    // the truncation plus one from a fraction of 0.5 up, as Blend rounds.
+    static __m128i Round(__m512 sum, unsigned int& near)
+    {
+        const __m512 fraction = _mm512_reduce_ps(sum, _MM_FROUND_TO_ZERO);
+        const __m512 offHalf = _mm512_abs_ps(_mm512_sub_ps(fraction, _mm512_set1_ps(0.5f)));
+        near = _mm512_cmp_ps_mask(offHalf, _mm512_set1_ps(c_margin), _CMP_LT_OQ);
+        return _mm512_cvtepi32_epi8(
+            _mm512_cvt_roundps_epi32(sum, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC));
+    }
+
+    // Eight samples from column c when their taps are those of a halving:
+    // each row's sixteen neighbours are 64 bytes in a row, blended like
+    // Sums's pairs. Stores them (keepMask, setBits as BlendRow4) and returns
+    // 8; 0 (nothing done) when the taps are others.
+    static unsigned int BlendHalving(const RowJob& job, unsigned int c, std::uint32_t keepMask,
+                                     std::uint32_t setBits)
+    {
+        constexpr unsigned int c_run = 8;
+        const ColumnTaps& x = *job.taps;
+        if (x.halving[c] < c_run || c + c_run > job.count)
+            return 0;
+        const unsigned char* const above = job.row0 + x.lower[c];
+        const unsigned char* const below = job.row1 + x.lower[c];
+        // A run takes one cache line of each row: the arithmetic is short
+        // enough that the loads wait on memory unless asked for ahead (a
+        // halving reads 2 rows at once, which the hardware's own prefetching
+        // follows too late; this cut a mipmap chain's time by a fifth).
+        constexpr unsigned int c_readAhead = 1024;
+        _mm_prefetch(reinterpret_cast<const char*>(above) + c_readAhead, _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(below) + c_readAhead, _MM_HINT_T0);
+        const __m512i spread = _mm512_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1, 4, 4, 4, 4, 5, 5, 5, 5);
+        const __m512 gy = _mm512_set1_ps(job.gy);
+        const __m512 fy = _mm512_set1_ps(job.fy);
+        __m512 pairs[4];
+        for (unsigned int p = 0; p < 4; ++p)
+        {
+            const __m512 columns = _mm512_permutexvar_ps(
+                spread, _mm512_castps256_ps512(_mm256_loadu_ps(x.weights + 4 * (c + 2 * p))));
+            const __m512 a = _mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(above + 16 * p))));
+            const __m512 b = _mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(below + 16 * p))));
+            pairs[p] = _mm512_add_ps(_mm512_mul_ps(a, _mm512_mul_ps(gy, columns)),
+                                     _mm512_mul_ps(b, _mm512_mul_ps(fy, columns)));
+        }
+        unsigned int near[2];
+        __m128i bytes[2];
+        for (unsigned int h = 0; h < 2; ++h)
+        {
+            const __m512 sum = _mm512_add_ps(
+                _mm512_shuffle_f32x4(pairs[2 * h], pairs[2 * h + 1], _MM_SHUFFLE(2, 0, 2, 0)),
+                _mm512_shuffle_f32x4(pairs[2 * h], pairs[2 * h + 1], _MM_SHUFFLE(3, 1, 3, 1)));
+            bytes[h] = Round(sum, near[h]);
+        }
+        unsigned char* const d = job.dst + 4 * c;
+        if ((near[0] | near[1]) == 0)
+        {
+            __m256i out = _mm256_set_m128i(bytes[1], bytes[0]);
+            if ((keepMask | setBits) != 0)
+            {
+                const __m256i keep = _mm256_set1_epi32(static_cast<int>(keepMask));
+                const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+                out = _mm256_or_si256(
+                    _mm256_or_si256(_mm256_andnot_si256(keep, out), _mm256_and_si256(old, keep)),
+                    _mm256_set1_epi32(static_cast<int>(setBits)));
+            }
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), out);
+            return c_run;
+        }
+        // Near a rounding boundary: those samples exactly.
+        std::uint32_t words[c_run];
+        std::memcpy(words, bytes, sizeof words);
+        const unsigned int exactly = NearSamples(near[0]) | NearSamples(near[1]) << 4;
+        for (unsigned int k = 0; k < c_run; ++k)
+        {
+            if ((exactly >> k) & 1)
+                words[k] = BlendExactly(job, c + k);
+        }
+        StoreWords(d, words, c_run, keepMask, setBits);
+        return c_run;
     }
 };
 
@@ -378,6 +483,17 @@ void LinearBytes2D(const SampleBlock& dst, const SampleBlock& src, unsigned int 
         while (taps.adjacent < count &&
                taps.upper[taps.adjacent] == taps.lower[taps.adjacent] + src.sampleByteSize)
             ++taps.adjacent;
+        for (unsigned int c = count; c-- > 0;)
+        {
+            const bool sideBySide = taps.upper[c] == taps.lower[c] + src.sampleByteSize;
+            const bool follows =
+                c + 1 < count && taps.lower[c + 1] == taps.lower[c] + 2 * src.sampleByteSize;
+            taps.halving[c] = !sideBySide ? 0
+                              : !follows
+                                  ? 1
+                                  : static_cast<unsigned char>(
+                                        taps.halving[c + 1] < 255 ? taps.halving[c + 1] + 1 : 255);
+        }
         Axis rows(dst.rows, src.rows);
         unsigned char* dstRow = dst.samples + std::size_t{first} * sampleSize + byteOffset;
         for (unsigned int r = 0; r < dst.rows; ++r, dstRow += dst.rowByteSize, rows.Advance())

@@ -210,6 +210,57 @@ void Fill(unsigned char* first, std::size_t count, const SamplePattern& pattern)
     }
 }
 
+namespace
+{
+
+// (choose & x) | (~choose & y), as y ^ ((x ^ y) & choose).
+__m128i Select(__m128i choose, __m128i x, __m128i y)
+{
+    return _mm_xor_si128(y, _mm_and_si128(_mm_xor_si128(x, y), choose));
+}
+
+// The whole periods of the rule's vector loop, with the kept cases fixed
+// for the loop; returns the bytes done.
+template <bool keepBelow, bool keepEqual, bool keepAbove>
+std::size_t ThresholdPeriods(unsigned char* first, std::size_t bytes, const Period& period,
+                             const ThresholdRule& rule)
+{
+    const __m128i threshold = _mm_set1_epi8(static_cast<char>(rule.threshold));
+    const __m128i below = _mm_set1_epi8(static_cast<char>(rule.below));
+    const __m128i equal = _mm_set1_epi8(static_cast<char>(rule.equal));
+    const __m128i above = _mm_set1_epi8(static_cast<char>(rule.above));
+    const __m128i masks[3] = {period.Mask(0), period.Mask(1), period.Mask(2)};
+    std::size_t i = 0;
+    for (; i + c_period <= bytes; i += c_period)
+    {
+        for (std::size_t k = 0; k < 3; ++k)
+        {
+            unsigned char* const p = first + i + 16 * k;
+            const __m128i b = Load(p);
+            const __m128i atMost = _mm_cmpeq_epi8(_mm_max_epu8(b, threshold), threshold);
+            const __m128i isEqual = _mm_cmpeq_epi8(b, threshold);
+            const __m128i notBelow = Select(isEqual, keepEqual ? b : equal, keepAbove ? b : above);
+            const __m128i result =
+                Select(_mm_andnot_si128(isEqual, atMost), keepBelow ? b : below, notBelow);
+            Store(p, Merge(b, result, masks[k]));
+        }
+    }
+    return i;
+}
+
+using ThresholdPeriodsFunction = std::size_t (*)(unsigned char*, std::size_t, const Period&,
+                                                 const ThresholdRule&);
+
+// By the kept cases: below + 2 x equal + 4 x above.
+constexpr ThresholdPeriodsFunction c_thresholdPeriods[8] = {
+    ThresholdPeriods<false, false, false>, ThresholdPeriods<true, false, false>,
+    ThresholdPeriods<false, true, false>,  ThresholdPeriods<true, true, false>,
+    ThresholdPeriods<false, false, true>,  ThresholdPeriods<true, false, true>,
+    ThresholdPeriods<false, true, true>,   ThresholdPeriods<true, true, true>,
+};
+
+} // namespace
+
 void Threshold(unsigned char* first, std::size_t count, const SamplePattern& bytes,
                const ThresholdRule& rule)
 {
@@ -220,39 +271,11 @@ void Threshold(unsigned char* first, std::size_t count, const SamplePattern& byt
         return result == ThresholdRule::c_kept ? b : static_cast<unsigned char>(result);
     };
     const std::size_t total = count * bytes.size;
-    const Period period(bytes);
     const std::size_t vectorBytes = c_period % bytes.size == 0 ? total : 0;
-    const __m128i threshold = _mm_set1_epi8(static_cast<char>(rule.threshold));
-    const auto value = [](int v)
-    {
-        return _mm_set1_epi8(static_cast<char>(v));
-    };
-    // (choose & x) | (~choose & y), as y ^ ((x ^ y) & choose).
-    const auto select = [](__m128i choose, __m128i x, __m128i y)
-    {
-        return _mm_xor_si128(y, _mm_and_si128(_mm_xor_si128(x, y), choose));
-    };
-    const bool keepBelow = rule.below == ThresholdRule::c_kept;
-    const bool keepEqual = rule.equal == ThresholdRule::c_kept;
-    const bool keepAbove = rule.above == ThresholdRule::c_kept;
-    const __m128i below = value(rule.below);
-    const __m128i equal = value(rule.equal);
-    const __m128i above = value(rule.above);
-    std::size_t i = 0;
-    for (; i + c_period <= vectorBytes; i += c_period)
-    {
-        for (std::size_t k = 0; k < 3; ++k)
-        {
-            unsigned char* const p = first + i + 16 * k;
-            const __m128i b = Load(p);
-            const __m128i atMost = _mm_cmpeq_epi8(_mm_max_epu8(b, threshold), threshold);
-            const __m128i isEqual = _mm_cmpeq_epi8(b, threshold);
-            const __m128i notBelow = select(isEqual, keepEqual ? b : equal, keepAbove ? b : above);
-            const __m128i result =
-                select(_mm_andnot_si128(isEqual, atMost), keepBelow ? b : below, notBelow);
-            Store(p, Merge(b, result, period.Mask(k)));
-        }
-    }
+    const unsigned int kept = (rule.below == ThresholdRule::c_kept ? 1 : 0) |
+                              (rule.equal == ThresholdRule::c_kept ? 2 : 0) |
+                              (rule.above == ThresholdRule::c_kept ? 4 : 0);
+    std::size_t i = c_thresholdPeriods[kept](first, vectorBytes, Period(bytes), rule);
     for (; i < total; ++i)
     {
         if (bytes.mask[i % bytes.size] != 0)

@@ -1,6 +1,7 @@
 #include "dataobjects/signaloperations.h"
 
 #include "basetools/elementprocessors.h"
+#include "dataobjects/bytelanes.h"
 #include "dataobjects/containeroperations.h"
 #include "dataobjects/inplaceprocessors.h"
 #include "dataobjects/operationsupport.h"
@@ -449,6 +450,9 @@ void ProcessSamples_BGRToA_ThresholdBGR(SignalBase& signal)
 {
     if (signal.GetSampleByteSize() < 4)
         return;
+    if (signal.GetSampleByteSize() == 4 && signal.GetSamplesB() != nullptr)
+        return sample_bytes::LuminanceIntoAlphaColourMask(signal.GetSamplesB(),
+                                                          signal.GetNumSamples());
     InCachedRuns(signal, signal,
                  [](SignalBase& samples, const SignalBase&)
                  {
