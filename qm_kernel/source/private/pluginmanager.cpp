@@ -53,15 +53,30 @@ T* FindIn(const std::vector<T*>& list, const auto& matches)
     return found == list.end() ? nullptr : *found;
 }
 
+template <typename T>
+bool IsIn(const std::vector<T*>& list, const T* plugin)
+{
+    return std::find(list.begin(), list.end(), plugin) != list.end();
+}
+
 // Keeps the entries of list that keep() accepts; the others are removed by
 // remove (which deletes them).
 template <typename T>
 void KeepOnly(std::vector<T*>& list, const std::vector<T*>& kept, const auto& remove)
 {
     for (T* plugin : list)
-        if (std::find(kept.begin(), kept.end(), plugin) == kept.end())
+        if (!IsIn(kept, plugin))
             remove(plugin);
     list = kept;
+}
+
+// Why a DirectInput proxy or an HID driver is not kept, if it is not.
+void WriteRefusal(bool supported, bool kept, const char* unsupported)
+{
+    if (!supported)
+        GetLogOut() << e_error << unsupported << e_info;
+    else if (!kept)
+        GetLogOut() << "\tRejected by application\n";
 }
 
 GenericExtensionPlugin* FindGenericExtensionIn(const std::vector<GenericExtensionPlugin*>& list,
@@ -334,23 +349,26 @@ void PluginManager::ScanDirectInputProxies()
 {
     std::ostream& log = GetLogOut();
     log << Caption("scanning direct-input-proxies");
+    // Every proxy is offered before the first is logged.
     std::vector<DirectInputProxyPlugin*> kept;
+    std::vector<bool> supported;
     for (DirectInputProxyPlugin* proxy : m_directInputProxies)
     {
         proxy->InterfaceName = proxy->GetDirectInputProxy()->GetDirectInputProxyInterfaceName();
-        const bool supported = CheckDirectInputProxy(*proxy);
-        const bool confirmed =
-            supported && quillomard::Kernel::Instance().GetApplication().ConfirmDirectInputVersion(
-                             proxy->DirectInputVersion);
-        if (confirmed)
+        supported.push_back(CheckDirectInputProxy(*proxy));
+        if (supported.back() &&
+            quillomard::Kernel::Instance().GetApplication().ConfirmDirectInputVersion(
+                proxy->DirectInputVersion))
             kept.push_back(proxy);
-        WriteDisplayName(*proxy);
-        log << "\tDirectInputProxyInterfaceName: " << proxy->InterfaceName << std::endl;
-        log << "\tDirectInputVersion...........: " << proxy->DirectInputVersion << std::endl;
-        if (supported && !confirmed)
-            log << "\tRejected by application\n";
-        else if (!supported)
-            log << e_error << "\tUnsupported DirectInputProxy interface\n" << e_info;
+    }
+    for (std::size_t i = 0; i < m_directInputProxies.size(); ++i)
+    {
+        const DirectInputProxyPlugin& proxy = *m_directInputProxies[i];
+        WriteDisplayName(proxy);
+        log << "\tDirectInputProxyInterfaceName: " << proxy.InterfaceName << std::endl;
+        log << "\tDirectInputVersion...........: " << proxy.DirectInputVersion << std::endl;
+        WriteRefusal(supported[i], IsIn(kept, m_directInputProxies[i]),
+                     "\tUnsupported DirectInputProxy interface\n");
         log << std::endl;
     }
     if (m_directInputProxies.empty())
@@ -398,28 +416,31 @@ void PluginManager::ScanHIDDrivers()
 {
     std::ostream& log = GetLogOut();
     log << Caption("scanning human-interface-device-drivers");
+    // Every driver is offered before the first is logged.
     std::vector<HIDDriverPlugin*> kept;
+    std::vector<bool> supported;
     for (HIDDriverPlugin* driver : m_hidDrivers)
     {
         quillomard::HIDDriver* object = driver->GetHIDDriver();
         driver->InterfaceName = object->GetHIDDriverInterfaceName();
         driver->DefaultPriority = object->GetDefaultPriority();
         driver->FinalPriority = driver->DefaultPriority;
-        const bool supported = CheckHIDDriver(*driver);
-        const bool confirmed =
-            supported && quillomard::Kernel::Instance().GetApplication().ConfirmHIDDriver(
-                             PluginName(*driver), driver->DefaultPriority, driver->FinalPriority);
-        if (confirmed)
+        supported.push_back(CheckHIDDriver(*driver));
+        if (supported.back() &&
+            quillomard::Kernel::Instance().GetApplication().ConfirmHIDDriver(
+                PluginName(*driver), driver->DefaultPriority, driver->FinalPriority))
             kept.push_back(driver);
-        WriteDisplayName(*driver);
-        log << "\tHIDDriverInterfaceName: " << driver->InterfaceName << std::endl;
-        log << "\tDirectInputVersion....: " << driver->DirectInputVersion << std::endl;
-        log << "\tDefaultPriority.......: " << driver->DefaultPriority << std::endl;
-        log << "\tFinalPriority.........: " << driver->FinalPriority << std::endl;
-        if (supported && !confirmed)
-            log << "\tRejected by application\n";
-        else if (!supported)
-            log << e_error << "\tUnsupported HIDDriver interface\n" << e_info;
+    }
+    for (std::size_t i = 0; i < m_hidDrivers.size(); ++i)
+    {
+        const HIDDriverPlugin& driver = *m_hidDrivers[i];
+        WriteDisplayName(driver);
+        log << "\tHIDDriverInterfaceName: " << driver.InterfaceName << std::endl;
+        log << "\tDirectInputVersion....: " << driver.DirectInputVersion << std::endl;
+        log << "\tDefaultPriority.......: " << driver.DefaultPriority << std::endl;
+        log << "\tFinalPriority.........: " << driver.FinalPriority << std::endl;
+        WriteRefusal(supported[i], IsIn(kept, m_hidDrivers[i]),
+                     "\tUnsupported HIDDriver interface\n");
         log << std::endl;
     }
     CheckDuplicateHIDDriverPriorities(m_hidDrivers);
@@ -526,13 +547,13 @@ void PluginManager::ScanVideoRenderers()
         log << DisplayName(*renderer) << std::endl;
         VideoSubsystemPlugin* subsystem =
             FindVideoSubsystemPlugin(renderer->SubsystemInterfaceName);
-        if (std::find(used.begin(), used.end(), subsystem) == used.end())
+        if (!IsIn(used, subsystem))
             used.push_back(subsystem);
     }
     log << std::endl;
     log << "Discarding unused video-subsystems:\n";
     for (VideoSubsystemPlugin* subsystem : m_videoSubsystems)
-        if (std::find(used.begin(), used.end(), subsystem) == used.end())
+        if (!IsIn(used, subsystem))
         {
             log << DisplayName(*subsystem) << std::endl;
             RemovePlugin(subsystem);
