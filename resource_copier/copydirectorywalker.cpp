@@ -42,7 +42,8 @@ void CopyDirectoryWalker::OnFile(unsigned int /*depth*/, unsigned int /*flags*/,
         return;
     }
     const std::string target = TargetOf(path);
-    if (!m_overwrite && fsys::FileExists(target))
+    const bool targetExists = fsys::FileExists(target);
+    if (targetExists && !m_overwrite)
     {
         m_output << "Warning: skipping overwrite of existing file '" << target << "'.'"
                  << std::endl;
@@ -50,7 +51,9 @@ void CopyDirectoryWalker::OnFile(unsigned int /*depth*/, unsigned int /*flags*/,
         return;
     }
     std::cout << "copying '" << path << "'." << std::endl;
-    if (!fsys::CopyFile(path, target, true))
+    // Only a target that exists is replaced through a temporary file; a new
+    // one is written in place (and removed again when the copy fails).
+    if (!fsys::CopyFile(path, target, targetExists))
     {
         m_output << "Error: failed to copy file '" << path << "'." << std::endl;
         ++m_errorCount;
