@@ -55,6 +55,12 @@ public:
     // ---- Levels (level0.cpp, level1.cpp) -----------------------------------------
     void StartupLevel0();
     void StartupLevel1();
+    // Level 1's application initialisation: the automatic initialisation the
+    // application asks for, its Initialize hook, the dumps and the first GUI
+    // sync. A framework exception becomes "Application failed to initialize.".
+    void InitializeApplication();
+    // For level 1's scope object that connects the application to the GUI.
+    using quillomard::Kernel::GUIManager_ConnectApplication;
     void SetKernelLevel(quillomard::eKernelLevel level);
 
     // ---- Exception reports (to the log stream) -------------------------------------
