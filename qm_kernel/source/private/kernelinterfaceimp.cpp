@@ -13,6 +13,7 @@
 #include "framework/kernelobservers.h"
 #include "framework/videoprofile.h"
 #include "framework/videorendererinfo.h"
+#include "private/appsubsystems.h"
 #include "private/pluginmanager.h"
 #include "private/qm_kernel.h"
 
@@ -83,11 +84,12 @@ void qm_kernel::RequestVideoReconfig(const std::string&, const quillomard::Video
     LeaveFrameLoop();
 }
 
-void qm_kernel::RequestSubsystemReconfig(unsigned int)
+void qm_kernel::RequestSubsystemReconfig(unsigned int argument)
 {
     WriteRequest("RequestSubsystemReconfig");
     if (!FrameLoopCommandGate())
         return;
+    m_appSubsystems->SetReconfigArgument(argument);
     m_subsystemReconfigRequested = true;
     LeaveFrameLoop();
 }

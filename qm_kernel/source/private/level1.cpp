@@ -24,6 +24,7 @@
 #include "framework/application.h"
 #include "framework/libwrapperdxerr8.h"
 #include "gui/manager.h"
+#include "private/appsubsystems.h"
 #include "private/kernelcommandline.h"
 #include "private/kernelidentity.h"
 #include "private/kernellevelsentry.h"
@@ -119,6 +120,7 @@ void qm_kernel::StartupLevel1()
 
     LevelObject<quillomard::VariableRegistry> variableRegistry(
         m_variableRegistry, new quillomard::VariableRegistry("Global"));
+    LevelObject<AppSubsystems> appSubsystems(m_appSubsystems, new AppSubsystems);
     quillomard::AutoPtr<quillomard::SignalOperationsManager> signalOperations(
         new quillomard::SignalOperationsManager);
     quillomard::AutoPtr<quillomard::DataCodecManager> codecManager(

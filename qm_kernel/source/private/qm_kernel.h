@@ -28,6 +28,7 @@ class LogFileStream;
 class OutputStream;
 } // namespace quillomard
 
+class AppSubsystems;
 class KernelStartupStrings;
 class LogWindowThread;
 class MessageHookImp;
@@ -152,6 +153,7 @@ public:
     quillomard::FrameworkProfiler* m_profiler = nullptr;                         // level 0
     KernelStartupStrings* m_startupStrings = nullptr;                            // level 0
     quillomard::VariableRegistry* m_variableRegistry = nullptr;                  // level 1
+    AppSubsystems* m_appSubsystems = nullptr;                                    // level 1
     quillomard::CommandLineParser* m_commandLineParser = nullptr;                // level 0
     quillomard::ConsoleBuffers* m_consoleBuffers = nullptr;                      // level 0
     quillomard::OutputStream* m_consoleStream = nullptr;                         // level 0
