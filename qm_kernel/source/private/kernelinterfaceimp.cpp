@@ -255,3 +255,36 @@ void qm_kernel::UnregisterAllReconfigObservers()
 }
 
 void qm_kernel::NotifyVSyncUpdate() {}
+
+template <typename Notify>
+void qm_kernel::NotifyReconfigObservers(const char* line, Notify notify)
+{
+    std::ostream& log = quillomard::GetLogOut();
+    log << line;
+    m_reconfigObserverChangesAllowed = false;
+    for (quillomard::ReconfigObserver* observer : *m_reconfigObservers)
+        notify(*observer);
+    m_reconfigObserverChangesAllowed = true;
+    log << '\n';
+}
+
+void qm_kernel::NotifyVideoReconfigObservers()
+{
+    NotifyReconfigObservers("Notifying video-reconfig observers.\n",
+                            [](quillomard::ReconfigObserver& observer)
+                            { observer.OnVideoReconfig(); });
+}
+
+void qm_kernel::NotifyHIDReconfigObservers()
+{
+    NotifyReconfigObservers("Notifying hid-reconfig observers.\n",
+                            [](quillomard::ReconfigObserver& observer)
+                            { observer.OnHIDReconfig(); });
+}
+
+void qm_kernel::NotifyVSyncReconfigObservers(bool vsync)
+{
+    NotifyReconfigObservers("Notifying vsync-reconfig observers.\n",
+                            [vsync](quillomard::ReconfigObserver& observer)
+                            { observer.OnVSyncReconfig(vsync); });
+}

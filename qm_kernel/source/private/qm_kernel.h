@@ -74,6 +74,13 @@ public:
     bool FrameLoopCommandGate();
     void LeaveFrameLoop();
 
+    // ---- Reconfiguration observers ---------------------------------------------------
+    // Each tells every registered observer in list order, with changes to the
+    // list barred meanwhile, framed by its log line and a line end.
+    void NotifyVideoReconfigObservers();
+    void NotifyHIDReconfigObservers();
+    void NotifyVSyncReconfigObservers(bool vsync);
+
     // ---- Kernel thread ---------------------------------------------------------------
     void RecordKernelThread();
     void ReleaseKernelThread();
@@ -197,6 +204,8 @@ private:
     int m_argc = 0;
     char** m_argv = nullptr;
     void WriteRequest(const char* commandName);
+    template <typename Notify>
+    void NotifyReconfigObservers(const char* line, Notify notify);
 
     static qm_kernel* s_instance;
 };
