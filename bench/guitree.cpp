@@ -16,58 +16,15 @@
 #include "support/testkernel.h"
 #include "support/testvideorenderer.h"
 
+#include "allocationcounter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <new>
 #include <vector>
 
-namespace
-{
-
-long g_allocations = 0;
-
-void* CountedAllocation(std::size_t size)
-{
-    ++g_allocations;
-    if (void* block = std::malloc(size == 0 ? 1 : size))
-        return block;
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-// Blocks of malloc, as the library's own allocation functions hand out, freed
-// by the matching deallocation functions.
-void* operator new(std::size_t size)
-{
-    return CountedAllocation(size);
-}
-
-void* operator new[](std::size_t size)
-{
-    return CountedAllocation(size);
-}
-
-void operator delete(void* block) noexcept
-{
-    std::free(block);
-}
-
-void operator delete[](void* block) noexcept
-{
-    std::free(block);
-}
-
-void operator delete(void* block, std::size_t) noexcept
-{
-    std::free(block);
-}
-
-void operator delete[](void* block, std::size_t) noexcept
-{
-    std::free(block);
-}
+using allocation_counter::g_allocations;
 
 namespace
 {

@@ -302,18 +302,6 @@ TEST(KernelProcess, FailuresOutOfLevelOneAreReportedAndEndTheLogWindow)
     }
 }
 
-// The lines appear in the log in this order.
-void ExpectInOrder(const std::string& log, const std::vector<const char*>& lines)
-{
-    std::size_t at = 0;
-    for (const char* line : lines)
-    {
-        const std::size_t found = log.find(line, at);
-        ASSERT_NE(found, std::string::npos) << "missing in order: " << line << "\n" << log;
-        at = found + 1;
-    }
-}
-
 TEST(KernelProcess, StartupRegistersTheCodecsInitialisesTheApplicationAndScansInOrder)
 {
     KernelSandbox sandbox;
@@ -408,7 +396,7 @@ TEST(KernelProcess, FailedApplicationStartupHooksFailTheRunWithoutCleanup)
         sandbox.AddVideoPlugins();
         const KernelRun run = sandbox.Run(c.arguments);
         EXPECT_EQ(run.status, 1) << c.arguments << run.output;
-        ExpectInOrder(run.log, c.lines);
+        ExpectInOrder(run.log, {c.lines.begin(), c.lines.end()}, c.arguments);
         EXPECT_FALSE(Contains(run.log, "Fixture application cleanup")) << c.arguments;
     }
     // A failed initialisation scans nothing more.

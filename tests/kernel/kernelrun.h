@@ -75,12 +75,12 @@ public:
                       Plugins() / (asName.empty() ? plugin + ".so" : asName));
     }
 
-    // A video subsystem and a renderer that drives it: start-up needs one
-    // usable pair to get past the video scans.
+    // The test video subsystem and renderer: start-up needs one usable pair
+    // to get past the video scans, and the frame loop renders through them.
     void AddVideoPlugins()
     {
-        AddPlugin("kscan_vss_a");
-        AddPlugin("kscan_vr_a");
+        AddPlugin("kvideo_subsystem");
+        AddPlugin("kvideo_renderer");
     }
 
     // program: "qm_kernel" or another kernel build (the variant's suffix is added).
@@ -141,6 +141,20 @@ inline std::vector<std::string> Lines(const std::string& text)
 inline bool Contains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
+}
+
+// The parts appear in the log in this order (context names the case).
+inline void ExpectInOrder(const std::string& log, const std::vector<std::string>& parts,
+                          const std::string& context = std::string())
+{
+    std::size_t at = 0;
+    for (const std::string& part : parts)
+    {
+        const std::size_t found = log.find(part, at);
+        ASSERT_NE(found, std::string::npos) << context << ": missing in order: " << part << "\n"
+                                            << log;
+        at = found + 1;
+    }
 }
 
 } // namespace kernel_test

@@ -1,21 +1,26 @@
 // The kernel interface as far as the kernel's spine serves it: execution
 // flags, thread record, requests through the frame-loop gate, plug-in
 // parameters and generic extensions through the plug-in manager, observers
-// and services. Video and input answers are empty until the video and HID
-// managers exist.
+// and services, and the video answers through the video manager. Input
+// answers are empty until the HID manager exists.
 #include "basetools/assertion.h"
 #include "basetools/effectors.h"
 #include "basetools/exception.h"
 #include "basetools/variableregistry.h"
+#include "framework/application.h"
 #include "framework/directinputconfig.h"
 #include "framework/frameworkprofiler.h"
 #include "framework/genericextension.h"
 #include "framework/kernelobservers.h"
 #include "framework/videoprofile.h"
+#include "framework/videorenderer.h"
 #include "framework/videorendererinfo.h"
+#include "framework/videosubsystemwindow.h"
 #include "private/appsubsystems.h"
 #include "private/pluginmanager.h"
 #include "private/qm_kernel.h"
+#include "private/quillomardplugin.h"
+#include "private/videomanager.h"
 
 #include <algorithm>
 
@@ -42,12 +47,22 @@ void qm_kernel::GetKernelThreadInfo(quillomard::KernelThreadInfo& info) const
 
 void qm_kernel::SetMainWindowProperties(const quillomard::MainWindowProperties& properties)
 {
-    m_mainWindowProperties = properties;
+    quillomard::VideoSubsystemWindow* window =
+        m_videoManager == nullptr ? nullptr : m_videoManager->GetVideoWindow();
+    if (window == nullptr)
+        return;
+    window->SetIcon(properties.Icon);
+    window->SetText(properties.Text);
 }
 
 void qm_kernel::GetMainWindowProperties(quillomard::MainWindowProperties& properties)
 {
-    properties = m_mainWindowProperties;
+    quillomard::VideoSubsystemWindow* window =
+        m_videoManager == nullptr ? nullptr : m_videoManager->GetVideoWindow();
+    if (window == nullptr)
+        return;
+    properties.Icon = window->GetIcon();
+    properties.Text = window->GetText();
 }
 
 void qm_kernel::WriteRequest(const char* commandName)
@@ -74,12 +89,13 @@ void qm_kernel::RequestHIDReconfig(const quillomard::DirectInputConfig&, unsigne
     LeaveFrameLoop();
 }
 
-void qm_kernel::RequestVideoReconfig(const std::string&, const quillomard::VideoConfig&,
-                                     unsigned int)
+void qm_kernel::RequestVideoReconfig(const std::string& rendererPluginName,
+                                     const quillomard::VideoConfig& config, unsigned int flags)
 {
     WriteRequest("RequestVideoReconfig");
     if (!FrameLoopCommandGate())
         return;
+    m_videoManager->SetReconfigRequest(rendererPluginName, config, flags);
     m_videoReconfigRequested = true;
     LeaveFrameLoop();
 }
@@ -140,26 +156,70 @@ quillomard::GenericExtension* qm_kernel::FindGenericExtension(const std::string&
     return plugin == nullptr ? nullptr : plugin->GetGenericExtension();
 }
 
+namespace
+{
+
+// The video-subsystem plug-in a renderer needs; null when none is kept.
+VideoSubsystemPlugin* MatchingSubsystem(const PluginManager& plugins,
+                                        quillomard::VideoRenderer& renderer)
+{
+    return plugins.FindVideoSubsystemPlugin(renderer.GetMatchingVideoSubsystemInterfaceName());
+}
+
+quillomard::VideoRendererInfo MakeRendererInfo(const PluginManager& plugins,
+                                               quillomard::VideoRenderer& renderer)
+{
+    const VideoSubsystemPlugin* subsystem = MatchingSubsystem(plugins, renderer);
+    return quillomard::VideoRendererInfo(
+        renderer.GetPluginInfo(), renderer.GetVideoRendererInterfaceName(),
+        subsystem == nullptr ? quillomard::VideoProfile() : subsystem->FilteredProfile);
+}
+
+} // namespace
+
 unsigned int qm_kernel::GetNumVideoRenderers()
 {
-    return 0;
+    return m_pluginManager == nullptr ? 0 : m_pluginManager->GetNumVideoRenderers();
 }
 
-void qm_kernel::GetVideoRendererInfo(unsigned int, quillomard::VideoRendererInfo&)
+void qm_kernel::GetVideoRendererInfo(unsigned int index, quillomard::VideoRendererInfo& info)
 {
-    ASSERT(false, "Video-renderer index out-of-range.");
+    ASSERT(index < GetNumVideoRenderers(), "Video-renderer index out-of-range.");
+    if (index >= GetNumVideoRenderers())
+        return;
+    info = MakeRendererInfo(*m_pluginManager,
+                            *m_pluginManager->GetVideoRendererPlugin(index)->GetVideoRenderer());
 }
 
-void qm_kernel::GetVideoRendererProfile(unsigned int, quillomard::VideoProfile&)
+void qm_kernel::GetVideoRendererProfile(unsigned int index, quillomard::VideoProfile& profile)
 {
-    ASSERT(false, "Video-renderer index out-of-range.");
+    ASSERT(index < GetNumVideoRenderers(), "Video-renderer index out-of-range.");
+    if (index >= GetNumVideoRenderers())
+        return;
+    if (const VideoSubsystemPlugin* subsystem = MatchingSubsystem(
+            *m_pluginManager, *m_pluginManager->GetVideoRendererPlugin(index)->GetVideoRenderer()))
+        profile = subsystem->CollectedProfile;
 }
 
-void qm_kernel::GetActiveVideoRendererInfo(quillomard::VideoRendererInfo&) {}
+quillomard::VideoRenderer* qm_kernel::GetActiveVideoRendererPtr()
+{
+    return m_videoManager == nullptr ? nullptr : m_videoManager->GetVideoRenderer();
+}
+
+void qm_kernel::GetActiveVideoRendererInfo(quillomard::VideoRendererInfo& info)
+{
+    if (quillomard::VideoRenderer* renderer = GetActiveVideoRendererPtr())
+        info = MakeRendererInfo(*m_pluginManager, *renderer);
+}
 
 void qm_kernel::GetActiveVideoProfile(quillomard::VideoProfile& profile)
 {
     profile.Clear();
+    quillomard::VideoRenderer* renderer = GetActiveVideoRendererPtr();
+    if (renderer == nullptr)
+        return;
+    if (const VideoSubsystemPlugin* subsystem = MatchingSubsystem(*m_pluginManager, *renderer))
+        profile = subsystem->CollectedProfile;
 }
 
 unsigned int qm_kernel::GetNumHIDDrivers()
@@ -254,7 +314,12 @@ void qm_kernel::UnregisterAllReconfigObservers()
         m_reconfigObservers->clear();
 }
 
-void qm_kernel::NotifyVSyncUpdate() {}
+void qm_kernel::NotifyVSyncUpdate()
+{
+    const bool vsync = GetActiveVideoRenderer().GetVideoConfig().Hints.VSync;
+    NotifyVSyncReconfigObservers(vsync);
+    m_application->OnVSyncUpdate(vsync);
+}
 
 template <typename Notify>
 void qm_kernel::NotifyReconfigObservers(const char* line, Notify notify)

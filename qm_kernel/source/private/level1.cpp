@@ -34,6 +34,7 @@
 #include "private/pluginmanager.h"
 #include "private/qm_kernel.h"
 #include "private/quillomardplugin.h"
+#include "private/videomanager.h"
 
 using kernel_command_line::GetOptionName;
 using quillomard::e_error;
@@ -120,6 +121,7 @@ void qm_kernel::StartupLevel1()
 
     LevelObject<quillomard::VariableRegistry> variableRegistry(
         m_variableRegistry, new quillomard::VariableRegistry("Global"));
+    LevelObject<VideoManager> videoManager(m_videoManager, new VideoManager(*this));
     LevelObject<AppSubsystems> appSubsystems(m_appSubsystems, new AppSubsystems);
     quillomard::AutoPtr<quillomard::SignalOperationsManager> signalOperations(
         new quillomard::SignalOperationsManager);
@@ -297,6 +299,8 @@ void qm_kernel::StartupLevel1()
     log << Caption("end startup");
     m_application->EndStartup();
     log << '\n';
+
+    ConfigurationLoop();
 
     log << Caption("application cleanup") << "CleanExitFlag = " << m_cleanExit << '\n';
     if (!m_cleanExit)

@@ -13,6 +13,7 @@
 #include "private/kernelstartupstrings.h"
 #include "private/logwindowthread.h"
 #include "private/messagehookimp.h"
+#include "private/videomanager.h"
 
 #include <typeinfo>
 
@@ -162,6 +163,37 @@ bool qm_kernel::FrameLoopCommandGate()
 void qm_kernel::LeaveFrameLoop()
 {
     m_inFrameLoop = false;
+    WakeMainWindow();
+}
+
+void qm_kernel::WakeMainWindow()
+{
+    if (m_videoManager != nullptr && m_videoManager->GetVideoWindow() != nullptr)
+        m_videoManager->GetVideoWindow()->PostNullMessage();
+}
+
+void qm_kernel::SetAppWindowActive(bool active)
+{
+    if (active != m_appWindowActive)
+    {
+        m_appWindowActive = active;
+        GetLogOut() << "AppWindowActive: " << BoolText(active) << std::endl;
+        GUIApplicationWindowActivity(active);
+        // The HID manager hears of it between the GUI manager and the application.
+        m_application->OnWindowActive(active);
+    }
+    if (active)
+        RestartFrameClock();
+}
+
+void qm_kernel::AppWindowGeometryChanged()
+{
+    // Only the HID manager listens for it.
+}
+
+void qm_kernel::GUIApplicationWindowActivity(bool active)
+{
+    GUIManager_NotifyApplicationWindowActive(active);
 }
 
 void qm_kernel::RecordKernelThread()

@@ -33,6 +33,7 @@ class KernelStartupStrings;
 class LogWindowThread;
 class MessageHookImp;
 class PluginManager;
+class VideoManager;
 
 class qm_kernel : public quillomard::Kernel
 {
@@ -62,6 +63,17 @@ public:
     void InitializeApplication();
     // For level 1's scope object that connects the application to the GUI.
     using quillomard::Kernel::GUIManager_ConnectApplication;
+    // For the video manager.
+    using quillomard::Kernel::GUIManager_ConnectVideoRenderer;
+    using quillomard::Kernel::GUIManager_CreateVideoResources;
+    using quillomard::Kernel::GUIManager_DisconnectVideoRenderer;
+    using quillomard::Kernel::GUIManager_OnWindowResize;
+    using quillomard::Kernel::GUIManager_ReleaseVideoResources;
+    using quillomard::Kernel::VideoRenderer_ConnectVideoSubsystem;
+    using quillomard::Kernel::VideoRenderer_CreateVideoResources;
+    using quillomard::Kernel::VideoRenderer_DisconnectVideoSubsystem;
+    using quillomard::Kernel::VideoRenderer_OnWindowResize;
+    using quillomard::Kernel::VideoRenderer_ReleaseVideoResources;
     void SetKernelLevel(quillomard::eKernelLevel level);
 
     // ---- Exception reports (to the log stream) -------------------------------------
@@ -73,6 +85,26 @@ public:
     // ---- Frame-loop services -------------------------------------------------------
     bool FrameLoopCommandGate();
     void LeaveFrameLoop();
+    // Posts a null message to the main window, so a frame loop waiting for
+    // messages comes back; nothing without a main window.
+    void WakeMainWindow();
+    // A change is logged ("AppWindowActive: ") and told to the GUI manager
+    // and the application; while active, the frame clock restarts.
+    void SetAppWindowActive(bool active);
+    void AppWindowGeometryChanged();
+    void GUIApplicationWindowActivity(bool active);
+
+    // ---- Configuration loop and frame loop (configloop.cpp, frameloop.cpp) -------------
+    // Runs passes until shutdown is requested; a framework or standard
+    // exception is reported, recorded and cleaned up here, anything else is
+    // reported and rethrown.
+    void ConfigurationLoop();
+    // Undoes what a pass set up, in reverse order; each step does nothing
+    // when there is nothing to undo.
+    void SubsystemCleanup(bool forced);
+    void FrameLoop();
+    void RestartFrameClock();
+    void NotifyFrameObservers(double timeDelta);
 
     // ---- Reconfiguration observers ---------------------------------------------------
     // Each tells every registered observer in list order, with changes to the
@@ -129,7 +161,7 @@ public:
     unsigned int GetNumVideoRenderers() override;
     void GetVideoRendererInfo(unsigned int index, quillomard::VideoRendererInfo& info) override;
     void GetVideoRendererProfile(unsigned int index, quillomard::VideoProfile& profile) override;
-    quillomard::VideoRenderer* GetActiveVideoRendererPtr() override { return nullptr; }
+    quillomard::VideoRenderer* GetActiveVideoRendererPtr() override;
     void GetActiveVideoRendererInfo(quillomard::VideoRendererInfo& info) override;
     void GetActiveVideoProfile(quillomard::VideoProfile& profile) override;
     unsigned int GetNumHIDDrivers() override;
@@ -161,6 +193,7 @@ public:
     KernelStartupStrings* m_startupStrings = nullptr;                            // level 0
     quillomard::VariableRegistry* m_variableRegistry = nullptr;                  // level 1
     AppSubsystems* m_appSubsystems = nullptr;                                    // level 1
+    VideoManager* m_videoManager = nullptr;                                      // level 1
     quillomard::CommandLineParser* m_commandLineParser = nullptr;                // level 0
     quillomard::ConsoleBuffers* m_consoleBuffers = nullptr;                      // level 0
     quillomard::OutputStream* m_consoleStream = nullptr;                         // level 0
@@ -194,7 +227,6 @@ public:
     double m_frameTimeDelta = 0.0;
     unsigned int m_genericReconfigCount = 0;
     unsigned int m_genericReconfigArgument = 0;
-    quillomard::MainWindowProperties m_mainWindowProperties;
 
 private:
     // Level 0's closing steps: exit status, close confirmation, log.
@@ -204,6 +236,9 @@ private:
     int m_argc = 0;
     char** m_argv = nullptr;
     void WriteRequest(const char* commandName);
+    // The quit message ends the run even when a request earlier in the same
+    // frame already left the frame loop (which the gate would refuse).
+    void AcceptQuit();
     template <typename Notify>
     void NotifyReconfigObservers(const char* line, Notify notify);
 
