@@ -69,6 +69,7 @@ qm_kernel::qm_kernel()
 qm_kernel::~qm_kernel()
 {
     ASSERT(s_instance != nullptr, "Destructing non-existent " + ClassName() + " singleton.");
+    ReleaseKernelThread();
     if (s_instance == this)
         s_instance = nullptr;
 }
@@ -166,14 +167,21 @@ void qm_kernel::LeaveFrameLoop()
 
 void qm_kernel::RecordKernelThread()
 {
-    // Threads have no pseudo-handles to duplicate here: the id names the
-    // kernel thread, and the handle stays empty.
-    m_kernelThreadInfo.ThreadHandle = nullptr;
+    // The handle lets the thread's priority and boost be set and read back.
+    ReleaseKernelThread();
+    m_kernelThreadInfo.ThreadHandle = quillomard::platform::OpenCurrentThread();
     m_kernelThreadInfo.ThreadID = quillomard::platform::GetCurrentThreadId();
+    m_kernelThreadInfo.Priority =
+        quillomard::platform::GetThreadPriority(m_kernelThreadInfo.ThreadHandle);
+    bool boostDisabled = false;
+    m_kernelThreadInfo.EnablePriorityBoost = !quillomard::platform::GetThreadPriorityBoost(
+                                                 m_kernelThreadInfo.ThreadHandle, boostDisabled) ||
+                                             !boostDisabled;
 }
 
 void qm_kernel::ReleaseKernelThread()
 {
+    quillomard::platform::CloseThreadHandle(m_kernelThreadInfo.ThreadHandle);
     m_kernelThreadInfo.ThreadHandle = nullptr;
     m_kernelThreadInfo.ThreadID = 0;
 }

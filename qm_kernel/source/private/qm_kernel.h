@@ -29,6 +29,7 @@ class OutputStream;
 } // namespace quillomard
 
 class AppSubsystems;
+class HIDManager;
 class KernelStartupStrings;
 class LogWindowThread;
 class MessageHookImp;
@@ -62,6 +63,11 @@ public:
     void InitializeApplication();
     // For level 1's scope object that connects the application to the GUI.
     using quillomard::Kernel::GUIManager_ConnectApplication;
+    // For the HID manager, which hands the GUI manager its devices.
+    using quillomard::Kernel::GUIManager_BeginConnectHumanInterfaceDevices;
+    using quillomard::Kernel::GUIManager_ConnectHumanInterfaceDevice;
+    using quillomard::Kernel::GUIManager_DisconnectHumanInterfaceDevices;
+    using quillomard::Kernel::GUIManager_EndConnectHumanInterfaceDevices;
     void SetKernelLevel(quillomard::eKernelLevel level);
 
     // ---- Exception reports (to the log stream) -------------------------------------
@@ -134,7 +140,7 @@ public:
     void GetActiveVideoProfile(quillomard::VideoProfile& profile) override;
     unsigned int GetNumHIDDrivers() override;
     void GetHIDDriverInfo(unsigned int index, quillomard::PluginInfo& info) override;
-    unsigned int GetNumHumanInterfaceDevices() override { return 0; }
+    unsigned int GetNumHumanInterfaceDevices() override;
     quillomard::HumanInterfaceDevice* GetHumanInterfaceDevice(unsigned int index) override;
     void GetDirectInputConfig(quillomard::DirectInputConfig& config) override;
     void SetFrameCount(unsigned int count) override { m_frameCount = count; }
@@ -161,6 +167,7 @@ public:
     KernelStartupStrings* m_startupStrings = nullptr;                            // level 0
     quillomard::VariableRegistry* m_variableRegistry = nullptr;                  // level 1
     AppSubsystems* m_appSubsystems = nullptr;                                    // level 1
+    HIDManager* m_hidManager = nullptr;                                          // level 1
     quillomard::CommandLineParser* m_commandLineParser = nullptr;                // level 0
     quillomard::ConsoleBuffers* m_consoleBuffers = nullptr;                      // level 0
     quillomard::OutputStream* m_consoleStream = nullptr;                         // level 0
