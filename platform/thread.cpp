@@ -173,6 +173,18 @@ unsigned int GetCurrentThreadId()
     return static_cast<unsigned int>(gettid());
 }
 
+ThreadHandle OpenCurrentThread()
+{
+    ThreadObject* thread = new ThreadObject;
+    thread->thread = pthread_self();
+    thread->gate = ThreadObject::Gate::Open;
+    thread->id = GetCurrentThreadId();
+    thread->idKnown = true;
+    thread->joinClaimed = true; // never joined nor detached through this handle
+    thread->references = 1;     // no trampoline holds it
+    return thread;
+}
+
 bool SetThreadPriority(ThreadHandle thread, int priority)
 {
     if (!thread || std::find(kPriorities.begin(), kPriorities.end(), priority) == kPriorities.end())

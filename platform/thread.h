@@ -44,6 +44,10 @@ void CloseThreadHandle(ThreadHandle thread);
 
 unsigned int GetThreadId(ThreadHandle thread);
 unsigned int GetCurrentThreadId();
+// A handle of the calling thread, for threads CreateThread did not make (the
+// process's first thread): priorities and ids work on it, waiting for it
+// does not. Released with CloseThreadHandle, which leaves the thread alone.
+ThreadHandle OpenCurrentThread();
 
 bool SetThreadPriority(ThreadHandle thread, int priority);
 int GetThreadPriority(ThreadHandle thread);

@@ -90,6 +90,9 @@ struct Core
     HCURSOR cursor = 0;
     int cursorCount = 0;
     POINT cursorPos; // last known screen position of the pointer
+    // ClipCursor's rectangle; the layer keeps the pointer it moves inside.
+    bool cursorClipped = false;
+    RECT cursorClip;
     // Synthetic input state of the back ends without their own (headless).
     bool inputKeys[256] = {};
 };

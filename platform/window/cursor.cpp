@@ -5,6 +5,7 @@
 #include "platform/saturating.h"
 #include "platform/thread.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -265,10 +266,39 @@ bool SetCursorPos(int x, int y)
 {
     Core& core = TheCore();
     std::lock_guard lock(core.lock);
+    if (core.cursorClipped)
+    {
+        x = std::clamp(x, core.cursorClip.left, core.cursorClip.right - 1);
+        y = std::clamp(y, core.cursorClip.top, core.cursorClip.bottom - 1);
+    }
     if (!window::Backend().setCursorPos(x, y))
         return false;
     window::CursorMovedTo(core, POINT{x, y});
     return true;
+}
+
+bool ClipCursor(const RECT* rect)
+{
+    Core& core = TheCore();
+    std::lock_guard lock(core.lock);
+    core.cursorClipped = rect != nullptr;
+    if (rect != nullptr)
+    {
+        // An empty rectangle still holds its top-left point.
+        core.cursorClip = *rect;
+        core.cursorClip.right = std::max(rect->right, rect->left + 1);
+        core.cursorClip.bottom = std::max(rect->bottom, rect->top + 1);
+    }
+    return true;
+}
+
+bool GetClipCursor(RECT& rect)
+{
+    Core& core = TheCore();
+    std::lock_guard lock(core.lock);
+    if (core.cursorClipped)
+        rect = core.cursorClip;
+    return core.cursorClipped;
 }
 
 HWND SetCapture(HWND hwnd)

@@ -20,9 +20,12 @@ using window::Window;
 
 // The keyboard state of the thread, as of the last key or mouse message taken.
 thread_local unsigned char t_keys[256] = {};
+// Every thread's last retrieved key and button changes, for GetAsyncKeyState.
+std::atomic<bool> g_asyncKeys[256] = {};
 
 void SetKey(unsigned int key, bool down)
 {
+    g_asyncKeys[key & 0xFF].store(down, std::memory_order_relaxed);
     unsigned char& state = t_keys[key & 0xFF];
     if (down && !(state & 0x80))
         state ^= 0x01;
@@ -374,6 +377,29 @@ bool GetKeyboardState(unsigned char state[256])
 {
     std::memcpy(state, t_keys, sizeof t_keys);
     return true;
+}
+
+short GetAsyncKeyState(int virtualKey)
+{
+    return g_asyncKeys[virtualKey & 0xFF].load(std::memory_order_relaxed)
+               ? static_cast<short>(0x8000)
+               : 0;
+}
+
+int ToAscii(unsigned int virtualKey, unsigned int scanCode, const unsigned char state[256],
+            unsigned short* character, unsigned int)
+{
+    const unsigned int made = window::Backend().translateKey(virtualKey & 0xFF, scanCode & 0xFF,
+                                                             (scanCode & 0x100) != 0, state);
+    if (made == 0 || made > 0xFF)
+        return 0;
+    *character = static_cast<unsigned short>(made);
+    return 1;
+}
+
+bool AttachThreadInput(unsigned int, unsigned int, bool)
+{
+    return false;
 }
 
 namespace detail

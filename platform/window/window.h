@@ -262,6 +262,16 @@ bool KillTimer(HWND hwnd, std::uintptr_t id);
 // Keyboard state of the calling thread: 0x8000 set while down, bit 0 toggled.
 short GetKeyState(int virtualKey);
 bool GetKeyboardState(unsigned char state[256]);
+// The process's key and button state as the last key or mouse message any
+// thread took out of its queue left it: 0x8000 while down, no toggle bit.
+short GetAsyncKeyState(int virtualKey);
+// The character a key makes with a keyboard state (scan code 0: found from
+// the virtual key), as the back end's layout types it: 1 with the character
+// stored, 0 when the key makes none.
+int ToAscii(unsigned int virtualKey, unsigned int scanCode, const unsigned char state[256],
+            unsigned short* character, unsigned int menuFlags);
+// Threads here never share one input state: attaching always reports failure.
+bool AttachThreadInput(unsigned int attachingThread, unsigned int targetThread, bool attach);
 
 // The cursor.
 HCURSOR LoadCursor(unsigned int stockId); // IDC_*; shared handles, never destroyed
@@ -273,7 +283,14 @@ int ShowCursor(bool show);
 // The shape, whether the display counter shows it, the last known position.
 bool GetCursorInfo(CURSORINFO& info);
 bool GetCursorPos(POINT& point);
+// Moves the pointer, kept inside the clip rectangle while one is set.
 bool SetCursorPos(int x, int y);
+// Confines the pointer to the screen rectangle (right and bottom excluded);
+// null lifts the confinement. Positions the layer sets are kept inside; the
+// X11 back end does not grab the real pointer.
+bool ClipCursor(const RECT* rect);
+// The clip rectangle; false while none is set.
+bool GetClipCursor(RECT& rect);
 // Mouse messages go to the window while it holds the capture.
 HWND SetCapture(HWND hwnd);
 bool ReleaseCapture();

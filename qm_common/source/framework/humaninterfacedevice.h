@@ -85,6 +85,8 @@ public:
     virtual void Sample() = 0;
 
     const HumanInterfaceDeviceInfo& GetDeviceInfo() const { return m_info; }
+    // For the device's driver and for the kernel, which numbers the devices.
+    HumanInterfaceDeviceInfo& DeviceInfo() { return m_info; }
     bool IsUsingDirectInput() const { return m_usingDirectInput; }
 
     // Whether devices created from now on start with DirectInput in use.
@@ -137,7 +139,6 @@ protected:
     // UpdateUsingDirectInput.
     virtual void DoSetUseDirectInput(bool use) = 0;
 
-    HumanInterfaceDeviceInfo& DeviceInfo() { return m_info; }
     void UpdateUsingDirectInput(bool using_) { m_usingDirectInput = using_; }
 
 private:

@@ -11,6 +11,7 @@
 #include "framework/application.h"
 #include "framework/videosubsystemwindow.h"
 #include "private/appsubsystems.h"
+#include "private/hidmanager.h"
 #include "private/kernellevelsentry.h"
 #include "private/logwindowthread.h"
 #include "private/qm_kernel.h"
@@ -31,7 +32,8 @@ void qm_kernel::SubsystemCleanup(bool forced)
         log << "Regular subsystem-cleanup.\n" << std::endl;
     m_appSubsystems->DisconnectFromWindow(*m_application);
     m_appSubsystems->Cleanup(*m_application);
-    // The HID manager's DisconnectFromVideoWindow and Cleanup go here.
+    m_hidManager->DisconnectFromVideoWindow();
+    m_hidManager->Cleanup();
     m_videoManager->CleanupVideoWindow();
 }
 
@@ -44,8 +46,8 @@ void qm_kernel::ConfigurationLoop()
         while (!m_shutdownRequested)
         {
             bool videoReconfigured = false;
-            // A HID or video reconfiguration first takes the HID devices off
-            // the window (HID manager).
+            if (m_hidReconfigRequested || m_videoReconfigRequested)
+                m_hidManager->DisconnectFromVideoWindow();
             if (m_subsystemReconfigRequested || m_videoReconfigRequested)
                 m_appSubsystems->DisconnectFromWindow(*m_application);
             if (m_videoReconfigRequested)
@@ -62,10 +64,12 @@ void qm_kernel::ConfigurationLoop()
             if (m_hidReconfigRequested)
             {
                 m_hidReconfigRequested = false;
-                // The HID manager's Cleanup and Initialize go here.
+                m_hidManager->Cleanup();
+                m_hidManager->Initialize();
                 NotifyHIDReconfigObservers();
             }
-            // The HID manager connects to the window and hears of its activity here.
+            m_hidManager->ConnectToVideoWindow(window);
+            m_hidManager->OnAppWindowActive(m_appWindowActive);
             if (m_subsystemReconfigRequested)
             {
                 m_subsystemReconfigRequested = false;

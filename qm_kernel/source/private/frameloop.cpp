@@ -12,6 +12,7 @@
 #include "gui/renderer.h"
 #include "platform/messagequeue.h"
 #include "platform/window/window.h"
+#include "private/hidmanager.h"
 #include "private/kernellevelsentry.h"
 #include "private/qm_kernel.h"
 #include "private/videomanager.h"
@@ -140,8 +141,8 @@ void qm_kernel::FrameLoop()
                 {
                     quillomard::FrameworkProfileBlock block("SampleInput");
                     {
-                        // The HID manager samples its devices here.
                         quillomard::FrameworkProfileBlock sample("AutoSampleDevices");
+                        m_hidManager->AutoSampleDevices();
                     }
                     quillomard::FrameworkProfileBlock sample("FrameSampleInput");
                     application.FrameSampleInput();

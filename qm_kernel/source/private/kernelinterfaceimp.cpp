@@ -1,8 +1,8 @@
 // The kernel interface as far as the kernel's spine serves it: execution
 // flags, thread record, requests through the frame-loop gate, plug-in
 // parameters and generic extensions through the plug-in manager, observers
-// and services, and the video answers through the video manager. Input
-// answers are empty until the HID manager exists.
+// and services, the video answers through the video manager and the input
+// devices through the HID manager.
 #include "basetools/assertion.h"
 #include "basetools/effectors.h"
 #include "basetools/exception.h"
@@ -16,7 +16,9 @@
 #include "framework/videorenderer.h"
 #include "framework/videorendererinfo.h"
 #include "framework/videosubsystemwindow.h"
+#include "platform/thread.h"
 #include "private/appsubsystems.h"
+#include "private/hidmanager.h"
 #include "private/pluginmanager.h"
 #include "private/qm_kernel.h"
 #include "private/quillomardplugin.h"
@@ -26,7 +28,18 @@
 
 void qm_kernel::SetExecutionParams(const quillomard::KernelExecutionParams& params)
 {
+    // Developer mode is the start-up's decision alone.
+    const bool developerMode = m_executionParams.DeveloperMode;
     m_executionParams = params;
+    m_executionParams.DeveloperMode = developerMode;
+    if (m_hidManager != nullptr)
+        m_hidManager->SetAutoSamplingConfig(m_executionParams);
+    if (m_logStream == nullptr)
+        return;
+    std::ostream& log = quillomard::GetLogOut();
+    log << "KernelCommand: SetExecutionParams\n";
+    m_executionParams.Dump(log, 1);
+    log << std::endl;
 }
 
 void qm_kernel::GetExecutionParams(quillomard::KernelExecutionParams& params) const
@@ -36,8 +49,21 @@ void qm_kernel::GetExecutionParams(quillomard::KernelExecutionParams& params) co
 
 void qm_kernel::SetKernelThreadInfo(const quillomard::KernelThreadInfo& info)
 {
-    m_kernelThreadInfo.Priority = info.Priority;
-    m_kernelThreadInfo.EnablePriorityBoost = info.EnablePriorityBoost;
+    namespace platform = quillomard::platform;
+    // What the thread took is stored, not what was asked for.
+    platform::ThreadHandle thread = m_kernelThreadInfo.ThreadHandle;
+    platform::SetThreadPriority(thread, info.Priority);
+    platform::SetThreadPriorityBoost(thread, !info.EnablePriorityBoost);
+    m_kernelThreadInfo.Priority = platform::GetThreadPriority(thread);
+    bool boostDisabled = false;
+    m_kernelThreadInfo.EnablePriorityBoost =
+        !platform::GetThreadPriorityBoost(thread, boostDisabled) || !boostDisabled;
+    if (m_logStream == nullptr)
+        return;
+    std::ostream& log = quillomard::GetLogOut();
+    log << "KernelCommand: SetKernelThreadInfo\n";
+    m_kernelThreadInfo.Dump(log, 1);
+    log << std::endl;
 }
 
 void qm_kernel::GetKernelThreadInfo(quillomard::KernelThreadInfo& info) const
@@ -80,11 +106,12 @@ void qm_kernel::RequestShutdown()
     LeaveFrameLoop();
 }
 
-void qm_kernel::RequestHIDReconfig(const quillomard::DirectInputConfig&, unsigned int)
+void qm_kernel::RequestHIDReconfig(const quillomard::DirectInputConfig& config, unsigned int flags)
 {
     WriteRequest("RequestHIDReconfig");
     if (!FrameLoopCommandGate())
         return;
+    m_hidManager->SetRequestedConfig(config, flags);
     m_hidReconfigRequested = true;
     LeaveFrameLoop();
 }
@@ -224,23 +251,35 @@ void qm_kernel::GetActiveVideoProfile(quillomard::VideoProfile& profile)
 
 unsigned int qm_kernel::GetNumHIDDrivers()
 {
-    return 0;
+    return m_pluginManager == nullptr ? 0 : m_pluginManager->GetNumHIDDrivers();
 }
 
-void qm_kernel::GetHIDDriverInfo(unsigned int, quillomard::PluginInfo&)
+void qm_kernel::GetHIDDriverInfo(unsigned int index, quillomard::PluginInfo& info)
 {
-    ASSERT(false, "HID-driver index out-of-range.");
+    ASSERT(index < GetNumHIDDrivers(), "HID-driver index out-of-range.");
+    if (index < GetNumHIDDrivers())
+        info = m_pluginManager->GetHIDDriverPlugin(index)->GetPluginInfo();
 }
 
-quillomard::HumanInterfaceDevice* qm_kernel::GetHumanInterfaceDevice(unsigned int)
+unsigned int qm_kernel::GetNumHumanInterfaceDevices()
 {
-    ASSERT(false, "Human-interface-device index out-of-range.");
-    return nullptr;
+    return m_hidManager == nullptr ? 0 : m_hidManager->GetNumHumanInterfaceDevices();
+}
+
+quillomard::HumanInterfaceDevice* qm_kernel::GetHumanInterfaceDevice(unsigned int index)
+{
+    ASSERT(index < GetNumHumanInterfaceDevices(), "Human-interface-device index out-of-range.");
+    if (index >= GetNumHumanInterfaceDevices())
+        return nullptr;
+    return m_hidManager->GetHumanInterfaceDevice(index);
 }
 
 void qm_kernel::GetDirectInputConfig(quillomard::DirectInputConfig& config)
 {
-    config = quillomard::DirectInputConfig();
+    if (m_hidManager != nullptr)
+        m_hidManager->GetDirectInputConfig(config);
+    else
+        config = quillomard::DirectInputConfig();
 }
 
 quillomard::Profiler& qm_kernel::GetProfiler()
@@ -267,11 +306,15 @@ void AddOnce(std::vector<T*>* list, T* item)
         list->push_back(item);
 }
 
+// The first entry only: AddOnce never makes a second.
 template <typename T>
 void RemoveFrom(std::vector<T*>* list, T* item)
 {
-    if (list != nullptr)
-        list->erase(std::remove(list->begin(), list->end(), item), list->end());
+    if (list == nullptr)
+        return;
+    const auto found = std::find(list->begin(), list->end(), item);
+    if (found != list->end())
+        list->erase(found);
 }
 
 } // namespace
@@ -280,6 +323,10 @@ void qm_kernel::RegisterFrameObserver(quillomard::FrameObserver* observer)
 {
     ASSERT(m_frameObserverChangesAllowed, "Register/Unregister frame observer not allowed.");
     AddOnce(m_frameObservers, observer);
+    // One notification removes at most every observer: filling the list of
+    // those due for removal then never allocates.
+    if (m_frameObservers != nullptr && m_frameObserversToRemove != nullptr)
+        m_frameObserversToRemove->reserve(m_frameObservers->size());
 }
 
 void qm_kernel::UnregisterFrameObserver(quillomard::FrameObserver* observer)

@@ -25,6 +25,7 @@
 #include "framework/libwrapperdxerr8.h"
 #include "gui/manager.h"
 #include "private/appsubsystems.h"
+#include "private/hidmanager.h"
 #include "private/kernelcommandline.h"
 #include "private/kernelidentity.h"
 #include "private/kernellevelsentry.h"
@@ -122,6 +123,8 @@ void qm_kernel::StartupLevel1()
     LevelObject<quillomard::VariableRegistry> variableRegistry(
         m_variableRegistry, new quillomard::VariableRegistry("Global"));
     LevelObject<VideoManager> videoManager(m_videoManager, new VideoManager(*this));
+    LevelObject<HIDManager> hidManager(m_hidManager, new HIDManager);
+    hidManager->SetAutoSamplingConfig(m_executionParams);
     LevelObject<AppSubsystems> appSubsystems(m_appSubsystems, new AppSubsystems);
     quillomard::AutoPtr<quillomard::SignalOperationsManager> signalOperations(
         new quillomard::SignalOperationsManager);

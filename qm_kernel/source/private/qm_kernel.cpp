@@ -10,6 +10,7 @@
 #include "framework/frameworkexceptions.h"
 #include "platform/thread.h"
 #include "platform/typename.h"
+#include "private/hidmanager.h"
 #include "private/kernelstartupstrings.h"
 #include "private/logwindowthread.h"
 #include "private/messagehookimp.h"
@@ -70,6 +71,7 @@ qm_kernel::qm_kernel()
 qm_kernel::~qm_kernel()
 {
     ASSERT(s_instance != nullptr, "Destructing non-existent " + ClassName() + " singleton.");
+    ReleaseKernelThread();
     if (s_instance == this)
         s_instance = nullptr;
 }
@@ -179,7 +181,8 @@ void qm_kernel::SetAppWindowActive(bool active)
         m_appWindowActive = active;
         GetLogOut() << "AppWindowActive: " << BoolText(active) << std::endl;
         GUIApplicationWindowActivity(active);
-        // The HID manager hears of it between the GUI manager and the application.
+        if (m_hidManager != nullptr)
+            m_hidManager->OnAppWindowActive(active);
         m_application->OnWindowActive(active);
     }
     if (active)
@@ -188,7 +191,8 @@ void qm_kernel::SetAppWindowActive(bool active)
 
 void qm_kernel::AppWindowGeometryChanged()
 {
-    // Only the HID manager listens for it.
+    if (m_hidManager != nullptr)
+        m_hidManager->OnAppWindowGeometryChanged();
 }
 
 void qm_kernel::GUIApplicationWindowActivity(bool active)
@@ -198,14 +202,21 @@ void qm_kernel::GUIApplicationWindowActivity(bool active)
 
 void qm_kernel::RecordKernelThread()
 {
-    // Threads have no pseudo-handles to duplicate here: the id names the
-    // kernel thread, and the handle stays empty.
-    m_kernelThreadInfo.ThreadHandle = nullptr;
+    // The handle lets the thread's priority and boost be set and read back.
+    ReleaseKernelThread();
+    m_kernelThreadInfo.ThreadHandle = quillomard::platform::OpenCurrentThread();
     m_kernelThreadInfo.ThreadID = quillomard::platform::GetCurrentThreadId();
+    m_kernelThreadInfo.Priority =
+        quillomard::platform::GetThreadPriority(m_kernelThreadInfo.ThreadHandle);
+    bool boostDisabled = false;
+    m_kernelThreadInfo.EnablePriorityBoost = !quillomard::platform::GetThreadPriorityBoost(
+                                                 m_kernelThreadInfo.ThreadHandle, boostDisabled) ||
+                                             !boostDisabled;
 }
 
 void qm_kernel::ReleaseKernelThread()
 {
+    quillomard::platform::CloseThreadHandle(m_kernelThreadInfo.ThreadHandle);
     m_kernelThreadInfo.ThreadHandle = nullptr;
     m_kernelThreadInfo.ThreadID = 0;
 }

@@ -29,6 +29,7 @@ class OutputStream;
 } // namespace quillomard
 
 class AppSubsystems;
+class HIDManager;
 class KernelStartupStrings;
 class LogWindowThread;
 class MessageHookImp;
@@ -74,6 +75,11 @@ public:
     using quillomard::Kernel::VideoRenderer_DisconnectVideoSubsystem;
     using quillomard::Kernel::VideoRenderer_OnWindowResize;
     using quillomard::Kernel::VideoRenderer_ReleaseVideoResources;
+    // For the HID manager, which hands the GUI manager its devices.
+    using quillomard::Kernel::GUIManager_BeginConnectHumanInterfaceDevices;
+    using quillomard::Kernel::GUIManager_ConnectHumanInterfaceDevice;
+    using quillomard::Kernel::GUIManager_DisconnectHumanInterfaceDevices;
+    using quillomard::Kernel::GUIManager_EndConnectHumanInterfaceDevices;
     void SetKernelLevel(quillomard::eKernelLevel level);
 
     // ---- Exception reports (to the log stream) -------------------------------------
@@ -166,7 +172,7 @@ public:
     void GetActiveVideoProfile(quillomard::VideoProfile& profile) override;
     unsigned int GetNumHIDDrivers() override;
     void GetHIDDriverInfo(unsigned int index, quillomard::PluginInfo& info) override;
-    unsigned int GetNumHumanInterfaceDevices() override { return 0; }
+    unsigned int GetNumHumanInterfaceDevices() override;
     quillomard::HumanInterfaceDevice* GetHumanInterfaceDevice(unsigned int index) override;
     void GetDirectInputConfig(quillomard::DirectInputConfig& config) override;
     void SetFrameCount(unsigned int count) override { m_frameCount = count; }
@@ -194,6 +200,7 @@ public:
     quillomard::VariableRegistry* m_variableRegistry = nullptr;                  // level 1
     AppSubsystems* m_appSubsystems = nullptr;                                    // level 1
     VideoManager* m_videoManager = nullptr;                                      // level 1
+    HIDManager* m_hidManager = nullptr;                                          // level 1
     quillomard::CommandLineParser* m_commandLineParser = nullptr;                // level 0
     quillomard::ConsoleBuffers* m_consoleBuffers = nullptr;                      // level 0
     quillomard::OutputStream* m_consoleStream = nullptr;                         // level 0
