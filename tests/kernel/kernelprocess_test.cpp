@@ -57,6 +57,7 @@ TEST(KernelProcess, HandsTheApplicationItsCommandLineWithoutKernelOptions)
 {
     KernelSandbox sandbox;
     sandbox.AddPlugin("kplug_app_alpha");
+    sandbox.AddVideoPlugins();
     const KernelRun run = sandbox.Run("-qmk-devmode -width=800 scene -qmk-dplugin=foo");
     EXPECT_EQ(run.status, 0) << run.output << run.log;
     EXPECT_TRUE(Contains(run.log, "Fixture application command line: [width=800 scene ]"))
@@ -89,6 +90,7 @@ TEST(KernelProcess, DumpsKernelInfoAndStartupOptions)
     {
         KernelSandbox sandbox;
         sandbox.AddPlugin("kplug_app_alpha");
+        sandbox.AddVideoPlugins();
         const KernelRun run = sandbox.Run(c.arguments);
         EXPECT_EQ(run.status, 0) << c.arguments << run.output;
         EXPECT_TRUE(Contains(run.log, std::string("----- startup options -----\n") + c.options))
@@ -123,6 +125,7 @@ TEST(KernelProcess, ProbesPluginFilesAndRefusesTheOnesItCannotUse)
     fs::copy_file(BinaryDir() / "kplug_app_beta.so",
                   sandbox.Plugins() / "sub" / "kplug_app_beta.so");
     std::ofstream(sandbox.Plugins() / "notes.txt") << "not a plug-in";
+    sandbox.AddVideoPlugins();
 
     const KernelRun run = sandbox.Run("");
     EXPECT_EQ(run.status, 0) << run.output << run.log;
@@ -213,6 +216,7 @@ TEST(KernelProcess, SelectsTheApplication)
         KernelSandbox sandbox;
         for (const char* plugin : c.plugins)
             sandbox.AddPlugin(plugin);
+        sandbox.AddVideoPlugins();
         const KernelRun run = sandbox.Run(c.arguments);
         EXPECT_EQ(run.status != 0, c.status != 0) << c.arguments << run.output;
         for (const char* line : c.lines)
@@ -225,6 +229,7 @@ TEST(KernelProcess, KeptLogIsCopiedIntoTheProfileDirectoryAndTheTemporaryOneRemo
 {
     KernelSandbox sandbox;
     sandbox.AddPlugin("kplug_app_alpha");
+    sandbox.AddVideoPlugins();
     // An earlier run's log is overwritten.
     const fs::path profileLog = sandbox.Config() / "kplug_app_alpha" / "kplug_app_alpha.log";
     fs::create_directories(profileLog.parent_path());
@@ -295,6 +300,122 @@ TEST(KernelProcess, FailuresOutOfLevelOneAreReportedAndEndTheLogWindow)
             EXPECT_TRUE(Contains(run.log, line)) << c.arguments << ": " << line << "\n" << run.log;
         EXPECT_FALSE(Contains(run.log, "Fixture application cleanup")) << c.arguments;
     }
+}
+
+// The lines appear in the log in this order.
+void ExpectInOrder(const std::string& log, const std::vector<const char*>& lines)
+{
+    std::size_t at = 0;
+    for (const char* line : lines)
+    {
+        const std::size_t found = log.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing in order: " << line << "\n" << log;
+        at = found + 1;
+    }
+}
+
+TEST(KernelProcess, StartupRegistersTheCodecsInitialisesTheApplicationAndScansInOrder)
+{
+    KernelSandbox sandbox;
+    sandbox.AddPlugin("kplug_app_alpha");
+    sandbox.AddVideoPlugins();
+    const KernelRun run = sandbox.Run("");
+    EXPECT_EQ(run.status, 0) << run.output << run.log;
+    ExpectInOrder(
+        run.log,
+        {"Changing process-directory to: ",
+         "----- auto init -----\n",
+         "Fixture application: QueryAutoInit, developer mode off\n",
+         "Registering signal-codecs\nRegistering image-codecs\nRegistering volume-codecs\n\n",
+         "----- application init -----\n",
+         "Fixture application: Initialize\n",
+         "\n----- post-init info -----\n",
+         "\nRegistered signal-codecs:\nSignalEncoder/QMDP",
+         "\nRegistered image-codecs:\nImageEncoder/GDI+",
+         "ImageEncoder/QMDP",
+         "ImageDecoder/GDI+",
+         "ImageDecoder/QMDP",
+         "\nRegistered volume-codecs:\nVolumeEncoder/QMDP",
+         "\nRegistered tile-textures:\n",
+         "\nRegistered fonts:\n",
+         "\nCursors:\n",
+         "\nShaders:\n",
+         "\nForcing initial gui sync\n",
+         "----- scanning generic-extensions -----",
+         "----- setting-up generic-extensions used by kernel -----\n\n",
+         "----- setting-up generic-extensions used by application -----\n"
+         "Fixture application: ConnectGenericExtensions\n\n",
+         "----- scanning direct-input-proxies -----",
+         "----- scanning human-interface-device-drivers",
+         "----- scanning video-subsystems -----",
+         "----- scanning video-renderers -----",
+         "----- end startup -----\nFixture application: EndStartup\n\n",
+         "----- application cleanup -----\nCleanExitFlag = 1\n",
+         "Clean exit."});
+    EXPECT_FALSE(Contains(run.log, "Component hierarchy:"));
+    EXPECT_FALSE(Contains(run.log, "Installed system-fonts:"));
+    EXPECT_FALSE(Contains(run.log, "DeveloperMode changed to"));
+}
+
+TEST(KernelProcess, ApplicationChoosesTheAutomaticInitialisationAndDeveloperMode)
+{
+    KernelSandbox sandbox;
+    sandbox.AddPlugin("kplug_app_alpha");
+    sandbox.AddVideoPlugins();
+    const KernelRun run = sandbox.Run("autoinit-off dev-on");
+    EXPECT_EQ(run.status, 0) << run.output << run.log;
+    ExpectInOrder(run.log, {"----- auto init -----\nFixture application: QueryAutoInit, "
+                            "developer mode off\n\n----- application init -----\n",
+                            "\n----- post-init info -----\n\nForcing initial gui sync\n",
+                            "\nDeveloperMode changed to: true\n", "Clean exit."});
+    EXPECT_FALSE(Contains(run.log, "Registering"));
+    EXPECT_FALSE(Contains(run.log, "Registered"));
+    // Developer mode asked for on the command line reaches the application.
+    KernelSandbox devSandbox;
+    devSandbox.AddPlugin("kplug_app_alpha");
+    devSandbox.AddVideoPlugins();
+    const KernelRun dev = devSandbox.Run("-qmk-devmode");
+    EXPECT_TRUE(Contains(dev.log, "Fixture application: QueryAutoInit, developer mode on\n"))
+        << dev.log;
+    EXPECT_FALSE(Contains(dev.log, "DeveloperMode changed to"));
+}
+
+TEST(KernelProcess, FailedApplicationStartupHooksFailTheRunWithoutCleanup)
+{
+    struct Case
+    {
+        const char* arguments;
+        std::vector<const char*> lines;
+    };
+    const Case cases[] = {
+        {"fail-initialize",
+         {"Fixture application: Initialize\n",
+          "----- Exception caught -----\n"
+          "quillomard::ApplicationException\n",
+          "! Fixture application fails to initialize.",
+          "----- Exception caught -----\nquillomard::KernelException\n"
+          "@ qm_kernel/source/private/level1(",
+          "! Application failed to initialize.", "Error occured."}},
+        {"fail-endstartup",
+         {"Fixture application: EndStartup\n",
+          "----- Exception caught -----\nquillomard::ApplicationException\n",
+          "! Fixture application fails to end start-up.", "Error occured."}},
+    };
+    for (const Case& c : cases)
+    {
+        KernelSandbox sandbox;
+        sandbox.AddPlugin("kplug_app_alpha");
+        sandbox.AddVideoPlugins();
+        const KernelRun run = sandbox.Run(c.arguments);
+        EXPECT_EQ(run.status, 1) << c.arguments << run.output;
+        ExpectInOrder(run.log, c.lines);
+        EXPECT_FALSE(Contains(run.log, "Fixture application cleanup")) << c.arguments;
+    }
+    // A failed initialisation scans nothing more.
+    KernelSandbox sandbox;
+    sandbox.AddPlugin("kplug_app_alpha");
+    sandbox.AddVideoPlugins();
+    EXPECT_FALSE(Contains(sandbox.Run("fail-initialize").log, "scanning generic-extensions"));
 }
 
 TEST(KernelProcess, MissingPluginDirectoryIsShownInTheMessageBoxAndFails)

@@ -75,6 +75,14 @@ public:
                       Plugins() / (asName.empty() ? plugin + ".so" : asName));
     }
 
+    // A video subsystem and a renderer that drives it: start-up needs one
+    // usable pair to get past the video scans.
+    void AddVideoPlugins()
+    {
+        AddPlugin("kscan_vss_a");
+        AddPlugin("kscan_vr_a");
+    }
+
     // program: "qm_kernel" or another kernel build (the variant's suffix is added).
     KernelRun Run(const std::string& arguments, const std::string& program = "qm_kernel") const
     {
@@ -107,8 +115,11 @@ public:
 private:
     std::string ReadLog() const
     {
+        // The run's log is named after its profile directory; the plug-ins'
+        // own logs lie beside it.
         for (const auto& entry : fs::recursive_directory_iterator(Config()))
-            if (entry.path().extension() == ".log")
+            if (entry.path().extension() == ".log" &&
+                entry.path().stem() == entry.path().parent_path().filename())
                 return ReadFile(entry.path());
         const std::vector<fs::path> logs = TempLogs();
         return logs.size() == 1 ? ReadFile(logs.front()) : std::string();

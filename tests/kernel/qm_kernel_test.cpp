@@ -3,12 +3,14 @@
 #include "basetools/outputstream.h"
 #include "framework/application.h"
 #include "framework/frameworkexceptions.h"
+#include "framework/kernelobservers.h"
 #include "private/kernellevelsentry.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace
@@ -105,6 +107,51 @@ TEST_F(KernelFixture, ReportsClearTheCleanExitAndRecordOnlyWhenAsked)
                           "\n----- Hard exception caught at kernel-level 0 -----\n"
                           "Hard rethrow enabled: false\n\n"
                           "Rethrowing hard-exception from kernel-level: 0\n\n");
+}
+
+class RecordingObserver : public ReconfigObserver
+{
+public:
+    RecordingObserver(char name, std::string& calls, qm_kernel& kernel)
+        : m_name(name), m_calls(calls), m_kernel(kernel)
+    {
+    }
+    void OnVideoReconfig() override { Record("video"); }
+    void OnHIDReconfig() override { Record("hid"); }
+    void OnVSyncReconfig(bool vsync) override { Record(vsync ? "vsync on" : "vsync off"); }
+
+private:
+    void Record(const char* what)
+    {
+        m_calls += std::string(1, m_name) + ' ' + what +
+                   (m_kernel.m_reconfigObserverChangesAllowed ? " (changes allowed) " : " ");
+    }
+    char m_name;
+    std::string& m_calls;
+    qm_kernel& m_kernel;
+};
+
+TEST_F(KernelFixture, ReconfigObserversAreToldInListOrderWithChangesBarred)
+{
+    std::vector<ReconfigObserver*> observers;
+    kernel.m_reconfigObservers = &observers;
+    std::string calls;
+    RecordingObserver first('a', calls, kernel), second('b', calls, kernel);
+    kernel.RegisterReconfigObserver(&first);
+    kernel.RegisterReconfigObserver(&second);
+    kernel.NotifyVideoReconfigObservers();
+    kernel.NotifyHIDReconfigObservers();
+    kernel.NotifyVSyncReconfigObservers(true);
+    kernel.NotifyVSyncReconfigObservers(false);
+    EXPECT_EQ(calls, "a video b video a hid b hid a vsync on b vsync on a vsync off b vsync off ");
+    EXPECT_TRUE(kernel.m_reconfigObserverChangesAllowed);
+    logStream.flush();
+    EXPECT_EQ(text.str(), "Notifying video-reconfig observers.\n\n"
+                          "Notifying hid-reconfig observers.\n\n"
+                          "Notifying vsync-reconfig observers.\n\n"
+                          "Notifying vsync-reconfig observers.\n\n");
+    kernel.UnregisterAllReconfigObservers();
+    kernel.m_reconfigObservers = nullptr;
 }
 
 TEST(KernelWithoutLog, RefusedRequestIsSilentBeforeTheLogExists)

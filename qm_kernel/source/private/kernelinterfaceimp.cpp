@@ -13,6 +13,7 @@
 #include "framework/kernelobservers.h"
 #include "framework/videoprofile.h"
 #include "framework/videorendererinfo.h"
+#include "private/appsubsystems.h"
 #include "private/pluginmanager.h"
 #include "private/qm_kernel.h"
 
@@ -83,11 +84,12 @@ void qm_kernel::RequestVideoReconfig(const std::string&, const quillomard::Video
     LeaveFrameLoop();
 }
 
-void qm_kernel::RequestSubsystemReconfig(unsigned int)
+void qm_kernel::RequestSubsystemReconfig(unsigned int argument)
 {
     WriteRequest("RequestSubsystemReconfig");
     if (!FrameLoopCommandGate())
         return;
+    m_appSubsystems->SetReconfigArgument(argument);
     m_subsystemReconfigRequested = true;
     LeaveFrameLoop();
 }
@@ -253,3 +255,36 @@ void qm_kernel::UnregisterAllReconfigObservers()
 }
 
 void qm_kernel::NotifyVSyncUpdate() {}
+
+template <typename Notify>
+void qm_kernel::NotifyReconfigObservers(const char* line, Notify notify)
+{
+    std::ostream& log = quillomard::GetLogOut();
+    log << line;
+    m_reconfigObserverChangesAllowed = false;
+    for (quillomard::ReconfigObserver* observer : *m_reconfigObservers)
+        notify(*observer);
+    m_reconfigObserverChangesAllowed = true;
+    log << '\n';
+}
+
+void qm_kernel::NotifyVideoReconfigObservers()
+{
+    NotifyReconfigObservers("Notifying video-reconfig observers.\n",
+                            [](quillomard::ReconfigObserver& observer)
+                            { observer.OnVideoReconfig(); });
+}
+
+void qm_kernel::NotifyHIDReconfigObservers()
+{
+    NotifyReconfigObservers("Notifying hid-reconfig observers.\n",
+                            [](quillomard::ReconfigObserver& observer)
+                            { observer.OnHIDReconfig(); });
+}
+
+void qm_kernel::NotifyVSyncReconfigObservers(bool vsync)
+{
+    NotifyReconfigObservers("Notifying vsync-reconfig observers.\n",
+                            [vsync](quillomard::ReconfigObserver& observer)
+                            { observer.OnVSyncReconfig(vsync); });
+}

@@ -20,6 +20,7 @@
 #include "private/kernelidentity.h"
 #include "private/kernellevelsentry.h"
 #include "private/kernelstartupstrings.h"
+#include "private/levelobject.h"
 #include "private/logwindowthread.h"
 #include "private/messagehookimp.h"
 #include "private/pluginmanager.h"
@@ -28,7 +29,6 @@
 #include <vector>
 
 using kernel_command_line::GetOptionName;
-using quillomard::AutoPtr;
 using quillomard::e_info;
 using quillomard::GetLogOut;
 namespace options = kernel_command_line;
@@ -68,26 +68,6 @@ public:
 
 private:
     qm_kernel& m_kernel;
-};
-
-// One object of level 0: owned here for the whole level, and reachable
-// through the kernel's plain pointer to it exactly while it exists.
-template <typename T>
-class LevelObject
-{
-public:
-    LevelObject(T*& field, T* object) : m_field(field), m_object(object) { m_field = object; }
-    ~LevelObject() { m_field = nullptr; }
-    LevelObject(const LevelObject&) = delete;
-    LevelObject& operator=(const LevelObject&) = delete;
-
-    T* operator->() const { return m_object.Get(); }
-    T& operator*() const { return *m_object; }
-    T* Get() const { return m_object.Get(); }
-
-private:
-    T*& m_field;
-    AutoPtr<T> m_object;
 };
 
 void RequireDirectory(bool reported, const std::string& failure)

@@ -1,9 +1,11 @@
-// Start-up level 1, as far as the kernel's spine carries it: the plug-ins are
-// loaded and the application is selected, the single-instance guards are
-// taken, the application settles its directories and log file in its begin
-// start-up, and the profile directory is made. The managers, the
-// application's initialisation, the scans of the other plug-in kinds and the
-// configuration loop join here with the video and HID managers.
+// Start-up level 1: the level's managers are made, the plug-ins are loaded
+// and the application is selected, the single-instance guards are taken, the
+// application settles its directories and log file in its begin start-up, the
+// profile directory is made, the standard codecs are registered as the
+// application asks, the application is initialised, and the generic
+// extensions, DirectInput proxies, HID drivers, video subsystems and video
+// renderers are scanned. The video and HID managers and the configuration
+// loop join here with the video and input layers.
 #include "basetools/commandlineparser.h"
 #include "basetools/constructs.h"
 #include "basetools/effectors.h"
@@ -11,14 +13,27 @@
 #include "basetools/libraryinfo.h"
 #include "basetools/stringutils.h"
 #include "basetools/syncprimitives.h"
+#include "basetools/variableregistry.h"
+#include "basetools/winutils.h"
+#include "dataobjects/codecparameters.h"
+#include "dataobjects/datacodecio.h"
+#include "dataobjects/datacodecmanager.h"
+#include "dataobjects/gdipluscodecs.h"
+#include "dataobjects/qmdpcodecs.h"
+#include "dataobjects/signaloperationsmanager.h"
 #include "framework/application.h"
+#include "framework/libwrapperdxerr8.h"
+#include "gui/manager.h"
+#include "private/appsubsystems.h"
 #include "private/kernelcommandline.h"
 #include "private/kernelidentity.h"
 #include "private/kernellevelsentry.h"
 #include "private/kernelstartupstrings.h"
+#include "private/levelobject.h"
 #include "private/logwindowthread.h"
 #include "private/pluginmanager.h"
 #include "private/qm_kernel.h"
+#include "private/quillomardplugin.h"
 
 using kernel_command_line::GetOptionName;
 using quillomard::e_error;
@@ -46,6 +61,50 @@ private:
     qm_kernel& m_kernel;
 };
 
+// While it exists, the GUI manager takes the application as its top-level
+// message handler.
+class AppGUIConnectionSentry
+{
+public:
+    explicit AppGUIConnectionSentry(qm_kernel&) { qm_kernel::GUIManager_ConnectApplication(true); }
+    ~AppGUIConnectionSentry() { qm_kernel::GUIManager_ConnectApplication(false); }
+    AppGUIConnectionSentry(const AppGUIConnectionSentry&) = delete;
+    AppGUIConnectionSentry& operator=(const AppGUIConnectionSentry&) = delete;
+};
+
+// One codec category as the automatic initialisation registers it: the
+// category, its file extensions, the default parameter lists, then its
+// encoders and decoders in the order given (the first registered comes first
+// in its list).
+void RegisterCodecCategory(quillomard::DataCodecManager& codecs, unsigned int category,
+                           void (*registerExtensions)(),
+                           std::initializer_list<quillomard::DataEncoder*> encoders,
+                           std::initializer_list<quillomard::DataDecoder*> decoders)
+{
+    codecs.RegisterDataCategory(category);
+    registerExtensions();
+    const quillomard::SignalCodecParamFactory parameters(false, false);
+    codecs.SetEncoderDefaultParamList(category, parameters);
+    codecs.SetDecoderDefaultParamList(category, parameters);
+    auto encoder = encoders.begin();
+    auto decoder = decoders.begin();
+    while (encoder != encoders.end() || decoder != decoders.end())
+    {
+        if (encoder != encoders.end())
+            codecs.RegisterEncoder(*encoder++);
+        if (decoder != decoders.end())
+            codecs.RegisterDecoder(*decoder++);
+    }
+}
+
+void DumpCodecCategory(const quillomard::DataCodecManager& codecs, unsigned int category,
+                       const char* title, std::ostream& log)
+{
+    log << "\nRegistered " << title << "-codecs:\n";
+    codecs.DumpRegisteredEncoders(category, log, 0);
+    codecs.DumpRegisteredDecoders(category, log, 0);
+}
+
 } // namespace
 
 void qm_kernel::StartupLevel1()
@@ -59,9 +118,20 @@ void qm_kernel::StartupLevel1()
     m_frameLoopCount = m_frameCount = 0;
     m_appWindowActive = false;
 
+    LevelObject<quillomard::VariableRegistry> variableRegistry(
+        m_variableRegistry, new quillomard::VariableRegistry("Global"));
+    LevelObject<AppSubsystems> appSubsystems(m_appSubsystems, new AppSubsystems);
+    quillomard::AutoPtr<quillomard::SignalOperationsManager> signalOperations(
+        new quillomard::SignalOperationsManager);
+    quillomard::AutoPtr<quillomard::DataCodecManager> codecManager(
+        new quillomard::DataCodecManager);
+    quillomard::AutoPtr<quillomard::gui::Manager> guiManager(new quillomard::gui::Manager);
+
     std::ostream& log = GetLogOut();
     KernelStartupStrings& strings = *m_startupStrings;
     const quillomard::CommandLineParser& parser = *m_commandLineParser;
+    if (parser.GetOption(GetOptionName(options::Option_TolerateMissingDevice)))
+        GUIManager_SetTolerateMissingInputDevice(true);
     if (parser.GetOption(GetOptionName(options::Option_NoHIDDrivers)))
         m_pluginManager->DisableHIDDrivers();
     for (unsigned int i = 0; i < parser.GetNumArguments(); ++i)
@@ -94,6 +164,7 @@ void qm_kernel::StartupLevel1()
     fs::ForceTrailingPathSeparator(strings.LogDirectory);
     strings.LogFileName = strings.AppBaseName + GetAppLogFileExtension();
     strings.LogFilePath = strings.LogDirectory + strings.LogFileName;
+    AppGUIConnectionSentry applicationConnection(*this);
 
     quillomard::Application::StartupResult result;
     try
@@ -197,10 +268,146 @@ void qm_kernel::StartupLevel1()
     if (!fs::SetProcessDirectory(strings.WorkingDirectory))
         ThrowKernelException("Failed to change process directory.", kSourceFile, __LINE__);
 
+    InitializeApplication();
+    if (m_executionParams.DeveloperMode)
+        m_logWindowThread->SetTitle(kernel_identity::kKernelName);
+    GUIManager_ConnectApplication(true);
+    m_pluginManager->ScanGenericExtensions();
+
+    log << Caption("setting-up generic-extensions used by kernel");
+    GenericExtensionPlugin* kernelExtension =
+        m_pluginManager->FindKernelGenericExtension(std::string(), "LibWrapperDXErr8");
+    if (auto* wrapper = kernelExtension == nullptr ? nullptr
+                                                   : dynamic_cast<quillomard::LibWrapperDXErr8*>(
+                                                         kernelExtension->GetGenericExtension()))
+    {
+        log << "Initializing LibWrapperDXErr8\n";
+        wrapper->Initialize();
+    }
+    log << '\n';
+    log << Caption("setting-up generic-extensions used by application");
+    m_application->ConnectGenericExtensions();
+    log << '\n';
+
+    m_pluginManager->ScanDirectInputProxies();
+    m_pluginManager->ScanHIDDrivers();
+    m_pluginManager->ScanVideoSubsystems();
+    m_pluginManager->ScanVideoRenderers();
+
+    log << Caption("end startup");
+    m_application->EndStartup();
+    log << '\n';
+
     log << Caption("application cleanup") << "CleanExitFlag = " << m_cleanExit << '\n';
     if (!m_cleanExit)
         log << "Failure origin at kernel-level: " << static_cast<int>(m_failureDesc.KernelLevel)
             << '\n';
     m_application->Cleanup(m_cleanExit, m_failureDesc);
     log << '\n';
+}
+
+void qm_kernel::InitializeApplication()
+{
+    std::ostream& log = GetLogOut();
+    try
+    {
+        quillomard::gui::Manager& gui = quillomard::gui::Manager::Instance();
+        quillomard::DataCodecManager& codecs = quillomard::DataCodecManager::Instance();
+        log << Caption("auto init");
+        quillomard::Application::AutoInitInfo info;
+        info.DeveloperMode = m_executionParams.DeveloperMode;
+        m_application->QueryAutoInit(info);
+
+        if (info.RegisterSignalCodecs)
+        {
+            log << "Registering signal-codecs\n";
+            RegisterCodecCategory(codecs, quillomard::DataCategory_Signal,
+                                  quillomard::RegisterDefaultSignalFileExtensions,
+                                  {new quillomard::SignalEncoderQMDP},
+                                  {new quillomard::SignalDecoderQMDP});
+        }
+        if (info.RegisterImageCodecs)
+        {
+            log << "Registering image-codecs\n";
+            RegisterCodecCategory(
+                codecs, quillomard::DataCategory_Image,
+                quillomard::RegisterDefaultImageFileExtensions,
+                {new quillomard::ImageEncoderGdiplus, new quillomard::ImageEncoderQMDP},
+                {new quillomard::ImageDecoderGdiplus, new quillomard::ImageDecoderQMDP});
+        }
+        if (info.RegisterVolumeCodecs)
+        {
+            log << "Registering volume-codecs\n";
+            RegisterCodecCategory(codecs, quillomard::DataCategory_Volume,
+                                  quillomard::RegisterDefaultVolumeFileExtensions,
+                                  {new quillomard::VolumeEncoderQMDP},
+                                  {new quillomard::VolumeDecoderQMDP});
+        }
+        log << '\n';
+        if (info.DumpSystemFonts)
+        {
+            std::vector<std::string> names;
+            quillomard::win_utils::GdiplusGetFontFamilyNames(names);
+            log << "Installed system-fonts:\n";
+            for (const std::string& name : names)
+                log << tab << name << '\n';
+        }
+
+        log << Caption("application init");
+        m_application->Initialize();
+
+        log << '\n' << Caption("post-init info");
+        if (info.DumpSignalCodecs)
+            DumpCodecCategory(codecs, quillomard::DataCategory_Signal, "signal", log);
+        if (info.DumpImageCodecs)
+            DumpCodecCategory(codecs, quillomard::DataCategory_Image, "image", log);
+        if (info.DumpVolumeCodecs)
+            DumpCodecCategory(codecs, quillomard::DataCategory_Volume, "volume", log);
+        if (info.DumpTileTextures)
+        {
+            log << "\nRegistered tile-textures:\n";
+            gui.DumpRegisteredTileTextures(log, 1);
+        }
+        if (info.DumpFonts)
+        {
+            log << "\nRegistered fonts:\n";
+            gui.DumpRegisteredFonts(log, 1);
+        }
+        if (info.DumpCursors)
+        {
+            log << "\nCursors:\n";
+            gui.DumpRegisteredCursors(log, 1);
+        }
+        if (info.DumpShaders)
+        {
+            log << "\nShaders:\n";
+            gui.DumpRegisteredShaders(log, 1);
+        }
+        if (info.DumpComponentHierarchy)
+        {
+            log << "\nComponent hierarchy:\n";
+            gui.DumpComponentHierarchy(log, 1, false, true, true);
+        }
+        if (info.DumpCycleQueue)
+        {
+            log << "\nCycle-queue:\n";
+            gui.DumpCycleQueue(log, 1);
+        }
+
+        log << "\nForcing initial gui sync\n";
+        gui.SyncObjectStates();
+        gui.ShowGUICursor(info.ShowGUICursor);
+        gui.ShowSystemCursor(info.ShowSystemCursor);
+        log << '\n';
+        if (info.DeveloperMode != m_executionParams.DeveloperMode)
+        {
+            m_executionParams.DeveloperMode = info.DeveloperMode;
+            log << "\nDeveloperMode changed to: " << BoolText(info.DeveloperMode) << '\n';
+        }
+    }
+    catch (const quillomard::Exception& exception)
+    {
+        ReportException(exception, false);
+        ThrowKernelException("Application failed to initialize.", kSourceFile, __LINE__);
+    }
 }

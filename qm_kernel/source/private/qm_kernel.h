@@ -28,6 +28,7 @@ class LogFileStream;
 class OutputStream;
 } // namespace quillomard
 
+class AppSubsystems;
 class KernelStartupStrings;
 class LogWindowThread;
 class MessageHookImp;
@@ -55,6 +56,12 @@ public:
     // ---- Levels (level0.cpp, level1.cpp) -----------------------------------------
     void StartupLevel0();
     void StartupLevel1();
+    // Level 1's application initialisation: the automatic initialisation the
+    // application asks for, its Initialize hook, the dumps and the first GUI
+    // sync. A framework exception becomes "Application failed to initialize.".
+    void InitializeApplication();
+    // For level 1's scope object that connects the application to the GUI.
+    using quillomard::Kernel::GUIManager_ConnectApplication;
     void SetKernelLevel(quillomard::eKernelLevel level);
 
     // ---- Exception reports (to the log stream) -------------------------------------
@@ -66,6 +73,13 @@ public:
     // ---- Frame-loop services -------------------------------------------------------
     bool FrameLoopCommandGate();
     void LeaveFrameLoop();
+
+    // ---- Reconfiguration observers ---------------------------------------------------
+    // Each tells every registered observer in list order, with changes to the
+    // list barred meanwhile, framed by its log line and a line end.
+    void NotifyVideoReconfigObservers();
+    void NotifyHIDReconfigObservers();
+    void NotifyVSyncReconfigObservers(bool vsync);
 
     // ---- Kernel thread ---------------------------------------------------------------
     void RecordKernelThread();
@@ -146,6 +160,7 @@ public:
     quillomard::FrameworkProfiler* m_profiler = nullptr;                         // level 0
     KernelStartupStrings* m_startupStrings = nullptr;                            // level 0
     quillomard::VariableRegistry* m_variableRegistry = nullptr;                  // level 1
+    AppSubsystems* m_appSubsystems = nullptr;                                    // level 1
     quillomard::CommandLineParser* m_commandLineParser = nullptr;                // level 0
     quillomard::ConsoleBuffers* m_consoleBuffers = nullptr;                      // level 0
     quillomard::OutputStream* m_consoleStream = nullptr;                         // level 0
@@ -189,6 +204,8 @@ private:
     int m_argc = 0;
     char** m_argv = nullptr;
     void WriteRequest(const char* commandName);
+    template <typename Notify>
+    void NotifyReconfigObservers(const char* line, Notify notify);
 
     static qm_kernel* s_instance;
 };
