@@ -1,8 +1,17 @@
-// The standard tile texture and cursors: the tile table, the picture read from
-// its file (and the error line when there is none), and the twelve cursors on
-// its tiles.
+// The standard tile texture, fonts and cursors: the tile table, the picture
+// read from its file (and the error line when there is none), the two fonts,
+// the twelve cursors on its tiles, and all of it drawn into a PNG from the
+// texels the renderer was handed.
 #include "gui/stdcursors.h"
+#include "gui/stdfonts.h"
 #include "gui/stdtiletextures.h"
+
+#include "basetools/exception.h"
+#include "basetools/winutils.h"
+#include "dataobjects/gdiplusbridges.h"
+#include "gui/fonttexture.h"
+#include "support/testvideorenderer.h"
+#include "support/texelcanvas.h"
 
 #include "dataobjects/codecparameters.h"
 #include "dataobjects/datacodecio.h"
@@ -19,6 +28,7 @@
 
 #include <memory>
 #include <sstream>
+#include <string>
 
 using namespace quillomard;
 using namespace quillomard::gui;
@@ -128,6 +138,159 @@ TEST_F(StdResources, TwelveCursorsAreRegisteredOnTheirTiles)
     EXPECT_EQ(stop->GetTileParams().row, 2u);
     EXPECT_EQ(stop->GetTileParams().column, 3u);
     EXPECT_EQ(log.str(), "");
+}
+
+bool Installed(const std::string& family)
+{
+    const win_utils::GdiplusGuard guard;
+    return CanGenerateFont(family, false, false);
+}
+
+TEST_F(StdResources, TheTwoFontsAreMeasuredAndRegistered)
+{
+    std_fonts::RegisterFont_Default(log, true, 512, false, std_fonts::FontName_Default);
+    std_fonts::RegisterFont_Console(log, true, 512, false, std_fonts::FontName_Console);
+    EXPECT_EQ(log.str(), "");
+    const auto* standard =
+        dynamic_cast<const FontTexture*>(gui.manager.GetFont(std_fonts::FontName_Default));
+    const auto* console =
+        dynamic_cast<const FontTexture*>(gui.manager.GetFont(std_fonts::FontName_Console));
+    ASSERT_NE(standard, nullptr);
+    ASSERT_NE(console, nullptr);
+
+    // A system without the family draws it with the generic monospaced one.
+    EXPECT_EQ(standard->GetFamilyName(), Installed("Tahoma") ? "Tahoma" : "GenericMonospace");
+    EXPECT_EQ(console->GetFamilyName(),
+              Installed("Lucida Console") ? "Lucida Console" : "GenericMonospace");
+    EXPECT_EQ(standard->GetWidth(), 512u);
+    EXPECT_EQ(standard->GetHeight(), 256u);
+    EXPECT_FALSE(standard->IsMultiLevel());
+    EXPECT_EQ(standard->GetDefaultSpacing(), 0.05f);
+    EXPECT_EQ(standard->GetDefaultSpacingMono(), 0.0f);
+    EXPECT_EQ(console->GetDefaultSpacing(), 0.0f);
+
+    FontTexture::CreationParams p;
+    console->GetCreationParameters(p);
+    EXPECT_EQ(p.igScaleEmHeight, 0.9f);
+    EXPECT_EQ(p.acWidthEmptyGlyph, 0.4f);
+    EXPECT_EQ(p.acAddPixelsLeft, 1.0f);
+    EXPECT_EQ(p.acAddPixelsBottom, 1.0f);
+    standard->GetCreationParameters(p);
+    EXPECT_EQ(p.igScaleEmHeight, 1.0f);
+    EXPECT_EQ(p.acWidthEmptyGlyph, 0.4f);
+    // Measured: an empty glyph 0.4 of a cell wide plus a texel each side.
+    EXPECT_FLOAT_EQ(standard->GetGlyphWidth(' '), (0.4f * 32 + 2) / 32);
+    EXPECT_LT(standard->GetGlyphHeight(), 1.0f);
+
+    // The manager's refusal passes through (the new font is deleted).
+    EXPECT_THROW(std_fonts::RegisterFont_Default(log, false, 1024, true, ""), GUIException);
+}
+
+// The tile texture and both fonts as a back end draws them: the arrow tile in
+// its four orientations, a line of each font, and the default font's whole
+// texture, painted from the texels uploaded to the renderer.
+TEST_F(StdResources, TheSetAndTheFontsRenderIntoAPicture)
+{
+    testing_support::TestVideoRenderer videoRenderer;
+    videoRenderer.Recorder().createTextures = true;
+    gui.manager.ConnectVideoRenderer(videoRenderer);
+    gui.manager.CreateVideoResources(false);
+    const std::string file =
+        std::string(QM_TEST_SOURCE_DIR) + "/data/gui/" + std_tile_textures::DefaultFileName_Set0;
+    ASSERT_TRUE(std_tile_textures::RegisterTileTexture_Set0(log, false, "std/set0", file));
+    std_fonts::RegisterFont_Default(log, true, 512, false, std_fonts::FontName_Default);
+    std_fonts::RegisterFont_Console(log, true, 512, false, std_fonts::FontName_Console);
+    gui.manager.SyncObjectStates();
+
+    using testing_support::RecordingTexture2D;
+    const TileTexture* set0 = gui.manager.GetTileTexture("std/set0");
+    const auto* standard =
+        dynamic_cast<const FontTexture*>(gui.manager.GetFont(std_fonts::FontName_Default));
+    const auto* console =
+        dynamic_cast<const FontTexture*>(gui.manager.GetFont(std_fonts::FontName_Console));
+    ASSERT_TRUE(set0 != nullptr && standard != nullptr && console != nullptr);
+    const auto* set0Texels =
+        dynamic_cast<const RecordingTexture2D*>(set0->GetVideoRendererResource());
+    const auto* standardTexels =
+        dynamic_cast<const RecordingTexture2D*>(standard->GetVideoRendererResource());
+    const auto* consoleTexels =
+        dynamic_cast<const RecordingTexture2D*>(console->GetVideoRendererResource());
+    ASSERT_TRUE(set0Texels != nullptr && standardTexels != nullptr && consoleTexels != nullptr);
+    ASSERT_EQ(set0Texels->level0Rows, 128u);
+    ASSERT_EQ(standardTexels->level0Rows, 256u);
+
+    testing_support::TexelCanvas canvas(400, 512);
+    // Tiles 3 to 6: the arrow mirrored, upright, turned anticlockwise and
+    // clockwise, at 1:1 side by side.
+    for (unsigned int i = 0; i < 4; ++i)
+    {
+        const TileParams tile = std_tile_textures::MakeTileParams(3 + i);
+        RectangleCT quad(static_cast<float>(32 * i), 0, 32, 32);
+        quad.SetColor(color4b::WHITE);
+        set0->GetTileCoords(static_cast<float>(tile.row), static_cast<float>(tile.column), quad);
+        quad.SetTexTransform(tile.texTransform);
+        canvas.Paint(*set0Texels, quad);
+    }
+    const DrawTextParams line(color4b::WHITE, vec2(0, 40), TextMetrics(32.0f));
+    canvas.PaintText(*standardTexels, *standard, "M .M", line);
+    canvas.PaintText(*consoleTexels, *console, "M .M",
+                     DrawTextParams(color4b::WHITE, vec2(0, 80), TextMetrics(32.0f, true)));
+    RectangleCT whole(0, 128, 512, 256);
+    whole.SetColor(color4b::WHITE);
+    whole.SetStandardTexCoords();
+    canvas.Paint(*standardTexels, whole);
+
+    const std::string png = scratch.Path("std_resources.png");
+    ASSERT_TRUE(SaveImage(*canvas.picture, png, "PNG", nullptr));
+    const std::unique_ptr<ImageBase> saved(LoadImage(png, nullptr));
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->GetNumRows(), 400u);
+    EXPECT_EQ(saved->GetNumColumns(), 512u);
+
+    // The upright arrow points right (its tip band at column 20, nothing
+    // beyond it); the others are it mirrored and turned a quarter each way.
+    const auto upright = [&](unsigned int x, unsigned int y)
+    {
+        return canvas.Level(32 + x, y);
+    };
+    EXPECT_EQ(upright(20, 16), 255);
+    EXPECT_EQ(upright(26, 16), 0);
+    EXPECT_EQ(upright(4, 16), 0);
+    for (unsigned int y = 0; y < 32; ++y)
+        for (unsigned int x = 0; x < 32; ++x)
+        {
+            ASSERT_EQ(canvas.Level(x, y), upright(31 - x, y)) << "mirrored " << x << "," << y;
+            ASSERT_EQ(canvas.Level(64 + x, y), upright(31 - y, x)) << "up " << x << "," << y;
+            ASSERT_EQ(canvas.Level(96 + x, y), upright(y, 31 - x)) << "down " << x << "," << y;
+        }
+
+    // Each glyph's ink lies in its quad: a glyph quad with ink, the blank's
+    // quad without, and nothing below the text line.
+    const auto inkIn = [&](float x0, float x1, unsigned int y0, unsigned int y1)
+    {
+        unsigned int ink = 0;
+        for (unsigned int y = y0; y < y1; ++y)
+            for (auto x = static_cast<unsigned int>(x0); x < static_cast<unsigned int>(x1); ++x)
+                ink += canvas.Level(x, y) != 0 ? 1 : 0;
+        return ink;
+    };
+    for (const auto& [font, top] : {std::pair{standard, 40u}, std::pair{console, 80u}})
+    {
+        std::vector<float> edges;
+        const TextMetrics m(32.0f, font == console);
+        font->CalcTextWidths(edges, m, std::string("M .M"));
+        const float w0 = font->CalcGlyphWidth(m, 'M');
+        const float blank = font->CalcGlyphWidth(m, ' ');
+        EXPECT_GT(inkIn(edges[0] - w0 + 1, edges[0] - 1, top, top + 32), 20u) << top;
+        EXPECT_EQ(inkIn(edges[1] - blank + 1, edges[1] - 1, top, top + 32), 0u) << top;
+        EXPECT_GT(inkIn(edges[3] - w0 + 1, edges[3] - 1, top, top + 32), 20u) << top;
+        EXPECT_EQ(inkIn(0, 512, top + 33, top + 38), 0u) << top;
+    }
+    // The whole texture: 'M' (row 4, column 13) has ink in its cell, the blank
+    // (row 2, column 0) none.
+    EXPECT_GT(inkIn(13 * 32, 14 * 32, 128 + 4 * 32, 128 + 5 * 32), 20u);
+    EXPECT_EQ(inkIn(0, 32, 128 + 2 * 32, 128 + 3 * 32), 0u);
+    gui.manager.DisconnectVideoRenderer();
 }
 
 } // namespace
