@@ -9,6 +9,7 @@
 #include "dataobjects/volumebase.h"
 #include "videorendererobjects/vro_textures.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace quillomard::testing_support
@@ -84,6 +85,12 @@ public:
     {
     }
 
+    // A copy of the last whole picture loaded into level 0, rows top-down
+    // whatever the source's row order, so a test can read the texels a back
+    // end would sample.
+    std::vector<unsigned char> level0;
+    unsigned int level0Rows = 0, level0RowBytes = 0;
+
 protected:
     void UpdatePriority() override { ++priorityUpdates; }
     bool UpdateBaseLevel() override
@@ -104,7 +111,25 @@ protected:
         load.destinationX = destinationX;
         load.sourceY = sourceY;
         load.sourceX = sourceX;
+        if (level == 0 && sourceY == 0 && sourceX == 0 && height == source.GetNumRows() &&
+            width == source.GetNumColumns())
+            KeepLevel0(source, rowsBottomToTop);
         return Record(load, source);
+    }
+
+private:
+    void KeepLevel0(const ImageBase& source, bool rowsBottomToTop)
+    {
+        level0Rows = source.GetNumRows();
+        level0RowBytes = source.GetRowByteSize();
+        level0.resize(std::size_t{level0Rows} * level0RowBytes);
+        for (unsigned int row = 0; row < level0Rows; ++row)
+        {
+            const unsigned int from = rowsBottomToTop ? level0Rows - 1 - row : row;
+            const unsigned char* bytes = source.GetSamplesB() + std::size_t{from} * level0RowBytes;
+            std::copy(bytes, bytes + level0RowBytes,
+                      level0.begin() + std::size_t{row} * level0RowBytes);
+        }
     }
 };
 

@@ -1,6 +1,7 @@
 #include "gui/baseshader.h"
 
 #include "gui/manager.h"
+#include "gui/stdfonts.h"
 
 namespace quillomard::gui
 {
@@ -38,7 +39,7 @@ TextMetricsL BaseShader::GetTextMetricsL(float height, float lineSpacing) const
 
 TextAttributes BaseShader::DefaultTextAttributes()
 {
-    return TextAttributes("std/default");
+    return TextAttributes(std_fonts::FontName_Default);
 }
 
 void BaseShader::OnTimeDelta(double) {}

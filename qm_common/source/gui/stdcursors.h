@@ -1,7 +1,9 @@
 // The names of the standard cursors. The manager looks the cursors of the
 // command areas up under them; the standard cursor set registers its cursors
-// under them.
+// under them and draws them from tiles of the standard tile texture.
 #pragma once
+
+#include <iosfwd>
 
 namespace quillomard::gui::std_cursors
 {
@@ -18,5 +20,9 @@ inline constexpr const char* CursorName_ResizeNE = "std/resizeNE";
 inline constexpr const char* CursorName_ResizeSW = "std/resizeSW";
 inline constexpr const char* CursorName_ResizeSE = "std/resizeSE";
 inline constexpr const char* CursorName_Stop = "std/stop";
+
+// Creates the twelve standard image cursors (16 x 16, white) on tiles of
+// "std/set0"; each registers itself with the GUI manager, which owns it.
+void RegisterCursors(std::ostream& log);
 
 } // namespace quillomard::gui::std_cursors

@@ -1,14 +1,21 @@
 #include "gui/texture.h"
 
 #include "basetools/assertion.h"
+#include "basetools/effectors.h"
 #include "basetools/exception.h"
+#include "basetools/namedparameter.h"
+#include "dataobjects/datacodecio.h"
+#include "dataobjects/datacodecmanager.h"
 #include "dataobjects/imagebase.h"
 #include "dataobjects/imageoperations.h"
 #include "dataobjects/sampleformat.h"
+#include "framework/kernel.h"
 #include "framework/videorenderer.h"
 #include "gui/renderer.h"
 #include "mathtools/scalar.h"
 #include "videorendererobjects/vro_textures.h"
+
+#include <memory>
 
 namespace quillomard::gui
 {
@@ -108,21 +115,53 @@ void Texture::UpdateVideoRendererResource()
     bool originBottom = false;
     ImageBase* const picture = GenerateSourceImage(originBottom);
     const SourceRowOrderSentry rowOrder(originBottom);
-    if (picture == nullptr)
-    {
+    std::unique_ptr<ImageBase> converted;
+    const ImageBase* const upload = UploadablePicture(picture, converted);
+    if (upload != nullptr)
+        m_resource->LoadLevels(*upload);
+    else
         m_resource->LoadLevels(static_cast<unsigned char>(255));
-        return;
+    if (picture != nullptr)
+        ReleaseSourceImage(picture);
+}
+
+const ImageBase* Texture::UploadablePicture(const ImageBase* picture,
+                                            std::unique_ptr<ImageBase>& converted) const
+{
+    if (picture == nullptr)
+        return nullptr;
+    if (picture->GetNumRows() != m_height || picture->GetNumColumns() != m_width)
+    {
+        GetLogOut() << e_warning
+                    << "GUI-texture / source-image dimension mismatch: " << picture->GetNumColumns()
+                    << " x " << picture->GetNumRows() << " image for a " << m_width << " x "
+                    << m_height << " texture; it is filled with opaque white." << std::endl
+                    << e_info;
+        return nullptr;
     }
-    m_resource->LoadLevels(*picture);
-    ReleaseSourceImage(picture);
+    if (picture->GetSampleFormat() == m_format)
+        return picture;
+    converted.reset(ManufactureImage(m_format, 0, 0));
+    if (converted != nullptr && TransferSamples2D(*converted, *picture, true))
+        return converted.get();
+    GetLogOut() << e_warning << "GUI-texture source image of sample format "
+                << picture->GetSampleFormat()
+                << " cannot be converted; the texture is filled with opaque white." << std::endl
+                << e_info;
+    return nullptr;
 }
 
 ImageBase* Texture::GenerateSourceImage(bool& originBottom)
 {
     originBottom = m_sourceOriginBottom;
-    // A file source is read through the image codecs, which the library does
-    // not have yet: it gives no picture, as an unreadable file does.
-    return m_sourceImage.Get();
+    if (m_sourceImage.Get() != nullptr || m_sourceImageFile.empty())
+        return m_sourceImage.Get();
+    // Without a codec manager nothing can be read: as an unreadable file.
+    if (DataCodecManager::InstancePtr() == nullptr)
+        return nullptr;
+    NamedParameterList params;
+    params.Insert(NamedParameter("OriginBottom", m_sourceOriginBottom), true);
+    return LoadImage(m_sourceImageFile, &params);
 }
 
 void Texture::ReleaseSourceImage(ImageBase* image)

@@ -9,6 +9,7 @@
 #include "gui/videoresource.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace quillomard
@@ -65,7 +66,9 @@ public:
     void CreateVideoRendererResource(VideoRenderer& renderer) override;
     void ReleaseVideoRendererResource() override;
     // Loads the renderer texture from the source again, or fills it with
-    // opaque white when there is no picture.
+    // opaque white when there is no picture, when the picture's size is not the
+    // texture's, or when its format cannot be converted (the last two logged):
+    // the upload never reads or writes more than the texture holds.
     void UpdateVideoRendererResource();
 
 protected:
@@ -75,6 +78,10 @@ protected:
     virtual void ReleaseSourceImage(ImageBase* image);
 
 private:
+    // The picture itself, a copy converted into converted, or null.
+    const ImageBase* UploadablePicture(const ImageBase* picture,
+                                       std::unique_ptr<ImageBase>& converted) const;
+
     eSampleFormat m_format;
     bool m_multiLevel;
     std::uint32_t m_height;
