@@ -25,6 +25,9 @@
 #include "framework/libwrapperdxerr8.h"
 #include "gui/manager.h"
 #include "private/appsubsystems.h"
+#include "gui/stdcursors.h"
+#include "gui/stdfonts.h"
+#include "gui/stdtiletextures.h"
 #include "private/hidmanager.h"
 #include "private/kernelcommandline.h"
 #include "private/kernelidentity.h"
@@ -349,6 +352,25 @@ void qm_kernel::InitializeApplication()
                                   quillomard::RegisterDefaultVolumeFileExtensions,
                                   {new quillomard::VolumeEncoderQMDP},
                                   {new quillomard::VolumeDecoderQMDP});
+        }
+        if (info.RegisterStdTileTextures)
+        {
+            log << "Registering standard tile-textures\n";
+            namespace tiles = quillomard::gui::std_tile_textures;
+            tiles::RegisterTileTexture_Set0(log, true, tiles::TileTextureName_Set0,
+                                            tiles::DefaultFileName_Set0);
+        }
+        if (info.RegisterStdFonts)
+        {
+            log << "Registering standard fonts\n";
+            namespace fonts = quillomard::gui::std_fonts;
+            fonts::RegisterFont_Default(log, true, 512, false, fonts::FontName_Default);
+            fonts::RegisterFont_Console(log, true, 512, false, fonts::FontName_Console);
+        }
+        if (info.RegisterStdCursors)
+        {
+            log << "Registering standard cursors\n";
+            quillomard::gui::std_cursors::RegisterCursors(log);
         }
         log << '\n';
         if (info.DumpSystemFonts)
