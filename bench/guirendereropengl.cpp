@@ -1,7 +1,8 @@
 // The OpenGL GUI renderer's overhead on a GUI frame: 10,000 textured quads
 // (100 draw calls of 100 quads) and 2,000 text glyphs (20 strings of 100)
 // through GUIRendererOpenGL, against the same vertices, already in OpenGL's
-// layout, drawn by two direct vertex-array calls under the same state. Both
+// layout, drawn by direct vertex-array calls of the same batches under the
+// same state. Both
 // render into one 1024 x 768 off-screen Mesa buffer on one thread and end
 // with glFinish. The ratio of the best frames is printed at the end
 // (target: 1.3 or less).
@@ -96,8 +97,8 @@ public:
     {
         for (unsigned int call = 0; call < kQuadCalls; ++call)
         {
-            auto& buffer = m_quads.emplace_back(std::make_unique<gui::VertexBufferCT>(
-                6 * kQuadsPerCall));
+            auto& buffer =
+                m_quads.emplace_back(std::make_unique<gui::VertexBufferCT>(6 * kQuadsPerCall));
             for (unsigned int q = 0; q < kQuadsPerCall; ++q)
             {
                 const unsigned int n = call * kQuadsPerCall + q;
@@ -155,7 +156,8 @@ public:
     }
 
     // Under the GUI state (the renderer's Begin and End lists), with the
-    // arrays pointed at the captured vertices and each texture bound once.
+    // arrays pointed at the captured vertices once, each texture bound once,
+    // and one glDrawArrays per batch the renderer drew.
     void DrawDirect()
     {
         GUIRendererOpenGL& gui = GUI();
@@ -170,13 +172,14 @@ public:
             glVertexPointer(3, GL_FLOAT, sizeof(gui::VertexCT), bytes);
             glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(gui::VertexCT), bytes + 12);
             glTexCoordPointer(2, GL_FLOAT, sizeof(gui::VertexCT), bytes + 16);
-            const auto* texture = glyphs ? m_font.GetVideoRendererResource()
-                                         : m_widget.GetVideoRendererResource();
+            const auto* texture =
+                glyphs ? m_font.GetVideoRendererResource() : m_widget.GetVideoRendererResource();
             static_cast<const gl_tools::Texture2D*>(texture)->BindToActiveTextureUnit();
             if (glyphs)
                 glEnable(GL_ALPHA_TEST);
-            glDrawArrays(glyphs ? GL_QUADS : GL_TRIANGLES, 0,
-                         static_cast<GLsizei>(vertices->size()));
+            const GLsizei batch = glyphs ? 4 * kGlyphsPerString : 6 * kQuadsPerCall;
+            for (GLsizei first = 0; first < static_cast<GLsizei>(vertices->size()); first += batch)
+                glDrawArrays(glyphs ? GL_QUADS : GL_TRIANGLES, first, batch);
         }
         gui.End();
         glFinish();
