@@ -266,3 +266,18 @@ TEST(KernelLoops, SubsystemNotYetOperationalIsWaitedForWithoutAReset)
 }
 
 } // namespace
+
+TEST(KernelLoops, WithoutTheStandardTileTextureFileTheFirstSyncFailsTheStartup)
+{
+    KernelSandbox sandbox;
+    sandbox.AddPlugin("kplug_app_alpha");
+    sandbox.AddVideoPlugins(false);
+    const KernelRun run = sandbox.Run("");
+    EXPECT_NE(run.status, 0) << run.output << run.log;
+    ExpectInOrder(run.log, {"Registering standard tile-textures\n",
+                            "Failed to load tile-texure: std/set0 from file: "
+                            "gui_std_tiletexture_set0.tif\n",
+                            "Missing tile-texture for: ", "Application failed to initialize.",
+                            "Error occured."});
+    EXPECT_EQ(Count(run.log, "FrameLoop start"), 0u) << run.log;
+}

@@ -221,7 +221,7 @@ TEST(KernelProcess, SelectsTheApplication)
         EXPECT_EQ(run.status != 0, c.status != 0) << c.arguments << run.output;
         for (const char* line : c.lines)
             EXPECT_TRUE(Contains(run.log, line)) << c.arguments << ": " << line << "\n" << run.log;
-        EXPECT_TRUE(Contains(run.log, c.status ? "Error occured." : "Clean exit."));
+        EXPECT_TRUE(Contains(run.log, c.status ? "Error occured." : "Clean exit.")) << run.log;
     }
 }
 
@@ -310,36 +310,37 @@ TEST(KernelProcess, StartupRegistersTheCodecsInitialisesTheApplicationAndScansIn
     const KernelRun run = sandbox.Run("");
     EXPECT_EQ(run.status, 0) << run.output << run.log;
     ExpectInOrder(
-        run.log,
-        {"Changing process-directory to: ",
-         "----- auto init -----\n",
-         "Fixture application: QueryAutoInit, developer mode off\n",
-         "Registering signal-codecs\nRegistering image-codecs\nRegistering volume-codecs\n\n",
-         "----- application init -----\n",
-         "Fixture application: Initialize\n",
-         "\n----- post-init info -----\n",
-         "\nRegistered signal-codecs:\nSignalEncoder/QMDP",
-         "\nRegistered image-codecs:\nImageEncoder/GDI+",
-         "ImageEncoder/QMDP",
-         "ImageDecoder/GDI+",
-         "ImageDecoder/QMDP",
-         "\nRegistered volume-codecs:\nVolumeEncoder/QMDP",
-         "\nRegistered tile-textures:\n",
-         "\nRegistered fonts:\n",
-         "\nCursors:\n",
-         "\nShaders:\n",
-         "\nForcing initial gui sync\n",
-         "----- scanning generic-extensions -----",
-         "----- setting-up generic-extensions used by kernel -----\n\n",
-         "----- setting-up generic-extensions used by application -----\n"
-         "Fixture application: ConnectGenericExtensions\n\n",
-         "----- scanning direct-input-proxies -----",
-         "----- scanning human-interface-device-drivers",
-         "----- scanning video-subsystems -----",
-         "----- scanning video-renderers -----",
-         "----- end startup -----\nFixture application: EndStartup\n\n",
-         "----- application cleanup -----\nCleanExitFlag = 1\n",
-         "Clean exit."});
+        run.log, {"Changing process-directory to: ",
+                  "----- auto init -----\n",
+                  "Fixture application: QueryAutoInit, developer mode off\n",
+                  "Registering signal-codecs\nRegistering image-codecs\nRegistering volume-codecs\n"
+                  "Registering standard tile-textures\nRegistering standard fonts\n"
+                  "Registering standard cursors\n\n",
+                  "----- application init -----\n",
+                  "Fixture application: Initialize\n",
+                  "\n----- post-init info -----\n",
+                  "\nRegistered signal-codecs:\nSignalEncoder/QMDP",
+                  "\nRegistered image-codecs:\nImageEncoder/GDI+",
+                  "ImageEncoder/QMDP",
+                  "ImageDecoder/GDI+",
+                  "ImageDecoder/QMDP",
+                  "\nRegistered volume-codecs:\nVolumeEncoder/QMDP",
+                  "\nRegistered tile-textures:\n",
+                  "\nRegistered fonts:\n",
+                  "\nCursors:\n",
+                  "\nShaders:\n",
+                  "\nForcing initial gui sync\n",
+                  "----- scanning generic-extensions -----",
+                  "----- setting-up generic-extensions used by kernel -----\n\n",
+                  "----- setting-up generic-extensions used by application -----\n"
+                  "Fixture application: ConnectGenericExtensions\n\n",
+                  "----- scanning direct-input-proxies -----",
+                  "----- scanning human-interface-device-drivers",
+                  "----- scanning video-subsystems -----",
+                  "----- scanning video-renderers -----",
+                  "----- end startup -----\nFixture application: EndStartup\n\n",
+                  "----- application cleanup -----\nCleanExitFlag = 1\n",
+                  "Clean exit."});
     EXPECT_FALSE(Contains(run.log, "Component hierarchy:"));
     EXPECT_FALSE(Contains(run.log, "Installed system-fonts:"));
     EXPECT_FALSE(Contains(run.log, "DeveloperMode changed to"));

@@ -77,10 +77,15 @@ public:
 
     // The test video subsystem and renderer: start-up needs one usable pair
     // to get past the video scans, and the frame loop renders through them.
-    void AddVideoPlugins()
+    // With them the standard tile texture, which the GUI's first sync needs
+    // unless the application turns its registration off.
+    void AddVideoPlugins(bool withStandardTileTexture = true)
     {
         AddPlugin("kvideo_subsystem");
         AddPlugin("kvideo_renderer");
+        if (withStandardTileTexture)
+            fs::copy_file(BinaryDir() / "gui_std_tiletexture_set0.tif",
+                          Plugins() / "gui_std_tiletexture_set0.tif");
     }
 
     // program: "qm_kernel" or another kernel build (the variant's suffix is added).

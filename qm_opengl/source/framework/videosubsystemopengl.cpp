@@ -1,0 +1,8 @@
+#include "framework/videosubsystemopengl.h"
+
+namespace quillomard
+{
+
+VideoSubsystemOpenGL::~VideoSubsystemOpenGL() = default;
+
+} // namespace quillomard
