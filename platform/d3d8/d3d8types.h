@@ -189,9 +189,13 @@ inline constexpr DWORD D3DCREATE_MULTITHREADED = 0x4, D3DCREATE_PUREDEVICE = 0x1
 inline constexpr DWORD D3DLOCK_READONLY = 0x10;
 inline constexpr DWORD D3DPRESENTFLAG_LOCKABLE_BACKBUFFER = 0x1;
 inline constexpr DWORD D3DPRESENT_INTERVAL_DEFAULT = 0, D3DPRESENT_INTERVAL_ONE = 1,
-                       D3DPRESENT_INTERVAL_IMMEDIATE = 0x80000000u;
+                       D3DPRESENT_INTERVAL_TWO = 2, D3DPRESENT_INTERVAL_THREE = 4,
+                       D3DPRESENT_INTERVAL_FOUR = 8, D3DPRESENT_INTERVAL_IMMEDIATE = 0x80000000u;
 
-// Capability bits this device sets (docs/platform.md lists them).
+// Capability bits this device sets (docs/platform.md lists them); the
+// adapter settings (platform/d3d8/adaptersettings.h) may add the scan-line and
+// device bits.
+inline constexpr DWORD D3DCAPS_READ_SCANLINE = 0x00020000;
 inline constexpr DWORD D3DCAPS2_CANRENDERWINDOWED = 0x00080000;
 inline constexpr DWORD D3DCAPS3_ALPHA_FULLSCREEN_FLIP_OR_DISCARD = 0x00000020;
 inline constexpr DWORD D3DDEVCAPS_EXECUTESYSTEMMEMORY = 0x10,

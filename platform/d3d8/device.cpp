@@ -1,6 +1,7 @@
 #include "platform/d3d8/device.h"
 
 #include "platform/d3d8/direct3d.h"
+#include "platform/desktop.h"
 
 #include <algorithm>
 #include <cstring>
@@ -338,6 +339,13 @@ HRESULT Device::GetFrontBuffer(IDirect3DSurface8* destination)
     unsigned int height = backBuffers.front()->Height();
     if (window && GetWindowPixels(window, pixels) && ClientToScreen(window, origin))
     {
+        // The front buffer's first pixel is the display's top-left corner.
+        DisplaySettings desktop;
+        if (GetDesktopDisplaySettings(desktop))
+        {
+            origin.x -= desktop.left;
+            origin.y -= desktop.top;
+        }
         bits = reinterpret_cast<const std::uint8_t*>(pixels.pixels);
         pitch = pixels.stride;
         width = pixels.width;

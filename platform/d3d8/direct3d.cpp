@@ -1,9 +1,11 @@
 #include "platform/d3d8/direct3d.h"
 
+#include "platform/d3d8/adaptersettings.h"
 #include "platform/d3d8/device.h"
 #include "platform/d3d8/pixelformats.h"
 #include "platform/desktop.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 
@@ -39,8 +41,16 @@ bool IsRenderTargetFormat(D3DFORMAT format)
     return format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8;
 }
 
+bool IsRefusedDepthFormat(D3DFORMAT format)
+{
+    const std::vector<D3DFORMAT>& refused = GetAdapterSettings().refusedDepthFormats;
+    return std::find(refused.begin(), refused.end(), format) != refused.end();
+}
+
 unsigned int ModeCount()
 {
+    if (!GetAdapterSettings().modes.empty())
+        return static_cast<unsigned int>(GetAdapterSettings().modes.size());
     const D3DDISPLAYMODE desktop = CurrentDisplayMode();
     unsigned int count = 0;
     for (const Size& size : kModes)
@@ -63,6 +73,8 @@ D3DDISPLAYMODE CurrentDisplayMode()
         mode.RefreshRate = settings.frequency ? settings.frequency : 60;
         mode.Format = settings.bitsPerPixel == 16 ? D3DFMT_R5G6B5 : D3DFMT_X8R8G8B8;
     }
+    if (GetAdapterSettings().displayFormat != D3DFMT_UNKNOWN)
+        mode.Format = GetAdapterSettings().displayFormat;
     return mode;
 }
 
@@ -70,11 +82,17 @@ void DescribeCaps(D3DDEVTYPE type, D3DCAPS8& caps)
 {
     caps = D3DCAPS8();
     caps.DeviceType = type;
+    const AdapterSettings& settings = GetAdapterSettings();
+    caps.Caps = settings.readScanline ? D3DCAPS_READ_SCANLINE : 0;
     caps.Caps2 = D3DCAPS2_CANRENDERWINDOWED;
-    caps.Caps3 = D3DCAPS3_ALPHA_FULLSCREEN_FLIP_OR_DISCARD;
+    caps.Caps3 = settings.alphaFullscreenFlip ? D3DCAPS3_ALPHA_FULLSCREEN_FLIP_OR_DISCARD : 0;
     caps.PresentationIntervals = D3DPRESENT_INTERVAL_ONE | D3DPRESENT_INTERVAL_IMMEDIATE;
     caps.DevCaps = D3DDEVCAPS_EXECUTESYSTEMMEMORY | D3DDEVCAPS_TLVERTEXSYSTEMMEMORY |
                    D3DDEVCAPS_DRAWPRIMTLVERTEX;
+    if (settings.hardwareVertexProcessing)
+        caps.DevCaps |= D3DDEVCAPS_HWTRANSFORMANDLIGHT;
+    if (settings.hardwareVertexProcessing && settings.pureDevice)
+        caps.DevCaps |= D3DDEVCAPS_PUREDEVICE;
     caps.PrimitiveMiscCaps =
         D3DPMISCCAPS_MASKZ | D3DPMISCCAPS_CULLNONE | D3DPMISCCAPS_CULLCW | D3DPMISCCAPS_CULLCCW;
     caps.RasterCaps = D3DPRASTERCAPS_ZTEST | D3DPRASTERCAPS_WBUFFER;
@@ -145,7 +163,8 @@ unsigned int Direct3D::GetAdapterCount()
 HRESULT Direct3D::GetAdapterIdentifier(unsigned int adapter, DWORD flags,
                                        D3DADAPTER_IDENTIFIER8* identifier)
 {
-    if (adapter != D3DADAPTER_DEFAULT || !identifier || (flags & ~D3DENUM_NO_WHQL_LEVEL))
+    if (adapter != D3DADAPTER_DEFAULT || !identifier || (flags & ~D3DENUM_NO_WHQL_LEVEL) ||
+        GetAdapterSettings().identifierFails)
         return D3DERR_INVALIDCALL;
     *identifier = D3DADAPTER_IDENTIFIER8();
     std::snprintf(identifier->Driver, sizeof identifier->Driver, "quillomard-software");
@@ -167,6 +186,11 @@ HRESULT Direct3D::EnumAdapterModes(unsigned int adapter, unsigned int mode,
 {
     if (adapter != D3DADAPTER_DEFAULT || !displayMode || mode >= ModeCount())
         return D3DERR_INVALIDCALL;
+    if (!GetAdapterSettings().modes.empty())
+    {
+        *displayMode = GetAdapterSettings().modes[mode];
+        return D3D_OK;
+    }
     const D3DDISPLAYMODE desktop = CurrentDisplayMode();
     *displayMode = desktop;
     unsigned int index = 0;
@@ -193,6 +217,10 @@ HRESULT Direct3D::CheckDeviceType(unsigned int adapter, D3DDEVTYPE type, D3DFORM
 {
     if (!ValidDevice(adapter, type))
         return D3DERR_INVALIDCALL;
+    const AdapterSettings& settings = GetAdapterSettings();
+    if ((type == D3DDEVTYPE_HAL && settings.halUnavailable) ||
+        (type == D3DDEVTYPE_REF && settings.refUnavailable))
+        return D3DERR_NOTAVAILABLE;
     return displayFormat == D3DFMT_X8R8G8B8 && IsRenderTargetFormat(backBufferFormat)
                ? D3D_OK
                : D3DERR_NOTAVAILABLE;
@@ -208,7 +236,8 @@ HRESULT Direct3D::CheckDeviceFormat(unsigned int adapter, D3DDEVTYPE type, D3DFO
         return D3DERR_NOTAVAILABLE;
     bool supported = false;
     if (usage == D3DUSAGE_DEPTHSTENCIL)
-        supported = entry->depth && resourceType == D3DRTYPE_SURFACE;
+        supported =
+            entry->depth && resourceType == D3DRTYPE_SURFACE && !IsRefusedDepthFormat(format);
     else if (usage == D3DUSAGE_RENDERTARGET)
         supported = resourceType == D3DRTYPE_SURFACE && IsRenderTargetFormat(format);
     else if (usage == 0)
@@ -225,13 +254,15 @@ HRESULT Direct3D::CheckDepthStencilMatch(unsigned int adapter, D3DDEVTYPE type,
     if (!ValidDevice(adapter, type) || !IsDisplayFormat(adapterFormat))
         return D3DERR_INVALIDCALL;
     const PixelFormat* entry = FindPixelFormat(depthStencilFormat);
-    return entry && entry->depth && IsRenderTargetFormat(renderTargetFormat) ? D3D_OK
-                                                                             : D3DERR_NOTAVAILABLE;
+    return entry && entry->depth && IsRenderTargetFormat(renderTargetFormat) &&
+                   !IsRefusedDepthFormat(depthStencilFormat)
+               ? D3D_OK
+               : D3DERR_NOTAVAILABLE;
 }
 
 HRESULT Direct3D::GetDeviceCaps(unsigned int adapter, D3DDEVTYPE type, D3DCAPS8* caps)
 {
-    if (!ValidDevice(adapter, type) || !caps)
+    if (!ValidDevice(adapter, type) || !caps || GetAdapterSettings().capsFail)
         return D3DERR_INVALIDCALL;
     DescribeCaps(type, *caps);
     return D3D_OK;
@@ -246,12 +277,22 @@ HRESULT Direct3D::CreateDevice(unsigned int adapter, D3DDEVTYPE type, HWND focus
     *device = nullptr;
     if (!ValidDevice(adapter, type) || !parameters)
         return D3DERR_INVALIDCALL;
+    const AdapterSettings& settings = GetAdapterSettings();
+    if (settings.createDeviceFails)
+        return D3DERR_NOTAVAILABLE;
     // Vertices are processed in software only: hardware and mixed processing,
-    // and the pure device that needs them, are refused so callers fall back.
+    // and the pure device that needs them, are refused so callers fall back,
+    // unless the adapter settings claim them.
     const DWORD processing =
         behaviorFlags & (D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_HARDWARE_VERTEXPROCESSING |
                          D3DCREATE_MIXED_VERTEXPROCESSING);
-    if (processing != D3DCREATE_SOFTWARE_VERTEXPROCESSING || (behaviorFlags & D3DCREATE_PUREDEVICE))
+    const bool accepted =
+        processing == D3DCREATE_SOFTWARE_VERTEXPROCESSING ||
+        (processing == D3DCREATE_HARDWARE_VERTEXPROCESSING && settings.hardwareVertexProcessing) ||
+        (processing == D3DCREATE_MIXED_VERTEXPROCESSING && settings.mixedVertexProcessing);
+    const bool pure = (behaviorFlags & D3DCREATE_PUREDEVICE) != 0;
+    if (!accepted ||
+        (pure && !(settings.pureDevice && processing == D3DCREATE_HARDWARE_VERTEXPROCESSING)))
         return D3DERR_INVALIDCALL;
     D3DPRESENT_PARAMETERS checked = *parameters;
     if (!Device::CheckPresentParameters(checked, focusWindow))
@@ -269,7 +310,9 @@ HRESULT Direct3D::CreateDevice(unsigned int adapter, D3DDEVTYPE type, HWND focus
 
 IDirect3D8* Direct3DCreate8(unsigned int sdkVersion)
 {
-    return sdkVersion == D3D_SDK_VERSION ? new d3d8::Direct3D : nullptr;
+    return sdkVersion == D3D_SDK_VERSION && !d3d8::GetAdapterSettings().createFails
+               ? new d3d8::Direct3D
+               : nullptr;
 }
 
 } // namespace quillomard::platform

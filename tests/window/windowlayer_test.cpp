@@ -335,5 +335,27 @@ TEST(WindowLayer, TheHeadlessDesktopAndItsWorkArea)
     EXPECT_FALSE(GetDesktopDisplaySettings(desktop));
 }
 
+TEST(WindowLayer, TheHeadlessDesktopMayLieAwayFromTheScreenOrigin)
+{
+    setenv("QM_HEADLESS_DESKTOP", "800x500+100-50", 1);
+    DisplaySettings desktop;
+    ASSERT_TRUE(GetDesktopDisplaySettings(desktop));
+    EXPECT_EQ(desktop.width, 800u);
+    EXPECT_EQ(desktop.left, 100);
+    EXPECT_EQ(desktop.top, -50);
+    int left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_TRUE(GetDesktopWorkArea(left, top, right, bottom));
+    EXPECT_EQ(left, 100);
+    EXPECT_EQ(top, -50);
+    EXPECT_EQ(right, 900);
+    EXPECT_EQ(bottom, 450);
+    for (const char* wrong : {"800x500+100", "800x500+1000000+0", "800x500+1-x", "800x500++1+1"})
+    {
+        setenv("QM_HEADLESS_DESKTOP", wrong, 1);
+        EXPECT_FALSE(GetDesktopDisplaySettings(desktop)) << wrong;
+    }
+    unsetenv("QM_HEADLESS_DESKTOP");
+}
+
 } // namespace
 } // namespace quillomard::testing

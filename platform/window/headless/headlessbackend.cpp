@@ -26,12 +26,33 @@ bool ParseSide(const std::string& text, unsigned int& side)
     return true;
 }
 
+// One coordinate of the origin: a sign and 1 to 5 digits.
+bool ParseOffset(const std::string& text, int& offset)
+{
+    if (text.size() < 2 || text.size() > 6 || (text[0] != '+' && text[0] != '-') ||
+        text.find_first_not_of("0123456789", 1) != std::string::npos)
+        return false;
+    const int value = std::stoi(text.substr(1));
+    offset = text[0] == '-' ? -value : value;
+    return true;
+}
+
 bool GetDesktop(DisplaySettings& settings)
 {
     DisplaySettings mode = kHeadlessDesktop;
     if (const char* size = std::getenv("QM_HEADLESS_DESKTOP"))
     {
-        const std::string text = size;
+        std::string text = size;
+        const std::size_t originAt = text.find_first_of("+-");
+        if (originAt != std::string::npos)
+        {
+            const std::string origin = text.substr(originAt);
+            const std::size_t second = origin.find_first_of("+-", 1);
+            if (second == std::string::npos || !ParseOffset(origin.substr(0, second), mode.left) ||
+                !ParseOffset(origin.substr(second), mode.top))
+                return false;
+            text.resize(originAt);
+        }
         const std::size_t cross = text.find_first_of("xX");
         if (cross == std::string::npos || !ParseSide(text.substr(0, cross), mode.width) ||
             !ParseSide(text.substr(cross + 1), mode.height))
@@ -46,7 +67,8 @@ bool GetWorkArea(RECT& area)
     DisplaySettings desktop;
     if (!GetDesktop(desktop))
         return false;
-    area = RECT{0, 0, static_cast<int>(desktop.width), static_cast<int>(desktop.height)};
+    area = RECT{desktop.left, desktop.top, desktop.left + static_cast<int>(desktop.width),
+                desktop.top + static_cast<int>(desktop.height)};
     return true;
 }
 
