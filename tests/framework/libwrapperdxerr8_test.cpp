@@ -63,5 +63,17 @@ TEST(LibWrapperDXErr8, OnlyTheCurrentLenderTakesTheFunctionBack)
     EXPECT_EQ(LibWrapperDXErr8::DXGetErrorDescription8(1), "LibWrapperDXErr8 not initialized");
 }
 
+// What a lending file does as it is unloaded: it takes back its own function
+// only, whether or not its object is still alive.
+TEST(LibWrapperDXErr8, TakingBackAFunctionLeavesAnotherInPlace)
+{
+    Wrapper wrapper(&Texts);
+    wrapper.Initialize();
+    LibWrapperDXErr8::InvalidateProcAddresses(&OtherTexts);
+    EXPECT_EQ(LibWrapperDXErr8::DXGetErrorDescription8(1), "one");
+    LibWrapperDXErr8::InvalidateProcAddresses(&Texts);
+    EXPECT_EQ(LibWrapperDXErr8::DXGetErrorDescription8(1), "LibWrapperDXErr8 not initialized");
+}
+
 } // namespace
 } // namespace quillomard

@@ -57,6 +57,16 @@ void LibWrapperDXErr8::InvalidateProcAddresses()
     lent.lender = nullptr;
 }
 
+void LibWrapperDXErr8::InvalidateProcAddresses(ErrorDescriptionFunction function)
+{
+    LentFunction& lent = Lent();
+    const std::lock_guard<std::mutex> guard(lent.lock);
+    if (lent.function != function)
+        return;
+    lent.function = nullptr;
+    lent.lender = nullptr;
+}
+
 std::string LibWrapperDXErr8::DXGetErrorDescription8(long resultCode)
 {
     LentFunction& lent = Lent();

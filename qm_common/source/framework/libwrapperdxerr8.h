@@ -7,7 +7,8 @@
 // The stored address points into the lending plug-in, so it must go before
 // that plug-in is unloaded: the lending object takes it back in its
 // destructor (the kernel deletes plug-in objects before it unloads their
-// files), and anyone may take it back earlier with InvalidateProcAddresses.
+// files), the lending file takes its function back as it is unloaded, and
+// anyone may take it back earlier with InvalidateProcAddresses.
 #pragma once
 
 #include "framework/genericextension.h"
@@ -32,6 +33,9 @@ public:
     virtual void Initialize() = 0;
 
     static void InvalidateProcAddresses();
+    // Empties the slot only while it holds function: what a lending plug-in
+    // calls as its file is unloaded, whether or not its object went first.
+    static void InvalidateProcAddresses(ErrorDescriptionFunction function);
 
     // The lent function's text for the code (the low 32 bits, as the result
     // type has), or "LibWrapperDXErr8 not initialized" while none is lent.
