@@ -68,7 +68,8 @@ public:
     fs::path RunDir() const { return m_root / "run"; }
 
     // Copies a test plug-in (file name without ".so") into the plug-in
-    // directory, under another name when given.
+    // directory, under another name when given; also a library a plug-in
+    // needs, which its run path finds beside it.
     void AddPlugin(const std::string& plugin, const std::string& asName = std::string())
     {
         fs::copy_file(BinaryDir() / (plugin + ".so"),
@@ -84,8 +85,13 @@ public:
         AddPlugin("kvideo_subsystem");
         AddPlugin("kvideo_renderer");
         if (withStandardTileTexture)
-            fs::copy_file(BinaryDir() / "gui_std_tiletexture_set0.tif",
-                          Plugins() / "gui_std_tiletexture_set0.tif");
+            AddStandardTileTexture();
+    }
+
+    void AddStandardTileTexture()
+    {
+        fs::copy_file(BinaryDir() / "gui_std_tiletexture_set0.tif",
+                      Plugins() / "gui_std_tiletexture_set0.tif");
     }
 
     // program: "qm_kernel" or another kernel build (the variant's suffix is added).
