@@ -9,14 +9,6 @@ namespace
 
 using namespace kernel_test;
 
-std::size_t Count(const std::string& text, const std::string& part)
-{
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
 KernelRun RunApplication(const std::string& arguments)
 {
     KernelSandbox sandbox;

@@ -154,6 +154,15 @@ inline bool Contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
+// How often part occurs in text.
+inline std::size_t Count(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
 // The parts appear in the log in this order (context names the case).
 inline void ExpectInOrder(const std::string& log, const std::vector<std::string>& parts,
                           const std::string& context = std::string())
