@@ -1,7 +1,9 @@
-// Two system libraries keep memory where no pointer reaches it, once per
+// Three system libraries keep memory where no pointer reaches it, once per
 // process: the font configuration library some of its parsed configuration,
-// and the X11 client library its keyboard maps (XKB) when the display
-// connection ends with the process. The leak checker of sanitized builds is
+// the X11 client library its keyboard maps (XKB) when the display
+// connection ends with the process, and Mesa the off-screen buffers that
+// OSMesaMakeCurrent creates (in its own list until the process ends), in a
+// kernel that runs an OpenGL video plug-in. The leak checker of sanitized builds is
 // told to pass over their allocations.
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -9,7 +11,8 @@
 extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions()
 {
     return "leak:libfontconfig.so\n"
-           "leak:libX11.so\n";
+           "leak:libX11.so\n"
+           "leak:libOSMesa.so\n";
 }
 
 #endif
