@@ -19,6 +19,12 @@ endif()
 # ---- The options target ---------------------------------------------------------
 add_library(qm_options INTERFACE)
 target_compile_features(qm_options INTERFACE cxx_std_20)
+# The sanitized libraries are large; lld links them in a third of the time.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld QM_HAVE_LLD)
+if(QM_HAVE_LLD)
+    target_link_options(qm_options INTERFACE -fuse-ld=lld)
+endif()
 # The debug variant carries the assertions (QM_DEBUG), the release variant none.
 target_compile_definitions(qm_options INTERFACE $<IF:$<CONFIG:Debug>,QM_DEBUG=1,NDEBUG>)
 target_compile_options(qm_options INTERFACE -Wall -Wextra)
