@@ -142,3 +142,11 @@ function(qm_add_program name)
     add_executable(${name})
     _qm_setup_target(${name} PRIVATE ${CMAKE_INSTALL_BINDIR} "$ORIGIN/${QM_BIN_TO_LIB}")
 endfunction()
+
+# qm_no_unity(<sources ...>)
+# Keeps sources of the current directory out of unity builds (the sanitized
+# variant builds that way): each defines file-local names that another source
+# of its target defines as well.
+function(qm_no_unity)
+    set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
