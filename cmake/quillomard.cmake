@@ -19,6 +19,12 @@ endif()
 # ---- The options target ---------------------------------------------------------
 add_library(qm_options INTERFACE)
 target_compile_features(qm_options INTERFACE cxx_std_20)
+# The sanitized libraries are large; lld links them in a third of the time.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld QM_HAVE_LLD)
+if(QM_HAVE_LLD)
+    target_link_options(qm_options INTERFACE -fuse-ld=lld)
+endif()
 # The debug variant carries the assertions (QM_DEBUG), the release variant none.
 target_compile_definitions(qm_options INTERFACE $<IF:$<CONFIG:Debug>,QM_DEBUG=1,NDEBUG>)
 target_compile_options(qm_options INTERFACE -Wall -Wextra)
@@ -135,4 +141,12 @@ function(qm_add_program name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "NO_INSTALL" "" "${_QM_LISTS}")
     add_executable(${name})
     _qm_setup_target(${name} PRIVATE ${CMAKE_INSTALL_BINDIR} "$ORIGIN/${QM_BIN_TO_LIB}")
+endfunction()
+
+# qm_no_unity(<sources ...>)
+# Keeps sources of the current directory out of unity builds (the sanitized
+# variant builds that way): each defines file-local names that another source
+# of its target defines as well.
+function(qm_no_unity)
+    set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()

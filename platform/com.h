@@ -48,6 +48,10 @@ struct GUID
 // hexadecimal, written to the stream as one string.
 std::ostream& operator<<(std::ostream& out, const GUID& guid);
 
+// The interface every object answers to.
+inline constexpr GUID IID_IUnknown{
+    0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+
 // Objects count their references and delete themselves on the last Release;
 // nobody deletes them through this interface.
 class IUnknown

@@ -160,6 +160,8 @@ TEST(VideoRenderer, DynamicVSyncSwitchTellsTheKernelEveryTime)
     VideoRenderer::EnableDynamicVSyncUpdate(false);
     EXPECT_FALSE(VideoRenderer::IsEnabledDynamicVSyncUpdate());
     EXPECT_EQ(kernel.VSyncUpdates(), 2u);
+    // The switch belongs to the process: leave it as it started.
+    VideoRenderer::EnableDynamicVSyncUpdate(true);
 }
 
 TEST(VideoRenderer, ReadsTheConnectedSubsystemsConfiguration)

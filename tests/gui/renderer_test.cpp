@@ -27,8 +27,8 @@ VideoRenderer& StandInOwner()
 // Textures and font textures are only passed on by address.
 const Texture& StandInTexture(unsigned int i)
 {
-    static unsigned char storage[4];
-    return *reinterpret_cast<const Texture*>(&storage[i]);
+    alignas(std::max_align_t) static unsigned char storage[4][64];
+    return *reinterpret_cast<const Texture*>(storage[i]);
 }
 
 class RendererTest : public ::testing::Test

@@ -395,6 +395,15 @@ TEST_F(ConnectedHIDTest, KeysReadTheSameWithAndWithoutDirectInput)
     }
     hid.AutoSampleDevices();
     EXPECT_FALSE(guiKeyboard.KeyPressed());
+    // Pressing every key once turned the lock keys on; the window layer keeps
+    // their toggles for the process, so turn them off again.
+    for (const unsigned int lockKey :
+         {platform::VK_CAPITAL, platform::VK_NUMLOCK, platform::VK_SCROLL})
+    {
+        Post(platform::WM_KEYDOWN, lockKey);
+        Post(platform::WM_KEYUP, lockKey);
+    }
+    hid.AutoSampleDevices();
     // The keys whose virtual keys the window layer names differently than
     // their letters' order on the keyboard.
     EXPECT_EQ(SystemKeyboard8::kKeyCodes[Key_Y].virtualKey, 0x59);

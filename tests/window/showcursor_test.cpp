@@ -59,7 +59,8 @@ TEST(ShowCursor, CounterMovesInPairsAndShowsFromZeroHeadless)
     CheckCounterPairs();
 }
 
-TEST(ShowCursor, CounterMovesInPairsAndShowsFromZeroOnX11)
+// A suite of its own: the window back end is chosen once per process.
+TEST(ShowCursorOnX11, CounterMovesInPairsAndShowsFromZero)
 {
     const std::string binary = FindXvfb();
     if (binary.empty())
