@@ -3,6 +3,7 @@
 #include "d3d8tools/transforms.h"
 #include "dataobjects/imagebase.h"
 #include "dataobjects/sampleformat.h"
+#include "devicefixture.h"
 #include "mathtools/transformgenerators.h"
 #include "platform/d3d8/d3d8.h"
 
@@ -18,39 +19,15 @@ using namespace quillomard;
 using namespace quillomard::platform;
 
 // A windowless software device with a 64 x 64 back buffer.
-class HelperTest : public ::testing::Test
+class HelperTest : public direct3d8_test::SoftwareDeviceTest
 {
 protected:
-    void SetUp() override
-    {
-        d3d = Direct3DCreate8(D3D_SDK_VERSION);
-        ASSERT_NE(d3d, nullptr);
-        D3DPRESENT_PARAMETERS p;
-        p.BackBufferWidth = 64;
-        p.BackBufferHeight = 64;
-        p.BackBufferFormat = D3DFMT_A8R8G8B8;
-        p.BackBufferCount = 1;
-        ASSERT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, 0,
-                                    D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p, &device),
-                  D3D_OK);
-    }
-    void TearDown() override
-    {
-        if (device)
-            device->Release();
-        if (d3d)
-            d3d->Release();
-    }
-
     D3DMATRIX Transform(D3DTRANSFORMSTATETYPE state)
     {
         D3DMATRIX m;
         EXPECT_EQ(device->GetTransform(state, &m), D3D_OK);
         return m;
     }
-
-    IDirect3D8* d3d = nullptr;
-    IDirect3DDevice8* device = nullptr;
 };
 
 TEST_F(HelperTest, MatrixViewIsTheSameStorage)
