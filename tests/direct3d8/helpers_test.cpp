@@ -86,17 +86,21 @@ TEST_F(HelperTest, PerspectiveAndViewTransforms)
     EXPECT_FLOAT_EQ(v.m[3][2], -3.0f);
     EXPECT_FLOAT_EQ(v.m[3][3], 1.0f);
 
-    // A heading of 90 degrees turns +X of the world onto the view's -Z or +Z
-    // as the Y rotation does; the three-angle form equals (pitch, heading, roll).
+    // A heading of 90 degrees looks along +X of the world, which becomes the
+    // view's +Z; the three-angle form equals (pitch, heading, roll).
     ASSERT_EQ(d3d8_tools::View(*device, 90.0f, 0.0f, 0.0f, vec3(0, 0, 0)), D3D_OK);
     const D3DMATRIX fromAngles = Transform(D3DTS_VIEW);
     ASSERT_EQ(d3d8_tools::View(*device, vec3(0, 90, 0), vec3(0, 0, 0)), D3D_OK);
     EXPECT_EQ(Transform(D3DTS_VIEW), fromAngles);
-    EXPECT_NEAR(fromAngles.m[0][2], -1.0f, 1e-6f);
+    EXPECT_NEAR(fromAngles.m[0][2], 1.0f, 1e-6f);
     // A pitch rotates about X with its sign inverted.
     ASSERT_EQ(d3d8_tools::View(*device, vec3(30, 0, 0), vec3(0, 0, 0)), D3D_OK);
     mat4 expected;
     GenerateRotateVM(expected, -30.0f, AXIS_X);
+    EXPECT_EQ(Transform(D3DTS_VIEW), d3d8_tools::ReinterpretCast(expected));
+    // So does a roll about Z.
+    ASSERT_EQ(d3d8_tools::View(*device, vec3(0, 0, 30), vec3(0, 0, 0)), D3D_OK);
+    GenerateRotateVM(expected, -30.0f, AXIS_Z);
     EXPECT_EQ(Transform(D3DTS_VIEW), d3d8_tools::ReinterpretCast(expected));
 
     ASSERT_EQ(d3d8_tools::Viewport(*device, 1, 2, 30, 40, 0.25f, 0.75f), D3D_OK);

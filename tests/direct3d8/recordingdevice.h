@@ -27,6 +27,8 @@ public:
     std::vector<std::string> calls;
     std::map<std::string, HRESULT> failures;
     std::function<void(D3DCAPS8&)> editCaps;
+    // The vertices of the last DrawPrimitiveUP.
+    const void* lastVertices = nullptr;
 
     // How many noted calls begin with prefix ("SetTexture" or "SetTexture 0").
     std::size_t Count(const std::string& prefix) const
@@ -255,6 +257,7 @@ public:
     HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, unsigned int primitiveCount,
                             const void* vertices, unsigned int stride) override
     {
+        lastVertices = vertices;
         return Pass(
             "DrawPrimitiveUP",
             [&] { return device.DrawPrimitiveUP(type, primitiveCount, vertices, stride); }, type,
