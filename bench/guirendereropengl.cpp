@@ -1,5 +1,5 @@
-// The OpenGL GUI renderer's overhead on a GUI frame: 10,000 textured quads
-// (100 draw calls of 100 quads) and 2,000 text glyphs (20 strings of 100)
+// The OpenGL GUI renderer's overhead on the GUI frame of guiframe.h (10,000
+// textured quads in 100 draw calls, 2,000 text glyphs in 20 strings)
 // through GUIRendererOpenGL, against the same vertices, already in OpenGL's
 // layout, drawn by direct vertex-array calls of the same batches under the
 // same state. Both
@@ -11,6 +11,7 @@
 #include "gltools/textures.h"
 #include "gui/renderer.h"
 #include "gui/texture.h"
+#include "guiframe.h"
 #include "support/contractfont.h"
 #include "support/openglvideopair.h"
 #include "support/testkernel.h"
@@ -31,33 +32,10 @@ namespace
 using namespace quillomard;
 using namespace quillomard::testing_support;
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
-constexpr unsigned int kQuadsPerCall = 100;
-constexpr unsigned int kQuadCalls = 100;
-constexpr unsigned int kGlyphsPerString = 100;
-constexpr unsigned int kStrings = 20;
+using namespace gui_frame;
 
 double bestRenderer = 0.0;
 double bestDirect = 0.0;
-
-class FrameClock
-{
-public:
-    explicit FrameClock(double& best) : m_best(best) {}
-    void Start() { m_start = std::chrono::steady_clock::now(); }
-    void Stop()
-    {
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
-        if (m_best == 0.0 || seconds < m_best)
-            m_best = seconds;
-    }
-
-private:
-    double& m_best;
-    std::chrono::steady_clock::time_point m_start;
-};
 
 // The off-screen context with the connected pair, a 64 x 64 widget texture
 // and the test font, and the frame's vertices as the GUI gives them.
@@ -78,8 +56,8 @@ public:
         m_widget.SetSourceImage(&picture, false);
         m_widget.CreateVideoRendererResource(m_renderer);
         m_font.CreateVideoRendererResource(m_renderer);
-        BuildQuads();
-        m_text.assign(kGlyphsPerString, 'A');
+        m_quads = BuildQuads();
+        m_text = Text();
     }
     ~Scene()
     {
@@ -92,43 +70,9 @@ public:
 
     GUIRendererOpenGL& GUI() { return m_renderer.GUI(); }
 
-    // Quads of 8 x 8 pixels in a grid over the window, two triangles each.
-    void BuildQuads()
-    {
-        for (unsigned int call = 0; call < kQuadCalls; ++call)
-        {
-            auto& buffer =
-                m_quads.emplace_back(std::make_unique<gui::VertexBufferCT>(6 * kQuadsPerCall));
-            for (unsigned int q = 0; q < kQuadsPerCall; ++q)
-            {
-                const unsigned int n = call * kQuadsPerCall + q;
-                const float x = static_cast<float>(n % 125) * 8.0f;
-                const float y = static_cast<float>(n / 125) * 9.0f;
-                const color4b c(static_cast<unsigned char>(n), 200, 100, 255);
-                const gui::VertexCT tl(vec3(x, y, 0), c, vec2(0, 0));
-                const gui::VertexCT bl(vec3(x, y + 8, 0), c, vec2(0, 1));
-                const gui::VertexCT br(vec3(x + 8, y + 8, 0), c, vec2(1, 1));
-                const gui::VertexCT tr(vec3(x + 8, y, 0), c, vec2(1, 0));
-                const gui::VertexCT quad[6] = {tl, bl, br, tl, br, tr};
-                for (unsigned int v = 0; v < 6; ++v)
-                    (*buffer)[6 * q + v] = quad[v];
-            }
-        }
-    }
-
     void DrawThroughRenderer()
     {
-        GUIRendererOpenGL& gui = GUI();
-        gui.ClearBuffers(gui::Renderer::ClearParams());
-        gui.Begin();
-        for (const auto& buffer : m_quads)
-            gui.DrawPrimitive(m_widget, *buffer, gui::e_pt_triangle_list, 2 * kQuadsPerCall, 0);
-        for (unsigned int s = 0; s < kStrings; ++s)
-            gui.DrawText(m_font, m_text,
-                         gui::DrawTextParams(color4b::WHITE,
-                                             vec2(0.0f, 20.0f + 36.0f * static_cast<float>(s)),
-                                             gui::TextMetrics(16.0f)));
-        gui.End();
+        gui_frame::DrawThroughRenderer(GUI(), m_widget, m_font, m_quads, m_text);
         glFinish();
     }
 
@@ -145,10 +89,7 @@ public:
         }
         for (unsigned int s = 0; s < kStrings; ++s)
         {
-            gui.DrawText(m_font, m_text,
-                         gui::DrawTextParams(color4b::WHITE,
-                                             vec2(0.0f, 20.0f + 36.0f * static_cast<float>(s)),
-                                             gui::TextMetrics(16.0f)));
+            gui.DrawText(m_font, m_text, Line(s));
             const auto* pool = static_cast<const gui::VertexCT*>(Pointer(GL_VERTEX_ARRAY_POINTER));
             m_directGlyphs.insert(m_directGlyphs.end(), pool, pool + 4 * kGlyphsPerString);
         }
@@ -244,9 +185,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (bestRenderer > 0.0 && bestDirect > 0.0)
-        std::printf("Best frame: GUI renderer %.3f ms, direct vertex arrays %.3f ms, "
-                    "ratio %.2f (target <= 1.3)\n",
-                    bestRenderer * 1e3, bestDirect * 1e3, bestRenderer / bestDirect);
+    PrintBestFrames(bestRenderer, bestDirect, "direct vertex arrays", " (target <= 1.3)");
     return 0;
 }

@@ -3,6 +3,14 @@
 // and frame time into the main window's text twice a second. Escape or the
 // window's close gadget ends the run.
 //
+// It draws with whichever video renderer the kernel paired: OpenGL calls for
+// an OpenGL renderer, the device of a Direct3D 8 renderer otherwise. Both get
+// the same eye-space corners and the same per-face light (computed here, as
+// the software device has no lighting), so the two pictures agree but for
+// the rasterisers' edge rules. With both pairs present the OpenGL one is
+// asked for; disabling its renderer (-qmk-dplugin=Example.VideoRenderer.OpenGL)
+// leaves the Direct3D 8 pair.
+//
 // Headless (no DISPLAY, or QM_WINDOW_BACKEND=headless) it renders kHeadlessFrames
 // frames with a fixed turn per frame, so the picture is always the same,
 // saves the last one as quillomard-example.png (kScreenshotName) in the
@@ -16,12 +24,15 @@
 #include "framework/mainwindowproperties.h"
 #include "framework/videoproperties.h"
 #include "framework/videorenderer.h"
+#include "framework/videorendererdirect3d8.h"
 #include "framework/videosubsystem.h"
 #include "platform/messagequeue.h"
 #include "platform/window/window.h"
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -37,6 +48,11 @@ constexpr int kHeadlessCursorY = 40;
 constexpr double kDegreesPerSecond = 45.0;
 constexpr double kHeadlessSecondsPerFrame = 0.1;
 constexpr double kStatisticsPeriod = 0.5;
+// The camera: a symmetric frustum of half-height 0.1 at the near plane.
+constexpr double kNear = 0.2;
+constexpr double kFar = 100.0;
+constexpr double kHalfHeight = 0.1;
+constexpr double kCubeDistance = 6.0;
 
 // The cube's faces: the normal, then the four corners counter-clockwise seen
 // from outside.
@@ -53,6 +69,60 @@ constexpr Face kCube[] = {
     {{0, 1, 0}, {{-1, 1, 1}, {1, 1, 1}, {1, 1, -1}, {-1, 1, -1}}},
     {{0, -1, 0}, {{-1, -1, -1}, {1, -1, -1}, {1, -1, 1}, {-1, -1, 1}}},
 };
+
+constexpr double kCubeColour[3] = {0.95, 0.55, 0.1};
+// A white directional light above, left and in front, in eye space, and the
+// light every face gets: ambient (scene and light) plus diffuse.
+constexpr double kLightDirection[3] = {-2.0, 3.0, 4.0};
+constexpr double kAmbient = 0.35;
+
+// Rotates v about the y axis by heading, then about the x axis by pitch
+// (degrees): the cube's turn as OpenGL's glRotated(heading, y) *
+// glRotated(pitch, x) applies it.
+void Turn(const double (&v)[3], double heading, double pitch, double (&out)[3])
+{
+    const double p = pitch * 3.14159265358979323846 / 180.0;
+    const double h = heading * 3.14159265358979323846 / 180.0;
+    const double y = v[1] * std::cos(p) - v[2] * std::sin(p);
+    const double z = v[1] * std::sin(p) + v[2] * std::cos(p);
+    out[0] = v[0] * std::cos(h) + z * std::sin(h);
+    out[1] = y;
+    out[2] = -v[0] * std::sin(h) + z * std::cos(h);
+}
+
+// The cube of one frame in eye space: per face its colour (red, green, blue
+// in [0, 1]) and its corners, counter-clockwise seen from outside.
+struct EyeFace
+{
+    double colour[3];
+    double corners[4][3];
+};
+
+void PlaceCube(double angle, EyeFace (&faces)[6])
+{
+    const double length = std::sqrt(kLightDirection[0] * kLightDirection[0] +
+                                    kLightDirection[1] * kLightDirection[1] +
+                                    kLightDirection[2] * kLightDirection[2]);
+    for (int f = 0; f < 6; ++f)
+    {
+        const double normal[3] = {kCube[f].normal[0], kCube[f].normal[1], kCube[f].normal[2]};
+        double turned[3];
+        Turn(normal, angle, 30.0 + angle * 0.5, turned);
+        const double diffuse =
+            std::max(0.0, (turned[0] * kLightDirection[0] + turned[1] * kLightDirection[1] +
+                           turned[2] * kLightDirection[2]) /
+                              length);
+        for (int c = 0; c < 3; ++c)
+            faces[f].colour[c] = std::min(1.0, kCubeColour[c] * (kAmbient + diffuse));
+        for (int corner = 0; corner < 4; ++corner)
+        {
+            const double v[3] = {kCube[f].corners[corner][0], kCube[f].corners[corner][1],
+                                 kCube[f].corners[corner][2]};
+            Turn(v, angle, 30.0 + angle * 0.5, faces[f].corners[corner]);
+            faces[f].corners[corner][2] -= kCubeDistance;
+        }
+    }
+}
 
 // Escape and the close gadget of the main window request shutdown; the
 // messages go no further.
@@ -85,6 +155,22 @@ public:
     {
         m_headless = std::strcmp(platform::GetWindowBackendName(), "headless") == 0;
         result.AppWindowText = "quillomard example";
+    }
+
+    // The first window goes to the OpenGL pair when the kernel has one.
+    void QueryVideoConfig(std::string& rendererPluginName, VideoConfig& config,
+                          unsigned int queryCount, unsigned int) override
+    {
+        if (queryCount != 0)
+            return;
+        std::string openGLRenderer;
+        VideoConfig openGLConfig(false);
+        if (Kernel::Instance().ConstructClosestSafeVideoConfig("VideoRendererOpenGL", config,
+                                                               openGLRenderer, openGLConfig))
+        {
+            rendererPluginName = openGLRenderer;
+            config = openGLConfig;
+        }
     }
 
     void PostCreateMainWindow(MainWindowProperties&, MainWindowGeometry&, const std::string&,
@@ -158,17 +244,32 @@ public:
     }
 
 private:
-    // The GUI renderer's state is saved around the cube and given back as it was.
     void DrawCube() const
     {
         if (m_width == 0 || m_height == 0)
             return;
+        EyeFace faces[6];
+        PlaceCube(m_angle, faces);
+        VideoRenderer& renderer = Kernel::Instance().GetActiveVideoRenderer();
+        if (auto* direct3D8 = dynamic_cast<VideoRendererDirect3D8*>(&renderer))
+        {
+            if (platform::IDirect3DDevice8* device = direct3D8->GetD3DDevice())
+                DrawCubeDirect3D8(*device, faces);
+        }
+        else
+            DrawCubeOpenGL(faces);
+    }
+
+    // The GUI renderer's state is saved around the cube and given back as it was.
+    void DrawCubeOpenGL(const EyeFace (&faces)[6]) const
+    {
         glPushAttrib(GL_ALL_ATTRIB_BITS);
         glMatrixMode(GL_PROJECTION);
         glPushMatrix();
         glLoadIdentity();
         const double aspect = static_cast<double>(m_width) / m_height;
-        glFrustum(-0.1 * aspect, 0.1 * aspect, -0.1, 0.1, 0.2, 100.0);
+        glFrustum(-kHalfHeight * aspect, kHalfHeight * aspect, -kHalfHeight, kHalfHeight, kNear,
+                  kFar);
         glMatrixMode(GL_MODELVIEW);
         glPushMatrix();
         glLoadIdentity();
@@ -178,44 +279,89 @@ private:
         glDisable(GL_ALPHA_TEST);
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_STENCIL_TEST);
+        glDisable(GL_LIGHTING);
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         glDepthFunc(GL_LESS);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         glFrontFace(GL_CCW);
-        glShadeModel(GL_SMOOTH);
-
-        // A white light above, left and in front, set in eye space.
-        const GLfloat lightPosition[] = {-2.0f, 3.0f, 4.0f, 0.0f};
-        const GLfloat white[] = {1.0f, 1.0f, 1.0f, 1.0f};
-        const GLfloat ambient[] = {0.15f, 0.15f, 0.15f, 1.0f};
-        glEnable(GL_LIGHTING);
-        glEnable(GL_LIGHT0);
-        glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
-        glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
-        glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
-        glEnable(GL_COLOR_MATERIAL);
-        glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-
-        glTranslated(0.0, 0.0, -6.0);
-        glRotated(m_angle, 0.0, 1.0, 0.0);
-        glRotated(30.0 + m_angle * 0.5, 1.0, 0.0, 0.0);
-        glColor3f(0.95f, 0.55f, 0.1f);
         glBegin(GL_QUADS);
-        for (const Face& face : kCube)
+        for (const EyeFace& face : faces)
         {
-            glNormal3fv(face.normal);
+            glColor3dv(face.colour);
             for (const auto& corner : face.corners)
-                glVertex3fv(corner);
+                glVertex3dv(corner);
         }
         glEnd();
-
         glPopMatrix();
         glMatrixMode(GL_PROJECTION);
         glPopMatrix();
         glMatrixMode(GL_MODELVIEW);
         glPopAttrib();
+    }
+
+    // The GUI renderer gives the device's state back after the GUI, so the
+    // state set here needs no restoring.
+    void DrawCubeDirect3D8(platform::IDirect3DDevice8& device, const EyeFace (&faces)[6]) const
+    {
+        using namespace platform;
+        struct Vertex
+        {
+            float x, y, z;
+            D3DCOLOR colour;
+        };
+        Vertex vertices[6 * 6];
+        Vertex* v = vertices;
+        for (const EyeFace& face : faces)
+        {
+            D3DCOLOR colour = 0xFF000000u;
+            for (int c = 0; c < 3; ++c)
+                colour |= static_cast<D3DCOLOR>(std::lround(face.colour[c] * 255.0))
+                          << (16 - 8 * c);
+            // Two triangles of the quad, in its turning order.
+            for (int corner : {0, 1, 2, 0, 2, 3})
+                *v++ = Vertex{static_cast<float>(face.corners[corner][0]),
+                              static_cast<float>(face.corners[corner][1]),
+                              static_cast<float>(face.corners[corner][2]), colour};
+        }
+        // OpenGL's frustum for row vectors, its depth mapped to [0, 1].
+        const double aspect = static_cast<double>(m_width) / m_height;
+        D3DMATRIX projection;
+        projection.m[0][0] = static_cast<float>(kNear / (kHalfHeight * aspect));
+        projection.m[1][1] = static_cast<float>(kNear / kHalfHeight);
+        projection.m[2][2] = static_cast<float>(-kFar / (kFar - kNear));
+        projection.m[2][3] = -1.0f;
+        projection.m[3][2] = static_cast<float>(-kFar * kNear / (kFar - kNear));
+        projection.m[3][3] = 0.0f;
+        const D3DMATRIX identity;
+        device.SetTransform(D3DTS_WORLD, &identity);
+        device.SetTransform(D3DTS_VIEW, &identity);
+        device.SetTransform(D3DTS_PROJECTION, &projection);
+        D3DVIEWPORT8 viewport;
+        viewport.Width = m_width;
+        viewport.Height = m_height;
+        device.SetViewport(&viewport);
+        device.SetVertexShader(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+        device.SetTexture(0, nullptr);
+        device.SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+        device.SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+        device.SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+        device.SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+        device.SetRenderState(D3DRS_LIGHTING, 0);
+        device.SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+        device.SetRenderState(D3DRS_ALPHATESTENABLE, 0);
+        device.SetRenderState(D3DRS_STENCILENABLE, 0);
+        device.SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+        device.SetRenderState(D3DRS_ZWRITEENABLE, 1);
+        device.SetRenderState(D3DRS_ZFUNC, D3DCMP_LESS);
+        // The faces turn counter-clockwise on the screen, as with OpenGL:
+        // clockwise ones face away.
+        device.SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
+        device.SetRenderState(D3DRS_SHADEMODE, D3DSHADE_GOURAUD);
+        device.BeginScene();
+        device.DrawPrimitiveUP(D3DPT_TRIANGLELIST, 12, vertices, sizeof(Vertex));
+        device.EndScene();
     }
 
     void SaveScreenshot()

@@ -31,6 +31,15 @@ struct AdapterSettings
     bool refUnavailable = false;
     // Depth formats that the format checks refuse.
     std::vector<D3DFORMAT> refusedDepthFormats;
+    // Texture formats the format checks refuse, for plain (usage 0) surfaces,
+    // textures and volume textures, while the adapter format is the first of
+    // the pair: as adapters whose texture formats depend on the desktop's.
+    struct RefusedTextureFormat
+    {
+        D3DFORMAT adapterFormat = D3DFMT_UNKNOWN;
+        D3DFORMAT format = D3DFMT_UNKNOWN;
+    };
+    std::vector<RefusedTextureFormat> refusedTextureFormats;
     // GetDeviceCaps of the API object answers D3DERR_INVALIDCALL.
     bool capsFail = false;
     // Capability bits: D3DCAPS_READ_SCANLINE and

@@ -47,6 +47,14 @@ bool IsRefusedDepthFormat(D3DFORMAT format)
     return std::find(refused.begin(), refused.end(), format) != refused.end();
 }
 
+bool IsRefusedTextureFormat(D3DFORMAT adapterFormat, D3DFORMAT format)
+{
+    const auto& refused = GetAdapterSettings().refusedTextureFormats;
+    return std::any_of(refused.begin(), refused.end(),
+                       [&](const AdapterSettings::RefusedTextureFormat& r)
+                       { return r.adapterFormat == adapterFormat && r.format == format; });
+}
+
 unsigned int ModeCount()
 {
     if (!GetAdapterSettings().modes.empty())
@@ -243,7 +251,8 @@ HRESULT Direct3D::CheckDeviceFormat(unsigned int adapter, D3DDEVTYPE type, D3DFO
     else if (usage == 0)
         supported = entry->texture &&
                     (resourceType == D3DRTYPE_SURFACE || resourceType == D3DRTYPE_TEXTURE ||
-                     resourceType == D3DRTYPE_VOLUMETEXTURE);
+                     resourceType == D3DRTYPE_VOLUMETEXTURE) &&
+                    !IsRefusedTextureFormat(adapterFormat, format);
     return supported ? D3D_OK : D3DERR_NOTAVAILABLE;
 }
 

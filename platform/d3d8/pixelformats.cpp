@@ -25,6 +25,13 @@ void ExpandX8R8G8B8(const std::uint8_t* source, std::uint32_t* destination, std:
         destination[i] |= 0xFF000000u;
 }
 
+void ExpandR8G8B8(const std::uint8_t* source, std::uint32_t* destination, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i, source += 3)
+        destination[i] = 0xFF000000u | static_cast<std::uint32_t>(source[2]) << 16 |
+                         static_cast<std::uint32_t>(source[1]) << 8 | source[0];
+}
+
 void ExpandA1R5G5B5(const std::uint8_t* source, std::uint32_t* destination, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i)
@@ -69,6 +76,7 @@ void ExpandA8L8(const std::uint8_t* source, std::uint32_t* destination, std::siz
 constexpr PixelFormat kFormats[] = {
     {D3DFMT_A8R8G8B8, 4, &ExpandA8R8G8B8, true},
     {D3DFMT_X8R8G8B8, 4, &ExpandX8R8G8B8, true},
+    {D3DFMT_R8G8B8, 3, &ExpandR8G8B8, true},
     {D3DFMT_A1R5G5B5, 2, &ExpandA1R5G5B5, true},
     {D3DFMT_A4R4G4B4, 2, &ExpandA4R4G4B4, true},
     {D3DFMT_A8, 1, &ExpandA8, true},

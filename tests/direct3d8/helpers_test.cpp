@@ -3,6 +3,7 @@
 #include "d3d8tools/transforms.h"
 #include "dataobjects/imagebase.h"
 #include "dataobjects/sampleformat.h"
+#include "devicefixture.h"
 #include "mathtools/transformgenerators.h"
 #include "platform/d3d8/d3d8.h"
 
@@ -18,39 +19,15 @@ using namespace quillomard;
 using namespace quillomard::platform;
 
 // A windowless software device with a 64 x 64 back buffer.
-class HelperTest : public ::testing::Test
+class HelperTest : public direct3d8_test::SoftwareDeviceTest
 {
 protected:
-    void SetUp() override
-    {
-        d3d = Direct3DCreate8(D3D_SDK_VERSION);
-        ASSERT_NE(d3d, nullptr);
-        D3DPRESENT_PARAMETERS p;
-        p.BackBufferWidth = 64;
-        p.BackBufferHeight = 64;
-        p.BackBufferFormat = D3DFMT_A8R8G8B8;
-        p.BackBufferCount = 1;
-        ASSERT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, 0,
-                                    D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p, &device),
-                  D3D_OK);
-    }
-    void TearDown() override
-    {
-        if (device)
-            device->Release();
-        if (d3d)
-            d3d->Release();
-    }
-
     D3DMATRIX Transform(D3DTRANSFORMSTATETYPE state)
     {
         D3DMATRIX m;
         EXPECT_EQ(device->GetTransform(state, &m), D3D_OK);
         return m;
     }
-
-    IDirect3D8* d3d = nullptr;
-    IDirect3DDevice8* device = nullptr;
 };
 
 TEST_F(HelperTest, MatrixViewIsTheSameStorage)
@@ -109,17 +86,21 @@ TEST_F(HelperTest, PerspectiveAndViewTransforms)
     EXPECT_FLOAT_EQ(v.m[3][2], -3.0f);
     EXPECT_FLOAT_EQ(v.m[3][3], 1.0f);
 
-    // A heading of 90 degrees turns +X of the world onto the view's -Z or +Z
-    // as the Y rotation does; the three-angle form equals (pitch, heading, roll).
+    // A heading of 90 degrees looks along +X of the world, which becomes the
+    // view's +Z; the three-angle form equals (pitch, heading, roll).
     ASSERT_EQ(d3d8_tools::View(*device, 90.0f, 0.0f, 0.0f, vec3(0, 0, 0)), D3D_OK);
     const D3DMATRIX fromAngles = Transform(D3DTS_VIEW);
     ASSERT_EQ(d3d8_tools::View(*device, vec3(0, 90, 0), vec3(0, 0, 0)), D3D_OK);
     EXPECT_EQ(Transform(D3DTS_VIEW), fromAngles);
-    EXPECT_NEAR(fromAngles.m[0][2], -1.0f, 1e-6f);
+    EXPECT_NEAR(fromAngles.m[0][2], 1.0f, 1e-6f);
     // A pitch rotates about X with its sign inverted.
     ASSERT_EQ(d3d8_tools::View(*device, vec3(30, 0, 0), vec3(0, 0, 0)), D3D_OK);
     mat4 expected;
     GenerateRotateVM(expected, -30.0f, AXIS_X);
+    EXPECT_EQ(Transform(D3DTS_VIEW), d3d8_tools::ReinterpretCast(expected));
+    // So does a roll about Z.
+    ASSERT_EQ(d3d8_tools::View(*device, vec3(0, 0, 30), vec3(0, 0, 0)), D3D_OK);
+    GenerateRotateVM(expected, -30.0f, AXIS_Z);
     EXPECT_EQ(Transform(D3DTS_VIEW), d3d8_tools::ReinterpretCast(expected));
 
     ASSERT_EQ(d3d8_tools::Viewport(*device, 1, 2, 30, 40, 0.25f, 0.75f), D3D_OK);

@@ -35,16 +35,25 @@ struct LogStreams : Kernel
 
 inline const std::string kPluginFile =
     std::string(QM_TEST_BINARY_DIR) + "/bin/d3d8_subsystem" QM_TEST_VARIANT_SUFFIX ".so";
+inline const std::string kRendererPluginFile =
+    std::string(QM_TEST_BINARY_DIR) + "/bin/d3d8_renderer" QM_TEST_VARIANT_SUFFIX ".so";
 
-// The plug-in's descriptor; the file stays loaded for the process.
-inline PluginDescriptor* Descriptor()
+// The descriptor of a plug-in file; the file stays loaded for the process.
+inline PluginDescriptor* LoadDescriptor(const std::string& file)
 {
-    static ModuleHandle module = LoadLibrary(kPluginFile);
+    ModuleHandle module = LoadLibrary(file);
     if (module == nullptr)
         return nullptr;
     auto entry = reinterpret_cast<GetPluginDescriptorFunction>(
         GetProcAddress(module, kGetPluginDescriptorExport));
     return entry ? entry() : nullptr;
+}
+
+// The subsystem plug-in's descriptor.
+inline PluginDescriptor* Descriptor()
+{
+    static PluginDescriptor* descriptor = LoadDescriptor(kPluginFile);
+    return descriptor;
 }
 
 // A windowed configuration of the given client size: 8.8.8.8, 24/8, one

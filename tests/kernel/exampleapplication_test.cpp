@@ -1,7 +1,10 @@
-// The example application with the example OpenGL video pair, run by the
-// real kernel headless: it exits 0 and leaves its screenshot in the folder it
-// started in, which shows the cleared background, the lit cube in the middle
-// and the GUI's cursor where the application put it.
+// The example application with the example OpenGL video pair and with the
+// Direct3D 8 pair, run by the real kernel headless: it exits 0 and leaves its
+// screenshot in the folder it started in, which shows the cleared background,
+// the lit cube in the middle and the GUI's cursor where the application put
+// it. The two pairs' pictures differ only along edges (the rasterisers' rules
+// and texture filtering differ there): at most kPairDifferingShare of the
+// pixels differ by more than kPairPixelTolerance in a channel.
 #include "kernelrun.h"
 
 #include "dataobjects/codecparameters.h"
@@ -12,6 +15,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace kernel_test;
 using namespace quillomard;
@@ -37,48 +42,75 @@ bool Near(const Colour& colour, const Colour& expected, int tolerance)
            std::abs(colour.blue - expected.blue) <= tolerance;
 }
 
-TEST(ExampleApplication, AHeadlessRunSavesAScreenshotOfTheCubeAndTheCursor)
+// The plug-ins of the two video pairs; each run also has the application
+// and both libraries it links.
+const std::vector<std::string> kOpenGLPair = {"example_vs_opengl", "example_vr_opengl"};
+const std::vector<std::string> kDirect3D8Pair = {"d3d8_subsystem", "d3d8_renderer"};
+
+constexpr int kPairPixelTolerance = 24;
+constexpr double kPairDifferingShare = 0.005;
+
+constexpr char kOpenGLRenderer[] = "Example.VideoRenderer.OpenGL";
+constexpr char kDirect3D8Renderer[] = "Std.VideoRenderer.Direct3D8";
+
+// Runs the example with the video plug-ins and returns its screenshot (null
+// on failure); the window must have been made for the renderer named.
+std::unique_ptr<ImageBase> RunExample(const std::vector<std::string>& videoPlugins,
+                                      const std::string& renderer,
+                                      const std::string& arguments = std::string())
 {
     KernelSandbox sandbox;
-    for (const char* plugin : {"example_application", "example_vs_opengl", "example_vr_opengl"})
-        sandbox.AddPlugin(std::string(plugin) + QM_TEST_VARIANT_SUFFIX);
-    // The video pair's library lies beside the plug-ins, as in the build folder.
+    for (const std::string& plugin : videoPlugins)
+        sandbox.AddPlugin(plugin + QM_TEST_VARIANT_SUFFIX);
+    sandbox.AddPlugin(std::string("example_application") + QM_TEST_VARIANT_SUFFIX);
+    // The libraries lie beside the plug-ins, as in the build folder.
     sandbox.AddPlugin(std::string("libqm_opengl") + QM_TEST_VARIANT_SUFFIX);
+    sandbox.AddPlugin(std::string("libqm_direct3d8") + QM_TEST_VARIANT_SUFFIX);
     fs::copy_file(BinaryDir() / "gui_std_tiletexture_set0.tif",
                   sandbox.Plugins() / "gui_std_tiletexture_set0.tif");
 
-    const KernelRun run = sandbox.Run("");
-    ASSERT_EQ(run.status, 0) << run.output << run.log;
+    const KernelRun run = sandbox.Run(arguments);
+    EXPECT_EQ(run.status, 0) << run.output << run.log;
     EXPECT_TRUE(
         Contains(run.log, "Example application: screenshot saved as quillomard-example.png"))
         << run.log;
+    EXPECT_TRUE(Contains(run.log, "Requested configuration:\n\t" + renderer + "\n")) << run.log;
 
     DataCodecManager codecs;
     codecs.RegisterDataCategory(DataCategory_Image);
     codecs.SetDecoderDefaultParamList(DataCategory_Image, SignalCodecParamFactory());
     codecs.RegisterDecoder(new ImageDecoderGdiplus);
-    const std::unique_ptr<ImageBase> picture(
+    std::unique_ptr<ImageBase> picture(
         LoadImage((sandbox.Plugins() / "quillomard-example.png").string(), nullptr));
-    ASSERT_NE(picture, nullptr);
-    ASSERT_EQ(picture->GetSampleFormat(), e_sf_A8R8G8B8);
-    ASSERT_EQ(picture->GetNumColumns(), 640u);
-    ASSERT_EQ(picture->GetNumRows(), 480u);
+    EXPECT_NE(picture, nullptr);
+    if (picture == nullptr)
+        return picture;
+    EXPECT_EQ(picture->GetSampleFormat(), e_sf_A8R8G8B8);
+    EXPECT_EQ(picture->GetNumColumns(), 640u);
+    EXPECT_EQ(picture->GetNumRows(), 480u);
+    if (picture->GetSampleFormat() != e_sf_A8R8G8B8 || picture->GetNumColumns() != 640u ||
+        picture->GetNumRows() != 480u)
+        picture.reset();
+    return picture;
+}
 
+void ExpectTheCubeAndTheCursor(const ImageBase& picture)
+{
     // The application's clear colour in the corners and beside the cursor.
     const Colour background{0, 0, 128};
     for (const auto& [x, y] : {std::pair{2u, 2u}, {637u, 2u}, {2u, 477u}, {637u, 477u}, {90u, 40u}})
-        EXPECT_TRUE(Near(At(*picture, x, y), background, 8)) << x << ", " << y;
+        EXPECT_TRUE(Near(At(picture, x, y), background, 8)) << x << ", " << y;
 
     // The cube's lit faces: orange, lighter or darker by the light's angle.
     for (const auto& [x, y] : {std::pair{260u, 240u}, {380u, 200u}})
     {
-        const Colour colour = At(*picture, x, y);
+        const Colour colour = At(picture, x, y);
         EXPECT_GT(colour.red, 150) << x << ", " << y;
         EXPECT_GT(colour.red, colour.green) << x << ", " << y;
         EXPECT_GT(colour.green, colour.blue + 60) << x << ", " << y;
     }
     // Its shaded underside is darker, in the same hue.
-    const Colour shaded = At(*picture, 340u, 300u);
+    const Colour shaded = At(picture, 340u, 300u);
     EXPECT_LT(shaded.red, 150);
     EXPECT_GT(shaded.red, shaded.blue + 30);
 
@@ -89,11 +121,46 @@ TEST(ExampleApplication, AHeadlessRunSavesAScreenshotOfTheCubeAndTheCursor)
         int white = 0;
         for (unsigned int y = top; y < bottom; ++y)
             for (unsigned int x = 36; x < 56; ++x)
-                white += Near(At(*picture, x, y), Colour{255, 255, 255}, 24) ? 1 : 0;
+                white += Near(At(picture, x, y), Colour{255, 255, 255}, 24) ? 1 : 0;
         return white;
     };
     EXPECT_GT(whiteTexels(40, 60), 10);
     EXPECT_EQ(whiteTexels(20, 38), 0);
+}
+
+TEST(ExampleApplication, AHeadlessRunSavesAScreenshotOfTheCubeAndTheCursor)
+{
+    const std::unique_ptr<ImageBase> picture = RunExample(kOpenGLPair, kOpenGLRenderer);
+    ASSERT_NE(picture, nullptr);
+    ExpectTheCubeAndTheCursor(*picture);
+}
+
+TEST(ExampleApplication, TheDirect3D8PairRendersTheSameFrame)
+{
+    const std::unique_ptr<ImageBase> direct3D8 = RunExample(kDirect3D8Pair, kDirect3D8Renderer);
+    ASSERT_NE(direct3D8, nullptr);
+    ExpectTheCubeAndTheCursor(*direct3D8);
+
+    const std::unique_ptr<ImageBase> openGL = RunExample(kOpenGLPair, kOpenGLRenderer);
+    ASSERT_NE(openGL, nullptr);
+    unsigned int differing = 0;
+    for (unsigned int y = 0; y < 480; ++y)
+        for (unsigned int x = 0; x < 640; ++x)
+            if (!Near(At(*direct3D8, x, y), At(*openGL, x, y), kPairPixelTolerance))
+                ++differing;
+    EXPECT_LE(differing, static_cast<unsigned int>(640 * 480 * kPairDifferingShare));
+    ::testing::Test::RecordProperty("DifferingPixels", static_cast<int>(differing));
+}
+
+// With both pairs in the folder the example asks for the OpenGL one;
+// disabling its renderer leaves the Direct3D 8 pair.
+TEST(ExampleApplication, DisablingTheOpenGLRendererSelectsTheDirect3D8Pair)
+{
+    std::vector<std::string> both = kOpenGLPair;
+    both.insert(both.end(), kDirect3D8Pair.begin(), kDirect3D8Pair.end());
+    EXPECT_NE(RunExample(both, kOpenGLRenderer), nullptr);
+    EXPECT_NE(RunExample(both, kDirect3D8Renderer, "-qmk-dplugin=Example.VideoRenderer.OpenGL"),
+              nullptr);
 }
 
 } // namespace

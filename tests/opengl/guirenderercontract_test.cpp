@@ -53,7 +53,9 @@ std::unique_ptr<GUIRendererBackend> MakeOpenGL()
     return std::make_unique<OpenGLBackend>();
 }
 
-INSTANTIATE_TEST_SUITE_P(OpenGL, GUIRendererContract, ::testing::Values(&MakeOpenGL));
+INSTANTIATE_TEST_SUITE_P(OpenGL, GUIRendererContract,
+                         ::testing::Values(GUIRendererBackendParam{"OffscreenMesa", &MakeOpenGL}),
+                         GUIRendererBackendName);
 
 } // namespace
 } // namespace quillomard::testing_support

@@ -1,9 +1,11 @@
 // What every GUI renderer back end must draw, checked by pixels: one set of
 // cases over a back end that renders into a pixel buffer the test can read.
 // A back end's test area includes this header in one source and instantiates the
-// suite with its factory:
+// suite with its factory under a name of the device it draws on:
 //
-//     INSTANTIATE_TEST_SUITE_P(OpenGL, GUIRendererContract, testing::Values(&MakeOpenGL));
+//     INSTANTIATE_TEST_SUITE_P(OpenGL, GUIRendererContract,
+//                              testing::Values(GUIRendererBackendParam{"Mesa", &MakeOpenGL}),
+//                              GUIRendererBackendName);
 //
 // Positions are window pixels from the top-left corner; the window is
 // kWidth x kHeight. Probes keep a pixel away from every edge, where back ends
@@ -24,6 +26,7 @@
 #include <cstdlib>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace quillomard::testing_support
@@ -46,12 +49,30 @@ public:
 
 using GUIRendererBackendFactory = std::unique_ptr<GUIRendererBackend> (*)();
 
-class GUIRendererContract : public ::testing::TestWithParam<GUIRendererBackendFactory>
+struct GUIRendererBackendParam
+{
+    // Letters and digits only: it ends the test names.
+    const char* name;
+    GUIRendererBackendFactory factory;
+
+    friend void PrintTo(const GUIRendererBackendParam& param, std::ostream* out)
+    {
+        *out << param.name;
+    }
+};
+
+inline std::string
+GUIRendererBackendName(const ::testing::TestParamInfo<GUIRendererBackendParam>& info)
+{
+    return info.param.name;
+}
+
+class GUIRendererContract : public ::testing::TestWithParam<GUIRendererBackendParam>
 {
 protected:
     void SetUp() override
     {
-        m_backend = GetParam()();
+        m_backend = GetParam().factory();
         ASSERT_NE(m_backend, nullptr);
     }
     void TearDown() override { m_backend.reset(); }

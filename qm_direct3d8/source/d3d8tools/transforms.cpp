@@ -64,11 +64,11 @@ long View(platform::IDirect3DDevice8& device, const vec3& angles, const vec3& po
     mat4 view;
     GenerateTranslateVM(view, -position.x, -position.y, -position.z);
     mat4 rotation;
-    GenerateRotateVM(rotation, angles.y, AXIS_Y);
+    GenerateRotateVM(rotation, -angles.y, AXIS_Y);
     view *= rotation;
     GenerateRotateVM(rotation, -angles.x, AXIS_X);
     view *= rotation;
-    GenerateRotateVM(rotation, angles.z, AXIS_Z);
+    GenerateRotateVM(rotation, -angles.z, AXIS_Z);
     view *= rotation;
     return device.SetTransform(platform::D3DTS_VIEW, &ReinterpretCast(view));
 }

@@ -24,8 +24,9 @@ long Viewport(platform::IDirect3DDevice8& device, unsigned int x, unsigned int y
 long Perspective(platform::IDirect3DDevice8& device, float fovy, float aspect, float nearDistance,
                  float farDistance);
 
-// The view T(-position) * Ry(angles.y) * Rx(-angles.x) * Rz(angles.z) for row
-// vectors, angles in degrees.
+// The view T(-position) * Ry(-angles.y) * Rx(-angles.x) * Rz(-angles.z) for
+// row vectors, angles in degrees: the inverse of the camera's placement, as
+// for OpenGL (docs/opengl.md, "Camera convention"), the eye looking along +Z.
 long View(platform::IDirect3DDevice8& device, const vec3& angles, const vec3& position);
 // The same with angles (pitch, heading, roll).
 long View(platform::IDirect3DDevice8& device, float heading, float pitch, float roll,
