@@ -4,7 +4,8 @@
 // Lines are typed into the interpreter as a console does; what they write is
 // collected by output type, so error and warning lines can be told apart.
 // Developer mode starts on (interpreter and kernel flags alike). A test
-// video renderer with a headless test subsystem can be made active.
+// video renderer ("Std.VideoRenderer.Test") with a headless test subsystem can
+// be made active.
 #pragma once
 
 #include "basetools/outputstream.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -129,7 +131,10 @@ protected:
     GUILogStreams log;
     gui::Manager guiManager;
     TestVideoSubsystem subsystem;
-    TestVideoRenderer renderer;
+    // Made as the kernel makes it, so it has a plug-in name.
+    TestVideoRendererDescriptor rendererDescriptor;
+    std::unique_ptr<TestVideoRenderer> m_ownedRenderer{rendererDescriptor.Create()};
+    TestVideoRenderer& renderer = *m_ownedRenderer;
     // Before the interpreter: a command may keep the stream of its last line.
     TypedTextStream out;
     std_command_interpreter::Interpreter interpreter;

@@ -161,8 +161,11 @@ public:
             profile = m_videoRenderers[index].GetVideoProfile();
     }
     VideoRenderer* GetActiveVideoRendererPtr() override { return m_activeVideoRenderer; }
-    void GetActiveVideoRendererInfo(VideoRendererInfo&) override {}
-    void GetActiveVideoProfile(VideoProfile& profile) override { profile.Clear(); }
+    void GetActiveVideoRendererInfo(VideoRendererInfo& info) override
+    {
+        info = m_activeVideoRendererInfo;
+    }
+    void GetActiveVideoProfile(VideoProfile& profile) override { profile = m_activeVideoProfile; }
 
     // ---- Input devices ---------------------------------------------------------------
     unsigned int GetNumHIDDrivers() override { return 0; }
@@ -286,6 +289,12 @@ public:
     void SetApplication(Application* application) { m_application = application; }
     void SetActiveVideoRenderer(VideoRenderer* renderer) { m_activeVideoRenderer = renderer; }
     void SetVSync(bool vsync) { m_vsync = vsync; }
+    // What the active-renderer queries answer (empty at first).
+    void SetActiveVideoRendererInfo(const VideoRendererInfo& info, const VideoProfile& unfiltered)
+    {
+        m_activeVideoRendererInfo = info;
+        m_activeVideoProfile = unfiltered;
+    }
     // In the kernel's order.
     void AddVideoRenderer(const VideoRendererInfo& info) { m_videoRenderers.push_back(info); }
     // Not owned; found under their plug-in names.
@@ -358,6 +367,8 @@ private:
     Application* m_application = nullptr;
     VideoRenderer* m_activeVideoRenderer = nullptr;
     std::vector<VideoRendererInfo> m_videoRenderers;
+    VideoRendererInfo m_activeVideoRendererInfo;
+    VideoProfile m_activeVideoProfile;
     bool m_vsync = false;
     std::map<std::string, Plugin*> m_plugins;
     std::vector<GenericExtension*> m_genericExtensions;
