@@ -182,7 +182,7 @@ public:
         ASSERT(index < m_devices.size(), "Human-interface-device index out-of-range.");
         return index < m_devices.size() ? m_devices[index] : nullptr;
     }
-    void GetDirectInputConfig(DirectInputConfig&) override {}
+    void GetDirectInputConfig(DirectInputConfig& config) override { config = m_directInputConfig; }
 
     // ---- Frames ------------------------------------------------------------------------
     void SetFrameCount(unsigned int count) override { m_frameCount = count; }
@@ -304,6 +304,8 @@ public:
         m_genericExtensions.push_back(extension);
     }
     void AddHumanInterfaceDevice(HumanInterfaceDevice* device) { m_devices.push_back(device); }
+    // The configuration in force that GetDirectInputConfig answers.
+    void SetDirectInputConfig(const DirectInputConfig& config) { m_directInputConfig = config; }
 
     const std::vector<FrameObserver*>& FrameObservers() const { return m_frameObservers; }
     const std::vector<ReconfigObserver*>& ReconfigObservers() const { return m_reconfigObservers; }
@@ -373,6 +375,7 @@ private:
     std::map<std::string, Plugin*> m_plugins;
     std::vector<GenericExtension*> m_genericExtensions;
     std::vector<HumanInterfaceDevice*> m_devices;
+    DirectInputConfig m_directInputConfig;
     unsigned int m_frameCount = 0;
     bool m_insideFrame = false;
     double m_frameTimeDelta = 0;
