@@ -150,7 +150,8 @@ void ScreenShotCmd::MakeFileNames(unsigned int serial, const std::string& extens
         std::string digits = ToString(serial);
         if (digits.size() < m_serialNumberWidth)
             digits.insert(0, m_serialNumberWidth - digits.size(), '0');
-        stem += "." + digits;
+        stem += '.';
+        stem += digits;
     }
     const bool captures[3] = {m_captureColor, m_captureDepth, m_captureStencil};
     const std::string* suffixes[3] = {&m_colorSuffix, &m_depthSuffix, &m_stencilSuffix};
@@ -161,7 +162,10 @@ void ScreenShotCmd::MakeFileNames(unsigned int serial, const std::string& extens
             continue;
         names[i] = stem;
         if (!suffixes[i]->empty())
-            names[i] += "." + *suffixes[i];
+        {
+            names[i] += '.';
+            names[i] += *suffixes[i];
+        }
         names[i] += extension;
     }
 }
@@ -176,17 +180,21 @@ bool ScreenShotCmd::CaptureScreenShot()
     // Without a codec manager nothing can be saved; every buffer reports it.
     DataCodecManager* const codecs = DataCodecManager::InstancePtr();
     const bool overwrite = m_allowFileOverwrite || m_overwriteRequested;
-    std::string extension;
+    std::string found;
     NamedParameterList params;
     if (codecs != nullptr)
     {
-        codecs->GetDefaultFileFormatExtension(DataCategory_Image, m_fileFormat, extension,
+        codecs->GetDefaultFileFormatExtension(DataCategory_Image, m_fileFormat, found,
                                               m_fileExtension);
         params = codecs->GetEncoderDefaultParamList(DataCategory_Image);
         params.Insert(NamedParameter(data_codec_parameters::Param_FileOverwrite, overwrite), true);
     }
-    if (!extension.empty())
-        extension.insert(0, ".");
+    std::string extension;
+    if (!found.empty())
+    {
+        extension = '.';
+        extension += found;
+    }
 
     // The first serial from the current one whose files are all free; the
     // serial is not part of the names when its width is 0.
