@@ -60,9 +60,14 @@ TEST_F(FrameworkCommandRegistration, DeveloperModeOnlyCommandsAreRefusedWithoutI
         if (!registered.developerModeOnly)
             continue;
         SCOPED_TRACE(registered.name);
-        EXPECT_EQ(Run(registered.name),
-                  std::string("Command: ") + registered.name + " is developer-mode only.\n");
+        const std::string refusal =
+            std::string("Command: ") + registered.name + " is developer-mode only.\n";
+        EXPECT_EQ(Run(registered.name), refusal);
         EXPECT_FALSE(LastResult());
+        // With the help switch: the help, then the same refusal.
+        const std::string help = Run(std::string(registered.name) + " -h");
+        EXPECT_NE(help.find("DevModeOnly..: true\n"), std::string::npos) << help;
+        EXPECT_TRUE(help.ends_with(refusal)) << help;
     }
     EXPECT_TRUE(kernel.FrameObservers().empty());
     EXPECT_EQ(kernel.SetExecutionParamsCalls(), 0u);
