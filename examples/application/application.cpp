@@ -11,6 +11,11 @@
 // asked for; disabling its renderer (-qmk-dplugin=Example.VideoRenderer.OpenGL)
 // leaves the Direct3D 8 pair.
 //
+// The framework console commands are registered with a standard interpreter:
+// text typed into the main window collects into a line (shown in the window
+// text, Backspace erases), and Enter runs it on the next frame, its output
+// going to the kernel's console stream; "list-commands" lists them.
+//
 // Headless (no DISPLAY, or QM_WINDOW_BACKEND=headless) it renders kHeadlessFrames
 // frames with a fixed turn per frame, so the picture is always the same,
 // saves the last one as quillomard-example.png (kScreenshotName) in the
@@ -18,8 +23,10 @@
 // plug-ins) and asks for shutdown, so the kernel exits 0.
 #include "framework/application.h"
 #include "basetools/messagehooks.h"
+#include "basetools/stdcommandinterpreter.h"
 #include "basetools/toplevelwindow.h"
 #include "dataobjects/datacodecio.h"
+#include "framework/frameworkcommands.h"
 #include "framework/kernel.h"
 #include "framework/mainwindowproperties.h"
 #include "framework/videoproperties.h"
@@ -35,6 +42,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -125,17 +135,28 @@ void PlaceCube(double angle, EyeFace (&faces)[6])
 }
 
 // Escape and the close gadget of the main window request shutdown; the
-// messages go no further.
-class ShutdownHook : public MessageHook
+// messages go no further. Characters typed into the window build the console
+// line; Enter hands it over to lines, where the frame picks it up.
+class InputHook : public MessageHook
 {
 public:
     platform::HWND window = 0;
+    std::string line;
+    std::vector<std::string> lines;
+    bool lineChanged = false;
 
     void OnMessage(int phase, const WinMsg& message, platform::LRESULT& result,
                    bool& handled) override
     {
         if (phase != 0 || message.window != window)
             return;
+        if (message.message == platform::WM_CHAR)
+        {
+            OnCharacter(static_cast<char>(message.wParam));
+            result = 0;
+            handled = true;
+            return;
+        }
         const bool escape =
             message.message == platform::WM_KEYDOWN && message.wParam == platform::VK_ESCAPE;
         if (!escape && message.message != platform::WM_CLOSE)
@@ -143,6 +164,27 @@ public:
         Kernel::Instance().RequestShutdown();
         result = 0;
         handled = true;
+    }
+
+private:
+    void OnCharacter(char c)
+    {
+        if (c == static_cast<char>(platform::VK_RETURN))
+        {
+            if (!line.empty())
+                lines.push_back(line);
+            line.clear();
+        }
+        else if (c == static_cast<char>(platform::VK_BACK))
+        {
+            if (!line.empty())
+                line.pop_back();
+        }
+        else if (static_cast<unsigned char>(c) >= ' ')
+        {
+            line += c;
+        }
+        lineChanged = true;
     }
 };
 
@@ -155,6 +197,8 @@ public:
     {
         m_headless = std::strcmp(platform::GetWindowBackendName(), "headless") == 0;
         result.AppWindowText = "quillomard example";
+        m_interpreter = std::make_unique<std_command_interpreter::Interpreter>();
+        framework_commands::CreateAndRegisterAllCommands(*m_interpreter);
     }
 
     // The first window goes to the OpenGL pair when the kernel has one.
@@ -205,6 +249,7 @@ public:
 
     void FrameUpdateStates(double timeDelta) override
     {
+        RunTypedLines();
         const double seconds = m_headless ? kHeadlessSecondsPerFrame : timeDelta;
         m_angle += kDegreesPerSecond * seconds;
         if (m_angle >= 360.0)
@@ -231,19 +276,42 @@ public:
         Kernel& kernel = Kernel::Instance();
         if (m_headless && kernel.GetFrameCount() + 1 >= kHeadlessFrames)
             kernel.RequestShutdown();
-        if (m_statisticsTime < kStatisticsPeriod)
+        if (m_statisticsTime >= kStatisticsPeriod)
+        {
+            const double frameSeconds = m_statisticsTime / m_statisticsFrames;
+            char text[96];
+            std::snprintf(text, sizeof text, "quillomard example - %.1f frames/s, %.2f ms/frame",
+                          1.0 / frameSeconds, frameSeconds * 1000.0);
+            m_statisticsText = text;
+            m_statisticsTime = 0.0;
+            m_statisticsFrames = 0;
+        }
+        else if (!m_hook.lineChanged)
+        {
             return;
-        const double frameSeconds = m_statisticsTime / m_statisticsFrames;
-        char text[96];
-        std::snprintf(text, sizeof text, "quillomard example - %.1f frames/s, %.2f ms/frame",
-                      1.0 / frameSeconds, frameSeconds * 1000.0);
-        m_properties.Text = text;
+        }
+        m_hook.lineChanged = false;
+        m_properties.Text = m_statisticsText;
+        if (!m_hook.line.empty())
+            m_properties.Text += " > " + m_hook.line;
         kernel.SetMainWindowProperties(m_properties);
-        m_statisticsTime = 0.0;
-        m_statisticsFrames = 0;
     }
 
 private:
+    // On the kernel thread, inside the frame, as the commands expect.
+    void RunTypedLines()
+    {
+        std::vector<std::string> lines;
+        lines.swap(m_hook.lines);
+        for (const std::string& line : lines)
+        {
+            std::ostream& out = GetConOut();
+            out << "> " << line << std::endl;
+            m_interpreter->InterpretCommandLine(line, out);
+        }
+    }
+
+    // The GUI renderer's state is saved around the cube and given back as it was.
     void DrawCube() const
     {
         if (m_width == 0 || m_height == 0)
@@ -386,8 +454,11 @@ private:
     double m_angle = 0.0;
     double m_statisticsTime = 0.0;
     unsigned int m_statisticsFrames = 0;
+    std::string m_statisticsText = "quillomard example";
     MainWindowProperties m_properties;
-    ShutdownHook m_hook;
+    InputHook m_hook;
+    // Deletes the commands it holds when the application goes.
+    std::unique_ptr<std_command_interpreter::Interpreter> m_interpreter;
 };
 
 class Descriptor : public ApplicationPluginDescriptor

@@ -6,12 +6,25 @@
 //   to the same results;
 // - each entry of an argument vector stays one argument holding that entry.
 //
+// With bit 4 of the first byte the rest is a script instead: its lines go one
+// after the other through a standard interpreter that holds the framework
+// console commands, against a test kernel and the GUI manager (developer mode
+// by bit 5). Any crash, sanitizer report or exception but the one "crash
+// -throw" raises is a fault. Lines that would ask "crash" for a report or a
+// null-pointer access are skipped: those failures are what the command is for.
+//
 // Input: the first byte picks the mode (bit 0 identifier mode, bit 1 keep
 // command quotes, bit 2 argument vector, bit 3 other special characters taken
-// from the next five bytes); the rest is the line, or the entries separated by
-// zero bytes.
+// from the next five bytes, bit 4 interpreter, bit 5 developer mode); the rest
+// is the line, the entries separated by zero bytes, or the script.
 #include "basetools/commandlineparser.h"
+#include "basetools/stdcommandinterpreter.h"
 #include "basetools/stringutils.h"
+#include "framework/crashcmd.h"
+#include "framework/frameworkcommands.h"
+#include "framework/frameworkexceptions.h"
+#include "gui/manager.h"
+#include "support/testkernel.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -213,7 +226,69 @@ void FuzzArgv(CommandLineParser& parser, const std::string& data)
     }
 }
 
+// Shows the alias expansion the interpreter makes before it parses a line.
+class ExpandingInterpreter : public quillomard::std_command_interpreter::Interpreter
+{
+public:
+    using Interpreter::ExpandAliasPrefix;
+};
+
+// Whether the line, as the interpreter would run it, asks "crash" for a
+// failure report or a null-pointer access.
+bool ForcesAFailure(ExpandingInterpreter& interpreter, const std::string& line)
+{
+    using quillomard::framework_commands::CrashCmd;
+    std::string trimmed = line;
+    quillomard::TrimWhitespace(trimmed);
+    std::string expanded;
+    interpreter.ExpandAliasPrefix(trimmed, expanded);
+    CommandLineParser parser;
+    if (!parser.Parse(expanded, false) || parser.GetCommand() != CrashCmd::s_szDefaultName)
+        return false;
+    for (const char* option : {CrashCmd::s_szOptionAssert, CrashCmd::s_szOptionVerify,
+                               CrashCmd::s_szOptionZeroPtrRead, CrashCmd::s_szOptionZeroPtrWrite})
+        if (parser.GetOption(option))
+            return true;
+    return false;
+}
+
+void FuzzInterpreter(const std::string& script, bool developerMode)
+{
+    quillomard::KernelExecutionParams params(false);
+    params.DeveloperMode = developerMode;
+    quillomard::testing_support::TestKernel kernel(params);
+    quillomard::gui::Manager guiManager;
+    ExpandingInterpreter interpreter;
+    quillomard::framework_commands::CreateAndRegisterAllCommands(interpreter, nullptr, 1, 2);
+    std::ostringstream out;
+    std::vector<std::string> lines;
+    quillomard::BreakIntoLines(script, lines, '\n');
+    for (const std::string& line : lines)
+    {
+        if (ForcesAFailure(interpreter, line))
+            continue;
+        try
+        {
+            interpreter.InterpretCommandLine(line, out);
+        }
+        catch (const quillomard::ApplicationException&)
+        {
+            // "crash -throw".
+        }
+        kernel.RunFrame(0.01);
+    }
+}
+
 } // namespace
+
+// The kernel's streams exist before the first input; the GUI runs headless.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    setenv("QM_WINDOW_BACKEND", "headless", 1);
+    static std::ostream nowhere(nullptr);
+    quillomard::testing_support::TestKernel::SetOutputStreams(nowhere, nowhere);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -221,6 +296,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const unsigned int mode = data[0];
     std::size_t used = 1;
+    if ((mode & 16u) != 0)
+    {
+        FuzzInterpreter(std::string(reinterpret_cast<const char*>(data + used), size - used),
+                        (mode & 32u) != 0);
+        return 0;
+    }
     CommandLineParser parser;
     const bool commandIsString = (mode & 1u) == 0;
     const bool trimCommandQuotes = (mode & 2u) == 0;

@@ -161,8 +161,11 @@ public:
             profile = m_videoRenderers[index].GetVideoProfile();
     }
     VideoRenderer* GetActiveVideoRendererPtr() override { return m_activeVideoRenderer; }
-    void GetActiveVideoRendererInfo(VideoRendererInfo&) override {}
-    void GetActiveVideoProfile(VideoProfile& profile) override { profile.Clear(); }
+    void GetActiveVideoRendererInfo(VideoRendererInfo& info) override
+    {
+        info = m_activeVideoRendererInfo;
+    }
+    void GetActiveVideoProfile(VideoProfile& profile) override { profile = m_activeVideoProfile; }
 
     // ---- Input devices ---------------------------------------------------------------
     unsigned int GetNumHIDDrivers() override { return 0; }
@@ -179,7 +182,7 @@ public:
         ASSERT(index < m_devices.size(), "Human-interface-device index out-of-range.");
         return index < m_devices.size() ? m_devices[index] : nullptr;
     }
-    void GetDirectInputConfig(DirectInputConfig&) override {}
+    void GetDirectInputConfig(DirectInputConfig& config) override { config = m_directInputConfig; }
 
     // ---- Frames ------------------------------------------------------------------------
     void SetFrameCount(unsigned int count) override { m_frameCount = count; }
@@ -286,6 +289,12 @@ public:
     void SetApplication(Application* application) { m_application = application; }
     void SetActiveVideoRenderer(VideoRenderer* renderer) { m_activeVideoRenderer = renderer; }
     void SetVSync(bool vsync) { m_vsync = vsync; }
+    // What the active-renderer queries answer (empty at first).
+    void SetActiveVideoRendererInfo(const VideoRendererInfo& info, const VideoProfile& unfiltered)
+    {
+        m_activeVideoRendererInfo = info;
+        m_activeVideoProfile = unfiltered;
+    }
     // In the kernel's order.
     void AddVideoRenderer(const VideoRendererInfo& info) { m_videoRenderers.push_back(info); }
     // Not owned; found under their plug-in names.
@@ -295,6 +304,8 @@ public:
         m_genericExtensions.push_back(extension);
     }
     void AddHumanInterfaceDevice(HumanInterfaceDevice* device) { m_devices.push_back(device); }
+    // The configuration in force that GetDirectInputConfig answers.
+    void SetDirectInputConfig(const DirectInputConfig& config) { m_directInputConfig = config; }
 
     const std::vector<FrameObserver*>& FrameObservers() const { return m_frameObservers; }
     const std::vector<ReconfigObserver*>& ReconfigObservers() const { return m_reconfigObservers; }
@@ -358,10 +369,13 @@ private:
     Application* m_application = nullptr;
     VideoRenderer* m_activeVideoRenderer = nullptr;
     std::vector<VideoRendererInfo> m_videoRenderers;
+    VideoRendererInfo m_activeVideoRendererInfo;
+    VideoProfile m_activeVideoProfile;
     bool m_vsync = false;
     std::map<std::string, Plugin*> m_plugins;
     std::vector<GenericExtension*> m_genericExtensions;
     std::vector<HumanInterfaceDevice*> m_devices;
+    DirectInputConfig m_directInputConfig;
     unsigned int m_frameCount = 0;
     bool m_insideFrame = false;
     double m_frameTimeDelta = 0;

@@ -184,14 +184,21 @@ public:
             SetOperationalState(OperationalState_WaitingReset);
     }
 
-    // An A8R8G8B8 image of the window's size for the colour buffer (back or
-    // front), false for any other buffer or without a window.
+    // The buffers (eCaptureBuffer bits) CaptureFrameBuffer gives an image of.
+    unsigned int capturableBuffers = CaptureBuffer_Color;
+
+    // An A8R8G8B8 image of the window's size for a capturable buffer (colour
+    // back or front), false for any other buffer or without a window.
     bool CaptureFrameBuffer(AutoPtr<ImageBase>& image, unsigned int buffer, bool flag) override
     {
         ++captures;
         lastCaptureBuffer = buffer;
         lastCaptureFlag = flag;
-        if (!m_window || (buffer & ~unsigned{CaptureBuffer_Front}) != CaptureBuffer_Color)
+        const unsigned int kind = buffer & ~unsigned{CaptureBuffer_Front};
+        if (!m_window ||
+            (kind != CaptureBuffer_Color && kind != CaptureBuffer_Depth &&
+             kind != CaptureBuffer_Stencil) ||
+            (kind & capturableBuffers) == 0 || (kind != CaptureBuffer_Color && kind != buffer))
             return false;
         image.Reset(new Image<Sample32>(e_sf_A8R8G8B8, GetVideoConfig().DisplayMode.Height,
                                         GetVideoConfig().DisplayMode.Width),

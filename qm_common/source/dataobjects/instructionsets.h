@@ -15,12 +15,24 @@
 // region names the parts that e_avx512 stands for, and silences GCC 12's
 // taking the undefined pass-through operand of some AVX-512 intrinsics for
 // an uninitialised variable.
+#if defined(__clang__)
+// clang takes the instruction sets as an attribute of every function in the region.
+// clang-format off
+#define QM_BEGIN_AVX2_REGION \
+    _Pragma("clang attribute push(__attribute__((target(\"avx2\"))), apply_to = function)")
+#define QM_END_AVX2_REGION _Pragma("clang attribute pop")
+#define QM_BEGIN_AVX512_REGION \
+    _Pragma("clang attribute push(__attribute__((target(\"avx512f,avx512bw,avx512vl,avx512dq\"))), apply_to = function)")
+#define QM_END_AVX512_REGION _Pragma("clang attribute pop")
+// clang-format on
+#else
 #define QM_BEGIN_AVX2_REGION _Pragma("GCC push_options") _Pragma("GCC target(\"avx2\")")
 #define QM_END_AVX2_REGION _Pragma("GCC pop_options")
 #define QM_BEGIN_AVX512_REGION                                                                     \
     _Pragma("GCC push_options") _Pragma("GCC target(\"avx512f,avx512bw,avx512vl,avx512dq\")")      \
         _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wmaybe-uninitialized\"")
 #define QM_END_AVX512_REGION _Pragma("GCC diagnostic pop") _Pragma("GCC pop_options")
+#endif
 
 namespace quillomard::instruction_sets
 {

@@ -46,8 +46,12 @@ void GUIRendererStatsCollector::CalcAverage()
 
 void GUIRendererStatsCollector::OnFrame(bool&, unsigned int, double)
 {
-    const gui::Renderer::Statistics& stats =
-        Kernel::Instance().GetActiveVideoRenderer().GetGUIRenderer().Stats();
+    // A frame without a video renderer (between reconfigurations) draws no
+    // GUI and is not counted.
+    VideoRenderer* renderer = Kernel::Instance().GetActiveVideoRendererPtr();
+    if (renderer == nullptr)
+        return;
+    const gui::Renderer::Statistics& stats = renderer->GetGUIRenderer().Stats();
     m_accum.Accum(stats);
     m_min.Min(m_min, stats);
     m_max.Max(m_max, stats);

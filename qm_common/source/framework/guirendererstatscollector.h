@@ -1,7 +1,9 @@
 // Sums the GUI renderer's per-frame counters between Run and Stop and gives
 // their sum, counter-wise minimum and maximum and, after Stop, their average.
 // It reads the statistics of the active video renderer's GUI renderer once
-// per frame, as a frame observer while it runs.
+// per frame, as a frame observer while it runs; frames without an active
+// video renderer are not counted. Destroying a running collector takes it off
+// the kernel's list (the observer base does), so it may go while it runs.
 #pragma once
 
 #include "framework/kernelobservers.h"
