@@ -2,12 +2,15 @@
 // 10,000 textured quads of 8 x 8 pixels in a grid over a 1024 x 768 window
 // (100 draw calls of 100 quads, two triangles each) and 2,000 glyphs (20
 // strings of 100 'A's at a text height of 16). FrameClock keeps the best
-// frame of a run; PrintBestFrames prints both runs' best frames and ratio.
+// frame of a run; TimeFrames runs a scene's frames under it; PrintBestFrames
+// prints both runs' best frames and ratio.
 #pragma once
 
 #include "gui/renderer.h"
 #include "gui/textmetrics.h"
 #include "gui/vertex.h"
+
+#include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
@@ -44,6 +47,26 @@ private:
     double& m_best;
     std::chrono::steady_clock::time_point m_start;
 };
+
+// Times every frame of a fresh scene into best: drawn through its GUI
+// renderer, or, direct, with the calls the renderer would make (captured first).
+template <class Scene>
+void TimeFrames(benchmark::State& state, double& best, bool direct)
+{
+    Scene scene;
+    if (direct)
+        scene.CaptureDirectVertices();
+    FrameClock clock(best);
+    for (auto _ : state)
+    {
+        clock.Start();
+        if (direct)
+            scene.DrawDirect();
+        else
+            scene.DrawThroughRenderer();
+        clock.Stop();
+    }
+}
 
 // One buffer per draw call.
 inline std::vector<std::unique_ptr<gui::VertexBufferCT>> BuildQuads()

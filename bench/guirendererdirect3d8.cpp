@@ -127,28 +127,13 @@ private:
 
 void ThroughGUIRenderer(benchmark::State& state)
 {
-    Scene scene;
-    FrameClock clock(bestRenderer);
-    for (auto _ : state)
-    {
-        clock.Start();
-        scene.DrawThroughRenderer();
-        clock.Stop();
-    }
+    TimeFrames<Scene>(state, bestRenderer, false);
 }
 BENCHMARK(ThroughGUIRenderer)->Unit(benchmark::kMillisecond);
 
 void DirectDrawPrimitiveUP(benchmark::State& state)
 {
-    Scene scene;
-    scene.CaptureDirectVertices();
-    FrameClock clock(bestDirect);
-    for (auto _ : state)
-    {
-        clock.Start();
-        scene.DrawDirect();
-        clock.Stop();
-    }
+    TimeFrames<Scene>(state, bestDirect, true);
 }
 BENCHMARK(DirectDrawPrimitiveUP)->Unit(benchmark::kMillisecond);
 

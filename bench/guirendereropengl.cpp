@@ -151,28 +151,13 @@ private:
 
 void ThroughGUIRenderer(benchmark::State& state)
 {
-    Scene scene;
-    FrameClock clock(bestRenderer);
-    for (auto _ : state)
-    {
-        clock.Start();
-        scene.DrawThroughRenderer();
-        clock.Stop();
-    }
+    TimeFrames<Scene>(state, bestRenderer, false);
 }
 BENCHMARK(ThroughGUIRenderer)->Unit(benchmark::kMillisecond);
 
 void DirectVertexArrays(benchmark::State& state)
 {
-    Scene scene;
-    scene.CaptureDirectVertices();
-    FrameClock clock(bestDirect);
-    for (auto _ : state)
-    {
-        clock.Start();
-        scene.DrawDirect();
-        clock.Stop();
-    }
+    TimeFrames<Scene>(state, bestDirect, true);
 }
 BENCHMARK(DirectVertexArrays)->Unit(benchmark::kMillisecond);
 
