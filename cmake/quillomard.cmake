@@ -28,6 +28,10 @@ endif()
 # The debug variant carries the assertions (QM_DEBUG), the release variant none.
 target_compile_definitions(qm_options INTERFACE $<IF:$<CONFIG:Debug>,QM_DEBUG=1,NDEBUG>)
 target_compile_options(qm_options INTERFACE -Wall -Wextra)
+# Source names in debug information and __FILE__ are relative to the checkout,
+# so objects do not depend on the folder it sits in (see the compiler cache in
+# the top CMakeLists.txt).
+target_compile_options(qm_options INTERFACE -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
 # A plug-in shows only its entry point, which framework/plugin.h declares with
 # default visibility; libraries keep exporting their classes, which plug-ins
 # and programs use.

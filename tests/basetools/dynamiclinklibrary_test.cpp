@@ -1,4 +1,5 @@
 #include "basetools/dynamiclinklibrary.h"
+#include "support/testpaths.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,8 @@ namespace quillomard
 namespace
 {
 
-const std::string kFixture = QM_TEST_BINARY_DIR "/bin/dll_fixture.so";
+const std::string kFixture =
+    std::string(quillomard::testing_support::kTestBinaryDir) + "/bin/dll_fixture.so";
 
 using AnswerFunction = int (*)();
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "scenetypes.h"
+#include "support/testpaths.h"
 
 #include "platform/d3d8/d3d8.h"
 #include "platform/paint/pngfile.h"
@@ -81,8 +82,8 @@ protected:
         view.height = 64;
         view.stride = 64 * 4;
         view.opaque = true;
-        EXPECT_TRUE(
-            paint::WritePng(view, std::string(QM_TEST_BINARY_DIR) + "/d3d8_" + name + ".png"));
+        EXPECT_TRUE(paint::WritePng(view, std::string(quillomard::testing_support::kTestBinaryDir) +
+                                              "/d3d8_" + name + ".png"));
     }
 
     IDirect3DTexture8* MakeTexture(unsigned int width, unsigned int height,

@@ -2,6 +2,7 @@
 // number of raster threads.
 #include "devicefixture.h"
 #include "guiframe.h"
+#include "support/testpaths.h"
 
 #include <memory>
 
@@ -125,7 +126,8 @@ TEST(GuiFrameThreads, TheImageIsTheSameForAnyThreadCount)
     EXPECT_EQ(render(8), single);
     SetRasterThreadCount(0);
     paint::PixelBuffer view{const_cast<std::uint32_t*>(single.data()), 256, 256, 256 * 4, true};
-    EXPECT_TRUE(paint::WritePng(view, std::string(QM_TEST_BINARY_DIR) + "/d3d8_threads.png"));
+    EXPECT_TRUE(paint::WritePng(view, std::string(quillomard::testing_support::kTestBinaryDir) +
+                                          "/d3d8_threads.png"));
     EXPECT_EQ(texture->Release(), 0u);
     drawer.reset();
     EXPECT_EQ(device->Release(), 0u);

@@ -5,6 +5,7 @@
 #include "dataobjects/gdiplusbridges.h"
 #include "platform/paint/font.h"
 #include "platform/paint/pngfile.h"
+#include "support/testpaths.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,8 @@ using testing_support::Raw;
 // Pictures land beside the test programs, so a person can look at them.
 std::string PicturePath(const std::string& name)
 {
-    return std::string(QM_TEST_BINARY_DIR) + "/dataobjects_" + name + ".png";
+    return std::string(quillomard::testing_support::kTestBinaryDir) + "/dataobjects_" + name +
+           ".png";
 }
 
 // An A8R8G8B8 image as it would show on black (alpha set opaque).

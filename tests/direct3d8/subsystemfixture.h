@@ -12,6 +12,7 @@
 #include "framework/videosubsystemdirect3d8.h"
 #include "platform/d3d8/adaptersettings.h"
 #include "platform/dynamiclibrary.h"
+#include "support/testpaths.h"
 
 #include <gtest/gtest.h>
 
@@ -33,10 +34,11 @@ struct LogStreams : Kernel
     using Kernel::SetOutputStreams;
 };
 
-inline const std::string kPluginFile =
-    std::string(QM_TEST_BINARY_DIR) + "/bin/d3d8_subsystem" QM_TEST_VARIANT_SUFFIX ".so";
+inline const std::string kPluginFile = std::string(quillomard::testing_support::kTestBinaryDir) +
+                                       "/bin/d3d8_subsystem" QM_TEST_VARIANT_SUFFIX ".so";
 inline const std::string kRendererPluginFile =
-    std::string(QM_TEST_BINARY_DIR) + "/bin/d3d8_renderer" QM_TEST_VARIANT_SUFFIX ".so";
+    std::string(quillomard::testing_support::kTestBinaryDir) +
+    "/bin/d3d8_renderer" QM_TEST_VARIANT_SUFFIX ".so";
 
 // The descriptor of a plug-in file; the file stays loaded for the process.
 inline PluginDescriptor* LoadDescriptor(const std::string& file)

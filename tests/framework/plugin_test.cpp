@@ -1,6 +1,7 @@
 #include "framework/application.h"
 #include "framework/libwrapperdxerr8.h"
 #include "framework/plugin.h"
+#include "support/testpaths.h"
 
 #include "basetools/dynamiclinklibrary.h"
 #include "basetools/exception.h"
@@ -16,12 +17,12 @@ namespace
 {
 
 // Plug-in files carry the variant's suffix (plugin_application_d.so in debug).
-const std::string kErrorTextsPlugin =
-    QM_TEST_BINARY_DIR "/bin/plugin_errortexts" QM_TEST_VARIANT_SUFFIX ".so";
-const std::string kApplicationPlugin =
-    QM_TEST_BINARY_DIR "/bin/plugin_application" QM_TEST_VARIANT_SUFFIX ".so";
-const std::string kOtherBuildPlugin =
-    QM_TEST_BINARY_DIR "/bin/plugin_otherbuild" QM_TEST_VARIANT_SUFFIX ".so";
+const std::string kErrorTextsPlugin = std::string(quillomard::testing_support::kTestBinaryDir) +
+                                      "/bin/plugin_errortexts" QM_TEST_VARIANT_SUFFIX ".so";
+const std::string kApplicationPlugin = std::string(quillomard::testing_support::kTestBinaryDir) +
+                                       "/bin/plugin_application" QM_TEST_VARIANT_SUFFIX ".so";
+const std::string kOtherBuildPlugin = std::string(quillomard::testing_support::kTestBinaryDir) +
+                                      "/bin/plugin_otherbuild" QM_TEST_VARIANT_SUFFIX ".so";
 
 PluginInfo MakeInfo(ePluginType type, std::uint32_t patch = 0)
 {

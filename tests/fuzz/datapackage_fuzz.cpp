@@ -4,7 +4,6 @@
 // format's exceptions or the stream's failure exception. A package that reads
 // must hold a payload whose byte size the input could carry.
 #include "basetools/exception.h"
-#include "dataobjects/containeroperations.h"
 #include "dataobjects/imageoperations.h"
 #include "dataobjects/signalio.h"
 #include "dataobjects/volumeoperations.h"
@@ -14,25 +13,6 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
-
-// Stand-ins of the factories (see tests/fuzz/CMakeLists.txt), built on the
-// same container dispatch.
-namespace quillomard
-{
-SignalBase* ManufactureSignal(eSampleFormat format, unsigned int numSamples)
-{
-    return container_operations::NewContainer<SignalBase, Signal>(format, numSamples);
-}
-ImageBase* ManufactureImage(eSampleFormat format, unsigned int rows, unsigned int columns)
-{
-    return container_operations::NewContainer<ImageBase, Image>(format, rows, columns);
-}
-VolumeBase* ManufactureVolume(eSampleFormat format, unsigned int layers, unsigned int rows,
-                              unsigned int columns)
-{
-    return container_operations::NewContainer<VolumeBase, Volume>(format, layers, rows, columns);
-}
-} // namespace quillomard
 
 namespace
 {

@@ -5,6 +5,7 @@
 #include "gui/stdcursors.h"
 #include "gui/stdfonts.h"
 #include "gui/stdtiletextures.h"
+#include "support/testpaths.h"
 
 #include "basetools/exception.h"
 #include "basetools/winutils.h"
@@ -110,8 +111,8 @@ TEST_F(StdResources, TheTileTextureIsRegisteredFromItsFile)
 
 TEST_F(StdResources, TheSetShippedWithTheKernelLoads)
 {
-    const std::string file =
-        std::string(QM_TEST_SOURCE_DIR) + "/data/gui/" + std_tile_textures::DefaultFileName_Set0;
+    const std::string file = std::string(quillomard::testing_support::kTestSourceDir) +
+                             "/data/gui/" + std_tile_textures::DefaultFileName_Set0;
     EXPECT_TRUE(std_tile_textures::RegisterTileTexture_Set0(log, true, "std/set0", file));
     EXPECT_EQ(log.str(), "");
     EXPECT_NE(gui.manager.GetTileTexture("std/set0"), nullptr);
@@ -195,8 +196,8 @@ TEST_F(StdResources, TheSetAndTheFontsRenderIntoAPicture)
     videoRenderer.Recorder().createTextures = true;
     gui.manager.ConnectVideoRenderer(videoRenderer);
     gui.manager.CreateVideoResources(false);
-    const std::string file =
-        std::string(QM_TEST_SOURCE_DIR) + "/data/gui/" + std_tile_textures::DefaultFileName_Set0;
+    const std::string file = std::string(quillomard::testing_support::kTestSourceDir) +
+                             "/data/gui/" + std_tile_textures::DefaultFileName_Set0;
     ASSERT_TRUE(std_tile_textures::RegisterTileTexture_Set0(log, false, "std/set0", file));
     std_fonts::RegisterFont_Default(log, true, 512, false, std_fonts::FontName_Default);
     std_fonts::RegisterFont_Console(log, true, 512, false, std_fonts::FontName_Console);

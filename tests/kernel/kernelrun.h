@@ -6,6 +6,7 @@
 // log, else the temporary log file.
 #pragma once
 
+#include "support/testpaths.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 
 inline fs::path BinaryDir()
 {
-    return fs::path(QM_TEST_BINARY_DIR) / "bin";
+    return fs::path(quillomard::testing_support::kTestBinaryDir) / "bin";
 }
 
 inline std::string ReadFile(const fs::path& path)

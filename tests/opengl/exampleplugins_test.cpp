@@ -9,6 +9,7 @@
 #include "gui/renderer.h"
 #include "platform/window/window.h"
 #include "support/testkernel.h"
+#include "support/testpaths.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,8 @@ class LoadedPlugin
 {
 public:
     explicit LoadedPlugin(const std::string& name)
-        : m_library(QM_TEST_BINARY_DIR "/bin/" + name + QM_TEST_VARIANT_SUFFIX ".so")
+        : m_library(std::string(quillomard::testing_support::kTestBinaryDir) + "/bin/" + name +
+                    QM_TEST_VARIANT_SUFFIX ".so")
     {
         if (!m_library.Load())
             return;

@@ -1,6 +1,7 @@
 #include "platform/paint/graphics.h"
 #include "platform/paint/pngfile.h"
 #include "platform/paint/startup.h"
+#include "support/testpaths.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ const Color kRed = Color::Rgb(255, 0, 0);
 // Pictures land beside the test programs, so a person can look at them.
 std::string PicturePath(const std::string& name)
 {
-    return std::string(QM_TEST_BINARY_DIR) + "/paint_" + name + ".png";
+    return std::string(quillomard::testing_support::kTestBinaryDir) + "/paint_" + name + ".png";
 }
 
 // A straight-alpha buffer that owns its words, with a chosen row padding.

@@ -1,5 +1,6 @@
 #include "platform/paint/graphics.h"
 #include "platform/paint/pngfile.h"
+#include "support/testpaths.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ const Color kWhite = Color::Rgb(255, 255, 255);
 
 std::string PicturePath(const std::string& name)
 {
-    return std::string(QM_TEST_BINARY_DIR) + "/paint_" + name + ".png";
+    return std::string(quillomard::testing_support::kTestBinaryDir) + "/paint_" + name + ".png";
 }
 
 struct Box

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kernel/kernelrun.h"
+#include "support/testpaths.h"
 
 #include <gtest/gtest.h>
 
@@ -60,8 +61,8 @@ public:
     // program: "resource_converter" or "resource_copier" (the variant's suffix is added).
     ToolRun Run(const std::string& program, const std::vector<std::string>& arguments) const
     {
-        const fs::path binary =
-            fs::path(QM_TEST_BINARY_DIR) / "bin" / (program + QM_TEST_VARIANT_SUFFIX);
+        const fs::path binary = fs::path(quillomard::testing_support::kTestBinaryDir) / "bin" /
+                                (program + QM_TEST_VARIANT_SUFFIX);
         const fs::path output = m_root.parent_path() / (m_root.filename().string() + ".out");
         ToolRun run;
         const pid_t child = fork();

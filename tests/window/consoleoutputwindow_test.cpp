@@ -1,3 +1,4 @@
+#include "support/testpaths.h"
 #include "windowprobe.h"
 
 #include "basetools/consoleoutputwindow.h"
@@ -395,7 +396,8 @@ TEST(ConsoleOutputWindow, PaintsLinesInTheirRows)
     const paint::PixelBuffer view{pixels.pixels, pixels.width, pixels.height, pixels.stride, true};
     ASSERT_EQ(view.width, 640u);
     ASSERT_EQ(view.height, 400u);
-    paint::WritePng(view, QM_TEST_BINARY_DIR "/logwindow_lines.png");
+    paint::WritePng(view, std::string(quillomard::testing_support::kTestBinaryDir) +
+                              "/logwindow_lines.png");
 
     const Color typeColors[7] = {Color::Rgb(0, 255, 0),  Color::Rgb(255, 128, 0),
                                  Color::Rgb(255, 0, 0),  Color::Rgb(255, 255, 0),
