@@ -41,6 +41,8 @@ protected:
     GUISetTest()
     {
         renderer.Recorder().createTextures = true;
+        // The system's cursor shows: the manager draws none of its own.
+        input.mouse.SetCanDisplaySystemCursor(true);
         manager.RegisterFont(gui::std_fonts::FontName_Default, new ContractFont);
         manager.RegisterFont(gui::std_fonts::FontName_Console, new ContractFont);
         manager.RegisterTileTexture(gui::std_tile_textures::TileTextureName_Set0,

@@ -442,6 +442,9 @@ public:
     static constexpr int kClientWidth = 640;
     static constexpr int kClientHeight = 480;
 
+    // As the system mouse in a window, which shows the system's cursor.
+    using Mouse::SetCanDisplaySystemCursor;
+
     explicit DirectInputMouseDevice(DirectInputProxy8& proxy,
                                     const platform::GUID& instance = platform::GUID_SysMouse)
         : DirectInputMouseDevice(proxy, instance, instance == platform::GUID_SysMouse)
