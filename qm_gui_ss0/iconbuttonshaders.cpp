@@ -119,11 +119,7 @@ CS0_IconButtonShader_PushTranslucent::~CS0_IconButtonShader_PushTranslucent() = 
 void CS0_IconButtonShader_PushTranslucent::Shade(const gui::Component& component,
                                                  gui::Renderer& renderer) const
 {
-    const IconButton& button = AsIconButton(component);
-    color4b icon, box;
-    bool drawBox = false;
-    m_params.ChooseParams(button, icon, box, drawBox);
-    DrawIconButton(button, renderer, icon, box, drawBox);
+    ShadeTranslucent(m_params, component, renderer);
 }
 
 CS0_IconButtonShader_ToggleTranslucent::CS0_IconButtonShader_ToggleTranslucent(
@@ -137,11 +133,7 @@ CS0_IconButtonShader_ToggleTranslucent::~CS0_IconButtonShader_ToggleTranslucent(
 void CS0_IconButtonShader_ToggleTranslucent::Shade(const gui::Component& component,
                                                    gui::Renderer& renderer) const
 {
-    const IconButton& button = AsIconButton(component);
-    color4b icon, box;
-    bool drawBox = false;
-    m_params.ChooseParams(button, icon, box, drawBox);
-    DrawIconButton(button, renderer, icon, box, drawBox);
+    ShadeTranslucent(m_params, component, renderer);
 }
 
 } // namespace quillomard::gui_ss0

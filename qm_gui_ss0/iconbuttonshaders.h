@@ -60,6 +60,18 @@ protected:
     // The box at (0, 0) with the button's size when drawBox, then the icon.
     static void DrawIconButton(const gui_cs0::IconButton& button, gui::Renderer& renderer,
                                color4b iconColour, color4b boxColour, bool drawBox);
+    // What both variants draw: the colours that their record chooses.
+    template <typename Params>
+    static void ShadeTranslucent(const Params& params, const gui::Component& component,
+                                 gui::Renderer& renderer)
+    {
+        // The manager hands a look only to widgets whose type test accepted it.
+        const auto& button = static_cast<const gui_cs0::IconButton&>(component);
+        color4b icon, box;
+        bool drawBox = false;
+        params.ChooseParams(button, icon, box, drawBox);
+        DrawIconButton(button, renderer, icon, box, drawBox);
+    }
 };
 
 class CS0_IconButtonShader_PushTranslucent : public CS0_IconButtonShader_Translucent

@@ -127,11 +127,7 @@ CS0_TextButtonShader_PushTranslucent::~CS0_TextButtonShader_PushTranslucent() = 
 void CS0_TextButtonShader_PushTranslucent::Shade(const gui::Component& component,
                                                  gui::Renderer& renderer) const
 {
-    const TextButton& button = AsTextButton(component);
-    color4b text, box;
-    bool drawBox = false;
-    m_params.ChooseParams(button, text, box, drawBox);
-    DrawTextButton(button, renderer, text, box, drawBox);
+    ShadeTranslucent(m_params, component, renderer);
 }
 
 CS0_TextButtonShader_ToggleTranslucent::CS0_TextButtonShader_ToggleTranslucent(
@@ -146,11 +142,7 @@ CS0_TextButtonShader_ToggleTranslucent::~CS0_TextButtonShader_ToggleTranslucent(
 void CS0_TextButtonShader_ToggleTranslucent::Shade(const gui::Component& component,
                                                    gui::Renderer& renderer) const
 {
-    const TextButton& button = AsTextButton(component);
-    color4b text, box;
-    bool drawBox = false;
-    m_params.ChooseParams(button, text, box, drawBox);
-    DrawTextButton(button, renderer, text, box, drawBox);
+    ShadeTranslucent(m_params, component, renderer);
 }
 
 } // namespace quillomard::gui_ss0

@@ -64,6 +64,18 @@ protected:
     // The box at (0, 0) with the button's size when drawBox, then the text.
     void DrawTextButton(const gui_cs0::TextButton& button, gui::Renderer& renderer,
                         color4b textColour, color4b boxColour, bool drawBox) const;
+    // What both variants draw: the colours that their record chooses.
+    template <typename Params>
+    void ShadeTranslucent(const Params& params, const gui::Component& component,
+                          gui::Renderer& renderer) const
+    {
+        // The manager hands a look only to widgets whose type test accepted it.
+        const auto& button = static_cast<const gui_cs0::TextButton&>(component);
+        color4b text, box;
+        bool drawBox = false;
+        params.ChooseParams(button, text, box, drawBox);
+        DrawTextButton(button, renderer, text, box, drawBox);
+    }
 };
 
 class CS0_TextButtonShader_PushTranslucent : public CS0_TextButtonShader_Translucent
