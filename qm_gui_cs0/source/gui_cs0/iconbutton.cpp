@@ -12,8 +12,8 @@ namespace
 {
 
 // Look slots by style: press, push, toggle (and every other style).
-constexpr eShader kLooks[] = {e_shader_icon_button_press, e_shader_icon_button_push,
-                              e_shader_icon_button_toggle};
+constexpr eShader kIconButtonLooks[] = {e_shader_icon_button_press, e_shader_icon_button_push,
+                                        e_shader_icon_button_toggle};
 
 } // namespace
 
@@ -27,7 +27,7 @@ IconButton::IconButton(gui::Component* parent, gui::MessageHandler* target, unsi
     m_tileRectangle.SetStandardTexCoords();
     SetGeomParams(GeomParams());
     SetTileParams(tile);
-    SetShaderName(DefaultShaderName(kLooks[style < e_s_toggle ? style : e_s_toggle]));
+    SetShaderName(DefaultShaderName(kIconButtonLooks[style < e_s_toggle ? style : e_s_toggle]));
 }
 
 IconButton::~IconButton() = default;

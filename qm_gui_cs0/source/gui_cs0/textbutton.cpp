@@ -13,8 +13,8 @@ namespace
 {
 
 // Look slots by style: press, push, toggle (and every other style).
-constexpr eShader kLooks[] = {e_shader_text_button_press, e_shader_text_button_push,
-                              e_shader_text_button_toggle};
+constexpr eShader kTextButtonLooks[] = {e_shader_text_button_press, e_shader_text_button_push,
+                                        e_shader_text_button_toggle};
 
 } // namespace
 
@@ -26,7 +26,7 @@ TextButton::TextButton(gui::Component* parent, gui::MessageHandler* target, unsi
 {
     SetGeomParams(GeomParams());
     SetText(text);
-    SetShaderName(DefaultShaderName(kLooks[style < e_s_toggle ? style : e_s_toggle]));
+    SetShaderName(DefaultShaderName(kTextButtonLooks[style < e_s_toggle ? style : e_s_toggle]));
 }
 
 TextButton::~TextButton() = default;
