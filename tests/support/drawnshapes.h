@@ -82,16 +82,19 @@ inline std::vector<DrawnShape> ReadShapes(const std::vector<RecordingGUIRenderer
             shape.area = gui::Rectangle(topLeft.x, topLeft.y, bottomRight.x - topLeft.x,
                                         bottomRight.y - topLeft.y);
         };
-        if (call.name == "DrawPrimitiveColored" && call.type == gui::e_pt_triangle_fan &&
-            colored.size() == 4)
+        const auto rectangle = [&](const auto& v)
         {
-            const auto& v = colored;
-            shape.kind = DrawnShape::e_box;
             corners(v[0].position, v[2].position);
             shape.topLeft = v[0].color;
             shape.bottomLeft = v[1].color;
             shape.bottomRight = v[2].color;
             shape.topRight = v[3].color;
+        };
+        if (call.name == "DrawPrimitiveColored" && call.type == gui::e_pt_triangle_fan &&
+            colored.size() == 4)
+        {
+            shape.kind = DrawnShape::e_box;
+            rectangle(colored);
         }
         else if (call.name == "DrawPrimitiveColored" && call.type == gui::e_pt_triangle_strip &&
                  colored.size() == 10)
@@ -108,16 +111,11 @@ inline std::vector<DrawnShape> ReadShapes(const std::vector<RecordingGUIRenderer
         else if (call.name == "DrawPrimitiveTextured" && call.type == gui::e_pt_triangle_fan &&
                  textured.size() == 4)
         {
-            const auto& v = textured;
             shape.kind = DrawnShape::e_tile;
-            corners(v[0].position, v[2].position);
-            shape.topLeft = v[0].color;
-            shape.bottomLeft = v[1].color;
-            shape.bottomRight = v[2].color;
-            shape.topRight = v[3].color;
+            rectangle(textured);
             shape.texture = call.texture;
-            shape.uvTopLeft = v[0].texCoord;
-            shape.uvBottomRight = v[2].texCoord;
+            shape.uvTopLeft = textured[0].texCoord;
+            shape.uvBottomRight = textured[2].texCoord;
         }
         else if (call.name == "DrawText")
         {
