@@ -3,11 +3,13 @@
 white symbols on black (the GUI turns brightness into opacity). Each texel is
 sampled 4 x 4 times, so the edges are smooth and the output is reproducible.
 
-Tiles (row, column): (0,0) check mark, (0,1) radio dot, (0,2) close cross,
-(0,3) arrow pointing right, (1,0) cursor arrow, (1,1) move arrows,
+Each tile holds what the standard tile table (gui/stdtiletextures.cpp) names
+there. Tiles (row, column): (0,0) close cross, (0,1) check mark, (0,2) radio
+disc, (0,3) arrow pointing right, (1,0) cursor arrow, (1,1) move arrows,
 (1,2) left-right resize arrow, (1,3) resize arrow bottom-left to top-right,
-(2,0) minimise bar, (2,1) maximise box, (2,2) restore boxes, (2,3) stop sign.
-Row 3 stays empty.
+(2,0) maximise box, (2,1) restore boxes, (2,2) the mark of a pane that opens
+centred (triangles up and down), (2,3) stop sign; (3,0) minimise bar, which
+the table does not name. The rest of row 3 stays empty.
 
 Usage: make_std_tiletexture.py [output path]
 """
@@ -60,7 +62,9 @@ def check(px, py):
 
 
 def radio(px, py):
-    return math.hypot(px - 16, py - 16) <= 7
+    # Nearly the whole tile: radio looks draw it in layers, each inset in the
+    # last (outline, disc, dot).
+    return math.hypot(px - 16, py - 16) <= 15
 
 
 def cross(px, py):
@@ -110,6 +114,10 @@ def restore(px, py):
         frame(px, py, 12, 6, 26, 20, 1.5, 3.5) and not box(px, py, 6, 12, 20, 26))
 
 
+def up_and_down(px, py):
+    return triangle(px, py, (16, 5), (24, 13), (8, 13)) or triangle(px, py, (8, 19), (24, 19), (16, 27))
+
+
 def stop(px, py):
     cx, cy, r = 16, 16, 13
     octagon = all(abs((px - cx) * math.cos(a) + (py - cy) * math.sin(a)) <= r * math.cos(math.pi / 8)
@@ -118,9 +126,10 @@ def stop(px, py):
 
 
 TILES = {
-    (0, 0): check, (0, 1): radio, (0, 2): cross, (0, 3): arrow_right,
+    (0, 0): cross, (0, 1): check, (0, 2): radio, (0, 3): arrow_right,
     (1, 0): cursor, (1, 1): move, (1, 2): resize_horizontal, (1, 3): resize_diagonal,
-    (2, 0): minimise, (2, 1): maximise, (2, 2): restore, (2, 3): stop,
+    (2, 0): maximise, (2, 1): restore, (2, 2): up_and_down, (2, 3): stop,
+    (3, 0): minimise,
 }
 
 

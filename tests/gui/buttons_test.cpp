@@ -4,11 +4,11 @@
 #include "gui/rectangle.h"
 #include "gui/rubberband.h"
 #include "gui/thumb.h"
+#include "support/commandcounter.h"
 #include "support/guiinput.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,25 +20,6 @@ namespace
 
 constexpr eMouseButton kLeft = eMouseButton(0);
 constexpr eMouseButton kRight = eMouseButton(1);
-
-// Counts the commands it receives and runs an optional check on each.
-class CommandCounter : public MessageHandler
-{
-public:
-    std::vector<unsigned int> commands;
-    std::function<void()> onCommand;
-
-protected:
-    bool HandleMessage(Message& message) override
-    {
-        if (message.id != e_mid_command)
-            return false;
-        commands.push_back(MessageView<Message_Command>(message)->GetCommandID());
-        if (onCommand)
-            onCommand();
-        return true;
-    }
-};
 
 class TestThumb : public Thumb
 {
@@ -100,7 +81,7 @@ class Plain : public Component
 class ButtonsTest : public testing_support::GUIInputTest
 {
 protected:
-    CommandCounter target;
+    testing_support::CommandCounter target;
 };
 
 } // namespace

@@ -374,6 +374,8 @@ TEST_F(ComponentTest, SizeBoundsClampEachOtherButNotTheSize)
     c.SetSizeX(7);
     c.SetSizeY(8);
     EXPECT_EQ(c.CalcEndPosition(), vec2(10, 12));
+    EXPECT_EQ(c.CalcEndPositionX(), 10.0f);
+    EXPECT_EQ(c.CalcEndPositionY(), 12.0f);
 }
 
 // ---- Geometry

@@ -126,9 +126,9 @@ TEST_F(ManagerTest, SettingsStartWithTheirDefaultsAndStoreNegativeTimesAsZero)
     eKey key = eKey(0);
     eKeyModifier modifier = eKeyModifier(0), reverse = eKeyModifier(3);
     manager.GetCycleQueueKeys(key, modifier, reverse);
-    EXPECT_EQ(key, eKey(13));
-    EXPECT_EQ(modifier, eKeyModifier(3));
-    EXPECT_EQ(reverse, eKeyModifier(0));
+    EXPECT_EQ(key, Key_GraveAccent);
+    EXPECT_EQ(modifier, KeyModifier_None);
+    EXPECT_EQ(reverse, KeyModifier_Shift);
     bool cycleKeys = false, queueNew = false, queueNewTopLevel = false;
     manager.GetCycleQueueProperties(cycleKeys, queueNew, queueNewTopLevel);
     EXPECT_TRUE(cycleKeys && queueNew && queueNewTopLevel);
@@ -152,11 +152,11 @@ TEST_F(ManagerTest, SettingsStartWithTheirDefaultsAndStoreNegativeTimesAsZero)
     EXPECT_EQ(manager.GetMouseHoverTime(), 0.0);
     manager.ResetMouseHoverTime(1.5);
     EXPECT_EQ(manager.GetMouseHoverTime(), 1.5);
-    manager.SetCycleQueueKeys(eKey(58), eKeyModifier(1), eKeyModifier(3));
+    manager.SetCycleQueueKeys(eKey(58), KeyModifier_Control, KeyModifier_None);
     manager.GetCycleQueueKeys(key, modifier, reverse);
     EXPECT_EQ(key, eKey(58));
-    EXPECT_EQ(modifier, eKeyModifier(1));
-    EXPECT_EQ(reverse, eKeyModifier(3));
+    EXPECT_EQ(modifier, KeyModifier_Control);
+    EXPECT_EQ(reverse, KeyModifier_None);
 }
 
 // ---- The sync
@@ -428,7 +428,7 @@ TEST_F(ManagerTest, IndexesOutOfRangeAnswerNullOrFalse)
         EXPECT_FALSE(manager.IsButtonUp(eMouseButton(code)));
         EXPECT_FALSE(manager.IsButtonPressed(eMouseButton(code)));
     }
-    EXPECT_FALSE(manager.IsKeyModifierPressed(eKeyModifier(3)));
+    EXPECT_FALSE(manager.IsKeyModifierPressed(KeyModifier_None));
     mouse.SetPosition(12, 34, true);
     EXPECT_EQ(manager.GetMousePosition(), vec2(12, 34));
     EXPECT_EQ(manager.GetMousePositionDelta(), vec2(13, 35)) << "from (-1, -1) before any dispatch";

@@ -107,10 +107,27 @@ TEST_F(ManagerKeyboardTest, CharactersComeOnlyForAFocusThatAsksForThem)
     EXPECT_TRUE(input.keyboard.IsEnabledCharacterMapping());
     EXPECT_EQ(input.keyboard.CharacterMappingCalls(), switches + 1);
     Run({
-        {KeyDown(Key_A).KeyDown(Key_F1), kFrame, {"f:key down F1", "f:key down A 'A'"}},
+        {KeyDown(Key_A).KeyDown(Key_F1), kFrame, {"f:key down F1", "f:key down A 'a'"}},
         {Still(), 0.25, {"f:key down F1 repeat 1"}},
-        {KeyUp(Key_A), kFrame, {"f:key up A 'A'"}},
+        {KeyUp(Key_A), kFrame, {"f:key up A 'a'"}},
     });
+}
+
+// The test keyboard types as a US layout: Shift makes capitals and the
+// upper signs of the digit and punctuation keys; the control keys make their
+// control characters.
+TEST_F(ManagerKeyboardTest, TypingMakesEveryKindOfCharacter)
+{
+    field.needsCharacters = true;
+    field.ReleaseKeyboardFocus();
+    field.RequestKeyboardFocus();
+    const std::string typed = "aZ 5%;:\\|\b\t\r\x1b";
+    input.Type(typed);
+    std::string received;
+    for (const std::string& entry : spy.Take())
+        if (entry.starts_with("f:key down") && entry.back() == '\'')
+            received += entry[entry.size() - 2];
+    EXPECT_EQ(received, typed);
 }
 
 TEST_F(ManagerKeyboardTest, TheCycleKeyActivatesTheNextInTheQueueAndNothingElseHappens)

@@ -118,6 +118,58 @@ TEST_F(StdResources, TheSetShippedWithTheKernelLoads)
     EXPECT_NE(gui.manager.GetTileTexture("std/set0"), nullptr);
 }
 
+// Each tile holds what its users draw: probes inside (lit) and outside
+// (dark) the symbol, in texels of the 32 x 32 tile from its top-left corner.
+TEST_F(StdResources, TheTilesShowWhatTheTableNamesThem)
+{
+    testing_support::TestVideoRenderer videoRenderer;
+    videoRenderer.Recorder().createTextures = true;
+    gui.manager.ConnectVideoRenderer(videoRenderer);
+    gui.manager.CreateVideoResources(false);
+    const std::string file =
+        std::string(QM_TEST_SOURCE_DIR) + "/data/gui/" + std_tile_textures::DefaultFileName_Set0;
+    ASSERT_TRUE(std_tile_textures::RegisterTileTexture_Set0(log, false, "std/set0", file));
+    gui.manager.SyncObjectStates();
+    const auto* texels = dynamic_cast<const testing_support::RecordingTexture2D*>(
+        gui.manager.GetTileTexture("std/set0")->GetVideoRendererResource());
+    ASSERT_NE(texels, nullptr);
+
+    struct Probe
+    {
+        unsigned int x, y;
+    };
+    struct Case
+    {
+        unsigned int tile;
+        const char* symbol;
+        std::vector<Probe> lit, dark;
+    };
+    const Case cases[] = {
+        {0, "close cross", {{16, 16}, {10, 10}, {22, 10}, {22, 22}}, {{16, 8}, {8, 16}, {3, 3}}},
+        {1, "check mark", {{9, 20}, {20, 15}}, {{23, 22}, {6, 8}, {16, 28}}},
+        {2, "radio disc", {{16, 16}, {16, 3}, {3, 16}}, {{2, 2}, {29, 29}, {4, 4}}},
+        {7, "up and down", {{16, 10}, {16, 22}}, {{16, 16}, {4, 16}}},
+        {14, "maximise box", {{16, 8}, {7, 16}}, {{16, 16}, {3, 3}}},
+        {15, "restore boxes", {{13, 13}, {23, 7}}, {{13, 20}, {2, 2}}},
+        {16, "stop sign", {{16, 8}, {16, 24}}, {{16, 16}, {2, 2}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.symbol);
+        const TileParams tile = std_tile_textures::MakeTileParams(c.tile);
+        const auto level = [&](const Probe& p)
+        {
+            return texels->level0[std::size_t{tile.row * 32 + p.y} * texels->level0RowBytes +
+                                  (tile.column * 32 + p.x) * 4 + 1];
+        };
+        for (const Probe& p : c.lit)
+            EXPECT_GT(level(p), 200) << p.x << "," << p.y;
+        for (const Probe& p : c.dark)
+            EXPECT_LT(level(p), 50) << p.x << "," << p.y;
+    }
+    gui.manager.DisconnectVideoRenderer();
+}
+
 TEST_F(StdResources, TwelveCursorsAreRegisteredOnTheirTiles)
 {
     const unsigned int before = gui.manager.GetNumCursors();

@@ -129,7 +129,7 @@ TEST_F(KeyboardTest, CharacterMappingHookOnlyOnChange)
     EXPECT_EQ(m_keyboard.CharacterMappingCalls(), 2u);
     char ch = 0;
     EXPECT_TRUE(m_keyboard.MapKeyToCharacter(Key_Q, ch));
-    EXPECT_EQ(ch, 'Q');
+    EXPECT_EQ(ch, 'q');
 }
 
 TEST_F(KeyboardTest, ResetKeepsTheFlagsAndDumpNamesTheSystemKeyboard)

@@ -2,9 +2,7 @@
 // Direct3D 8 pair, run by the real kernel headless: it exits 0 and leaves its
 // screenshot in the folder it started in, which shows the cleared background,
 // the lit cube in the middle and the GUI's cursor where the application put
-// it. The two pairs' pictures differ only along edges (the rasterisers' rules
-// and texture filtering differ there): at most kPairDifferingShare of the
-// pixels differ by more than kPairPixelTolerance in a channel.
+// it. The two pairs' pictures differ only along edges (picturepair.h).
 #include "kernelrun.h"
 
 #include "dataobjects/codecparameters.h"
@@ -12,7 +10,9 @@
 #include "dataobjects/datacodecmanager.h"
 #include "dataobjects/gdipluscodecs.h"
 #include "dataobjects/imagebase.h"
+#include "support/picturepair.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -46,9 +46,6 @@ bool Near(const Colour& colour, const Colour& expected, int tolerance)
 // and both libraries it links.
 const std::vector<std::string> kOpenGLPair = {"example_vs_opengl", "example_vr_opengl"};
 const std::vector<std::string> kDirect3D8Pair = {"d3d8_subsystem", "d3d8_renderer"};
-
-constexpr int kPairPixelTolerance = 24;
-constexpr double kPairDifferingShare = 0.005;
 
 constexpr char kOpenGLRenderer[] = "Example.VideoRenderer.OpenGL";
 constexpr char kDirect3D8Renderer[] = "Std.VideoRenderer.Direct3D8";
@@ -143,12 +140,17 @@ TEST(ExampleApplication, TheDirect3D8PairRendersTheSameFrame)
 
     const std::unique_ptr<ImageBase> openGL = RunExample(kOpenGLPair, kOpenGLRenderer);
     ASSERT_NE(openGL, nullptr);
-    unsigned int differing = 0;
-    for (unsigned int y = 0; y < 480; ++y)
-        for (unsigned int x = 0; x < 640; ++x)
-            if (!Near(At(*direct3D8, x, y), At(*openGL, x, y), kPairPixelTolerance))
-                ++differing;
-    EXPECT_LE(differing, static_cast<unsigned int>(640 * 480 * kPairDifferingShare));
+    const auto word = [](const ImageBase& picture)
+    {
+        return [&picture](unsigned int x, unsigned int y)
+        {
+            const Colour colour = At(picture, x, y);
+            return std::uint32_t(colour.red << 16 | colour.green << 8 | colour.blue);
+        };
+    };
+    const unsigned int differing =
+        testing_support::CountDifferingPixels(640, 480, word(*direct3D8), word(*openGL));
+    EXPECT_TRUE(testing_support::IsMatchingPair(differing, 640, 480)) << differing;
     ::testing::Test::RecordProperty("DifferingPixels", static_cast<int>(differing));
 }
 

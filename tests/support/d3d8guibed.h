@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace quillomard::testing_support
 {
@@ -114,25 +115,42 @@ public:
     // The back buffer's pixel as 0xAARRGGBB.
     std::uint32_t Pixel(int x, int y)
     {
-        IDirect3DSurface8* surface = nullptr;
-        m_real->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &surface);
-        D3DLOCKED_RECT locked;
         std::uint32_t value = 0;
-        if (surface->LockRect(&locked, nullptr, 0) == D3D_OK)
-        {
-            std::memcpy(&value,
-                        static_cast<const unsigned char*>(locked.pBits) + y * locked.Pitch + x * 4,
-                        4);
-            surface->UnlockRect();
-        }
-        surface->Release();
+        ReadBackBuffer(x, y, 1, 1, &value);
         return value;
+    }
+    // Every pixel of the back buffer as 0xAARRGGBB, the top row first.
+    std::vector<std::uint32_t> Pixels()
+    {
+        const DisplayModeConfig& mode = subsystem.GetVideoConfig().DisplayMode;
+        std::vector<std::uint32_t> words(std::size_t{mode.Width} * mode.Height);
+        ReadBackBuffer(0, 0, static_cast<int>(mode.Width), static_cast<int>(mode.Height),
+                       words.data());
+        return words;
     }
 
     DeviceSubsystem subsystem;
     GUIVideoRenderer renderer;
 
 private:
+    // The rectangle's pixels, row by row, through one lock.
+    void ReadBackBuffer(int x, int y, int width, int height, std::uint32_t* words)
+    {
+        IDirect3DSurface8* surface = nullptr;
+        m_real->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &surface);
+        D3DLOCKED_RECT locked;
+        if (surface->LockRect(&locked, nullptr, 0) == D3D_OK)
+        {
+            for (int row = 0; row < height; ++row)
+                std::memcpy(words + static_cast<std::size_t>(row) * width,
+                            static_cast<const unsigned char*>(locked.pBits) +
+                                (y + row) * locked.Pitch + x * 4,
+                            static_cast<std::size_t>(width) * 4);
+            surface->UnlockRect();
+        }
+        surface->Release();
+    }
+
     IDirect3D8* m_d3d = nullptr;
     IDirect3DDevice8* m_real = nullptr;
     bool m_connected = false;

@@ -300,6 +300,33 @@ public:
         Button(button, false);
         Frame();
     }
+    // Types the character on the US layout of the test keyboard
+    // (kUSLayoutKeys): with Shift held when the layout needs it, the key goes
+    // down in one frame and up in the next. Lower and upper case, digits,
+    // blanks, punctuation and the control characters Backspace, Tab, Enter
+    // ('\r') and Escape make.
+    void Type(char character)
+    {
+        const KeyCharacters* found = nullptr;
+        for (const KeyCharacters& entry : kUSLayoutKeys)
+            if (found == nullptr && (entry.plain == character || entry.shifted == character))
+                found = &entry;
+        ASSERT_NE(found, nullptr) << "no key types character " << int(character);
+        const bool shift = found->plain != character;
+        if (shift)
+            Key(Key_LShift, true);
+        Key(found->key, true);
+        Frame();
+        Key(found->key, false);
+        if (shift)
+            Key(Key_LShift, false);
+        Frame();
+    }
+    void Type(const std::string& text)
+    {
+        for (char character : text)
+            Type(character);
+    }
 
     TestKernel kernel;
     gui::Manager& manager;

@@ -339,6 +339,42 @@ inline const std::vector<std::pair<std::uint8_t, eKey>>& ScanCodeKeys()
     return keys;
 }
 
+// What a key types on a US layout, without and with Shift (Caps Lock and
+// Control play no part); the keypad types as with Num Lock on. Keys that
+// type nothing are not listed.
+struct KeyCharacters
+{
+    eKey key;
+    char plain;
+    char shifted;
+};
+
+inline constexpr KeyCharacters kUSLayoutKeys[] = {
+    {Key_A, 'a', 'A'},           {Key_B, 'b', 'B'},           {Key_C, 'c', 'C'},
+    {Key_D, 'd', 'D'},           {Key_E, 'e', 'E'},           {Key_F, 'f', 'F'},
+    {Key_G, 'g', 'G'},           {Key_H, 'h', 'H'},           {Key_I, 'i', 'I'},
+    {Key_J, 'j', 'J'},           {Key_K, 'k', 'K'},           {Key_L, 'l', 'L'},
+    {Key_M, 'm', 'M'},           {Key_N, 'n', 'N'},           {Key_O, 'o', 'O'},
+    {Key_P, 'p', 'P'},           {Key_Q, 'q', 'Q'},           {Key_R, 'r', 'R'},
+    {Key_S, 's', 'S'},           {Key_T, 't', 'T'},           {Key_U, 'u', 'U'},
+    {Key_V, 'v', 'V'},           {Key_W, 'w', 'W'},           {Key_X, 'x', 'X'},
+    {Key_Y, 'y', 'Y'},           {Key_Z, 'z', 'Z'},           {Key_1, '1', '!'},
+    {Key_2, '2', '@'},           {Key_3, '3', '#'},           {Key_4, '4', '$'},
+    {Key_5, '5', '%'},           {Key_6, '6', '^'},           {Key_7, '7', '&'},
+    {Key_8, '8', '*'},           {Key_9, '9', '('},           {Key_0, '0', ')'},
+    {Key_GraveAccent, '`', '~'}, {Key_Minus, '-', '_'},       {Key_Equals, '=', '+'},
+    {Key_LBracket, '[', '{'},    {Key_RBracket, ']', '}'},    {Key_Backslash, '\\', '|'},
+    {Key_Semicolon, ';', ':'},   {Key_Apostrophe, '\'', '"'}, {Key_Comma, ',', '<'},
+    {Key_Period, '.', '>'},      {Key_Slash, '/', '?'},       {Key_OEM102, '\\', '|'},
+    {Key_Space, ' ', ' '},       {Key_Backspace, '\b', '\b'}, {Key_Tab, '\t', '\t'},
+    {Key_Enter, '\r', '\r'},     {Key_NumEnter, '\r', '\r'},  {Key_Escape, 0x1B, 0x1B},
+    {Key_NumDivide, '/', '/'},   {Key_NumMultiply, '*', '*'}, {Key_NumSubtract, '-', '-'},
+    {Key_NumAdd, '+', '+'},      {Key_NumDecimal, '.', '.'},  {Key_Num0, '0', '0'},
+    {Key_Num1, '1', '1'},        {Key_Num2, '2', '2'},        {Key_Num3, '3', '3'},
+    {Key_Num4, '4', '4'},        {Key_Num5, '5', '5'},        {Key_Num6, '6', '6'},
+    {Key_Num7, '7', '7'},        {Key_Num8, '8', '8'},        {Key_Num9, '9', '9'},
+};
+
 class DirectInputKeyboardDevice final : public DirectInputDeviceBase, public Keyboard
 {
 public:
@@ -379,13 +415,16 @@ public:
         CountSample();
     }
 
+    // A US layout (kUSLayoutKeys), as the system keyboard's usual one.
     bool MapKeyToCharacter(eKey key, char& ch) override
     {
-        const std::string name = GetKeyName(key);
-        if (name.size() != 1)
-            return false;
-        ch = name[0];
-        return true;
+        for (const KeyCharacters& entry : kUSLayoutKeys)
+            if (entry.key == key)
+            {
+                ch = KeyModifierPressed(KeyModifier_Shift) != 0 ? entry.shifted : entry.plain;
+                return true;
+            }
+        return false;
     }
     unsigned int CharacterMappingCalls() const { return m_characterMappingCalls; }
 
@@ -402,6 +441,9 @@ public:
     // The client area the position is kept in.
     static constexpr int kClientWidth = 640;
     static constexpr int kClientHeight = 480;
+
+    // As the system mouse in a window, which shows the system's cursor.
+    using Mouse::SetCanDisplaySystemCursor;
 
     explicit DirectInputMouseDevice(DirectInputProxy8& proxy,
                                     const platform::GUID& instance = platform::GUID_SysMouse)

@@ -133,7 +133,10 @@ enum eKeyModifier : std::uint32_t
 {
     KeyModifier_Shift = 0,
     KeyModifier_Control = 1,
-    KeyModifier_Alt = 2
+    KeyModifier_Alt = 2,
+    // No modifier: what a setting holds that asks for none, and the count of
+    // the real ones.
+    KeyModifier_None = 3
 };
 
 // The key's name ("Escape", "F1", ..., "Num9"); "BadKeyCode" above 104.

@@ -200,6 +200,8 @@ public:
     void SetMaxSize(const vec2& size);
     vec2 CalcMinMaxClampedSize(const vec2& size) const;
     vec2 CalcEndPosition() const { return m_position + m_size; }
+    float CalcEndPositionX() const { return m_position.x + m_size.x; }
+    float CalcEndPositionY() const { return m_position.y + m_size.y; }
     // (0, 0) for a top-level component.
     vec2 GetParentPosition() const;
     // The window size for a top-level component.

@@ -97,7 +97,7 @@ Manager::Manager()
     SetMouseDoubleClick(0.25);
     ResetMouseDoubleClick();
     SetBehaviorOnWindowActivate(true, false);
-    SetCycleQueueKeys(eKey(13), eKeyModifier(3), eKeyModifier(0));
+    SetCycleQueueKeys(Key_GraveAccent, KeyModifier_None, KeyModifier_Shift);
     SetCycleQueueProperties(true, true, true);
     CycleQueueRemove(*m_nullTarget);
     Internal_InvalidateCursorHandles();
@@ -611,7 +611,7 @@ bool Manager::IsKeyPressed() const
 
 bool Manager::IsKeyModifierPressed(eKeyModifier modifier) const
 {
-    return AskDevice(m_keyboard, modifier, 3,
+    return AskDevice(m_keyboard, modifier, KeyModifier_None,
                      [](const Keyboard& k, eKeyModifier c)
                      { return k.KeyModifierPressed(c) != 0; });
 }

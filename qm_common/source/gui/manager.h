@@ -140,7 +140,7 @@ public:
     void GetMouseRepeat(double& delay, double& interval) const;
     void SetMouseDoubleClick(double time);
     void GetMouseDoubleClick(double& time) const;
-    // Modifier 3 means none.
+    // KeyModifier_None asks for no modifier.
     void SetCycleQueueKeys(eKey key, eKeyModifier modifier, eKeyModifier reverseModifier);
     void GetCycleQueueKeys(eKey& key, eKeyModifier& modifier, eKeyModifier& reverseModifier) const;
     void SetCycleQueueProperties(bool cycleKeysEnabled, bool queueNewComponents,

@@ -21,8 +21,6 @@ bool ModifierPressed(const Keyboard& keyboard, eKeyModifier modifier)
     return modifier <= KeyModifier_Alt && keyboard.KeyModifierPressed(modifier) != 0;
 }
 
-constexpr eKeyModifier kNoModifier = eKeyModifier(3);
-
 } // namespace
 
 void Manager::DispatchKeyboardEvents()
@@ -61,7 +59,7 @@ void Manager::DispatchKeyboardEvents()
     // The cycle key activates the next (previous) member of the cycle queue,
     // and nothing else happens in that frame.
     if (m_cycleKeysEnabled && m_cycleKey < kNumKeys && keyboard.KeyDown(m_cycleKey) != 0 &&
-        (m_cycleModifier == kNoModifier || ModifierPressed(keyboard, m_cycleModifier)))
+        (m_cycleModifier == KeyModifier_None || ModifierPressed(keyboard, m_cycleModifier)))
     {
         CycleQueueActivate(!ModifierPressed(keyboard, m_reverseModifier));
         return;

@@ -1,0 +1,62 @@
+#include "gui_cs0/textbutton.h"
+
+#include "basetools/stringutils.h"
+#include "gui/axiswise.h"
+#include "gui_cs0/shaderhandle.h"
+#include "gui_cs0/shadernames.h"
+#include "gui_cs0/textmeasuring.h"
+
+namespace quillomard::gui_cs0
+{
+
+namespace
+{
+
+// Look slots by style: press, push, toggle (and every other style).
+constexpr eShader kTextButtonLooks[] = {e_shader_text_button_press, e_shader_text_button_push,
+                                        e_shader_text_button_toggle};
+
+} // namespace
+
+TextButton::Shader::~Shader() = default;
+
+TextButton::TextButton(gui::Component* parent, gui::MessageHandler* target, unsigned int commandID,
+                       eStyle style, unsigned int groupID, const std::string& text)
+    : Button(parent, target, commandID, style, groupID)
+{
+    SetGeomParams(GeomParams());
+    SetText(text);
+    SetShaderName(DefaultShaderName(kTextButtonLooks[style < e_s_toggle ? style : e_s_toggle]));
+}
+
+TextButton::~TextButton() = default;
+
+void TextButton::SetText(const std::string& text)
+{
+    m_text = text;
+    BreakIntoLines(m_text, m_lines, '\n');
+    m_lineWidths.resize(m_lines.size(), 0.0f);
+    ReportDirtyGeometry();
+}
+
+void TextButton::SetGeomParams(const GeomParams& params)
+{
+    m_geomParams = params;
+    ReportDirtyGeometry();
+}
+
+void TextButton::RecalcSize()
+{
+    if (!MeasureTextLines(ShaderHandle<Shader>(GetBaseShader()), m_geomParams.textHeight,
+                          m_geomParams.lineSpacing, m_lines, m_textSize, m_lineWidths))
+        return;
+    const vec2 padded(m_textSize.x + 2.0f * m_geomParams.marginX, m_textSize.y);
+    SetSize(gui::MaxPerAxis(m_geomParams.minSize, padded));
+}
+
+bool TextButton::CheckShader(const gui::BaseShader* shader) const
+{
+    return ShaderHandle<Shader>(shader) != nullptr;
+}
+
+} // namespace quillomard::gui_cs0

@@ -1,0 +1,80 @@
+// The fixture of the look tests: a button-like widget made afresh for each
+// state, put into the state through the manager's dispatch (the pointer away,
+// over the widget or pressing it) and by program (disabled, on or selected),
+// and drawn once; what its look drew comes back as shape lines
+// (drawnshapes.h), in the widget's own coordinates.
+#pragma once
+
+#include "gui/button.h"
+#include "support/drawnshapes.h"
+#include "support/guisettest.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace quillomard::testing_support
+{
+
+class LookTest : public GUISetTest
+{
+protected:
+    enum class Pointer
+    {
+        away,
+        over,
+        pressing,
+    };
+    struct State
+    {
+        Pointer pointer = Pointer::away;
+        bool enabled = true;
+        // Toggled on, or selected.
+        bool on = false;
+    };
+    struct Row
+    {
+        const char* state;
+        State setup;
+        std::vector<std::string> shapes;
+    };
+
+    // Where the widgets are placed; the shapes do not show it.
+    static constexpr float kPlaceX = 100;
+    static constexpr float kPlaceY = 50;
+
+    // Draws a widget that make creates in every row's state.
+    void ExpectShapes(const std::function<gui::Button&()>& make, const std::vector<Row>& rows)
+    {
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(row.state);
+            gui::Button& button = make();
+            button.SetPosition(kPlaceX, kPlaceY);
+            EXPECT_EQ(ShapesIn(button, row.setup), row.shapes);
+            delete &button;
+        }
+    }
+
+    std::vector<std::string> ShapesIn(gui::Button& button, const State& state)
+    {
+        Sync();
+        if (state.on)
+        {
+            button.SetOn(true, false);
+            button.Select(false);
+        }
+        button.SetEnabled(state.enabled);
+        const vec2 centre = CentreOf(button);
+        if (state.pointer == Pointer::over)
+            input.Move(centre);
+        else if (state.pointer == Pointer::pressing)
+            input.Press(kLeft, centre);
+        const std::vector<std::string> shapes = DescribeShapes(Draw());
+        // Released away from the widget: nothing is clicked.
+        input.Release(kLeft, vec2(600, 400));
+        return shapes;
+    }
+};
+
+} // namespace quillomard::testing_support

@@ -1,0 +1,226 @@
+// One scene of the component set's widgets in the shader set's looks, with
+// the standard tile texture and fonts, drawn by the OpenGL GUI renderer on
+// Mesa and by the Direct3D 8 GUI renderer on the software device. Each
+// picture is saved in the build tree (gui_ss0_scene_opengl.png,
+// gui_ss0_scene_direct3d8.png) for a person to look at, and the two match
+// as the two video pairs' pictures do (picturepair.h). Every widget and look
+// the sets gain joins the scene in BuildScene.
+#include "gui_cs0/checkbox.h"
+#include "gui_cs0/iconbutton.h"
+#include "gui_cs0/radiobutton.h"
+#include "gui_cs0/rubberband.h"
+#include "gui_cs0/textbutton.h"
+#include "qm_gui_ss0/checkboxshaders.h"
+#include "qm_gui_ss0/iconbuttonshaders.h"
+#include "qm_gui_ss0/radiobuttonshader.h"
+#include "qm_gui_ss0/rubberbandshader.h"
+#include "qm_gui_ss0/textbuttonshaders.h"
+
+#include "dataobjects/codecparameters.h"
+#include "dataobjects/datacodecmanager.h"
+#include "dataobjects/gdipluscodecs.h"
+#include "dataobjects/signaloperationsmanager.h"
+#include "gui/messages.h"
+#include "gui/renderer.h"
+#include "gui/stdfonts.h"
+#include "gui/stdtiletextures.h"
+#include "platform/paint/pixelbuffer.h"
+#include "platform/paint/pngfile.h"
+#include "support/d3d8guibed.h"
+#include "support/guitestbed.h"
+#include "support/osmesaguibed.h"
+#include "support/picturepair.h"
+#include "support/testkernel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace quillomard;
+using namespace quillomard::gui_cs0;
+using namespace quillomard::gui_ss0;
+using testing_support::D3D8GUIBed;
+using testing_support::OSMesaGUIBed;
+
+namespace
+{
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 200;
+constexpr color4b kBackground = color4b(32, 48, 64, 255);
+
+// The two back ends place GUI pixels an eighth of a pixel apart by default:
+// the OpenGL one nudges every vertex by -0.125, the Direct3D 8 one moves it
+// by -0.5 onto its pixel centres. Every filtered edge (text, scaled tiles)
+// would differ by that eighth; the Direct3D 8 renderer draws with the
+// OpenGL one's placement, so the pair compares what the looks draw.
+const gui::Renderer::PixelParams kDirect3D8AsOpenGL(-0.625f, -0.625f);
+
+using Picture = std::vector<std::uint32_t>;
+
+class PictureScene : public ::testing::Test
+{
+protected:
+    PictureScene()
+    {
+        codecs.RegisterDataCategory(DataCategory_Image);
+        codecs.SetDecoderDefaultParamList(DataCategory_Image, SignalCodecParamFactory());
+        codecs.RegisterDecoder(new ImageDecoderGdiplus);
+        const std::string set0 = std::string(QM_TEST_SOURCE_DIR) + "/data/gui/" +
+                                 gui::std_tile_textures::DefaultFileName_Set0;
+        EXPECT_TRUE(gui::std_tile_textures::RegisterTileTexture_Set0(
+            log, false, gui::std_tile_textures::TileTextureName_Set0, set0));
+        gui::std_fonts::RegisterFont_Default(log, true, 512, false,
+                                             gui::std_fonts::FontName_Default);
+        manager.OnWindowResize(kWidth, kHeight);
+        BuildScene();
+    }
+
+    // The looks of the scene under their standard names, and its widgets.
+    void BuildScene()
+    {
+        new CS0_TextButtonShader_PushOpaque("cs0/TextButton.Push");
+        new CS0_TextButtonShader_ToggleOpaque("cs0/TextButton.Toggle");
+        new CS0_TextButtonShader_PushTranslucent("cs0/Overlay/TextButton.Push");
+        new CS0_TextButtonShader_ToggleTranslucent("cs0/Overlay/TextButton.Toggle");
+        new CS0_IconButtonShader_PushOpaque("cs0/IconButton.Push");
+        new CS0_IconButtonShader_ToggleOpaque("cs0/IconButton.Toggle");
+        new CS0_IconButtonShader_PushTranslucent("cs0/Overlay/IconButton.Push");
+        new CS0_IconButtonShader_ToggleTranslucent("cs0/Overlay/IconButton.Toggle");
+        new CS0_CheckBoxShader_Opaque("cs0/CheckBox");
+        new CS0_CheckBoxShader_Translucent("cs0/Overlay/CheckBox");
+        new CS0_RadioButtonShader("cs0/RadioButton");
+        new CS0_RubberbandShader("cs0/RubberBand");
+
+        const auto place = [](gui::Component& widget, float x, float y) -> gui::Component&
+        {
+            widget.SetPosition(x, y);
+            return widget;
+        };
+        using gui::Button;
+        place(*new TextButton(nullptr, nullptr, 0, Button::e_s_command_at_release, 0, "Push"), 10,
+              10);
+        auto& toggle = *new TextButton(nullptr, nullptr, 0, Button::e_s_toggle, 0, "Toggle");
+        toggle.SetOn(true, false);
+        place(toggle, 90, 10);
+        auto& disabled =
+            *new TextButton(nullptr, nullptr, 0, Button::e_s_command_at_release, 0, "Two\nlines");
+        disabled.SetEnabled(false);
+        place(disabled, 180, 10);
+        place(*new TextButton(nullptr, nullptr, 0, Button::e_s_command_at_release, 0, "Overlay"),
+              10, 70)
+            .SetShaderName("cs0/Overlay/TextButton.Push");
+        auto& lit = *new TextButton(nullptr, nullptr, 0, Button::e_s_toggle, 0, "Lit");
+        lit.SetOn(true, false);
+        place(lit, 110, 70).SetShaderName("cs0/Overlay/TextButton.Toggle");
+
+        const auto icon = [&](Button::eStyle style, unsigned int tile, float x,
+                              const char* look) -> IconButton&
+        {
+            auto& button = *new IconButton(nullptr, nullptr, 0, style, 0,
+                                           gui::std_tile_textures::MakeTileParams(tile));
+            place(button, x, 110);
+            if (look != nullptr)
+                button.SetShaderName(look);
+            return button;
+        };
+        icon(Button::e_s_command_at_release, 0, 10, nullptr);
+        icon(Button::e_s_toggle, 14, 50, nullptr).SetOn(true, false);
+        icon(Button::e_s_command_at_release, 4, 90, "cs0/Overlay/IconButton.Push");
+        icon(Button::e_s_toggle, 15, 130, "cs0/Overlay/IconButton.Toggle").SetOn(true, false);
+
+        place(*new CheckBox, 10, 160);
+        auto& on = *new CheckBox;
+        on.SetOn(true, false);
+        place(on, 40, 160);
+        auto& overlay = *new CheckBox;
+        overlay.SetOn(true, false);
+        place(overlay, 70, 160).SetShaderName("cs0/Overlay/CheckBox");
+        auto& group = *new testing_support::SizedComponent(nullptr, 90, 20);
+        place(group, 110, 160);
+        for (unsigned int i = 0; i < 3; ++i)
+            place(*new RadioButton(&group, nullptr, 0, 1), 30.0f * i, 0);
+        static_cast<RadioButton&>(group.GetChild(1)).Select(false);
+        group.GetChild(2).SetEnabled(false);
+
+        // A drag from (210, 110) to (300, 180), as the manager reports the move.
+        auto& band = *new Rubberband;
+        band.Begin(vec2(210, 110));
+        gui::Message_MouseMove move(false, 0.0, vec2(300, 180));
+        band.DispatchMessage(move);
+    }
+
+    // Draws the scene through the renderer's GUI renderer into the bed.
+    template <typename Bed>
+    Picture Draw(Bed& bed, const std::string& name)
+    {
+        manager.ConnectVideoRenderer(bed.renderer);
+        manager.CreateVideoResources(false);
+        bed.GUI().ClearBuffers(gui::Renderer::ClearParams(true, kBackground, true, 1.0f));
+        manager.Draw();
+        Picture picture = bed.Pixels();
+        manager.ReleaseVideoResources(false);
+        manager.DisconnectVideoRenderer();
+        const std::string path =
+            std::string(QM_TEST_BINARY_DIR) + "/gui_ss0_scene_" + name + ".png";
+        const platform::paint::PixelBuffer view{picture.data(), kWidth, kHeight, kWidth * 4, true};
+        EXPECT_TRUE(platform::paint::WritePng(view, path)) << path;
+        return picture;
+    }
+
+    SignalOperationsManager operations;
+    DataCodecManager codecs;
+    testing_support::TestKernel kernel;
+    testing_support::GUITestBed gui;
+    gui::Manager& manager = gui.manager;
+    std::ostringstream log;
+};
+
+TEST_F(PictureScene, BothGUIRenderersDrawTheSamePicture)
+{
+    Picture openGL;
+    {
+        OSMesaGUIBed bed(kWidth, kHeight);
+        openGL = Draw(bed, "opengl");
+    }
+    Picture direct3D8;
+    {
+        D3D8GUIBed bed(kWidth, kHeight);
+        bed.Connect();
+        bed.GUI().SetPixelParams(kDirect3D8AsOpenGL);
+        direct3D8 = Draw(bed, "direct3d8");
+    }
+    ASSERT_EQ(openGL.size(), direct3D8.size());
+
+    // The scene is there: the push button's box at its bottom, the rubber
+    // band's fill, and much beside the background.
+    for (const Picture* picture : {&openGL, &direct3D8})
+    {
+        const auto at = [picture](int x, int y)
+        {
+            return (*picture)[y * kWidth + x];
+        };
+        EXPECT_TRUE(testing_support::NearPixels(at(14, 31), 0xFFBDBDBDu, 24))
+            << std::hex << at(14, 31);
+        unsigned int drawn = 0;
+        for (std::uint32_t pixel : *picture)
+            drawn += testing_support::NearPixels(pixel, 0xFF203040u, 0) ? 0 : 1;
+        EXPECT_GT(drawn, kWidth * kHeight / 5u);
+    }
+    const auto pixel = [](const Picture& picture)
+    {
+        return [&picture](unsigned int x, unsigned int y)
+        {
+            return picture[y * kWidth + x];
+        };
+    };
+    const unsigned int differing =
+        testing_support::CountDifferingPixels(kWidth, kHeight, pixel(openGL), pixel(direct3D8));
+    EXPECT_TRUE(testing_support::IsMatchingPair(differing, kWidth, kHeight)) << differing;
+    ::testing::Test::RecordProperty("DifferingPixels", static_cast<int>(differing));
+}
+
+} // namespace
