@@ -126,8 +126,8 @@ TEST_F(StdResources, TheTilesShowWhatTheTableNamesThem)
     videoRenderer.Recorder().createTextures = true;
     gui.manager.ConnectVideoRenderer(videoRenderer);
     gui.manager.CreateVideoResources(false);
-    const std::string file =
-        std::string(QM_TEST_SOURCE_DIR) + "/data/gui/" + std_tile_textures::DefaultFileName_Set0;
+    const std::string file = std::string(quillomard::testing_support::kTestSourceDir) +
+                             "/data/gui/" + std_tile_textures::DefaultFileName_Set0;
     ASSERT_TRUE(std_tile_textures::RegisterTileTexture_Set0(log, false, "std/set0", file));
     gui.manager.SyncObjectStates();
     const auto* texels = dynamic_cast<const testing_support::RecordingTexture2D*>(

@@ -31,6 +31,7 @@
 #include "support/osmesaguibed.h"
 #include "support/picturepair.h"
 #include "support/testkernel.h"
+#include "support/testpaths.h"
 
 #include <gtest/gtest.h>
 
@@ -69,8 +70,8 @@ protected:
         codecs.RegisterDataCategory(DataCategory_Image);
         codecs.SetDecoderDefaultParamList(DataCategory_Image, SignalCodecParamFactory());
         codecs.RegisterDecoder(new ImageDecoderGdiplus);
-        const std::string set0 = std::string(QM_TEST_SOURCE_DIR) + "/data/gui/" +
-                                 gui::std_tile_textures::DefaultFileName_Set0;
+        const std::string set0 = std::string(quillomard::testing_support::kTestSourceDir) +
+                                 "/data/gui/" + gui::std_tile_textures::DefaultFileName_Set0;
         EXPECT_TRUE(gui::std_tile_textures::RegisterTileTexture_Set0(
             log, false, gui::std_tile_textures::TileTextureName_Set0, set0));
         gui::std_fonts::RegisterFont_Default(log, true, 512, false,
@@ -164,8 +165,8 @@ protected:
         Picture picture = bed.Pixels();
         manager.ReleaseVideoResources(false);
         manager.DisconnectVideoRenderer();
-        const std::string path =
-            std::string(QM_TEST_BINARY_DIR) + "/gui_ss0_scene_" + name + ".png";
+        const std::string path = std::string(quillomard::testing_support::kTestBinaryDir) +
+                                 "/gui_ss0_scene_" + name + ".png";
         const platform::paint::PixelBuffer view{picture.data(), kWidth, kHeight, kWidth * 4, true};
         EXPECT_TRUE(platform::paint::WritePng(view, path)) << path;
         return picture;
