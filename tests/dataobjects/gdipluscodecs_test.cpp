@@ -362,7 +362,7 @@ TEST_F(ImageCodecs, HeadersPromisingMoreThanTheFileHoldsAreRefused)
          {std::uint16_t{1}, std::uint16_t{5}, std::uint16_t{8}, std::uint16_t{32773}})
     {
         const std::string file = m_scratch.Path("huge" + std::to_string(compression) + ".tiff");
-        ASSERT_TRUE(WriteTiffFirstRowOnly(file, 20000, 20000, compression)) << compression;
+        ASSERT_TRUE(WriteGreyTiff(file, 20000, 20000, 0x80, compression, true)) << compression;
         EXPECT_FALSE(opens(file)) << "compression " << compression;
     }
 

@@ -70,30 +70,11 @@ inline bool WriteGreyJpeg(const std::string& path, unsigned int width, unsigned 
     return std::fclose(file) == 0;
 }
 
+// Rows of one value. Only the first row written, in one strip: a header that
+// promises far more than the file holds.
 inline bool WriteGreyTiff(const std::string& path, unsigned int width, unsigned int height,
-                          unsigned char value)
-{
-    TIFF* tiff = TIFFOpen(path.c_str(), "w");
-    if (tiff == nullptr)
-        return false;
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
-    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    std::vector<unsigned char> row(width, value);
-    for (unsigned int y = 0; y < height; ++y)
-        TIFFWriteScanline(tiff, row.data(), y, 0);
-    TIFFClose(tiff);
-    return true;
-}
-
-// A width x height 8-bit grey TIFF in one strip of the compression, of which
-// only the first row is written: a header that promises far more than the
-// file holds.
-inline bool WriteTiffFirstRowOnly(const std::string& path, unsigned int width, unsigned int height,
-                                  std::uint16_t compression)
+                          unsigned char value, std::uint16_t compression = COMPRESSION_NONE,
+                          bool firstRowOnly = false)
 {
     TIFF* tiff = TIFFOpen(path.c_str(), "w");
     if (tiff == nullptr)
@@ -105,9 +86,12 @@ inline bool WriteTiffFirstRowOnly(const std::string& path, unsigned int width, u
     TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, compression);
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, height);
-    std::vector<unsigned char> row(width, 0x80);
-    const bool written = TIFFWriteScanline(tiff, row.data(), 0, 0) >= 0;
+    if (firstRowOnly)
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, height);
+    std::vector<unsigned char> row(width, value);
+    bool written = true;
+    for (unsigned int y = 0; y < (firstRowOnly ? 1 : height); ++y)
+        written = TIFFWriteScanline(tiff, row.data(), y, 0) >= 0 && written;
     TIFFClose(tiff);
     return written;
 }

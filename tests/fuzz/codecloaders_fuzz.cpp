@@ -17,6 +17,8 @@
 // Input: the file's bytes, then the list at the end as FuzzedDataProvider
 // takes integers from there: a count of up to eight parameters, each a name
 // pick and a typed value.
+#include "properties.h"
+
 #include "basetools/exception.h"
 #include "basetools/namedparameter.h"
 #include "dataobjects/codecparameters.h"
@@ -47,17 +49,8 @@ namespace
 
 using namespace quillomard;
 
-[[noreturn]] void Fault(const char* what)
-{
-    std::fprintf(stderr, "property broken: %s\n", what);
-    std::abort();
-}
-
-void Check(bool condition, const char* what)
-{
-    if (!condition)
-        Fault(what);
-}
+using quillomard::fuzzing::Check;
+using quillomard::fuzzing::Fault;
 
 constexpr std::uint64_t kMaxPixels = 1u << 20;
 

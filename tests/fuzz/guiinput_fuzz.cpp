@@ -14,6 +14,8 @@
 //
 // Input: FuzzedDataProvider's layout: each operation is a selector byte and
 // its arguments, up to 96 operations.
+#include "properties.h"
+
 #include "basetools/exception.h"
 #include "framework/keyboard.h"
 #include "framework/mouse.h"
@@ -41,17 +43,8 @@ using testing_support::BareDevice;
 using testing_support::GUILogStreams;
 using testing_support::TestKernel;
 
-[[noreturn]] void Fault(const char* what)
-{
-    std::fprintf(stderr, "property broken: %s\n", what);
-    std::abort();
-}
-
-void Check(bool condition, const char* what)
-{
-    if (!condition)
-        Fault(what);
-}
+using quillomard::fuzzing::Check;
+using quillomard::fuzzing::Fault;
 
 constexpr int kMaxOperations = 96;
 constexpr int kWidth = 640;

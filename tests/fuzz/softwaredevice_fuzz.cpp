@@ -15,6 +15,8 @@
 //
 // Input: FuzzedDataProvider's layout: each call is a selector byte and its
 // arguments, up to 64 calls.
+#include "properties.h"
+
 #include "platform/d3d8/d3d8.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -34,17 +36,8 @@ namespace
 
 using namespace quillomard::platform;
 
-[[noreturn]] void Fault(const char* what)
-{
-    std::fprintf(stderr, "property broken: %s\n", what);
-    std::abort();
-}
-
-void Check(bool condition, const char* what)
-{
-    if (!condition)
-        Fault(what);
-}
+using quillomard::fuzzing::Check;
+using quillomard::fuzzing::Fault;
 
 constexpr unsigned int kMaxSide = 64;
 constexpr int kMaxCalls = 64;
