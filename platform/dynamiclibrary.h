@@ -12,8 +12,10 @@ struct ModuleObject;
 using ModuleHandle = ModuleObject*;
 
 // A name without '/' is looked for along the system's search path. Null when
-// the file is missing, is not a shared object or does not link. File and
-// symbol names holding a NUL byte name nothing.
+// the file is missing, is not a shared object or does not link. A named file
+// must be a regular one, and a shared object of this machine's kind must hold
+// every segment its headers give: a pipe or a cut copy is refused before the
+// system loader sees it. File and symbol names holding a NUL byte name nothing.
 ModuleHandle LoadLibrary(const std::string& fileName);
 bool FreeLibrary(ModuleHandle module);
 // The address of an exported symbol, or null.

@@ -15,8 +15,10 @@
 #include "dataobjects/sampleformat.h"
 #include "dataobjects/signaloperationsmanager.h"
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <system_error>
 
 namespace
 {
@@ -69,6 +71,10 @@ int Convert(const CommandLineParser& parser)
 
     if (!file_system::FileExists(source))
         return ReportToolError(out, "source file does not exist.");
+    // A pipe or a device would keep the decoders waiting for a writer, and
+    // has no size to check a picture's header against.
+    if (std::error_code error; !std::filesystem::is_regular_file(source, error))
+        return ReportToolError(out, "source file is not a regular file.");
     if (file_system::FileExists(destination) && !overwrite)
     {
         out << "Destination file exists. Overwrite flag is not specified. Exiting." << std::endl;

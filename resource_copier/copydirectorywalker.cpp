@@ -73,3 +73,9 @@ bool CopyDirectoryWalker::OnDirectory(unsigned int /*depth*/, unsigned int /*fla
     }
     return true;
 }
+
+void CopyDirectoryWalker::OnUnreadableDirectory(unsigned int /*depth*/, const std::string& path)
+{
+    m_output << "Error: failed to read directory '" << path << "'." << std::endl;
+    ++m_errorCount;
+}

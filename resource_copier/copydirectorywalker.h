@@ -1,7 +1,8 @@
 // The copier's walk: every file of the source tree is copied to the same
 // place below the destination root, directories are created on the way down,
 // existing targets are kept (a warning) unless overwriting, and what failed is
-// counted (an error). Symbolic links to directories are never followed: they
+// counted (an error), as is a directory that cannot be read. Symbolic links
+// to directories are never followed: they
 // are skipped with a warning. A copy goes through a temporary file beside its
 // target, so a failed copy leaves an existing target as it was, and a file is
 // never copied onto itself.
@@ -32,6 +33,8 @@ protected:
     // A directory that cannot be created ends the walk.
     bool OnDirectory(unsigned int depth, unsigned int flags, const std::string& name,
                      const std::string& path) override;
+    // An error: what it holds is not copied.
+    void OnUnreadableDirectory(unsigned int depth, const std::string& path) override;
 
 private:
     std::string TargetOf(const std::string& path) const;

@@ -1,7 +1,8 @@
 // resource_copier: copies a directory tree into another directory with a log
 // of what was copied, skipped and failed. It refuses a destination that is
-// the source or lies inside it, so a run never copies a tree into itself.
-// Every failure ends the run with a non-zero exit status.
+// the source or lies inside it, so a run never copies a tree into itself, and
+// a log it cannot open. Every failure ends the run with a non-zero exit
+// status; a directory of the tree that cannot be read is such a failure.
 #include "copydirectorywalker.h"
 
 #include "basetools/commandlineparser.h"
@@ -50,6 +51,10 @@ int Copy(const CommandLineParser& parser)
                     {"arguments: -src='source directory'",
                      "           -dst='destination directory'", "           -log='log file'",
                      "           -overwrite"});
+    // A run whose log cannot be written copies nothing: nobody could tell
+    // afterwards what it did.
+    if (log.fail())
+        return ReportToolError(out, "cannot open log file '" + logName + "'.");
 
     std::string source;
     if (!parser.GetAssignment("src", source))

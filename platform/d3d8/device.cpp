@@ -511,9 +511,7 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
         return D3DERR_INVALIDCALL;
     if (status != Status::operational)
         return D3D_OK;
-    const D3DVIEWPORT8& v = state.viewport;
-    const Rect viewport{static_cast<int>(v.X), static_cast<int>(v.Y),
-                        static_cast<int>(v.X + v.Width), static_cast<int>(v.Y + v.Height)};
+    const Rect viewport = ViewportRect();
     Command command;
     command.kind = Command::clear;
     command.clearColor = flags & D3DCLEAR_TARGET;
@@ -563,10 +561,13 @@ HRESULT Device::GetTransform(D3DTRANSFORMSTATETYPE type, D3DMATRIX* matrix)
 
 HRESULT Device::SetViewport(const D3DVIEWPORT8* viewport)
 {
+    // The edges are summed in 64 bits, where they cannot wrap back inside the
+    // target; the depth tests are written so that a NaN fails them.
     if (!viewport || viewport->Width == 0 || viewport->Height == 0 ||
-        viewport->X + viewport->Width > parameters.BackBufferWidth ||
-        viewport->Y + viewport->Height > parameters.BackBufferHeight || viewport->MinZ < 0.0f ||
-        viewport->MaxZ > 1.0f || viewport->MinZ > viewport->MaxZ)
+        std::uint64_t{viewport->X} + viewport->Width > parameters.BackBufferWidth ||
+        std::uint64_t{viewport->Y} + viewport->Height > parameters.BackBufferHeight ||
+        !(viewport->MinZ >= 0.0f) || !(viewport->MaxZ <= 1.0f) ||
+        !(viewport->MinZ <= viewport->MaxZ))
         return D3DERR_INVALIDCALL;
     if (Recording())
     {
@@ -713,12 +714,33 @@ void Device::Apply(const StateMask& mask, const DeviceState& values)
         if (mask.transforms.test(i))
             state.transforms[i] = values.transforms[i];
     if (mask.viewport)
-        state.viewport = values.viewport;
+        FitViewport(values.viewport);
     if (mask.vertexShader)
         state.vertexShader = values.vertexShader;
     if (mask.pixelShader)
         state.pixelShader = values.pixelShader;
     pixelStateDirty = transformDirty = true;
+}
+
+void Device::FitViewport(const D3DVIEWPORT8& viewport)
+{
+    // A block recorded before a reset may hold a viewport of larger buffers.
+    const std::uint64_t right = std::min<std::uint64_t>(std::uint64_t{viewport.X} + viewport.Width,
+                                                        parameters.BackBufferWidth);
+    const std::uint64_t bottom = std::min<std::uint64_t>(
+        std::uint64_t{viewport.Y} + viewport.Height, parameters.BackBufferHeight);
+    if (viewport.X >= right || viewport.Y >= bottom)
+        return;
+    state.viewport = viewport;
+    state.viewport.Width = static_cast<DWORD>(right - viewport.X);
+    state.viewport.Height = static_cast<DWORD>(bottom - viewport.Y);
+}
+
+Rect Device::ViewportRect() const
+{
+    const D3DVIEWPORT8& v = state.viewport;
+    return {static_cast<int>(v.X), static_cast<int>(v.Y), static_cast<int>(v.X + v.Width),
+            static_cast<int>(v.Y + v.Height)};
 }
 
 void Device::ApplyTexture(unsigned int stage, TextureBase* texture)
@@ -922,9 +944,7 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, unsigned int primitiveCou
     const unsigned int added = static_cast<unsigned int>(queue.triangles.size()) - first;
     if (added == 0)
         return D3D_OK;
-    const D3DVIEWPORT8& v = state.viewport;
-    const Rect clip{static_cast<int>(v.X), static_cast<int>(v.Y), static_cast<int>(v.X + v.Width),
-                    static_cast<int>(v.Y + v.Height)};
+    const Rect clip = ViewportRect();
     const unsigned int stateIndex = static_cast<unsigned int>(queue.states.size()) - 1;
     if (!queue.commands.empty())
     {

@@ -107,6 +107,10 @@ private:
     void ApplyTexture(unsigned int stage, TextureBase* texture);
     void Apply(const StateMask& mask, const DeviceState& values);
     void Capture(const StateMask& mask, DeviceState& values);
+    // The viewport cut to the current target; one wholly outside it is not taken.
+    void FitViewport(const D3DVIEWPORT8& viewport);
+    // Always inside the target: SetViewport and FitViewport see to it.
+    Rect ViewportRect() const;
     void QueueTexture(TextureBase* texture);
 
     std::uint32_t references = 1;

@@ -58,7 +58,8 @@ std::uint64_t RowBytes(std::uint64_t width, unsigned int bits)
 class BmpDecoder : public PictureDecoder
 {
 public:
-    bool Open(const std::string& path) override
+    // Uncompressed: the rows must lie in the file, which bounds the picture.
+    bool Open(const std::string& path, std::uint64_t) override
     {
         std::ifstream in(path, std::ios_base::binary);
         m_file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

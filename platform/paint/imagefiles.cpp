@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace quillomard::platform::paint
 {
@@ -48,6 +49,22 @@ std::uint32_t FindParameter(const std::vector<EncoderParameter>& parameters, int
             return parameter.value;
     }
     return fallback;
+}
+
+bool RegularFileSize(const std::string& path, std::uint64_t& bytes)
+{
+    struct stat status
+    {
+    };
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    bytes = static_cast<std::uint64_t>(status.st_size);
+    return true;
+}
+
+std::uint64_t RawBytes(std::uint64_t rows, std::uint64_t rowBits)
+{
+    return rows * ((rowBits + 7) / 8);
 }
 
 void SetOpaque(const BitmapData& block)
@@ -97,6 +114,9 @@ PictureFile::~PictureFile() = default;
 bool PictureFile::Open(const std::string& path)
 {
     m_decoder.reset();
+    std::uint64_t fileBytes = 0;
+    if (!RegularFileSize(path, fileBytes))
+        return false;
     unsigned char start[8] = {};
     std::size_t size = 0;
     if (std::FILE* const file = std::fopen(path.c_str(), "rb"))
@@ -109,7 +129,7 @@ bool PictureFile::Open(const std::string& path)
         if (!format->recognises(start, size))
             continue;
         std::unique_ptr<PictureDecoder> decoder = format->makeDecoder();
-        if (decoder->Open(path) && decoder->width != 0 && decoder->height != 0)
+        if (decoder->Open(path, fileBytes) && decoder->width != 0 && decoder->height != 0)
             m_decoder = std::move(decoder);
         break;
     }

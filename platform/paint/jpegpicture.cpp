@@ -4,10 +4,13 @@
 #include "platform/paint/picturecodec.h"
 
 #include <cstdio>
-// The library's header needs the standard declarations first.
+// The library's headers need the standard declarations first.
 #include <jpeglib.h>
+// The codes of the library's warnings.
+#include <jerror.h>
 
 #include <csetjmp>
+#include <cstdint>
 
 namespace quillomard::platform::paint
 {
@@ -17,12 +20,20 @@ namespace
 constexpr std::uint32_t kQualityLowest = 0;
 constexpr std::uint32_t kQualityHighest = 100;
 
+// The most blocks one bit of entropy-coded data stands for where a block may
+// take less than a bit: the arithmetic coder codes at most 2^15 decisions in
+// a bit, at its most skewed probability, and a progressive AC scan ends a run
+// of at most 32767 blocks with an end-of-band code of 15 bits or more.
+constexpr std::uint64_t kBlocksPerBitAtBest = std::uint64_t{1} << 15;
+
 // libjpeg reports errors through error_exit, which must not return: it jumps
-// back to the setjmp of the call in progress.
+// back to the setjmp of the call in progress. Its warnings go to
+// emit_message; those that say the data ended early are kept.
 struct ErrorJump
 {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
+    bool cutShort;
 };
 
 [[noreturn]] void JumpOnError(j_common_ptr info)
@@ -32,19 +43,45 @@ struct ErrorJump
 
 void Silent(j_common_ptr, int) {}
 
+// The library goes on after the end of the data with grey blocks: the file
+// ended (or its scan did) before the picture did.
+void NoteCutShort(j_common_ptr info, int level)
+{
+    const int code = info->err->msg_code;
+    if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER))
+        reinterpret_cast<ErrorJump*>(info->err)->cutShort = true;
+}
+
+// Whether a file of fileBytes can hold the first scan the header announces:
+// every block of its components takes at least two bits in a sequential
+// Huffman-coded scan (a DC difference and an end of block), one in the first
+// scan of a progressive file when that scan carries the DC values, and
+// 1 / kBlocksPerBitAtBest otherwise.
+bool HoldsFirstScan(const jpeg_decompress_struct& info, std::uint64_t fileBytes)
+{
+    std::uint64_t blocks = 0;
+    for (int i = 0; i < info.comps_in_scan; ++i)
+        blocks += std::uint64_t{info.cur_comp_info[i]->width_in_blocks} *
+                  info.cur_comp_info[i]->height_in_blocks;
+    const std::uint64_t bits = fileBytes * 8;
+    if (info.arith_code || (info.progressive_mode && info.Ss != 0))
+        return blocks / kBlocksPerBitAtBest <= bits;
+    return blocks * (info.progressive_mode ? 1 : 2) <= bits;
+}
+
 class JpegDecoder : public PictureDecoder
 {
 public:
     ~JpegDecoder() override { Close(); }
 
-    bool Open(const std::string& path) override
+    bool Open(const std::string& path, std::uint64_t fileBytes) override
     {
         m_file = std::fopen(path.c_str(), "rb");
         if (m_file == nullptr)
             return false;
         m_info.err = jpeg_std_error(&m_error.manager);
         m_error.manager.error_exit = JumpOnError;
-        m_error.manager.emit_message = Silent;
+        m_error.manager.emit_message = NoteCutShort;
         m_created = true;
         if (setjmp(m_error.jump))
             return false;
@@ -54,8 +91,9 @@ public:
         width = m_info.image_width;
         height = m_info.image_height;
         flags = m_info.num_components == 1 ? ImageFlagsColorSpaceGRAY : 0;
-        return m_info.jpeg_color_space == JCS_GRAYSCALE || m_info.jpeg_color_space == JCS_YCbCr ||
-               m_info.jpeg_color_space == JCS_RGB;
+        return (m_info.jpeg_color_space == JCS_GRAYSCALE || m_info.jpeg_color_space == JCS_YCbCr ||
+                m_info.jpeg_color_space == JCS_RGB) &&
+               !m_error.cutShort && HoldsFirstScan(m_info, fileBytes);
     }
 
     bool ReadPixels(const BitmapData& block) override
@@ -70,7 +108,7 @@ public:
             jpeg_read_scanlines(&m_info, &row, 1);
         }
         jpeg_finish_decompress(&m_info);
-        return true;
+        return !m_error.cutShort;
     }
 
 private:

@@ -5,17 +5,22 @@
 #include "platform/paint/imagefiles.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 namespace quillomard::platform::paint
 {
 
-// A picture being read. Open reads the header; ReadPixels decodes once.
+// A picture being read. Open reads the header of the regular file at path,
+// fileBytes long, and refuses a picture of more pixels than a file of that
+// size can hold at the format's best compression, before anything the size
+// of the picture is allocated. ReadPixels decodes once and fails when the
+// data ends before the picture does.
 class PictureDecoder
 {
 public:
     virtual ~PictureDecoder() = default;
-    virtual bool Open(const std::string& path) = 0;
+    virtual bool Open(const std::string& path, std::uint64_t fileBytes) = 0;
     virtual bool ReadPixels(const BitmapData& block) = 0;
 
     unsigned int width = 0;
@@ -54,5 +59,18 @@ std::uint32_t FindParameter(const std::vector<EncoderParameter>& parameters, int
 
 // Sets the fourth byte of every pixel to 255 (reading into 32bppRGB).
 void SetOpaque(const BitmapData& block);
+
+// The size of the file at path, when it is a regular file (through symbolic
+// links): a pipe or a device has no size to bound its picture by, and would
+// make reading it wait for a writer.
+bool RegularFileSize(const std::string& path, std::uint64_t& bytes);
+
+// Deflate (PNG, and TIFF's Deflate compression) codes its longest match, 258
+// bytes, in two bits at best.
+inline constexpr std::uint64_t kDeflateBytesPerByte = 1032;
+
+// The least number of bytes that rows x rowBits bits of raw picture data
+// take, whole bytes per row; 64 bits wide, which no header overflows.
+std::uint64_t RawBytes(std::uint64_t rows, std::uint64_t rowBits);
 
 } // namespace quillomard::platform::paint

@@ -6,6 +6,7 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -19,7 +20,7 @@ class PngDecoder : public PictureDecoder
 public:
     ~PngDecoder() override { png_image_free(&m_image); }
 
-    bool Open(const std::string& path) override
+    bool Open(const std::string& path, std::uint64_t fileBytes) override
     {
         std::memset(&m_image, 0, sizeof m_image);
         m_image.version = PNG_IMAGE_VERSION;
@@ -29,7 +30,9 @@ public:
         height = m_image.height;
         flags = ((m_image.format & PNG_FORMAT_FLAG_ALPHA) != 0 ? ImageFlagsHasAlpha : 0) |
                 ((m_image.format & PNG_FORMAT_FLAG_COLOR) == 0 ? ImageFlagsColorSpaceGRAY : 0);
-        return true;
+        // Every row is a filter byte and at least one bit per pixel, all of
+        // it deflated (interlacing only adds rows).
+        return RawBytes(height, 8 + std::uint64_t{width}) <= kDeflateBytesPerByte * fileBytes;
     }
 
     bool ReadPixels(const BitmapData& block) override

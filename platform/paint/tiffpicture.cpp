@@ -7,6 +7,7 @@
 
 #include <tiffio.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -38,7 +39,7 @@ public:
             TIFFClose(m_tiff);
     }
 
-    bool Open(const std::string& path) override
+    bool Open(const std::string& path, std::uint64_t fileBytes) override
     {
         m_tiff = OpenQuietly(path, "r");
         if (m_tiff == nullptr)
@@ -58,7 +59,7 @@ public:
         const bool grey =
             m_photometric == PHOTOMETRIC_MINISBLACK || m_photometric == PHOTOMETRIC_MINISWHITE;
         flags = (grey ? ImageFlagsColorSpaceGRAY : 0) | (extraCount > 0 ? ImageFlagsHasAlpha : 0);
-        return true;
+        return HoldsRows(fileBytes);
     }
 
     bool ReadPixels(const BitmapData& block) override
@@ -74,6 +75,40 @@ public:
     }
 
 private:
+    // Whether a file of fileBytes can hold the rows the header gives, at
+    // the best its compression can do. Only the codings whose limit is
+    // known are held to one; the others (fax, JPEG and the like) are read as
+    // before, within the picture-size limit of the image codec.
+    bool HoldsRows(std::uint64_t fileBytes) const
+    {
+        std::uint16_t compression = COMPRESSION_NONE;
+        TIFFGetFieldDefaulted(m_tiff, TIFFTAG_COMPRESSION, &compression);
+        std::uint64_t bytesPerByte = 0;
+        switch (compression)
+        {
+        case COMPRESSION_NONE:
+            bytesPerByte = 1;
+            break;
+        case COMPRESSION_PACKBITS:
+            // A run of 128 bytes in two.
+            bytesPerByte = 64;
+            break;
+        case COMPRESSION_LZW:
+            // No string is longer than the 4096 codes of the table, and no
+            // code shorter than 9 bits.
+            bytesPerByte = 4096 * 8 / 9 + 1;
+            break;
+        case COMPRESSION_ADOBE_DEFLATE:
+        case COMPRESSION_DEFLATE:
+            bytesPerByte = kDeflateBytesPerByte;
+            break;
+        default:
+            return true;
+        }
+        const std::uint64_t pixelBits = std::uint64_t{m_bits} * m_samples;
+        return RawBytes(height, pixelBits * width) <= bytesPerByte * fileBytes;
+    }
+
     bool ReadScanlines(const BitmapData& block)
     {
         std::vector<unsigned char> line(TIFFScanlineSize(m_tiff));
@@ -101,8 +136,9 @@ private:
     bool ReadConverted(const BitmapData& block)
     {
         std::vector<std::uint32_t> raster(std::size_t{width} * height);
+        // Stopping at the first error: a strip that ends early fails the read.
         if (!TIFFReadRGBAImageOriented(m_tiff, width, height, raster.data(), ORIENTATION_TOPLEFT,
-                                       0))
+                                       1))
             return false;
         const std::uint32_t* in = raster.data();
         for (unsigned int y = 0; y < height; ++y)

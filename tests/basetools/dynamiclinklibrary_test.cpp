@@ -3,11 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
+#include <elf.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <stop_token>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace quillomard
 {
@@ -123,6 +134,61 @@ TEST(DynamicLinkLibrary, FilesThatAreMissingOrNoLibrariesDoNotLoad)
     }
     UnnamedLibrary unnamed;
     EXPECT_FALSE(unnamed.Load());
+}
+
+// The system loader would wait for a writer on a pipe, and die of a bus
+// error on a shared object cut short of its segments (an interrupted copy):
+// both are refused before it sees them, with the reason.
+TEST(DynamicLinkLibrary, PipesAndCutCopiesAreRefusedWithTheirReason)
+{
+    TempFolder folder;
+    const std::string pipe = folder.File("pipe.so");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    {
+        // Should the loader be handed the pipe, a writer comes after half a
+        // minute, so that the fault fails the test instead of hanging it.
+        std::mutex mutex;
+        std::condition_variable_any never;
+        std::jthread writer(
+            [&](std::stop_token stop)
+            {
+                std::unique_lock lock(mutex);
+                never.wait_for(lock, stop, std::chrono::seconds(30), [] { return false; });
+                if (!stop.stop_requested())
+                    close(open(pipe.c_str(), O_WRONLY | O_NONBLOCK));
+            });
+        FixtureLibrary piped(pipe);
+        EXPECT_FALSE(piped.Load());
+    }
+    EXPECT_EQ(platform::GetLastLibraryError(), pipe + ": not a regular file");
+
+    std::ostringstream whole;
+    whole << std::ifstream(kFixture, std::ios::binary).rdbuf();
+    const std::string bytes = whole.str();
+    // Cuts inside the headers and inside the segments; what follows the last
+    // segment (section headers) the loader never reads.
+    Elf64_Ehdr header;
+    ASSERT_GT(bytes.size(), sizeof header);
+    std::memcpy(&header, bytes.data(), sizeof header);
+    std::size_t segmentsEnd = 0;
+    for (unsigned int i = 0; i < header.e_phnum; ++i)
+    {
+        Elf64_Phdr segment;
+        std::memcpy(&segment, bytes.data() + header.e_phoff + i * sizeof segment, sizeof segment);
+        if (segment.p_type == PT_LOAD)
+            segmentsEnd = std::max<std::size_t>(segmentsEnd, segment.p_offset + segment.p_filesz);
+    }
+    ASSERT_GT(segmentsEnd, 200u);
+    for (const std::size_t length :
+         {std::size_t{64}, std::size_t{100}, segmentsEnd / 2, segmentsEnd - 1})
+    {
+        const std::string cut = folder.File("cut" + std::to_string(length) + ".so");
+        std::ofstream(cut, std::ios::binary) << bytes.substr(0, length);
+        FixtureLibrary library(cut);
+        EXPECT_FALSE(library.Load()) << length;
+        EXPECT_EQ(platform::GetLastLibraryError().rfind(cut + ": file is cut short", 0), 0u)
+            << length << ": " << platform::GetLastLibraryError();
+    }
 }
 
 // The system reads names only up to a NUL byte; such a name must not load the

@@ -4,7 +4,9 @@
 
 #include "platform/window/window.h"
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 
 namespace quillomard::platform::testing
 {
@@ -663,6 +665,98 @@ TEST_F(Device, StateBlocksRecordCaptureAndApplyWhatTheyHold)
     EXPECT_EQ(device->DeleteStateBlock(token), D3DERR_INVALIDCALL);
     EXPECT_EQ(device->ApplyStateBlock(token), D3DERR_INVALIDCALL);
     EXPECT_EQ(device->CaptureStateBlock(0), D3DERR_INVALIDCALL);
+}
+
+// Right and bottom edges are summed without wrapping, so a huge origin with
+// a size that would wrap it back to the target is refused, as is a depth
+// range that is not a number.
+TEST_F(Device, ViewportsThatWrapPastTheTargetOrHaveNoDepthRangeAreRefused)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const D3DVIEWPORT8 refused[] = {
+        {0xFFFFFF00u, 0, 0x120, 64, 0.0f, 1.0f},
+        {0x80000000u, 0, 0x80000000u, 64, 0.0f, 1.0f},
+        {0, 0xFFFFFFF0u, 64, 0x20, 0.0f, 1.0f},
+        {0, 0x80000000u, 64, 0x80000000u, 0.0f, 1.0f},
+        {0, 0, 64, 64, nan, 1.0f},
+        {0, 0, 64, 64, 0.0f, nan},
+        {0, 0, 64, 64, nan, nan},
+    };
+    for (const D3DVIEWPORT8& viewport : refused)
+        EXPECT_EQ(device->SetViewport(&viewport), D3DERR_INVALIDCALL)
+            << viewport.X << ", " << viewport.Y << " " << viewport.Width << " x " << viewport.Height
+            << " depths " << viewport.MinZ << " to " << viewport.MaxZ;
+    D3DVIEWPORT8 kept;
+    ASSERT_EQ(device->GetViewport(&kept), D3D_OK);
+    EXPECT_EQ(kept.X, 0u);
+    EXPECT_EQ(kept.Width, 64u);
+    EXPECT_EQ(kept.MinZ, 0.0f);
+    EXPECT_EQ(kept.MaxZ, 1.0f);
+    ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF102030u, 1.0f, 0), D3D_OK);
+    for (std::uint32_t pixel : ReadBackBuffer())
+        ASSERT_EQ(pixel, 0xFF102030u);
+}
+
+// A block keeps the viewport it recorded; applied to smaller buffers after a
+// reset it is cut to them, and one wholly beyond them is not taken.
+TEST_F(Device, StateBlocksCutTheirViewportToTheBuffersOfAReset)
+{
+    const auto record = [this](const D3DVIEWPORT8& viewport)
+    {
+        DWORD token = 0;
+        EXPECT_EQ(device->BeginStateBlock(), D3D_OK);
+        EXPECT_EQ(device->SetViewport(&viewport), D3D_OK);
+        EXPECT_EQ(device->EndStateBlock(&token), D3D_OK);
+        return token;
+    };
+    const DWORD whole = record({0, 0, 64, 64, 0.0f, 1.0f});
+    const DWORD corner = record({8, 4, 50, 60, 0.25f, 0.75f});
+    const DWORD beyond = record({40, 0, 24, 64, 0.0f, 1.0f});
+    D3DPRESENT_PARAMETERS p = OffscreenParameters(16);
+    ASSERT_EQ(device->Reset(&p), D3D_OK);
+
+    struct Case
+    {
+        DWORD token;
+        DWORD x, y, width, height;
+        float minZ, maxZ;
+    };
+    for (const Case& c :
+         {Case{whole, 0, 0, 16, 16, 0.0f, 1.0f}, Case{corner, 8, 4, 8, 12, 0.25f, 0.75f},
+          Case{beyond, 8, 4, 8, 12, 0.25f, 0.75f}})
+    {
+        ASSERT_EQ(device->ApplyStateBlock(c.token), D3D_OK);
+        D3DVIEWPORT8 v;
+        ASSERT_EQ(device->GetViewport(&v), D3D_OK);
+        EXPECT_EQ(v.X, c.x) << c.token;
+        EXPECT_EQ(v.Y, c.y) << c.token;
+        EXPECT_EQ(v.Width, c.width) << c.token;
+        EXPECT_EQ(v.Height, c.height) << c.token;
+        EXPECT_EQ(v.MinZ, c.minZ) << c.token;
+        EXPECT_EQ(v.MaxZ, c.maxZ) << c.token;
+    }
+
+    // Clears and draws stay inside the 16 x 16 buffer: a triangle wholly
+    // right of it paints nothing.
+    ASSERT_EQ(device->ApplyStateBlock(whole), D3D_OK);
+    ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0),
+              D3D_OK);
+    struct VertexRhwC
+    {
+        float x, y, z, rhw;
+        D3DCOLOR color;
+    };
+    const VertexRhwC right[3] = {{20.0f, 0.0f, 0.5f, 1.0f, 0xFFFFFFFFu},
+                                 {60.0f, 0.0f, 0.5f, 1.0f, 0xFFFFFFFFu},
+                                 {40.0f, 15.0f, 0.5f, 1.0f, 0xFFFFFFFFu}};
+    ASSERT_EQ(device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE), D3D_OK);
+    ASSERT_EQ(device->SetVertexShader(D3DFVF_XYZRHW | D3DFVF_DIFFUSE), D3D_OK);
+    ASSERT_EQ(device->BeginScene(), D3D_OK);
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, right, sizeof(VertexRhwC)), D3D_OK);
+    ASSERT_EQ(device->EndScene(), D3D_OK);
+    const std::vector<std::uint32_t> pixels = ReadBackBuffer();
+    ASSERT_EQ(pixels.size(), 16u * 16u);
+    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0xFF000000u), 16 * 16);
 }
 
 TEST_F(Device, CopiesRectanglesBetweenSurfacesOfOneFormat)

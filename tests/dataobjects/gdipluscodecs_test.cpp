@@ -1,7 +1,8 @@
 // The picture-file image codecs: what they refuse without touching the disk,
 // exact PNG, BMP and TIFF round trips, the formats loads give, row order,
-// encoder parameters and quality remapping, files kept when saves fail, and
-// their place ahead of the data-package codecs.
+// encoder parameters and quality remapping, files kept when saves fail, their
+// place ahead of the data-package codecs, and the picture files' refusal of
+// files cut short and of headers that promise more than their file holds.
 #include "dataobjects/codecparameters.h"
 #include "dataobjects/datacodecio.h"
 #include "dataobjects/datacodecmanager.h"
@@ -9,15 +10,18 @@
 #include "dataobjects/imageoperations.h"
 #include "dataobjects/qmdpcodecs.h"
 #include "dataobjects/signaloperationsmanager.h"
+#include "platform/paint/imagefiles.h"
 #include "referencepictures.h"
 #include "samplebytes.h"
 #include "scratchdirectory.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace quillomard
 {
@@ -288,6 +292,97 @@ TEST_F(ImageCodecs, PicturesTooLargeForMemoryAreRefusedBeforeAllocating)
     WriteFileBytes(huge, PatchPngSize(ReadFileBytes(small), 40000, 30000));
     ImageDecoderGdiplus decoder;
     EXPECT_EQ(decoder.LoadImage(huge, NamedParameterList()), nullptr);
+}
+
+// A file whose data ends before its picture does fails to load, in every
+// format and whichever way it is read.
+TEST_F(ImageCodecs, PicturesCutShortFailToLoad)
+{
+    const auto picture = Pattern(e_sf_X8R8G8B8, 48, 64);
+    std::vector<std::string> files;
+    for (const char* format : {"PNG", "JPEG", "BMP"})
+    {
+        files.push_back(m_scratch.Path(std::string("whole.") + format));
+        ASSERT_TRUE(SaveImage(*picture, files.back(), format, nullptr)) << format;
+    }
+    files.push_back(m_scratch.Path("progressive.jpeg"));
+    ASSERT_TRUE(WriteGreyJpeg(files.back(), 64, 48, JpegCoding::progressive));
+    // The TIFF writer puts the directory last, where a cut would take it
+    // away; these keep it first.
+    for (const std::uint16_t bits : {std::uint16_t{8}, std::uint16_t{16}})
+    {
+        files.push_back(m_scratch.Path("grey" + std::to_string(bits) + ".tiff"));
+        WriteFileBytes(files.back(), GreyTiffDataLast(64, 48, bits));
+    }
+
+    for (const std::string& file : files)
+    {
+        const std::string bytes = ReadFileBytes(file);
+        ASSERT_NE(Load(file), nullptr) << file;
+        for (const std::size_t length : {bytes.size() / 2, bytes.size() * 4 / 5})
+        {
+            const std::string cut = m_scratch.Path("cut");
+            WriteFileBytes(cut, bytes.substr(0, length));
+            EXPECT_EQ(Load(cut), nullptr) << file << " cut at " << length << " of " << bytes.size();
+        }
+    }
+}
+
+// Before anything the size of the picture is allocated, a header that
+// promises more pixels than its file could hold at its format's best
+// compression is refused; real files at that best still open.
+TEST_F(ImageCodecs, HeadersPromisingMoreThanTheFileHoldsAreRefused)
+{
+    const auto opens = [](const std::string& file)
+    {
+        platform::paint::PictureFile picture;
+        return picture.Open(file);
+    };
+    const auto small = Pattern(e_sf_X8R8G8B8, 8, 8);
+    const std::string png = m_scratch.Path("small.png");
+    ASSERT_TRUE(SaveImage(*small, png, "PNG", nullptr));
+    ASSERT_TRUE(WriteGreyJpeg(m_scratch.Path("small.jpeg"), 16, 16));
+    const std::string jpeg = ReadFileBytes(m_scratch.Path("small.jpeg"));
+
+    struct Refused
+    {
+        const char* name;
+        std::string bytes;
+    };
+    std::vector<Refused> refused = {
+        {"huge.png", PatchPngSize(ReadFileBytes(png), 20000, 20000)},
+        {"huge.jpeg", PatchJpegSize(jpeg, 20000, 20000)},
+    };
+    for (const Refused& r : refused)
+    {
+        WriteFileBytes(m_scratch.Path(r.name), r.bytes);
+        EXPECT_FALSE(opens(m_scratch.Path(r.name))) << r.name;
+    }
+    for (const std::uint16_t compression :
+         {std::uint16_t{1}, std::uint16_t{5}, std::uint16_t{8}, std::uint16_t{32773}})
+    {
+        const std::string file = m_scratch.Path("huge" + std::to_string(compression) + ".tiff");
+        ASSERT_TRUE(WriteGreyTiff(file, 20000, 20000, 0x80, compression, true)) << compression;
+        EXPECT_FALSE(opens(file)) << "compression " << compression;
+    }
+
+    // A flat picture is each coder's best case.
+    std::unique_ptr<ImageBase> flat(ManufactureImage(e_sf_X8R8G8B8, 1024, 1024));
+    Fill_ARGB(*flat, color4b(0x80, 0x80, 0x80, 0xFF));
+    for (const char* format : {"PNG", "TIFF"})
+    {
+        const std::string file = m_scratch.Path(std::string("flat.") + format);
+        ASSERT_TRUE(SaveImage(*flat, file, format, nullptr)) << format;
+        EXPECT_TRUE(opens(file)) << format;
+    }
+    for (const JpegCoding coding : {JpegCoding::baseline, JpegCoding::optimised,
+                                    JpegCoding::progressive, JpegCoding::arithmetic})
+    {
+        const std::string file = m_scratch.Path("flat.jpeg");
+        ASSERT_TRUE(WriteGreyJpeg(file, 1024, 1024, coding));
+        EXPECT_TRUE(opens(file)) << static_cast<int>(coding);
+    }
+    EXPECT_NE(Load(m_scratch.Path("flat.jpeg")), nullptr);
 }
 
 } // namespace

@@ -29,7 +29,17 @@ inline bool WriteReferencePng(const std::string& path, unsigned int width, unsig
     return png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr) != 0;
 }
 
-inline bool WriteGreyJpeg(const std::string& path, unsigned int width, unsigned int height)
+// How a reference JPEG is coded.
+enum class JpegCoding
+{
+    baseline,
+    progressive, // with Huffman tables made for the picture
+    optimised,   // sequential, with Huffman tables made for the picture
+    arithmetic,  // sequential
+};
+
+inline bool WriteGreyJpeg(const std::string& path, unsigned int width, unsigned int height,
+                          JpegCoding coding = JpegCoding::baseline)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr)
@@ -44,6 +54,10 @@ inline bool WriteGreyJpeg(const std::string& path, unsigned int width, unsigned 
     info.input_components = 1;
     info.in_color_space = JCS_GRAYSCALE;
     jpeg_set_defaults(&info);
+    if (coding == JpegCoding::progressive)
+        jpeg_simple_progression(&info);
+    info.optimize_coding = coding == JpegCoding::optimised ? TRUE : info.optimize_coding;
+    info.arith_code = coding == JpegCoding::arithmetic ? TRUE : FALSE;
     jpeg_start_compress(&info, TRUE);
     std::vector<unsigned char> row(width, 0x80);
     while (info.next_scanline < height)
@@ -56,8 +70,11 @@ inline bool WriteGreyJpeg(const std::string& path, unsigned int width, unsigned 
     return std::fclose(file) == 0;
 }
 
+// Rows of one value. Only the first row written, in one strip: a header that
+// promises far more than the file holds.
 inline bool WriteGreyTiff(const std::string& path, unsigned int width, unsigned int height,
-                          unsigned char value)
+                          unsigned char value, std::uint16_t compression = COMPRESSION_NONE,
+                          bool firstRowOnly = false)
 {
     TIFF* tiff = TIFFOpen(path.c_str(), "w");
     if (tiff == nullptr)
@@ -68,11 +85,65 @@ inline bool WriteGreyTiff(const std::string& path, unsigned int width, unsigned 
     TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
     TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, compression);
+    if (firstRowOnly)
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, height);
     std::vector<unsigned char> row(width, value);
-    for (unsigned int y = 0; y < height; ++y)
-        TIFFWriteScanline(tiff, row.data(), y, 0);
+    bool written = true;
+    for (unsigned int y = 0; y < (firstRowOnly ? 1 : height); ++y)
+        written = TIFFWriteScanline(tiff, row.data(), y, 0) >= 0 && written;
     TIFFClose(tiff);
-    return true;
+    return written;
+}
+
+// An uncompressed grey TIFF of 8 or 16 bits per sample (16 bits are read
+// through the library's colour conversion, 8 row by row) in strips of four
+// rows, built by hand with its directory first and its strips last, so that
+// cutting the file cuts the pixel data only.
+inline std::string GreyTiffDataLast(std::uint32_t width, std::uint32_t height, std::uint16_t bits)
+{
+    const std::uint32_t rowsPerStrip = 4;
+    const std::uint32_t strips = (height + rowsPerStrip - 1) / rowsPerStrip;
+    const std::uint32_t stripBytes = width * rowsPerStrip * (bits / 8);
+    const std::uint32_t entries = 9;
+    const std::uint32_t arrays = 8 + 2 + entries * 12 + 4;
+    const std::uint32_t data = arrays + 8 * strips;
+    std::string bytes;
+    auto put = [&bytes](std::uint32_t value, int size)
+    {
+        for (int i = 0; i < size; ++i)
+            bytes.push_back(static_cast<char>(value >> (8 * i)));
+    };
+    auto entry =
+        [&put](std::uint16_t tag, std::uint16_t type, std::uint32_t count, std::uint32_t value)
+    {
+        put(tag, 2);
+        put(type, 2);
+        put(count, 4);
+        put(value, 4); // short values sit in the low bytes, little-endian
+    };
+    constexpr std::uint16_t kShort = 3, kLong = 4;
+    bytes += "II";
+    put(42, 2);
+    put(8, 4);
+    put(entries, 2);
+    entry(256, kLong, 1, width);
+    entry(257, kLong, 1, height);
+    entry(258, kShort, 1, bits);
+    entry(259, kShort, 1, 1);
+    entry(262, kShort, 1, 1);
+    entry(273, kLong, strips, arrays);
+    entry(277, kShort, 1, 1);
+    entry(278, kLong, 1, rowsPerStrip);
+    entry(279, kLong, strips, arrays + 4 * strips);
+    put(0, 4);
+    for (std::uint32_t i = 0; i < strips; ++i)
+        put(data + i * stripBytes, 4);
+    for (std::uint32_t i = 0; i < strips; ++i)
+        put(stripBytes, 4);
+    for (std::uint32_t i = 0; i < strips * stripBytes; ++i)
+        bytes.push_back(static_cast<char>(i * 37 + i / 7));
+    return bytes;
 }
 
 inline std::uint16_t TiffCompression(const std::string& path)
@@ -137,6 +208,26 @@ inline std::string PatchPngSize(std::string png, std::uint32_t width, std::uint3
     for (int i = 0; i < 4; ++i)
         png[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
     return png;
+}
+
+// Writes a new width and height into a JPEG's frame header (the first SOFn
+// marker).
+inline std::string PatchJpegSize(std::string jpeg, std::uint16_t width, std::uint16_t height)
+{
+    for (std::size_t i = 2; i + 9 <= jpeg.size(); ++i)
+    {
+        const auto marker = static_cast<unsigned char>(jpeg[i + 1]);
+        if (static_cast<unsigned char>(jpeg[i]) == 0xFF && marker >= 0xC0 && marker <= 0xCF &&
+            marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+        {
+            jpeg[i + 5] = static_cast<char>(height >> 8);
+            jpeg[i + 6] = static_cast<char>(height);
+            jpeg[i + 7] = static_cast<char>(width >> 8);
+            jpeg[i + 8] = static_cast<char>(width);
+            break;
+        }
+    }
+    return jpeg;
 }
 
 } // namespace quillomard::testing_support

@@ -18,6 +18,8 @@
 // absolute record; bit 2: the code is the low byte's pick among the device's
 // own codes, else the raw 16 bits), the code (16 bits) and the value (32
 // bits), little-endian.
+#include "properties.h"
+
 #include "platform/dinput/evdev/evdevdevices.h"
 #include "platform/dinput/evdev/evdevevents.h"
 #include "platform/saturating.h"
@@ -45,17 +47,8 @@ using quillomard::platform::DIERR_INPUTLOST;
 using quillomard::platform::SaturateToInt32;
 using quillomard::platform::SaturatingAdd;
 
-[[noreturn]] void Fault(const char* what)
-{
-    std::fprintf(stderr, "property broken: %s\n", what);
-    std::abort();
-}
-
-void Check(bool condition, const char* what)
-{
-    if (!condition)
-        Fault(what);
-}
+using quillomard::fuzzing::Check;
+using quillomard::fuzzing::Fault;
 
 evdev::Capabilities Device(unsigned int kind)
 {

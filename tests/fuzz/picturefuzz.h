@@ -37,7 +37,7 @@ inline int DecodePicture(const platform::paint::PictureFormat& format, const std
     std::fclose(file);
 
     const auto decoder = format.makeDecoder();
-    if (!decoder->Open(path) || decoder->width == 0 || decoder->height == 0 ||
+    if (!decoder->Open(path, size) || decoder->width == 0 || decoder->height == 0 ||
         std::uint64_t{decoder->width} * decoder->height > kMaxPixels)
         return 0;
     // Alternate the pixel format and the row direction with the input's size.

@@ -299,6 +299,41 @@ TEST_F(ManagerComponentsTest, ADeletedComponentLeavesEveryTarget)
     EXPECT_EQ(manager.GetNumTopLevelComponents(), 0u);
 }
 
+TEST_F(ManagerComponentsTest, AComponentHoldsOnePlaceOnTheModalStack)
+{
+    TestKernel kernel;
+    ResourceComponent& w1 = Make("W1");
+    ResourceComponent& w2 = Make("W2");
+    w1.RunModal();
+    w1.RunModal();
+    w1.EndModal();
+    EXPECT_FALSE(manager.IsRunningModal()) << "a second run adds no second entry";
+
+    // A, B, A: the second run of A moves it to the top; deleting it hands
+    // modality to B, never to a copy of A.
+    w1.RunModal();
+    w2.RunModal();
+    w1.RunModal();
+    EXPECT_EQ(manager.GetModalTarget(), &w1);
+    delete &w1;
+    EXPECT_EQ(manager.GetModalTarget(), &w2);
+    manager.DispatchInputEvents();
+    w2.EndModal();
+    EXPECT_FALSE(manager.IsRunningModal());
+
+    // W2, W3, W2: ending the top run goes back to W3, and ending that ends
+    // every run.
+    ResourceComponent& w3 = Make("W3");
+    w2.RunModal();
+    w3.RunModal();
+    w2.RunModal();
+    w2.EndModal();
+    EXPECT_EQ(manager.GetModalTarget(), &w3);
+    EXPECT_TRUE(w3.IsActive());
+    w3.EndModal();
+    EXPECT_FALSE(manager.IsRunningModal());
+}
+
 // ---- Handlers that change the trees during a walk
 // ------------------------------------------------------------
 

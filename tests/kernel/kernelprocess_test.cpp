@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <sys/stat.h>
 
 namespace
 {
@@ -147,6 +148,30 @@ TEST(KernelProcess, ProbesPluginFilesAndRefusesTheOnesItCannotUse)
     EXPECT_TRUE(Contains(log, "Clean exit."));
 }
 
+// A pipe named like a plug-in would block the system loader until a writer
+// came, and a plug-in cut short would kill the kernel with a bus error inside
+// it: both are reported as files that do not load, and the run goes on.
+TEST(KernelProcess, PipesAndCutPluginFilesAreReportedAndPassedOver)
+{
+    KernelSandbox sandbox;
+    sandbox.AddPlugin("kplug_app_alpha");
+    sandbox.AddVideoPlugins();
+    ASSERT_EQ(mkfifo((sandbox.Plugins() / "x.so").c_str(), 0600), 0);
+    const std::string whole = ReadFile(BinaryDir() / "kplug_extension.so");
+    ASSERT_GT(whole.size(), 3000u);
+    std::ofstream(sandbox.Plugins() / "cut.so", std::ios::binary) << whole.substr(0, 3000);
+
+    const KernelRun run = sandbox.Run("");
+    EXPECT_EQ(run.status, 0) << run.output << run.log;
+    EXPECT_TRUE(Contains(run.log, "Found DLL: x.so\nCannot load. Check DLL dependencies.\n\t"))
+        << run.log;
+    EXPECT_TRUE(Contains(run.log, "x.so: not a regular file\n"));
+    EXPECT_TRUE(Contains(run.log, "Found DLL: cut.so\nCannot load. Check DLL dependencies.\n\t"));
+    EXPECT_TRUE(Contains(run.log, "cut.so: file is cut short"));
+    EXPECT_TRUE(Contains(run.log, "Selected application:\n[kplug_app_alpha]\n"));
+    EXPECT_TRUE(Contains(run.log, "Clean exit."));
+}
+
 TEST(KernelProcess, PluginObjectsThatFailOrLieAboutTheirKindAreRefusedAsErrors)
 {
     KernelSandbox sandbox;
@@ -205,6 +230,10 @@ TEST(KernelProcess, SelectsTheApplication)
          "-qmk-app=test.application.BETA",
          0,
          {"Multiple applications available.", "Selected application:\n[kplug_app_beta]\n"}},
+        {{"kplug_app_alpha", "kplug_app_unnamed"},
+         "",
+         1,
+         {"Multiple applications available.", "Cannot select application plugin."}},
         {{"kplug_app_alpha", "kplug_app_beta"},
          "-qmk-dplugin=TEST.APPLICATION.BETA",
          0,

@@ -96,12 +96,14 @@ public:
     }
 
     // program: "qm_kernel" or another kernel build (the variant's suffix is added).
+    // A run that hangs is ended after a minute and a half, as a failure.
     KernelRun Run(const std::string& arguments, const std::string& program = "qm_kernel") const
     {
         const fs::path kernel = BinaryDir() / (program + QM_TEST_VARIANT_SUFFIX);
         const fs::path output = m_root / "output.txt";
         const std::string command =
-            "cd '" + Plugins().string() + "' && env QM_WINDOW_BACKEND=headless HOME='" +
+            "cd '" + Plugins().string() +
+            "' && timeout --foreground -k 5 90 env QM_WINDOW_BACKEND=headless HOME='" +
             (m_root / "home").string() + "' XDG_CONFIG_HOME='" + Config().string() + "' TMPDIR='" +
             Temp().string() + "' XDG_RUNTIME_DIR='" + RunDir().string() + "' '" + kernel.string() +
             "' " + arguments + " >'" + output.string() + "' 2>&1";

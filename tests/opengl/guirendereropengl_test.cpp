@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 
 namespace quillomard::testing_support
 {
@@ -97,6 +98,51 @@ TEST_F(GUIRendererOpenGLTest, ViewportAndClearRectangleAreFlippedToTheBottomLeft
     EXPECT_EQ(Integers4(GL_VIEWPORT), (std::array<GLint, 4>{600, -70, 100, 50}));
     gui.ClearBuffers(gui::Renderer::ClearParams());
     EXPECT_EQ(Integers4(GL_VIEWPORT), (std::array<GLint, 4>{0, 0, 400, 300}));
+    EXPECT_EQ(gui.Stats().NumClearBuffers, 2u);
+}
+
+// Values beyond the integers reach OpenGL as the nearest integer, which it
+// limits further; a viewport with a part that is not a number is not set.
+TEST_F(GUIRendererOpenGLTest, ViewportsBeyondTheIntegersAreClampedAndNaNIsNotSet)
+{
+    Connect();
+    m_renderer.OnWindowResize(400, 300);
+    using V = gui::Renderer::ViewportParams;
+    std::array<GLint, 2> most{};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, most.data());
+    EXPECT_TRUE(gui.SetViewport(V(vec2(1e20f, -1e20f), vec2(1e20f, 1e20f))));
+    std::array<GLint, 4> viewport = Integers4(GL_VIEWPORT);
+    EXPECT_GT(viewport[0], 0);
+    EXPECT_EQ(viewport[1], 300);
+    EXPECT_EQ(viewport[2], most[0]);
+    EXPECT_EQ(viewport[3], most[1]);
+    EXPECT_TRUE(gui.SetViewport(V(vec2(-1e20f, 1e20f), vec2(10, 10))));
+    viewport = Integers4(GL_VIEWPORT);
+    EXPECT_LT(viewport[0], 0);
+    EXPECT_LT(viewport[1], 0);
+    EXPECT_EQ(viewport[2], 10);
+
+    ASSERT_TRUE(gui.SetViewport(V(vec2(10, 20), vec2(100, 50), 0.25f, 0.75f)));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const V& v :
+         {V(vec2(nan, 0), vec2(10, 10)), V(vec2(0, nan), vec2(10, 10)),
+          V(vec2(0, 0), vec2(nan, 10)), V(vec2(0, 0), vec2(10, nan)),
+          V(vec2(0, 0), vec2(10, 10), nan, 1.0f), V(vec2(0, 0), vec2(10, 10), 0.0f, nan)})
+        EXPECT_FALSE(gui.SetViewport(v));
+    EXPECT_EQ(Integers4(GL_VIEWPORT), (std::array<GLint, 4>{10, 230, 100, 50}));
+    std::array<GLfloat, 2> range{};
+    glGetFloatv(GL_DEPTH_RANGE, range.data());
+    EXPECT_EQ(range, (std::array<GLfloat, 2>{0.25f, 0.75f}));
+    EXPECT_EQ(gui.Stats().NumSetViewport, 9u);
+
+    // A clear rectangle that is not a number clears nothing.
+    gui.ClearBuffers(gui::Renderer::ClearParams(true, color4b(0, 0, 255, 255), false));
+    gui::Renderer::ClearParams clear(true, color4b::RED, false);
+    clear.useRectangle = true;
+    clear.rectangle = gui::Rectangle(0, 0, nan, 300);
+    gui.ClearBuffers(clear);
+    glFinish();
+    EXPECT_EQ(Pixel(5, 5), 0xFFFF0000u);
     EXPECT_EQ(gui.Stats().NumClearBuffers, 2u);
 }
 

@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <memory>
+#include <sys/stat.h>
 
 namespace quillomard
 {
@@ -182,6 +183,18 @@ TEST_F(ResourceConverter, UnreadableSourcesAndFailedSavesEndWithAnError)
     EXPECT_EQ(unsaved.lines.back().rfind("ERROR: ", 0), 0u) << unsaved.lines.back();
     EXPECT_EQ(unsaved.status, 1);
     EXPECT_FALSE(fs::exists(Path("missing")));
+}
+
+// A pipe would keep the decoders waiting for a writer: only regular files
+// are sources.
+TEST_F(ResourceConverter, ASourceThatIsNoRegularFileIsAnError)
+{
+    ASSERT_EQ(mkfifo(Path("in.png").c_str(), 0600), 0);
+    const ToolRun run = Run({"-src=in.png", "-dst=out.qmdp"});
+    EXPECT_EQ(run.lines, Concat(Concat(kBanner, Echo("in.png", "out.qmdp", "unknown")),
+                                {"ERROR: source file is not a regular file."}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_FALSE(fs::exists(Path("out.qmdp")));
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The recursive copier as a process: its fixed texts on the console and in the
 // log, the argument errors in their order, a tree copied with its warnings
-// and summary, refusals of destinations that are the source or lie inside it,
-// failed copies that keep the existing target, and an aborted walk.
+// and summary, refusals of destinations that are the source or lie inside it
+// and of a log it cannot open, failed copies that keep the existing target,
+// directories that cannot be read, and an aborted walk.
 #include "toolrun.h"
 
 #include <gtest/gtest.h>
@@ -222,6 +223,45 @@ TEST_F(ResourceCopier, ADirectoryThatCannotBeCreatedEndsTheWalk)
                      Summary(0, 1)));
     EXPECT_EQ(run.status, 1);
     EXPECT_FALSE(fs::exists(Path("copy/c.txt")));
+}
+
+// Nothing is copied without a log: a log that cannot be opened is an error
+// before anything else is looked at.
+TEST_F(ResourceCopier, ALogThatCannotBeOpenedIsAnErrorBeforeAnyCopy)
+{
+    MakeTree();
+    fs::create_directories(Path("logs"));
+    for (const std::string log : {"missing/copy.log", "logs"})
+    {
+        const ToolRun run = Run({"-src=tree", "-dst=copy", "-log=" + log});
+        EXPECT_EQ(run.lines, Concat(kBanner, {"ERROR: cannot open log file '" + log + "'."}))
+            << log;
+        EXPECT_EQ(run.status, 1) << log;
+        EXPECT_FALSE(fs::exists(Path("copy"))) << log;
+    }
+}
+
+// A directory of the tree that cannot be listed is an error of the run; the
+// rest of the tree is still copied.
+TEST_F(ResourceCopier, ADirectoryThatCannotBeReadIsAnError)
+{
+    fs::create_directories(Path("tree/locked"));
+    WriteFile(Path("tree/locked/inside.txt"), "inside");
+    WriteFile(Path("tree/open.txt"), "open");
+    fs::permissions(Path("tree/locked"), fs::perms::none);
+
+    const ToolRun run = m_sandbox.Run("resource_copier", {"-src=tree", "-dst=copy"}, true);
+    fs::permissions(Path("tree/locked"), fs::perms::owner_all);
+    EXPECT_EQ(
+        run.lines,
+        Concat(Concat(Concat(kBanner, {"created destination directory '" + Dir("copy") + "'."}),
+                      Echo("tree", "copy", "recursive-copy.log", false)),
+               Concat({"Error: failed to read directory '" + Path("tree/locked").string() + "'.",
+                       "copying '" + Path("tree/open.txt").string() + "'."},
+                      Summary(0, 1))));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(ReadFile(Path("copy/open.txt")), "open");
+    EXPECT_FALSE(fs::exists(Path("copy/locked/inside.txt")));
 }
 
 } // namespace

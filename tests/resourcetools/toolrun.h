@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -59,11 +60,22 @@ public:
     const fs::path& Root() const { return m_root; }
 
     // program: "resource_converter" or "resource_copier" (the variant's suffix is added).
-    ToolRun Run(const std::string& program, const std::vector<std::string>& arguments) const
+    // A run that hangs is ended after a minute (the status stays -1).
+    // Unprivileged: when the tests run as root, the tool runs as an ordinary
+    // user that the sandbox is handed to, so that permissions bind it.
+    ToolRun Run(const std::string& program, const std::vector<std::string>& arguments,
+                bool unprivileged = false) const
     {
         const fs::path binary = fs::path(quillomard::testing_support::kTestBinaryDir) / "bin" /
                                 (program + QM_TEST_VARIANT_SUFFIX);
         const fs::path output = m_root.parent_path() / (m_root.filename().string() + ".out");
+        const bool dropRoot = unprivileged && geteuid() == 0;
+        if (dropRoot)
+        {
+            EXPECT_EQ(lchown(m_root.c_str(), kOrdinaryUser, kOrdinaryUser), 0);
+            for (const auto& entry : fs::recursive_directory_iterator(m_root))
+                EXPECT_EQ(lchown(entry.path().c_str(), kOrdinaryUser, kOrdinaryUser), 0);
+        }
         ToolRun run;
         const pid_t child = fork();
         if (child == 0)
@@ -72,8 +84,12 @@ public:
             for (const std::string& argument : arguments)
                 argv.push_back(const_cast<char*>(argument.c_str()));
             argv.push_back(nullptr);
+            if (dropRoot && (setgroups(0, nullptr) != 0 || setgid(kOrdinaryUser) != 0 ||
+                             setuid(kOrdinaryUser) != 0))
+                _exit(126);
             if (chdir(m_root.c_str()) != 0 || !freopen(output.c_str(), "w", stdout))
                 _exit(127);
+            alarm(60);
             execv(binary.c_str(), argv.data());
             _exit(127);
         }
@@ -88,6 +104,9 @@ public:
     }
 
 private:
+    // The user (and group) "nobody" of most systems.
+    static constexpr uid_t kOrdinaryUser = 65534;
+
     fs::path m_root;
 };
 

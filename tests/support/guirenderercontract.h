@@ -145,6 +145,45 @@ TEST_P(GUIRendererContract, ClearFillsTheWindowOrOnlyTheRectangle)
     EXPECT_TRUE(Near(31, 6, kBackground));
 }
 
+// Clear rectangles with a side far beyond the window, on either side of it,
+// clear what of them lies in the window.
+TEST_P(GUIRendererContract, ClearRectanglesFarBeyondTheWindowAreCutToIt)
+{
+    constexpr int kW = GUIRendererBackend::kWidth;
+    constexpr int kH = GUIRendererBackend::kHeight;
+    struct Case
+    {
+        const char* sides;
+        gui::Rectangle rectangle;
+        int left, top, right, bottom; // what is cleared
+    };
+    const Case cases[] = {
+        {"left -1e20, right 1e20", gui::Rectangle(-1e20f, 10, 2e20f, 10), 0, 10, kW, 20},
+        {"top -1e20, bottom 1e20", gui::Rectangle(10, -1e20f, 1e20f, 2e20f), 10, 0, kW, kH},
+        {"left 1e20", gui::Rectangle(1e20f, 10, 10, 10), 0, 0, 0, 0},
+        {"top 1e20", gui::Rectangle(10, 1e20f, 10, 10), 0, 0, 0, 0},
+        {"right -1e20", gui::Rectangle(10, 10, -1e20f, 10), 0, 0, 0, 0},
+        {"bottom -1e20", gui::Rectangle(10, 10, 10, -1e20f), 0, 0, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        Clear(kBackground);
+        gui::Renderer::ClearParams params(true, kRed, false, 1.0f);
+        params.useRectangle = true;
+        params.rectangle = c.rectangle;
+        R().ClearBuffers(params);
+        int wrong = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+            {
+                const bool inside = x >= c.left && x < c.right && y >= c.top && y < c.bottom;
+                if (!Near(x, y, inside ? kRed : kBackground) && wrong++ == 0)
+                    ADD_FAILURE() << c.sides << ": " << Near(x, y, inside ? kRed : kBackground);
+            }
+        EXPECT_EQ(wrong, 0) << c.sides;
+    }
+}
+
 TEST_P(GUIRendererContract, RectanglesAreCountedFromTheTopLeftCorner)
 {
     Clear(kBackground);

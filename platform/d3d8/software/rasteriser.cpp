@@ -435,9 +435,15 @@ void ClearRows(const Command& command, const RenderTarget& target, int top, int 
 
 void RasterizeRows(const WorkQueue& queue, const RenderTarget& target, int top, int bottom)
 {
+    // Whatever a command's region says, nothing is drawn outside the target.
+    const int width = static_cast<int>(target.width);
+    top = std::max(top, 0);
+    bottom = std::min(bottom, static_cast<int>(target.height));
     for (const Command& command : queue.commands)
     {
         Rect clip = command.clip;
+        clip.left = std::max(clip.left, 0);
+        clip.right = std::min(clip.right, width);
         clip.top = std::max(clip.top, top);
         clip.bottom = std::min(clip.bottom, bottom);
         if (clip.top >= clip.bottom || clip.left >= clip.right)

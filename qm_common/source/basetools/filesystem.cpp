@@ -407,6 +407,8 @@ bool FileSystemWalker::OnDirectory(unsigned int, unsigned int, const std::string
     return false;
 }
 
+void FileSystemWalker::OnUnreadableDirectory(unsigned int, const std::string&) {}
+
 void FileSystemWalker::CancelWalk()
 {
     m_continue = false;
@@ -450,8 +452,9 @@ bool FileSystemWalker::WalkLevel(unsigned int depth, const std::string& director
 
         if (entry.kind == platform::FileKind::Directory)
         {
-            if (OnDirectory(depth, flags, name, path))
-                WalkLevel(depth + 1, path + kPathSeparator);
+            if (OnDirectory(depth, flags, name, path) &&
+                !WalkLevel(depth + 1, path + kPathSeparator))
+                OnUnreadableDirectory(depth, path);
         }
         else
             OnFile(depth, flags, name, path);

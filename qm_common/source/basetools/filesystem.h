@@ -128,7 +128,8 @@ public:
     // OnBeginWalk (root with a trailing separator), the entries, OnEndWalk.
     // False when the root cannot be listed (the callbacks still frame the
     // walk), and before any callback for a root holding a NUL byte. A
-    // subdirectory that cannot be listed shows no entries; the walk goes on.
+    // subdirectory that cannot be listed shows no entries and is reported to
+    // OnUnreadableDirectory; the walk goes on.
     bool Walk(const std::string& root);
 
 protected:
@@ -140,6 +141,9 @@ protected:
     // True descends into the directory; the default does not.
     virtual bool OnDirectory(unsigned int depth, unsigned int flags, const std::string& name,
                              const std::string& path);
+    // A directory OnDirectory descended into could not be listed (its depth
+    // and path as OnDirectory had them); the default does nothing.
+    virtual void OnUnreadableDirectory(unsigned int depth, const std::string& path);
 
     // From a callback: no further entry is reported, OnEndWalk still is.
     void CancelWalk();

@@ -223,7 +223,8 @@ public:
     // The first visible and active top-level component, back to front.
     Component* GetActiveTopLevel() const;
     bool IsApplicationActive() const;
-    // Top-level components only; runs stack.
+    // Top-level components only; runs stack, each component once: running
+    // one that is on the stack already moves it to the top.
     void RunModal(Component& component);
     // Only for the modal target; the previous run, if any, is activated again.
     void EndModal(Component& component);
@@ -511,6 +512,7 @@ private:
                           bool byMouse);
     void NotifyDeactivate(Component& component, bool byMouse);
     bool IsModalTargetDescendant(Component& component) const;
+    void PushModalTarget(Component& component);
     void EndMouseCapture();
     void ChangeKeyboardFocusTarget(Component& candidate, bool byMouse, eMouseButton button);
     void SetupKeyboardForFocusTarget();

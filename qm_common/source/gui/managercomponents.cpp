@@ -50,7 +50,7 @@ void Manager::NotifyObjectCreateDelete(Component& component, bool created)
     m_resizeNotification.Remove(&component);
     m_resizing.Remove(&component);
     m_cycleQueue.Remove(&component);
-    m_modalStack.Remove(&component);
+    m_modalStack.RemoveAll(&component);
     LifeGuard::Dead(m_lifeGuards, component);
 
     if (m_modalTarget == &component)

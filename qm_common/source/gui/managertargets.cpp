@@ -125,16 +125,24 @@ void Manager::RunModal(Component& component)
 {
     if (!component.IsTopLevel())
         return;
-    m_modalTarget = &component;
-    m_modalStack.PushBack(&component);
+    PushModalTarget(component);
     ActivateTopLevel(component, true);
 }
 
 void Manager::RunModal(Application&)
 {
-    m_modalTarget = m_applicationAdapter.Get();
-    m_modalStack.PushBack(m_modalTarget);
+    PushModalTarget(*m_applicationAdapter);
     ActivateApplication();
+}
+
+// One entry per component: a run of a component already on the stack moves
+// its entry to the top, so a deleted component cannot leave a copy of itself
+// behind as the next modal target.
+void Manager::PushModalTarget(Component& component)
+{
+    m_modalStack.RemoveAll(&component);
+    m_modalStack.PushBack(&component);
+    m_modalTarget = &component;
 }
 
 void Manager::EndModal(Component& component)

@@ -8,10 +8,11 @@
 #include "framework/videorendererdirect3d8.h"
 #include "framework/videosubsystemdirect3d8.h"
 #include "mathtools/transformgenerators.h"
+#include "platform/saturating.h"
 #include "platform/typename.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <cmath>
 
 namespace quillomard
 {
@@ -128,14 +129,24 @@ void GUIRendererDirect3D8::ClearBuffers(const ClearParams& params)
     const D3DCOLOR color = params.color;
     if (params.useRectangle)
     {
+        // The edges are truncated as ever, right and bottom from the
+        // truncated left and top, but in floating point, and cut to the
+        // window before they become integers: any float fits there. A
+        // rectangle that is not a number clears nothing.
         const gui::Rectangle& r = params.rectangle;
+        const float left = std::trunc(r.x);
+        const float top = std::trunc(r.y);
+        const float right = std::trunc(left + r.width);
+        const float bottom = std::trunc(top + r.height);
+        if (std::isnan(left) || std::isnan(top) || std::isnan(right) || std::isnan(bottom))
+            return;
+        const float width = static_cast<float>(GetWindowWidth());
+        const float height = static_cast<float>(GetWindowHeight());
         D3DRECT rect;
-        rect.x1 = static_cast<std::int32_t>(r.x);
-        rect.y1 = static_cast<std::int32_t>(r.y);
-        rect.x2 = std::min(static_cast<std::int64_t>(static_cast<float>(rect.x1) + r.width),
-                           static_cast<std::int64_t>(GetWindowWidth()));
-        rect.y2 = std::min(static_cast<std::int64_t>(static_cast<float>(rect.y1) + r.height),
-                           static_cast<std::int64_t>(GetWindowHeight()));
+        rect.x1 = platform::TruncateToInt32(std::clamp(left, 0.0f, width));
+        rect.y1 = platform::TruncateToInt32(std::clamp(top, 0.0f, height));
+        rect.x2 = platform::TruncateToInt32(std::clamp(right, 0.0f, width));
+        rect.y2 = platform::TruncateToInt32(std::clamp(bottom, 0.0f, height));
         m_device->Clear(1, &rect, flags, color, depth, params.stencil);
         return;
     }

@@ -150,8 +150,9 @@ void qm_kernel::StartupLevel1()
             m_pluginManager->DisablePlugin(argument.Assignment().Value());
     }
     m_pluginManager->LoadPlugins(strings.PluginDirectory);
-    std::string applicationName;
-    parser.GetAssignment(GetOptionName(options::Option_Application), applicationName);
+    std::optional<std::string> applicationName;
+    if (std::string name; parser.GetAssignment(GetOptionName(options::Option_Application), name))
+        applicationName = name;
     m_pluginManager->SelectApplication(applicationName);
 
     ApplicationPlugin& plugin = *m_pluginManager->GetApplicationPlugin();

@@ -269,7 +269,7 @@ void PluginManager::RemovePlugin(QuillomardPlugin* plugin)
     delete plugin;
 }
 
-void PluginManager::SelectApplication(const std::string& applicationName)
+void PluginManager::SelectApplication(const std::optional<std::string>& applicationName)
 {
     std::ostream& log = GetLogOut();
     log << Caption("scanning applications");
@@ -286,7 +286,8 @@ void PluginManager::SelectApplication(const std::string& applicationName)
     {
         log << e_warning << "Multiple applications available." << std::endl << e_info;
         for (ApplicationPlugin* application : m_applications)
-            if (LowerCase(PluginName(*application)) == LowerCase(applicationName))
+            if (applicationName &&
+                LowerCase(PluginName(*application)) == LowerCase(*applicationName))
                 selected = application;
     }
     std::vector<ApplicationPlugin*> kept;

@@ -10,6 +10,7 @@
 #include "basetools/filesystem.h"
 #include "private/quillomardplugin.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,9 +36,11 @@ public:
     // extension, lower-cased, is "so". Throws KernelException "Found
     // duplicate plugins." when two kept names differ only in case.
     void LoadPlugins(const std::string& directory);
-    // Throws KernelException "Cannot select application plugin." when none
-    // could be chosen.
-    void SelectApplication(const std::string& applicationName);
+    // The one application, else the one of the given name (ignoring case).
+    // With several and no name given none is chosen, also when one of them
+    // has an empty name. Throws KernelException "Cannot select application
+    // plugin." when none could be chosen.
+    void SelectApplication(const std::optional<std::string>& applicationName);
     void ScanGenericExtensions();
     void ScanDirectInputProxies();
     void ScanHIDDrivers();

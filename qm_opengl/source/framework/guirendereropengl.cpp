@@ -8,11 +8,13 @@
 #include "gltools/textures.h"
 #include "gltools/textureunit.h"
 #include "mathtools/transformgenerators.h"
+#include "platform/saturating.h"
 #include "platform/typename.h"
 
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quillomard
 {
@@ -31,9 +33,21 @@ constexpr GLenum kPolygonCapabilitiesOff[] = {GL_POLYGON_STIPPLE, GL_POLYGON_SMO
 constexpr GLenum kTextureGenOff[] = {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R,
                                      GL_TEXTURE_GEN_Q};
 
-GLint Truncate(float value)
+using platform::TruncateToInt32;
+
+// The edges [start, start + length) of a box, each truncated as the box's
+// numbers always were, then cut to [0, limit] in floating point, where any
+// value fits; false when an edge is not a number.
+bool CutToWindow(float start, float length, float limit, GLint& cutStart, GLsizei& cutLength)
 {
-    return static_cast<GLint>(value);
+    const float first = std::trunc(start);
+    const float last = first + std::trunc(length);
+    if (std::isnan(first) || std::isnan(last))
+        return false;
+    const float from = std::clamp(first, 0.0f, limit);
+    cutStart = TruncateToInt32(from);
+    cutLength = TruncateToInt32(std::clamp(last, from, limit) - from);
+    return true;
 }
 
 } // namespace
@@ -62,9 +76,16 @@ bool GUIRendererOpenGL::SetViewport(const ViewportParams& params)
     CheckOutsideBeginEnd();
     ++Stats().NumSetViewport;
     const float windowHeight = static_cast<float>(GetWindowHeight());
-    glViewport(Truncate(params.position.x),
-               Truncate(windowHeight - (params.position.y + params.size.y)),
-               Truncate(params.size.x), Truncate(params.size.y));
+    const float x = params.position.x;
+    const float y = windowHeight - (params.position.y + params.size.y);
+    // A viewport that is not a number has no place: nothing is set. Values
+    // beyond the integers are taken as the nearest one; OpenGL limits them
+    // further itself.
+    for (const float value : {x, y, params.size.x, params.size.y, params.minZ, params.maxZ})
+        if (std::isnan(value))
+            return false;
+    glViewport(TruncateToInt32(x), TruncateToInt32(y), TruncateToInt32(params.size.x),
+               TruncateToInt32(params.size.y));
     glDepthRange(params.minZ, params.maxZ);
     return true;
 }
@@ -73,6 +94,19 @@ void GUIRendererOpenGL::ClearBuffers(const ClearParams& params)
 {
     CheckOutsideBeginEnd();
     ++Stats().NumClearBuffers;
+    // The scissor box in window pixels from the bottom left, cut to the
+    // window so that it converts and OpenGL takes it; a rectangle that is not
+    // a number clears nothing.
+    GLint left = 0, bottom = 0;
+    GLsizei width = 0, height = 0;
+    if (params.useRectangle)
+    {
+        const gui::Rectangle& r = params.rectangle;
+        const float windowHeight = static_cast<float>(GetWindowHeight());
+        if (!CutToWindow(r.x, r.width, static_cast<float>(GetWindowWidth()), left, width) ||
+            !CutToWindow(windowHeight - (r.height + r.y), r.height, windowHeight, bottom, height))
+            return;
+    }
     GLbitfield mask = 0;
     if (params.clearColor)
     {
@@ -94,10 +128,7 @@ void GUIRendererOpenGL::ClearBuffers(const ClearParams& params)
         return;
     if (params.useRectangle)
     {
-        const gui::Rectangle& r = params.rectangle;
-        const float windowHeight = static_cast<float>(GetWindowHeight());
-        glScissor(Truncate(r.x), Truncate(windowHeight - (r.height + r.y)), Truncate(r.width),
-                  Truncate(r.height));
+        glScissor(left, bottom, width, height);
         glEnable(GL_SCISSOR_TEST);
     }
     else
