@@ -361,12 +361,10 @@ FuzzComponent::~FuzzComponent()
 
 bool FuzzComponent::HandleMessage(gui::Message& message)
 {
-    // An activation only deletes its own tree: a run or a focus request
-    // answering its own activation would activate again, without end, by its
-    // own design; and a component that hides itself goes on with itself after
-    // the manager activated the next one, so that one must not delete it.
-    bool react =
-        message.id == gui::e_mid_activate && (reaction == kDeleteSelf || reaction == kDeleteParent);
+    // An activation only deletes: a run or a focus request answering its own
+    // activation would activate again, without end, by its own design.
+    bool react = message.id == gui::e_mid_activate &&
+                 (reaction == kDeleteSelf || reaction == kDeleteParent || reaction == kDeleteOther);
     if (message.id == gui::e_mid_mouse_button)
         react = gui::MessageView<gui::Message_MouseButton>(message)->GetButtonDown();
     else if (message.id == gui::e_mid_keyboard_key)

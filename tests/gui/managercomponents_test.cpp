@@ -334,6 +334,42 @@ TEST_F(ManagerComponentsTest, AComponentHoldsOnePlaceOnTheModalStack)
     EXPECT_FALSE(manager.IsRunningModal());
 }
 
+TEST_F(ManagerComponentsTest, HidingTheActiveWindowSurvivesTheNextOneDeletingIt)
+{
+    // Hiding the active top-level window activates a visible one of the
+    // cycle queue; that one's activation deletes the window being hidden,
+    // which must not be touched afterwards (the sanitized variant sees it).
+    for (const bool viaShowTopLevel : {false, true})
+    {
+        ResourceComponent& w1 = Make("W1");
+        ResourceComponent& w2 = Make("W2");
+        manager.SyncObjectStates();
+        manager.CycleQueueClear();
+        manager.CycleQueueInsert(w1);
+        manager.CycleQueueInsert(w2);
+        w1.ActivateTopLevel(false);
+        ASSERT_TRUE(w1.IsActive());
+        bool deleted = false;
+        w2.onMessage = [&](Message& message)
+        {
+            if (message.id == e_mid_activate && !deleted)
+            {
+                deleted = true;
+                delete &w1;
+            }
+            return false;
+        };
+        if (viaShowTopLevel)
+            w1.ShowTopLevel(false, true);
+        else
+            w1.SetVisible(false);
+        EXPECT_TRUE(deleted);
+        EXPECT_TRUE(w2.IsActive());
+        EXPECT_EQ(TopLevel(), Order{"W2"});
+        delete &w2;
+    }
+}
+
 // ---- Handlers that change the trees during a walk
 // ------------------------------------------------------------
 

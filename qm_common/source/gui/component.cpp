@@ -278,13 +278,19 @@ void Component::SetOverlay(bool overlay)
 
 void Component::SetVisible(bool visible)
 {
+    ChangeVisible(visible);
+}
+
+bool Component::ChangeVisible(bool visible)
+{
     if (visible != m_visible)
     {
         m_visible = visible;
         OnChangedVisible();
         if (IsTopLevel())
             PropagateChangedBranchVisible(visible);
-        Manager::Instance().NotifyComponentVisibilityChanged(*this);
+        if (!Manager::Instance().NotifyComponentVisibilityChanged(*this))
+            return false;
         m_layoutDone = false;
     }
     if (!m_visible)
@@ -292,6 +298,7 @@ void Component::SetVisible(bool visible)
         SetActive(false);
         PropagateActiveToDescendants(false);
     }
+    return true;
 }
 
 bool Component::IsBranchVisible() const
@@ -306,7 +313,8 @@ bool Component::IsBranchVisible() const
 
 void Component::ShowTopLevel(bool show, bool bringToFront)
 {
-    SetVisible(show);
+    if (!ChangeVisible(show))
+        return;
     if (IsTopLevel() && m_visible && bringToFront)
         Manager::Instance().BringToFront(*this);
 }

@@ -393,6 +393,8 @@ protected:
 
 private:
     void CopySettingsFrom(const Component& other);
+    // SetVisible; false when a handler deleted this component meanwhile.
+    bool ChangeVisible(bool visible);
     // The next or the previous sibling, wrapping around.
     bool SendMessageToNeighbour(bool next, bool wrapToSelf, Message& message);
     // The action on this component, then on its descendants in pre-order.

@@ -363,7 +363,9 @@ public:
     void NotifyComponentHierarchyChanged(Component& component);
     void NotifyComponentLayerChanged(Component& component);
     void NotifyComponentOverlayChanged(Component& component);
-    void NotifyComponentVisibilityChanged(Component& component);
+    // False when the component was deleted meanwhile: hiding the active
+    // top-level component activates the next one, whose handlers may delete it.
+    bool NotifyComponentVisibilityChanged(Component& component);
     // Deletes every top-level component with its tree.
     void DeleteAllComponents();
     // Top-level components only; anything else is left alone.

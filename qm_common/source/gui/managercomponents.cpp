@@ -94,13 +94,16 @@ void Manager::NotifyComponentOverlayChanged(Component& component)
     ReportDirtyGeometry(component);
 }
 
-void Manager::NotifyComponentVisibilityChanged(Component& component)
+bool Manager::NotifyComponentVisibilityChanged(Component& component)
 {
     m_hierarchyChanged = true;
     ReportDirtyGeometry(component);
-    if (m_activationEnabled && component.IsTopLevel() && component.IsActive() &&
-        !component.IsVisible())
-        CycleQueueActivate(true);
+    if (!m_activationEnabled || !component.IsTopLevel() || !component.IsActive() ||
+        component.IsVisible())
+        return true;
+    LifeGuard guard(*this, component);
+    CycleQueueActivate(true);
+    return guard.Alive();
 }
 
 // Components made meanwhile do not enter the top-level list.
