@@ -20,25 +20,27 @@ else
     trap 'rm -f "$_phase_times"' EXIT
 fi
 
-# Processor seconds used so far by this shell's finished children. `times`
-# runs in this shell (a command substitution would be a new process).
+# Processor seconds used so far by this shell's finished children, into
+# _phase_cpu_now. `times` must run in this shell: in a command substitution
+# it would be a new process, whose children have used nothing yet.
 _phase_cpu() {
     times >"$_phase_times"
-    awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%.1f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' \
-        "$_phase_times"
+    _phase_cpu_now=$(awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/)
+                                    printf "%.1f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' "$_phase_times")
 }
 
 phase() {
     local name=$1
     shift
-    local start cpu0 cpu1 status
+    local start cpu0 status
     start=$(date +%s.%N)
-    cpu0=$(_phase_cpu)
+    _phase_cpu
+    cpu0=$_phase_cpu_now
     "$@"
     status=$?
-    cpu1=$(_phase_cpu)
-    awk -v n="$name" -v s="$start" -v e="$(date +%s.%N)" -v c0="$cpu0" -v c1="$cpu1" -v st="$status" \
-        'BEGIN { printf "%s %.1f %.1f %d\n", n, e - s, c1 - c0, st }' >>"$QM_PHASE_LOG"
+    _phase_cpu
+    awk -v n="$name" -v s="$start" -v e="$(date +%s.%N)" -v c0="$cpu0" -v c1="$_phase_cpu_now" \
+        -v st="$status" 'BEGIN { printf "%s %.1f %.1f %d\n", n, e - s, c1 - c0, st }' >>"$QM_PHASE_LOG"
     return $status
 }
 
