@@ -81,8 +81,8 @@ protected:
     }
 };
 
-using Kinds = ::testing::Types<Clock, LogoSpinner>;
-TYPED_TEST_SUITE(AnimatedWidgets, Kinds);
+using AnimatedKinds = ::testing::Types<Clock, LogoSpinner>;
+TYPED_TEST_SUITE(AnimatedWidgets, AnimatedKinds);
 
 TYPED_TEST(AnimatedWidgets, TakeTimeStepsExactlyWhileTheirBranchIsVisible)
 {

@@ -4,6 +4,7 @@
 // steps.
 #include "gui_cs0/clock.h"
 
+#include "framework/mouse.h"
 #include "support/guisettest.h"
 #include "testlooks.h"
 
@@ -20,9 +21,6 @@ using testing_support::TestLook;
 
 namespace
 {
-
-constexpr eMouseButton kRight = eMouseButton(1);
-constexpr eMouseButton kMiddle = eMouseButton(2);
 
 class ClockTest : public testing_support::GUISetTest
 {
@@ -83,12 +81,12 @@ TEST_F(ClockTest, TimeAndDateTextsHaveTwoDigitsAPart)
         clock.SetDateTimeSeparators(c.separators);
         clock.UpdateTextFromSystemClock();
         EXPECT_EQ(clock.GetText(), c.time);
-        input.Press(kRight, CentreOf(clock));
-        input.Release(kRight, CentreOf(clock));
+        input.Press(MouseButton_Right, CentreOf(clock));
+        input.Release(MouseButton_Right, CentreOf(clock));
         EXPECT_FALSE(clock.GetShowTime());
         EXPECT_EQ(clock.GetText(), c.date);
-        input.Press(kRight, CentreOf(clock));
-        input.Release(kRight, CentreOf(clock));
+        input.Press(MouseButton_Right, CentreOf(clock));
+        input.Release(MouseButton_Right, CentreOf(clock));
         EXPECT_EQ(clock.GetText(), c.time);
     }
 }
@@ -107,15 +105,15 @@ TEST_F(ClockTest, NewSeparatorsShowFromTheNextUpdate)
 // label) do not.
 TEST_F(ClockTest, OnlyTheRightButtonsFirstPressSwitches)
 {
-    input.Press(kRight, CentreOf(clock));
+    input.Press(MouseButton_Right, CentreOf(clock));
     EXPECT_FALSE(clock.GetShowTime());
     // Held past the manager's repeat delay.
     for (int frame = 0; frame < 40; ++frame)
         input.Frame();
-    input.Release(kRight, CentreOf(clock));
+    input.Release(MouseButton_Right, CentreOf(clock));
     EXPECT_FALSE(clock.GetShowTime());
-    input.Press(kMiddle, CentreOf(clock));
-    input.Release(kMiddle, CentreOf(clock));
+    input.Press(MouseButton_Middle, CentreOf(clock));
+    input.Release(MouseButton_Middle, CentreOf(clock));
     Click(clock);
     EXPECT_FALSE(clock.GetShowTime());
     EXPECT_EQ(target.Take(), std::vector<unsigned int>{3});
@@ -143,7 +141,7 @@ TEST_F(ClockTest, TheTextFollowsTheClockOncePerGatheredSecond)
         {"0.4 s", [&] { input.Frame(0.4); }, 0},
         // The press frame gathers 0.01 s first, then the switch reads and
         // starts afresh.
-        {"switch", [&] { input.Press(kRight, CentreOf(clock)); }, 1},
+        {"switch", [&] { input.Press(MouseButton_Right, CentreOf(clock)); }, 1},
         {"0.6 s", [&] { input.Frame(0.6); }, 0},
         {"0.5 s", [&] { input.Frame(0.5); }, 1},
     };

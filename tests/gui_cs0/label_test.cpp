@@ -180,7 +180,9 @@ TEST_F(LabelTest, AClickActsOnAnEnabledBuddyFirstThenSendsTheLabelsCommand)
         Click(label);
         EXPECT_EQ(target.Take(), c.commands);
         if (buddy != nullptr)
+        {
             EXPECT_EQ(buddy->IsOn(), c.buddyOn);
+        }
         delete &label;
         delete buddy;
     }

@@ -4,6 +4,7 @@
 // through the manager's dispatch.
 #include "gui_cs0/logospinner.h"
 
+#include "framework/mouse.h"
 #include "gui/messages.h"
 #include "gui/stdtiletextures.h"
 #include "gui/tiletexture.h"
@@ -21,8 +22,6 @@ using testing_support::TestLook;
 
 namespace
 {
-
-constexpr eMouseButton kRight = eMouseButton(1);
 
 class LogoSpinnerTest : public testing_support::GUISetTest
 {
@@ -172,12 +171,12 @@ TEST_F(LogoSpinnerTest, ButtonsSendTheCommandTurnBackAndReverseTheSpin)
 
     input.Frame(0.5);
     const vec3 before = Angles(spinner);
-    input.Press(kRight, CentreOf(spinner));
+    input.Press(MouseButton_Right, CentreOf(spinner));
     EXPECT_EQ(spinner.GetRotationSpeed(), vec3(0, -100, 0));
     // The click's own frames turned the card at the old speed.
     EXPECT_NEAR(Angles(spinner).y, before.y + 2.0f, 1e-3f);
-    input.Release(kRight, CentreOf(spinner));
-    input.Press(kRight, CentreOf(spinner));
+    input.Release(MouseButton_Right, CentreOf(spinner));
+    input.Press(MouseButton_Right, CentreOf(spinner));
     EXPECT_EQ(spinner.GetRotationSpeed(), vec3(0, 100, 0));
     EXPECT_EQ(target.Take(), std::vector<unsigned int>{});
 }
@@ -194,11 +193,11 @@ TEST_F(LogoSpinnerTest, OnlyTheFirstPressOfTheLeftAndRightButtonsIsHandled)
     };
     const Case cases[] = {
         {true, kLeft, 0, true},
-        {true, kRight, 0, true},
+        {true, MouseButton_Right, 0, true},
         {false, kLeft, 0, false},
         {true, kLeft, 1, false},
-        {true, eMouseButton(2), 0, false},
-        {true, eMouseButton(3), 0, false},
+        {true, MouseButton_Middle, 0, false},
+        {true, MouseButton_Extra1, 0, false},
     };
     LogoSpinner& spinner = MakeSpinner();
     for (const Case& c : cases)
