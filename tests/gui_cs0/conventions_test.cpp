@@ -4,12 +4,20 @@
 // look), a geometry record that reports dirty geometry even unchanged, and
 // that widgets are not copied.
 #include "gui_cs0/checkbox.h"
+#include "gui_cs0/clock.h"
+#include "gui_cs0/controlgroupframe.h"
+#include "gui_cs0/horzseparator.h"
+#include "gui_cs0/horztextseparator.h"
 #include "gui_cs0/iconbutton.h"
+#include "gui_cs0/label.h"
+#include "gui_cs0/logospinner.h"
 #include "gui_cs0/radiobutton.h"
 #include "gui_cs0/rubberband.h"
 #include "gui_cs0/shaderhandle.h"
 #include "gui_cs0/shadernames.h"
 #include "gui_cs0/textbutton.h"
+
+#include "gui/stdtiletextures.h"
 
 #include "support/guisettest.h"
 #include "testlooks.h"
@@ -123,6 +131,48 @@ struct Kind<Rubberband>
     static constexpr const char* look = "cs0/RubberBand";
     using Other = CheckBox;
 };
+template <>
+struct Kind<Label>
+{
+    static constexpr const char* look = "cs0/Label.Static";
+    using Other = TextButton;
+};
+// A clock is a label: it takes label looks, its own by default.
+template <>
+struct Kind<Clock>
+{
+    static constexpr const char* look = "cs0/Overlay/Label.Static";
+    using Other = CheckBox;
+};
+template <>
+struct Kind<HorzSeparator>
+{
+    static constexpr const char* look = "cs0/HorzSeparator";
+    using Other = HorzTextSeparator;
+};
+template <>
+struct Kind<HorzTextSeparator>
+{
+    static constexpr const char* look = "cs0/HorzTextSeparator";
+    using Other = HorzSeparator;
+};
+template <>
+struct Kind<ControlGroupFrame>
+{
+    static constexpr const char* look = "cs0/ControlGroupFrame";
+    using Other = HorzTextSeparator;
+};
+// A spinner needs a registered tile as well as its look.
+template <>
+struct Kind<LogoSpinner>
+{
+    static constexpr const char* look = "cs0/LogoSpinner";
+    using Other = IconButton;
+    static void Prepare(LogoSpinner& spinner)
+    {
+        spinner.SetTileParams(gui::std_tile_textures::MakeTileParams(16));
+    }
+};
 
 template <class Widget>
 class WidgetConventions : public testing_support::GUISetTest
@@ -137,10 +187,18 @@ protected:
         using TestLook<Widget>::TestLook;
     };
 
+    WidgetConventions()
+    {
+        if constexpr (requires { Kind<Widget>::Prepare(widget); })
+            Kind<Widget>::Prepare(widget);
+    }
+
     Opened<Widget>& widget = Make<Opened<Widget>>();
 };
 
-using Kinds = ::testing::Types<TextButton, IconButton, CheckBox, RadioButton, Rubberband>;
+using Kinds =
+    ::testing::Types<TextButton, IconButton, CheckBox, RadioButton, Rubberband, Label, Clock,
+                     HorzSeparator, HorzTextSeparator, ControlGroupFrame, LogoSpinner>;
 TYPED_TEST_SUITE(WidgetConventions, Kinds);
 
 TYPED_TEST(WidgetConventions, NamesItsLookAndTakesOnlyALookOfItsKind)
@@ -192,7 +250,8 @@ class WidgetGeometry : public WidgetConventions<Widget>
 {
 };
 
-using KindsWithGeometry = ::testing::Types<TextButton, IconButton, CheckBox, RadioButton>;
+using KindsWithGeometry = ::testing::Types<TextButton, IconButton, CheckBox, RadioButton, Label,
+                                           HorzSeparator, HorzTextSeparator, LogoSpinner>;
 TYPED_TEST_SUITE(WidgetGeometry, KindsWithGeometry);
 
 TYPED_TEST(WidgetGeometry, SettingTheSameGeometryAgainStillRecomputesTheSize)

@@ -1,6 +1,6 @@
-// The fixture of the look tests: a button-like widget made afresh for each
-// state, put into the state through the manager's dispatch (the pointer away,
-// over the widget or pressing it) and by program (disabled, on or selected),
+// The fixture of the look tests: a widget made afresh for each state, put
+// into the state through the manager's dispatch (the pointer away, over the
+// widget or pressing it) and by program (disabled; a button on or selected),
 // and drawn once; what its look drew comes back as shape lines
 // (drawnshapes.h), in the widget's own coordinates.
 #pragma once
@@ -44,28 +44,29 @@ protected:
     static constexpr float kPlaceY = 50;
 
     // Draws a widget that make creates in every row's state.
-    void ExpectShapes(const std::function<gui::Button&()>& make, const std::vector<Row>& rows)
+    void ExpectShapes(const std::function<gui::Component&()>& make, const std::vector<Row>& rows)
     {
         for (const Row& row : rows)
         {
             SCOPED_TRACE(row.state);
-            gui::Button& button = make();
-            button.SetPosition(kPlaceX, kPlaceY);
-            EXPECT_EQ(ShapesIn(button, row.setup), row.shapes);
-            delete &button;
+            gui::Component& widget = make();
+            widget.SetPosition(kPlaceX, kPlaceY);
+            EXPECT_EQ(ShapesIn(widget, row.setup), row.shapes);
+            delete &widget;
         }
     }
 
-    std::vector<std::string> ShapesIn(gui::Button& button, const State& state)
+    // On and selected apply to buttons only.
+    std::vector<std::string> ShapesIn(gui::Component& widget, const State& state)
     {
         Sync();
-        if (state.on)
+        if (auto* button = dynamic_cast<gui::Button*>(&widget); button != nullptr && state.on)
         {
-            button.SetOn(true, false);
-            button.Select(false);
+            button->SetOn(true, false);
+            button->Select(false);
         }
-        button.SetEnabled(state.enabled);
-        const vec2 centre = CentreOf(button);
+        widget.SetEnabled(state.enabled);
+        const vec2 centre = CentreOf(widget);
         if (state.pointer == Pointer::over)
             input.Move(centre);
         else if (state.pointer == Pointer::pressing)

@@ -6,14 +6,23 @@
 // as the two video pairs' pictures do (picturepair.h). Every widget and look
 // the sets gain joins the scene in BuildScene.
 #include "gui_cs0/checkbox.h"
+#include "gui_cs0/clock.h"
+#include "gui_cs0/controlgroupframe.h"
+#include "gui_cs0/horzseparator.h"
+#include "gui_cs0/horztextseparator.h"
 #include "gui_cs0/iconbutton.h"
+#include "gui_cs0/label.h"
+#include "gui_cs0/logospinner.h"
 #include "gui_cs0/radiobutton.h"
 #include "gui_cs0/rubberband.h"
 #include "gui_cs0/textbutton.h"
 #include "qm_gui_ss0/checkboxshaders.h"
 #include "qm_gui_ss0/iconbuttonshaders.h"
+#include "qm_gui_ss0/labelshaders.h"
+#include "qm_gui_ss0/logospinnershader.h"
 #include "qm_gui_ss0/radiobuttonshader.h"
 #include "qm_gui_ss0/rubberbandshader.h"
+#include "qm_gui_ss0/separatorshaders.h"
 #include "qm_gui_ss0/textbuttonshaders.h"
 
 #include "dataobjects/codecparameters.h"
@@ -36,8 +45,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace quillomard;
@@ -50,7 +61,7 @@ namespace
 {
 
 constexpr int kWidth = 320;
-constexpr int kHeight = 200;
+constexpr int kHeight = 320;
 constexpr color4b kBackground = color4b(32, 48, 64, 255);
 
 // The two back ends place GUI pixels an eighth of a pixel apart by default:
@@ -152,6 +163,76 @@ protected:
         band.Begin(vec2(210, 110));
         gui::Message_MouseMove move(false, 0.0, vec2(300, 180));
         band.DispatchMessage(move);
+
+        BuildLabelsSeparatorsAndSpinners();
+    }
+
+    // Below the buttons: labels and a clock, the separators, a group frame
+    // around a check box, and the logo on spinners turned to show the front,
+    // the back (half a turn less 30 degrees) and the front at a slant.
+    void BuildLabelsSeparatorsAndSpinners()
+    {
+        new CS0_LabelShader_Static("cs0/Label.Static");
+        new CS0_LabelShader_Active("cs0/Label.Active");
+        new CS0_LabelShader_Link("cs0/Label.Link");
+        CS0_LabelShader_Static::ShaderParams overlay;
+        overlay.textColor = overlay.textColorHot = color4b::WHITE;
+        new CS0_LabelShader_Static("cs0/Overlay/Label.Static", overlay);
+        new CS0_HorzSeparatorShader("cs0/HorzSeparator");
+        new CS0_HorzTextSeparatorShader("cs0/HorzTextSeparator");
+        new CS0_ControlGroupFrameShader("cs0/ControlGroupFrame");
+        new CS0_LogoSpinnerShader("cs0/LogoSpinner");
+
+        (new Label(nullptr, nullptr, 0, "Static\nlabel"))->SetPosition(10, 200);
+        auto& dimmed = *new Label(nullptr, nullptr, 0, "Dimmed");
+        dimmed.SetEnabled(false);
+        dimmed.SetPosition(80, 200);
+        auto& link = *new Label(nullptr, nullptr, 0, "Link");
+        link.SetShaderName("cs0/Label.Link");
+        link.SetPosition(150, 200);
+        auto& clock = *new Clock;
+        clock.SetLocalTimeReader([] { return platform::LocalTime{2002, 9, 27, 5, 14, 5, 9, 0}; });
+        clock.UpdateTextFromSystemClock();
+        clock.SetPosition(200, 200);
+
+        // Both separators are inset by their margins from a width of 320.
+        auto& separator = *new HorzSeparator;
+        separator.SetGeomParams({vec2(320, 8), 10});
+        separator.SetHorzSeparatorPosition(236);
+        auto& captioned = *new HorzTextSeparator(nullptr, "Caption");
+        HorzTextSeparator::GeomParams captionGeometry;
+        captionGeometry.size = vec2(190, 24);
+        captionGeometry.marginX = 10;
+        captioned.SetGeomParams(captionGeometry);
+        captioned.SetHorzTextSeparatorPosition(244);
+
+        // A title row, then a check box captioned by a label.
+        auto& frame = *new ControlGroupFrame(nullptr, "Group");
+        gui::layouters::RowLayouter::GeomParams frameGeometry;
+        frameGeometry.size = vec2(170, 48);
+        frame.RowLayouter::SetGeomParams(frameGeometry);
+        frame.SetPosition(10, 270);
+        frame.FixedHeightRow(18);
+        auto& option = *new CheckBox(&frame);
+        using namespace gui::layouters;
+        frame.FixedHeightRow(26)
+            .Spacer(10, e_size_fixed)
+            .Target(&option, e_size_target, 1, e_align_start, nullptr, e_align_center, nullptr)
+            .Spacer(6, e_size_fixed)
+            .Target(new Label(&frame, nullptr, 0, "Option", &option), e_size_target, 1,
+                    e_align_start, nullptr, e_align_center, nullptr);
+
+        // The logo and the arrow, whose back shows it pointing the same way
+        // as its front.
+        const std::pair<unsigned int, float> spinners[] = {{16, 0}, {16, 150}, {4, 30}, {4, 150}};
+        for (unsigned int i = 0; i < std::size(spinners); ++i)
+        {
+            auto& spinner = *new LogoSpinner;
+            spinner.SetGeomParams({vec2(32, 32)});
+            spinner.SetTileParams(gui::std_tile_textures::MakeTileParams(spinners[i].first));
+            spinner.SetRotationRefPosition(vec3(0, spinners[i].second, 0));
+            spinner.SetPosition(190 + 32.0f * i, 278);
+        }
     }
 
     // Draws the scene through the renderer's GUI renderer into the bed.
@@ -210,6 +291,27 @@ TEST_F(PictureScene, BothGUIRenderersDrawTheSamePicture)
         for (std::uint32_t pixel : *picture)
             drawn += testing_support::NearPixels(pixel, 0xFF203040u, 0) ? 0 : 1;
         EXPECT_GT(drawn, kWidth * kHeight / 5u);
+
+        // Each renderer culls the face turned away: the logo half a turn
+        // less 30 degrees round shows the back's darker tint, and the arrow
+        // points right on the front at 30 degrees and on the back at 150
+        // (its drawn columns shorten from left to right), where a back drawn
+        // mirrored, or a front not culled behind it, would show otherwise.
+        EXPECT_GT(int(at(206, 282) >> 16 & 0xFF), int(at(238, 282) >> 16 & 0xFF) + 40);
+        for (int left : {254, 286})
+        {
+            std::vector<int> columns;
+            for (int x = left; x < left + 32; ++x)
+            {
+                int count = 0;
+                for (int y = 278; y < 310; ++y)
+                    count += testing_support::NearPixels(at(x, y), 0xFF203040u, 8) ? 0 : 1;
+                if (count != 0)
+                    columns.push_back(count);
+            }
+            ASSERT_FALSE(columns.empty()) << left;
+            EXPECT_GT(columns.front(), 3 * columns.back()) << left;
+        }
     }
     const auto pixel = [](const Picture& picture)
     {

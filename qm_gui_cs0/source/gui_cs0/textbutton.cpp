@@ -1,10 +1,8 @@
 #include "gui_cs0/textbutton.h"
 
-#include "basetools/stringutils.h"
 #include "gui/axiswise.h"
 #include "gui_cs0/shaderhandle.h"
 #include "gui_cs0/shadernames.h"
-#include "gui_cs0/textmeasuring.h"
 
 namespace quillomard::gui_cs0
 {
@@ -33,9 +31,7 @@ TextButton::~TextButton() = default;
 
 void TextButton::SetText(const std::string& text)
 {
-    m_text = text;
-    BreakIntoLines(m_text, m_lines, '\n');
-    m_lineWidths.resize(m_lines.size(), 0.0f);
+    m_text.Set(text);
     ReportDirtyGeometry();
 }
 
@@ -47,10 +43,11 @@ void TextButton::SetGeomParams(const GeomParams& params)
 
 void TextButton::RecalcSize()
 {
-    if (!MeasureTextLines(ShaderHandle<Shader>(GetBaseShader()), m_geomParams.textHeight,
-                          m_geomParams.lineSpacing, m_lines, m_textSize, m_lineWidths))
+    if (!m_text.Measure(ShaderHandle<Shader>(GetBaseShader()), m_geomParams.textHeight,
+                        m_geomParams.lineSpacing))
         return;
-    const vec2 padded(m_textSize.x + 2.0f * m_geomParams.marginX, m_textSize.y);
+    const vec2& textSize = m_text.GetSize();
+    const vec2 padded(textSize.x + 2.0f * m_geomParams.marginX, textSize.y);
     SetSize(gui::MaxPerAxis(m_geomParams.minSize, padded));
 }
 

@@ -9,6 +9,7 @@
 
 #include "gui/baseshader.h"
 #include "gui/button.h"
+#include "gui_cs0/widgettext.h"
 #include "mathtools/vector2.h"
 
 #include <string>
@@ -47,18 +48,17 @@ public:
     TextButton(const TextButton&) = delete;
     TextButton& operator=(const TextButton&) = delete;
 
-    // No line for an empty text, none after a final line feed, an empty one
-    // between two line feeds; carriage returns stay in the lines.
+    // Cut into lines as WidgetText says.
     void SetText(const std::string& text);
-    const std::string& GetText() const { return m_text; }
-    const std::vector<std::string>& GetTextLines() const { return m_lines; }
-    unsigned int GetNumTextLines() const { return static_cast<unsigned int>(m_lines.size()); }
+    const std::string& GetText() const { return m_text.GetText(); }
+    const std::vector<std::string>& GetTextLines() const { return m_text.GetLines(); }
+    unsigned int GetNumTextLines() const { return m_text.GetNumLines(); }
     // Indexes below GetNumTextLines; not checked.
-    const std::string& GetTextLine(unsigned int index) const { return m_lines[index]; }
+    const std::string& GetTextLine(unsigned int index) const { return m_text.GetLine(index); }
     // 0 until the line was measured.
-    float GetTextLineWidth(unsigned int index) const { return m_lineWidths[index]; }
+    float GetTextLineWidth(unsigned int index) const { return m_text.GetLineWidth(index); }
     // (0, 0) until the text was first measured.
-    const vec2& GetTextSize() const { return m_textSize; }
+    const vec2& GetTextSize() const { return m_text.GetSize(); }
 
     const GeomParams& GetGeomParams() const { return m_geomParams; }
     void SetGeomParams(const GeomParams& params);
@@ -70,10 +70,7 @@ protected:
 
 private:
     GeomParams m_geomParams;
-    std::string m_text;
-    std::vector<std::string> m_lines;
-    std::vector<float> m_lineWidths;
-    vec2 m_textSize = vec2::ZERO;
+    WidgetText m_text;
 };
 
 } // namespace quillomard::gui_cs0

@@ -1,0 +1,21 @@
+#include "gui_cs0/widgettext.h"
+
+#include "basetools/stringutils.h"
+#include "gui_cs0/textmeasuring.h"
+
+namespace quillomard::gui_cs0
+{
+
+void WidgetText::Set(const std::string& text)
+{
+    m_text = text;
+    BreakIntoLines(m_text, m_lines, '\n');
+    m_lineWidths.resize(m_lines.size(), 0.0f);
+}
+
+bool WidgetText::Measure(const gui::BaseShader* look, float textHeight, float lineSpacing)
+{
+    return MeasureTextLines(look, textHeight, lineSpacing, m_lines, m_size, m_lineWidths);
+}
+
+} // namespace quillomard::gui_cs0
