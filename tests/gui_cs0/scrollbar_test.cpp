@@ -331,7 +331,7 @@ TEST_F(ScrollBarTest, UserActionsScrollAndSendWhenThePositionChanges)
 // The thumb follows the mouse pixel by pixel, within its travel (the track
 // less the thumb), which maps linearly onto the positions: the whole travel
 // is the maximum, also when the travel is a single pixel, and a thumb that
-// cannot travel does not scroll.
+// cannot travel stands for position 0.
 TEST_F(ScrollBarTest, DraggingTheThumbMapsItsTravelOntoThePositions)
 {
     struct Row
@@ -341,6 +341,8 @@ TEST_F(ScrollBarTest, DraggingTheThumbMapsItsTravelOntoThePositions)
         float length;
         bool limit;
         unsigned int total;
+        // Set by program before the drag.
+        int from;
         // Mouse displacements from the grab point, one frame each.
         std::vector<int> moves;
         // "position@thumb start" after each move.
@@ -354,16 +356,18 @@ TEST_F(ScrollBarTest, DraggingTheThumbMapsItsTravelOntoThePositions)
          240,
          true,
          100,
+         0,
          {10, 100, -5},
          {"10@38", "60@88", "0@28"},
          {10, 60, 0}},
-        {"across", false, 240, true, 100, {10, 100}, {"10@38", "60@88"}, {10, 60}},
+        {"across", false, 240, true, 100, 0, {10, 100}, {"10@38", "60@88"}, {10, 60}},
         // Travel 111 for 60 positions: 55 x 60 / 111 = 29.7.
         {"proportional",
          true,
          240,
          false,
          100,
+         0,
          {55, 111, 200},
          {"29@83", "60@139", "60@139"},
          {29, 60}},
@@ -373,12 +377,14 @@ TEST_F(ScrollBarTest, DraggingTheThumbMapsItsTravelOntoThePositions)
          240,
          true,
          41,
+         0,
          {1, 5, -1},
          {"1@29", "1@29", "0@28"},
          {1, 0}},
-        // The thumb fills the track of 8.
-        {"no travel", true, 64, true, 100, {5, -5}, {"0@28", "0@28"}, {}},
-        {"no travel, everything visible", true, 240, true, 40, {5}, {"0@28"}, {}},
+        // The thumb fills the track of 8 and stands for position 0.
+        {"no travel", true, 64, true, 100, 0, {5, -5}, {"0@28", "0@28"}, {}},
+        {"no travel, scrolled", true, 64, true, 100, 30, {5}, {"0@28"}, {0}},
+        {"no travel, everything visible", true, 240, true, 40, 0, {5}, {"0@28"}, {}},
     };
     for (const Row& row : rows)
     {
@@ -390,6 +396,7 @@ TEST_F(ScrollBarTest, DraggingTheThumbMapsItsTravelOntoThePositions)
         bar.EnableMaxPixelsPerStep(row.limit);
         bar.ActivateAutoEnableDisable(false);
         bar.SetTotalScrollSize(row.total);
+        bar.SetScrollPosition(row.from);
         Sync();
         std::vector<unsigned int> positionsAtCommands;
         target.onCommand = [&]

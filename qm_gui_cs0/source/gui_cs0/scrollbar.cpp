@@ -163,8 +163,8 @@ void ScrollBar::ReportThumbGrabBegin()
 }
 
 // The thumb follows the mouse pixel by pixel; its travel maps linearly onto
-// the positions, in whole numbers, so that the travel's end is the maximum
-// exactly and a thumb without travel leaves the position alone.
+// the positions in whole numbers, so that the travel's end is the maximum
+// exactly, also for a travel of one pixel.
 void ScrollBar::ReportThumbGrabOffset(float offset)
 {
     const std::int64_t travel =

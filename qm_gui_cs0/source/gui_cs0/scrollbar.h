@@ -12,8 +12,9 @@
 //
 // The thumb and the minimum thumb length never exceed the track, so a bar
 // too short for its buttons and thumb still has a thumb inside it. A drag
-// maps the thumb's travel onto the positions: the whole travel reaches the
-// maximum, and a thumb that cannot travel does not scroll.
+// maps the thumb's travel (the track less the thumb) linearly onto the
+// positions: the whole travel reaches the maximum, and a thumb without
+// travel stands for position 0.
 #pragma once
 
 #include "basetools/scrollgadget.h"
