@@ -15,20 +15,22 @@ using gui_cs0::EditBox;
 namespace
 {
 
-struct ColourRow
+struct EditBoxColourRow
 {
     color4b CS0_EditBoxShader::ShaderParams::*box;
     color4b CS0_EditBoxShader::ShaderParams::*frame;
     color4b CS0_EditBoxShader::ShaderParams::*text;
 };
 
-using Params = CS0_EditBoxShader::ShaderParams;
+using EditBoxParams = CS0_EditBoxShader::ShaderParams;
 
 // Disabled, enabled without the focus, enabled with it.
-constexpr ColourRow kEditBoxRows[] = {
-    {&Params::boxColorDisabled, &Params::frameColorDisabled, &Params::textColorDisabled},
-    {&Params::boxColor, &Params::frameColor, &Params::textColor},
-    {&Params::boxColorFocused, &Params::frameColorFocused, &Params::textColorFocused},
+constexpr EditBoxColourRow kEditBoxRows[] = {
+    {&EditBoxParams::boxColorDisabled, &EditBoxParams::frameColorDisabled,
+     &EditBoxParams::textColorDisabled},
+    {&EditBoxParams::boxColor, &EditBoxParams::frameColor, &EditBoxParams::textColor},
+    {&EditBoxParams::boxColorFocused, &EditBoxParams::frameColorFocused,
+     &EditBoxParams::textColorFocused},
 };
 
 } // namespace
@@ -38,7 +40,9 @@ CS0_EditBoxShader::ShaderParams::ShaderParams() = default;
 void CS0_EditBoxShader::ShaderParams::ChooseParams(const EditBox& editBox, color4b& box,
                                                    color4b& frame, color4b& text) const
 {
-    const ColourRow& row = kEditBoxRows[!editBox.IsEnabled() ? 0 : editBox.IsFocused() ? 2 : 1];
+    const EditBoxColourRow& row = kEditBoxRows[!editBox.IsEnabled()  ? 0
+                                               : editBox.IsFocused() ? 2
+                                                                     : 1];
     box = this->*row.box;
     frame = this->*row.frame;
     text = this->*row.text;

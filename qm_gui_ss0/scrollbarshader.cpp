@@ -12,40 +12,41 @@ using gui_cs0::ScrollBarButton;
 namespace
 {
 
-using Params = CS0_ScrollBarShader::ShaderParams;
-using Area = CS0_ScrollBarShader::ParamBlockArea;
-using Arrow = CS0_ScrollBarShader::ParamBlockTile;
+using BarParams = CS0_ScrollBarShader::ShaderParams;
+using BarArea = CS0_ScrollBarShader::ParamBlockArea;
+using BarArrow = CS0_ScrollBarShader::ParamBlockTile;
 
 // Each part's rows from the first state that applies: disabled first, normal last.
-constexpr Area Params::*kBarRows[] = {&Params::barDisabled, &Params::barHot, &Params::barFocused,
-                                      &Params::bar};
-constexpr Area Params::*kThumbRows[] = {&Params::thumbDisabled, &Params::thumbGrabbed,
-                                        &Params::thumbHot, &Params::thumb};
-struct ButtonRow
+constexpr BarArea BarParams::*kBarRows[] = {&BarParams::barDisabled, &BarParams::barHot,
+                                            &BarParams::barFocused, &BarParams::bar};
+constexpr BarArea BarParams::*kThumbRows[] = {&BarParams::thumbDisabled, &BarParams::thumbGrabbed,
+                                              &BarParams::thumbHot, &BarParams::thumb};
+struct BarButtonRow
 {
-    Area Params::*area;
-    Arrow Params::*arrow;
+    BarArea BarParams::*area;
+    BarArrow BarParams::*arrow;
 };
-constexpr ButtonRow kButtonRows[] = {
-    {&Params::buttonDisabled, &Params::arrowDisabled},
-    {&Params::buttonPressed, &Params::arrowPressed},
-    {&Params::buttonHot, &Params::arrowHot},
-    {&Params::button, &Params::arrow},
+constexpr BarButtonRow kButtonRows[] = {
+    {&BarParams::buttonDisabled, &BarParams::arrowDisabled},
+    {&BarParams::buttonPressed, &BarParams::arrowPressed},
+    {&BarParams::buttonHot, &BarParams::arrowHot},
+    {&BarParams::button, &BarParams::arrow},
 };
 
 // The row of the first state that holds: not enabled, then second, then third.
-unsigned int StateRow(bool enabled, bool second, bool third)
+unsigned int BarStateRow(bool enabled, bool second, bool third)
 {
     return !enabled ? 0 : second ? 1 : third ? 2 : 3;
 }
 
 // The tile records in the order of the look's arrows.
-constexpr gui::TileParams Params::*kArrowTiles[] = {
-    &Params::tileVerticalBackward, &Params::tileVerticalForward, &Params::tileHorizontalBackward,
-    &Params::tileHorizontalForward};
+constexpr gui::TileParams BarParams::*kArrowTiles[] = {
+    &BarParams::tileVerticalBackward, &BarParams::tileVerticalForward,
+    &BarParams::tileHorizontalBackward, &BarParams::tileHorizontalForward};
 
 // The area's box with its gradient across the bar, and its frame.
-void DrawArea(gui::Renderer& renderer, const gui::Rectangle& box, const Area& area, bool vertical)
+void DrawBarArea(gui::Renderer& renderer, const gui::Rectangle& box, const BarArea& area,
+                 bool vertical)
 {
     if (vertical)
         DrawSideGradientBox(renderer, box, area.colorStart, area.colorEnd);
@@ -55,8 +56,8 @@ void DrawArea(gui::Renderer& renderer, const gui::Rectangle& box, const Area& ar
         DrawFrame(renderer, box, area.frameColor, area.frameWidth);
 }
 
-void DrawArrow(gui::Renderer& renderer, const LookTile& tile, gui::Rectangle box,
-               const Arrow& arrow)
+void DrawBarArrow(gui::Renderer& renderer, const LookTile& tile, gui::Rectangle box,
+                  const BarArrow& arrow)
 {
     box.Shrink(arrow.inset);
     gui::RectangleCT& rectangle = tile.GetRectangle();
@@ -74,10 +75,10 @@ void CS0_ScrollBarShader::ShaderParams::ChooseParams(
     ParamBlockArea& backwardArea, ParamBlockTile& backwardArrow, ParamBlockArea& forwardArea,
     ParamBlockTile& forwardArrow) const
 {
-    barArea =
-        this->*kBarRows[StateRow(scrollBar.IsEnabled(), scrollBar.IsHot(), scrollBar.IsFocused())];
+    barArea = this->*kBarRows[BarStateRow(scrollBar.IsEnabled(), scrollBar.IsHot(),
+                                          scrollBar.IsFocused())];
     const auto& thumb = scrollBar.GetThumb();
-    thumbArea = this->*kThumbRows[StateRow(thumb.IsEnabled(), thumb.IsGrabbed(), thumb.IsHot())];
+    thumbArea = this->*kThumbRows[BarStateRow(thumb.IsEnabled(), thumb.IsGrabbed(), thumb.IsHot())];
     ChooseParams(scrollBar.GetButtonBackward(), backwardArea, backwardArrow);
     ChooseParams(scrollBar.GetButtonForward(), forwardArea, forwardArrow);
 }
@@ -86,8 +87,8 @@ void CS0_ScrollBarShader::ShaderParams::ChooseParams(const ScrollBarButton& butt
                                                      ParamBlockArea& area,
                                                      ParamBlockTile& arrow) const
 {
-    const ButtonRow& row =
-        kButtonRows[StateRow(button.IsEnabled(), button.IsPressed(), button.IsHot())];
+    const BarButtonRow& row =
+        kButtonRows[BarStateRow(button.IsEnabled(), button.IsPressed(), button.IsHot())];
     area = this->*row.area;
     arrow = this->*row.arrow;
 }
@@ -129,18 +130,18 @@ void CS0_ScrollBarShader::Shade(const gui::Component& component, gui::Renderer& 
     const auto& scrollBar = static_cast<const ScrollBar&>(component);
     gui::Rectangle bar, thumb, backward, forward;
     scrollBar.GetDrawRectangles(bar, thumb, backward, forward);
-    Area barArea, thumbArea, backwardArea, forwardArea;
-    Arrow backwardArrow, forwardArrow;
+    BarArea barArea, thumbArea, backwardArea, forwardArea;
+    BarArrow backwardArrow, forwardArrow;
     m_params.ChooseParams(scrollBar, barArea, thumbArea, backwardArea, backwardArrow, forwardArea,
                           forwardArrow);
     const bool vertical = scrollBar.IsVertical();
-    DrawArea(renderer, bar, barArea, vertical);
-    DrawArea(renderer, thumb, thumbArea, vertical);
-    DrawArea(renderer, backward, backwardArea, vertical);
-    DrawArea(renderer, forward, forwardArea, vertical);
+    DrawBarArea(renderer, bar, barArea, vertical);
+    DrawBarArea(renderer, thumb, thumbArea, vertical);
+    DrawBarArea(renderer, backward, backwardArea, vertical);
+    DrawBarArea(renderer, forward, forwardArea, vertical);
     const LookTile* const arrows = vertical ? &m_arrows[0] : &m_arrows[2];
-    DrawArrow(renderer, arrows[0], backward, backwardArrow);
-    DrawArrow(renderer, arrows[1], forward, forwardArrow);
+    DrawBarArrow(renderer, arrows[0], backward, backwardArrow);
+    DrawBarArrow(renderer, arrows[1], forward, forwardArrow);
 }
 
 } // namespace quillomard::gui_ss0

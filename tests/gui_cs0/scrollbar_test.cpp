@@ -23,7 +23,7 @@ using testing_support::TestLook;
 namespace
 {
 
-std::string Describe(const gui::Rectangle& r)
+std::string RectangleText(const gui::Rectangle& r)
 {
     std::ostringstream out;
     out << r.x << ',' << r.y << ' ' << r.width << 'x' << r.height;
@@ -53,7 +53,7 @@ protected:
     {
         gui::Rectangle whole, thumb, backward, forward;
         bar.GetDrawRectangles(whole, thumb, backward, forward);
-        return {Describe(thumb), Describe(backward), Describe(forward)};
+        return {RectangleText(thumb), RectangleText(backward), RectangleText(forward)};
     }
     static std::string Thumb(const ScrollBar& bar) { return Parts(bar)[0]; }
 
