@@ -16,6 +16,15 @@ void DrawGradientBox(gui::Renderer& renderer, const gui::Rectangle& box, color4b
     renderer.DrawRectangle(rectangle);
 }
 
+void DrawSideGradientBox(gui::Renderer& renderer, const gui::Rectangle& box, color4b left,
+                         color4b right)
+{
+    gui::RectangleC rectangle(box.x, box.y, box.width, box.height);
+    rectangle.SetColorLeft(left);
+    rectangle.SetColorRight(right);
+    renderer.DrawRectangle(rectangle);
+}
+
 void DrawBox(gui::Renderer& renderer, const gui::Rectangle& box, color4b colour)
 {
     DrawGradientBox(renderer, box, colour, colour);

@@ -24,6 +24,9 @@ namespace quillomard::gui_ss0
 // Top corners in top, bottom corners in bottom; equal colours make a flat box.
 void DrawGradientBox(gui::Renderer& renderer, const gui::Rectangle& box, color4b top,
                      color4b bottom);
+// Left corners in left, right corners in right.
+void DrawSideGradientBox(gui::Renderer& renderer, const gui::Rectangle& box, color4b left,
+                         color4b right);
 void DrawBox(gui::Renderer& renderer, const gui::Rectangle& box, color4b colour);
 // A ring of the width inside the box's edges (the renderer caps the width at
 // half the box's smaller side).

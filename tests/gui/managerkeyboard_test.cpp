@@ -115,13 +115,13 @@ TEST_F(ManagerKeyboardTest, CharactersComeOnlyForAFocusThatAsksForThem)
 
 // The test keyboard types as a US layout: Shift makes capitals and the
 // upper signs of the digit and punctuation keys; the control keys make their
-// control characters.
+// control characters, and so does Control with a letter.
 TEST_F(ManagerKeyboardTest, TypingMakesEveryKindOfCharacter)
 {
     field.needsCharacters = true;
     field.ReleaseKeyboardFocus();
     field.RequestKeyboardFocus();
-    const std::string typed = "aZ 5%;:\\|\b\t\r\x1b";
+    const std::string typed = "aZ 5%;:\\|\b\t\r\x1b\x01\x1a";
     input.Type(typed);
     std::string received;
     for (const std::string& entry : spy.Take())

@@ -8,6 +8,7 @@
 #include "gui_cs0/checkbox.h"
 #include "gui_cs0/clock.h"
 #include "gui_cs0/controlgroupframe.h"
+#include "gui_cs0/editbox.h"
 #include "gui_cs0/horzseparator.h"
 #include "gui_cs0/horztextseparator.h"
 #include "gui_cs0/iconbutton.h"
@@ -15,13 +16,16 @@
 #include "gui_cs0/logospinner.h"
 #include "gui_cs0/radiobutton.h"
 #include "gui_cs0/rubberband.h"
+#include "gui_cs0/scrollbar.h"
 #include "gui_cs0/textbutton.h"
 #include "qm_gui_ss0/checkboxshaders.h"
+#include "qm_gui_ss0/editboxshader.h"
 #include "qm_gui_ss0/iconbuttonshaders.h"
 #include "qm_gui_ss0/labelshaders.h"
 #include "qm_gui_ss0/logospinnershader.h"
 #include "qm_gui_ss0/radiobuttonshader.h"
 #include "qm_gui_ss0/rubberbandshader.h"
+#include "qm_gui_ss0/scrollbarshader.h"
 #include "qm_gui_ss0/separatorshaders.h"
 #include "qm_gui_ss0/textbuttonshaders.h"
 
@@ -106,6 +110,8 @@ protected:
         new CS0_CheckBoxShader_Translucent("cs0/Overlay/CheckBox");
         new CS0_RadioButtonShader("cs0/RadioButton");
         new CS0_RubberbandShader("cs0/RubberBand");
+        new CS0_EditBoxShader("cs0/EditBox");
+        new CS0_ScrollBarShader("cs0/ScrollBar");
 
         const auto place = [](gui::Component& widget, float x, float y) -> gui::Component&
         {
@@ -157,6 +163,26 @@ protected:
             place(*new RadioButton(&group, nullptr, 0, 1), 30.0f * i, 0);
         static_cast<RadioButton&>(group.GetChild(1)).Select(false);
         group.GetChild(2).SetEnabled(false);
+
+        // An edit box with the focus, its caret behind the text, and a small
+        // scroll bar of each orientation, scrolled part of the way.
+        auto& edit = *new EditBox;
+        edit.SetText("Edit me");
+        place(edit, 160, 75);
+        edit.RequestKeyboardFocus();
+        const auto bar = [&](bool vertical, const vec2& size, float x, float y)
+        {
+            auto& scrollBar = *new ScrollBar(nullptr, nullptr, 0, vertical);
+            ScrollBar::GeomParams geometry(vertical);
+            geometry.size = size;
+            geometry.buttonLength = vertical ? size.x : size.y;
+            scrollBar.SetGeomParams(geometry);
+            scrollBar.EnableMaxPixelsPerStep(false);
+            scrollBar.SetScrollPosition(20);
+            place(scrollBar, x, y);
+        };
+        bar(true, vec2(20, 100), 294, 4);
+        bar(false, vec2(110, 14), 205, 184);
 
         // A drag from (210, 110) to (300, 180), as the manager reports the move.
         auto& band = *new Rubberband;

@@ -304,22 +304,28 @@ public:
     // (kUSLayoutKeys): with Shift held when the layout needs it, the key goes
     // down in one frame and up in the next. Lower and upper case, digits,
     // blanks, punctuation and the control characters Backspace, Tab, Enter
-    // ('\r') and Escape make.
+    // ('\r') and Escape make; the other control codes 1 to 26 are typed as
+    // Control with a letter.
     void Type(char character)
     {
         const KeyCharacters* found = nullptr;
         for (const KeyCharacters& entry : kUSLayoutKeys)
             if (found == nullptr && (entry.plain == character || entry.shifted == character))
                 found = &entry;
+        const bool control = found == nullptr && character >= 1 && character <= 26;
+        for (const KeyCharacters& entry : kUSLayoutKeys)
+            if (control && found == nullptr && ControlCharacter(entry.plain) == character)
+                found = &entry;
         ASSERT_NE(found, nullptr) << "no key types character " << int(character);
-        const bool shift = found->plain != character;
-        if (shift)
-            Key(Key_LShift, true);
+        const bool shift = !control && found->plain != character;
+        const eKey modifier = control ? Key_LControl : Key_LShift;
+        if (shift || control)
+            Key(modifier, true);
         Key(found->key, true);
         Frame();
         Key(found->key, false);
-        if (shift)
-            Key(Key_LShift, false);
+        if (shift || control)
+            Key(modifier, false);
         Frame();
     }
     void Type(const std::string& text)

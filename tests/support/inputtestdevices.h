@@ -339,9 +339,9 @@ inline const std::vector<std::pair<std::uint8_t, eKey>>& ScanCodeKeys()
     return keys;
 }
 
-// What a key types on a US layout, without and with Shift (Caps Lock and
-// Control play no part); the keypad types as with Num Lock on. Keys that
-// type nothing are not listed.
+// What a key types on a US layout, without and with Shift (Caps Lock plays
+// no part, and Control only with letters: see ControlCharacter); the keypad
+// types as with Num Lock on. Keys that type nothing are not listed.
 struct KeyCharacters
 {
     eKey key;
@@ -374,6 +374,14 @@ inline constexpr KeyCharacters kUSLayoutKeys[] = {
     {Key_Num4, '4', '4'},        {Key_Num5, '5', '5'},        {Key_Num6, '6', '6'},
     {Key_Num7, '7', '7'},        {Key_Num8, '8', '8'},        {Key_Num9, '9', '9'},
 };
+
+// Control with a letter types the letter's control code (1 for a, 26 for
+// z), as the system keyboard's layouts do; 0 for any other character.
+inline char ControlCharacter(char typed)
+{
+    const char lower = typed >= 'A' && typed <= 'Z' ? static_cast<char>(typed - 'A' + 'a') : typed;
+    return lower >= 'a' && lower <= 'z' ? static_cast<char>(lower - 'a' + 1) : 0;
+}
 
 class DirectInputKeyboardDevice final : public DirectInputDeviceBase, public Keyboard
 {
@@ -422,6 +430,8 @@ public:
             if (entry.key == key)
             {
                 ch = KeyModifierPressed(KeyModifier_Shift) != 0 ? entry.shifted : entry.plain;
+                if (KeyModifierPressed(KeyModifier_Control) != 0 && ControlCharacter(ch) != 0)
+                    ch = ControlCharacter(ch);
                 return true;
             }
         return false;

@@ -1,0 +1,131 @@
+// Typing into one long line of an edit box: a character typed at the caret
+// in the middle of the line and a Backspace taking it out again, both
+// dispatched to the box as the manager's key messages. Each key edits the
+// text, measures the whole line with the look's font and works out the view
+// around the caret. The anchor is the same two edits on a std::string (an
+// insertion and an erasure in the middle, a memmove of half the line each),
+// timed in the same iterations, batch by batch, so both see the same machine
+// load. Lines of 1 KiB and 64 KiB: a key whose cost stays linear in the
+// line's length costs at 64 KiB at most 64 times what it costs at 1 KiB.
+//
+// Counters: per_key (the box) and string_per_key (the anchor) in seconds,
+// x_string = the box's time / the anchor's, and the most heap allocations a
+// batch of the box's keys made (a batch that allocates fails the benchmark).
+// Run with --benchmark_repetitions=5 for medians.
+#include "gui_cs0/editbox.h"
+#include "dataobjects/signaloperationsmanager.h"
+#include "framework/keyboard.h"
+#include "gui/manager.h"
+#include "gui/messages.h"
+#include "gui/stdfonts.h"
+#include "support/contractfont.h"
+#include "support/guitestbed.h"
+
+#include "allocationcounter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+using allocation_counter::g_allocations;
+
+namespace
+{
+
+using namespace quillomard;
+
+// Key pairs (a character and a Backspace) per timed batch: long enough that
+// the clock's own cost is small beside the anchor's.
+constexpr int kPairsPerBatch = 16;
+
+class PlainLook : public gui_cs0::EditBox::Shader
+{
+public:
+    PlainLook() : Shader("cs0/EditBox") { SetTextAttributes(DefaultTextAttributes()); }
+    void Shade(const gui::Component&, gui::Renderer&) const override {}
+};
+
+void BM_TypeInLongLine(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto length = static_cast<std::size_t>(state.range(0));
+    // The font's glyph texture is filled through the signal operations.
+    SignalOperationsManager operations;
+    testing_support::GUITestBed gui;
+    gui::Manager& manager = gui.manager;
+    manager.RegisterFont(gui::std_fonts::FontName_Default, new testing_support::ContractFont);
+    new PlainLook;
+    auto& box = *new gui_cs0::EditBox;
+    std::string line(length, 'x');
+    for (std::size_t i = 0; i < length; i += 8)
+        line[i] = ' ';
+    box.SetText(line);
+    manager.SyncObjectStates();
+    box.SetCaretPosition(static_cast<unsigned int>(length / 2));
+    unsigned int first = 0;
+    unsigned int count = 0;
+    box.GetVisibleTextInfo(first, count);
+    if (count == 0)
+        state.SkipWithError("the box measured nothing: no font");
+
+    gui::Message_KeyboardKey typed(Key_A, true, 0, 'a');
+    gui::Message_KeyboardKey backspace(Key_Backspace, true, 0, '\b');
+    const auto boxPairs = [&]
+    {
+        for (int i = 0; i < kPairsPerBatch; ++i)
+        {
+            box.DispatchMessage(typed);
+            box.DispatchMessage(backspace);
+        }
+    };
+    std::string anchor = line;
+    const std::size_t caret = length / 2;
+    const auto stringPairs = [&]
+    {
+        for (int i = 0; i < kPairsPerBatch; ++i)
+        {
+            anchor.insert(caret, 1, 'a');
+            benchmark::DoNotOptimize(anchor.data());
+            anchor.erase(caret, 1);
+            benchmark::DoNotOptimize(anchor.data());
+        }
+    };
+    // The first batch grows the box's buffers to the line.
+    boxPairs();
+    stringPairs();
+
+    double boxSeconds = 0.0;
+    double stringSeconds = 0.0;
+    long mostAllocations = 0;
+    for (auto _ : state)
+    {
+        const Clock::time_point start = Clock::now();
+        stringPairs();
+        const Clock::time_point anchored = Clock::now();
+        const long before = g_allocations;
+        boxPairs();
+        const Clock::time_point done = Clock::now();
+        mostAllocations = std::max(mostAllocations, g_allocations - before);
+        const double seconds = std::chrono::duration<double>(done - anchored).count();
+        boxSeconds += seconds;
+        stringSeconds += std::chrono::duration<double>(anchored - start).count();
+        state.SetIterationTime(seconds);
+    }
+    const double keys = 2.0 * kPairsPerBatch * static_cast<double>(state.iterations());
+    state.SetItemsProcessed(static_cast<std::int64_t>(keys));
+    state.counters["per_key"] = benchmark::Counter(boxSeconds / keys);
+    state.counters["string_per_key"] = benchmark::Counter(stringSeconds / keys);
+    state.counters["x_string"] = benchmark::Counter(boxSeconds / stringSeconds);
+    state.counters["allocations"] = static_cast<double>(mostAllocations);
+    if (box.GetText() != line || box.GetCaretPosition() != length / 2)
+        state.SkipWithError("the keys did not restore the line");
+    if (mostAllocations != 0)
+        state.SkipWithError("a key allocated");
+}
+BENCHMARK(BM_TypeInLongLine)->Arg(1024)->Arg(65536)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,394 @@
+#include "gui_cs0/editbox.h"
+
+#include "framework/keyboard.h"
+#include "framework/mouse.h"
+#include "gui/font.h"
+#include "gui/manager.h"
+#include "gui/textmetrics.h"
+#include "gui_cs0/shaderhandle.h"
+#include "gui_cs0/shadernames.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quillomard::gui_cs0
+{
+
+namespace
+{
+
+bool IsBlank(char character)
+{
+    return character == ' ' || character == '\t';
+}
+
+// Control characters (Escape, Control with a letter, DEL) are commands for
+// the frame or dialog around the box, not text.
+bool IsText(char character)
+{
+    const auto code = static_cast<unsigned char>(character);
+    return code >= 0x20 && code != 0x7F;
+}
+
+// Where Control+ArrowLeft goes: behind the last blank before the last word
+// that starts before the caret.
+unsigned int WordStartBefore(const std::string& text, unsigned int caret)
+{
+    unsigned int i = caret;
+    while (i > 0 && IsBlank(text[i - 1]))
+        --i;
+    while (i > 0 && !IsBlank(text[i - 1]))
+        --i;
+    return i;
+}
+
+// Where Control+ArrowRight goes: the start of the first word after a blank at
+// or after the caret, else the end.
+unsigned int NextWordStart(const std::string& text, unsigned int caret)
+{
+    const auto length = static_cast<unsigned int>(text.size());
+    unsigned int i = caret;
+    while (i < length && !IsBlank(text[i]))
+        ++i;
+    while (i < length && IsBlank(text[i]))
+        ++i;
+    return i;
+}
+
+bool ControlPressed()
+{
+    return gui::Manager::Instance().IsKeyModifierPressed(KeyModifier_Control);
+}
+
+} // namespace
+
+EditBox::Shader::~Shader() = default;
+
+EditBox::Observer::~Observer() = default;
+
+bool EditBox::Observer::ConfirmTextChange(const std::string&, const std::string&)
+{
+    return true;
+}
+
+void EditBox::Observer::OnTextChanged(const std::string&) {}
+
+EditBox::EditBox(gui::Component* parent, gui::MessageHandler* target, unsigned int commandID)
+    : CommandSender(target, commandID)
+{
+    SetCanDisable(true);
+    SetCanFocus(true);
+    SetGeomParams(GeomParams());
+    SetShaderName(DefaultShaderName(e_shader_edit_box));
+    if (parent != nullptr)
+        AttachTo(*parent);
+}
+
+EditBox::~EditBox() = default;
+
+void EditBox::SetText(const std::string& text)
+{
+    m_text = text;
+    if (m_maxChars != 0 && m_text.size() > m_maxChars)
+        m_text.resize(m_maxChars);
+    m_caret = static_cast<unsigned int>(m_text.size());
+    UpdateTextAndCaretDrawCache();
+}
+
+void EditBox::SetMaxChars(unsigned int maxChars)
+{
+    m_maxChars = maxChars;
+    SetText(m_text);
+}
+
+void EditBox::SetCaretPosition(unsigned int caret)
+{
+    m_caret = std::min(caret, static_cast<unsigned int>(m_text.size()));
+    UpdateTextAndCaretDrawCache();
+}
+
+void EditBox::SetSendCommand(bool onRepeat, bool onFocusLost)
+{
+    m_sendOnRepeat = onRepeat;
+    m_sendOnFocusLost = onFocusLost;
+}
+
+void EditBox::GetSendCommand(bool& onRepeat, bool& onFocusLost) const
+{
+    onRepeat = m_sendOnRepeat;
+    onFocusLost = m_sendOnFocusLost;
+}
+
+void EditBox::SetShiftFocusToAncestor(bool onEnter, bool onTab)
+{
+    m_shiftFocusOnEnter = onEnter;
+    m_shiftFocusOnTab = onTab;
+}
+
+void EditBox::GetShiftFocusToAncestor(bool& onEnter, bool& onTab) const
+{
+    onEnter = m_shiftFocusOnEnter;
+    onTab = m_shiftFocusOnTab;
+}
+
+void EditBox::GetVisibleTextInfo(unsigned int& first, unsigned int& count) const
+{
+    first = m_firstVisible;
+    count = m_visibleCount;
+}
+
+void EditBox::SetGeomParams(const GeomParams& params)
+{
+    m_geomParams = params;
+    ReportDirtyGeometry();
+}
+
+void EditBox::SetCaretPosition(const vec2& point)
+{
+    const auto length = static_cast<unsigned int>(m_text.size());
+    if (length == 0 || m_edges.size() != length || m_visibleCount == 0)
+        return;
+    const float x = point.x - m_geomParams.marginX + LeftEdge(m_firstVisible);
+    // The first visible character that ends right of the point, or the last
+    // visible one; then the nearer of its two edges.
+    const auto first = m_edges.begin() + m_firstVisible;
+    const auto last = first + (m_visibleCount - 1);
+    unsigned int caret =
+        static_cast<unsigned int>(std::upper_bound(first, last, x) - m_edges.begin());
+    if (std::abs(m_edges[caret] - x) < std::abs(LeftEdge(caret) - x))
+        ++caret;
+    m_caret = caret;
+    UpdateTextAndCaretDrawCache();
+}
+
+// The view keeps its first character while the caret stays inside it and
+// moves as little as it must otherwise; a character cut by either border
+// does not count as visible. The edges grow with the index, so the borders
+// are found by binary search and each update costs one measuring pass.
+void EditBox::UpdateTextAndCaretDrawCache()
+{
+    const gui::Font* const font = m_shader != nullptr ? m_shader->GetFont() : nullptr;
+    if (font == nullptr)
+    {
+        m_edges.clear();
+        return;
+    }
+    font->CalcTextWidths(m_edges, m_shader->GetTextMetricsL(m_geomParams.textHeight, 1.0f), m_text);
+    const auto length = static_cast<unsigned int>(m_text.size());
+    if (length == 0)
+    {
+        m_firstVisible = 0;
+        m_visibleCount = 0;
+        m_caretDrawPosition = m_geomParams.marginX;
+        return;
+    }
+    m_caret = std::min(m_caret, length);
+    m_firstVisible = std::min(m_firstVisible, length - 1);
+    const float width = m_textAreaWidth;
+    const float caretX = LeftEdge(m_caret);
+    const float textEnd = m_edges[length - 1];
+    float scrollOffset = 0.0f;
+    if (textEnd <= width)
+    {
+        m_firstVisible = 0;
+        m_visibleCount = length;
+    }
+    else
+    {
+        float left = LeftEdge(m_firstVisible);
+        float right = left + width;
+        // No blank space after the end of the text while the text is wider.
+        if (textEnd < right)
+        {
+            right = textEnd;
+            left = right - width;
+        }
+        if (caretX > right)
+            left = caretX - width;
+        else if (caretX < left)
+            left = caretX;
+        right = left + width;
+
+        auto first = static_cast<unsigned int>(
+            std::upper_bound(m_edges.begin(), m_edges.end(), left) - m_edges.begin());
+        if (first == 0 ? left > 0.0f : m_edges[first - 1] < left)
+            ++first;
+        m_firstVisible = std::min(first, length - 1);
+        const auto end = std::upper_bound(m_edges.begin() + m_firstVisible, m_edges.end(), right);
+        const auto last =
+            std::max(static_cast<unsigned int>(end - m_edges.begin()), m_firstVisible + 1) - 1;
+        m_visibleCount = last - m_firstVisible + 1;
+        scrollOffset = LeftEdge(m_firstVisible);
+    }
+    m_caretDrawPosition = m_geomParams.marginX + caretX - scrollOffset;
+}
+
+bool EditBox::ConfirmTextChange(const std::string& text, const std::string& proposed)
+{
+    return m_observer == nullptr || m_observer->ConfirmTextChange(text, proposed);
+}
+
+void EditBox::NotifyTextChanged(const std::string& text)
+{
+    if (m_observer != nullptr)
+        m_observer->OnTextChanged(text);
+}
+
+template <typename Edit>
+bool EditBox::ChangeText(const Edit& edit)
+{
+    if (m_observer == nullptr)
+    {
+        edit(m_text);
+        return true;
+    }
+    m_proposed = m_text;
+    edit(m_proposed);
+    if (!ConfirmTextChange(m_text, m_proposed))
+        return false;
+    m_text.swap(m_proposed);
+    return true;
+}
+
+void EditBox::RecalcSize()
+{
+    SetSize(m_geomParams.size);
+}
+
+void EditBox::UpdateGeometryCache()
+{
+    m_textAreaWidth = std::max(0.0f, GetSize().x - 2.0f * m_geomParams.marginX);
+    UpdateTextAndCaretDrawCache();
+}
+
+bool EditBox::CheckShader(const gui::BaseShader* shader) const
+{
+    return ShaderHandle<Shader>(shader) != nullptr;
+}
+
+void EditBox::PostCacheShaderHandles()
+{
+    Component::PostCacheShaderHandles();
+    m_shader = ShaderHandle<Shader>(GetBaseShader());
+}
+
+bool EditBox::OnMouseButton(bool down, eMouseButton button, bool, unsigned int repeatCount,
+                            const vec2& position)
+{
+    if (!down || button != MouseButton_Left || repeatCount != 0)
+        return false;
+    // The click that brings the focus only brings the focus.
+    if (IsKeyboardFocusTarget())
+        SetCaretPosition(position);
+    return true;
+}
+
+bool EditBox::OnKeyboardQueryFocus(bool byMouse, eMouseButton button, bool& wantFocus,
+                                   bool& needCharacterData)
+{
+    DefaultProcessQueryFocus(byMouse, button, wantFocus, needCharacterData);
+    needCharacterData = true;
+    return true;
+}
+
+bool EditBox::OnKeyboardFocus(bool gotFocus)
+{
+    if (gotFocus)
+    {
+        m_modified = false;
+        return true;
+    }
+    if (m_modified)
+    {
+        m_modified = false;
+        if (m_sendOnFocusLost)
+            SendCommandMessageToTarget();
+    }
+    if (m_resetCaretOnFocusLost)
+    {
+        m_caret = static_cast<unsigned int>(m_text.size());
+        UpdateTextAndCaretDrawCache();
+    }
+    return true;
+}
+
+bool EditBox::OnKeyboardKey(bool down, eKey key, unsigned int repeatCount, char character)
+{
+    if (!down)
+        return false;
+    const std::size_t oldLength = m_text.size();
+    bool commandDue = false;
+    switch (key)
+    {
+    case Key_Backspace:
+        if (m_caret > 0 && ChangeText([this](std::string& text) { text.erase(m_caret - 1, 1); }))
+            --m_caret;
+        break;
+    case Key_Delete:
+        if (ControlPressed())
+        {
+            if (ChangeText([](std::string& text) { text.clear(); }))
+                m_caret = 0;
+        }
+        else if (m_caret < m_text.size())
+            ChangeText([this](std::string& text) { text.erase(m_caret, 1); });
+        break;
+    case Key_Home:
+        m_caret = 0;
+        break;
+    case Key_End:
+        m_caret = static_cast<unsigned int>(m_text.size());
+        break;
+    case Key_ArrowLeft:
+    case Key_ArrowUp:
+        if (m_caret > 0)
+            m_caret = ControlPressed() ? WordStartBefore(m_text, m_caret) : m_caret - 1;
+        break;
+    case Key_ArrowRight:
+    case Key_ArrowDown:
+        if (m_caret < m_text.size())
+            m_caret = ControlPressed() ? NextWordStart(m_text, m_caret) : m_caret + 1;
+        break;
+    case Key_Tab:
+        if (m_shiftFocusOnTab)
+        {
+            RequestKeyboardFocusToAncestor(true);
+            return true;
+        }
+        [[fallthrough]];
+    case Key_Enter:
+    case Key_NumEnter:
+        commandDue = m_sendOnRepeat || repeatCount == 0;
+        break;
+    default:
+        if (!IsText(character))
+            return false;
+        m_caret = std::min(m_caret, static_cast<unsigned int>(m_text.size()));
+        // At the maximum the character is dropped, and the key still counts
+        // as handled.
+        if ((m_maxChars == 0 || m_text.size() < m_maxChars) &&
+            ChangeText([this, character](std::string& text)
+                       { text.insert(m_caret, 1, character); }))
+            ++m_caret;
+        break;
+    }
+
+    m_caret = std::min(m_caret, static_cast<unsigned int>(m_text.size()));
+    UpdateTextAndCaretDrawCache();
+    // Every key edit changes the length by one or empties the text.
+    if (m_text.size() != oldLength)
+    {
+        m_modified = true;
+        NotifyTextChanged(m_text);
+    }
+    if (commandDue)
+    {
+        m_modified = false;
+        SendCommandMessageToTarget();
+        if (m_shiftFocusOnEnter)
+            RequestKeyboardFocusToAncestor(true);
+    }
+    return true;
+}
+
+} // namespace quillomard::gui_cs0

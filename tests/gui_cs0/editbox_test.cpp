@@ -1,0 +1,468 @@
+// The edit box through the manager's dispatch: keys pressed and characters
+// typed on the test keyboard, clicks of the mouse. The box (100 x 24, margin
+// 4) sits in a holder that takes the focus the box passes on and keeps the
+// keys that reach it. Its text is measured with the fixture's ContractFont
+// at a text height of 16: glyphs 8 pixels wide and 1 apart, so character i
+// ends at 9i + 8, and the 92-pixel text area shows 10 characters.
+#include "gui_cs0/editbox.h"
+
+#include "gui/messages.h"
+#include "support/guisettest.h"
+#include "testlooks.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace quillomard;
+using namespace quillomard::gui_cs0;
+using testing_support::TestLook;
+
+namespace
+{
+
+// What the box leaves unhandled travels up to here.
+class Holder : public testing_support::SizedComponent
+{
+public:
+    Holder() : SizedComponent(nullptr, 300, 200) { SetCanFocus(true); }
+
+    // The names of the keys that went down here.
+    std::vector<std::string> keys;
+
+protected:
+    bool OnKeyboardQueryFocus(bool byMouse, eMouseButton button, bool& wantFocus,
+                              bool& needCharacterData) override
+    {
+        DefaultProcessQueryFocus(byMouse, button, wantFocus, needCharacterData);
+        return true;
+    }
+    bool OnKeyboardKey(bool down, eKey key, unsigned int, char) override
+    {
+        if (down)
+            keys.push_back(GetKeyName(key));
+        return true;
+    }
+};
+
+class RecordingObserver : public EditBox::Observer
+{
+public:
+    bool accept = true;
+    // "present>proposed" for each question.
+    std::vector<std::string> asked;
+    std::vector<std::string> told;
+
+    bool ConfirmTextChange(const std::string& text, const std::string& proposed) override
+    {
+        asked.push_back(text + ">" + proposed);
+        return accept;
+    }
+    void OnTextChanged(const std::string& text) override { told.push_back(text); }
+};
+
+class EditBoxTest : public testing_support::GUISetTest
+{
+protected:
+    EditBoxTest()
+    {
+        Make<TestLook<EditBox>>("cs0/EditBox");
+        holder.SetPosition(20, 20);
+        box.SetPosition(10, 10);
+        EditBox::GeomParams geometry;
+        geometry.textHeight = 16;
+        box.SetGeomParams(geometry);
+        box.SetObserver(&observer);
+        Sync();
+        box.RequestKeyboardFocus();
+    }
+
+    // The key goes down in one frame (with Control held when asked) and up
+    // in the next.
+    void Press(eKey key, bool control = false)
+    {
+        if (control)
+            input.Key(Key_LControl, true);
+        input.Key(key, true);
+        input.Frame();
+        input.Key(key, false);
+        if (control)
+            input.Key(Key_LControl, false);
+        input.Frame();
+    }
+    // A click at x in the box's own coordinates, halfway down.
+    void ClickAt(float x)
+    {
+        const vec2 at = box.GetAbsolutePosition() + vec2(x, 12);
+        input.Press(kLeft, at);
+        input.Release(kLeft, at);
+    }
+    std::pair<unsigned int, unsigned int> Visible() const
+    {
+        std::pair<unsigned int, unsigned int> view;
+        box.GetVisibleTextInfo(view.first, view.second);
+        return view;
+    }
+
+    RecordingObserver observer;
+    Holder& holder = Make<Holder>();
+    EditBox& box = Make<EditBox>(&holder, &target, 7);
+};
+
+TEST_F(EditBoxTest, ANewBoxIsEmptyWithTheStandardSettings)
+{
+    EditBox& lone = Make<EditBox>();
+    Sync();
+    EXPECT_EQ(lone.GetSize(), vec2(100, 24));
+    EXPECT_EQ(lone.GetGeomParams().marginX, 4.0f);
+    EXPECT_EQ(lone.GetGeomParams().textHeight, 18.0f);
+    EXPECT_EQ(lone.GetShaderName(), "cs0/EditBox");
+    EXPECT_EQ(lone.GetText(), "");
+    EXPECT_EQ(lone.GetCaretPosition(), 0u);
+    EXPECT_EQ(lone.GetMaxChars(), 0u);
+    EXPECT_EQ(lone.GetObserver(), nullptr);
+    bool first = false, second = false;
+    lone.GetSendCommand(first, second);
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(second);
+    lone.GetShiftFocusToAncestor(first, second);
+    EXPECT_TRUE(first);
+    EXPECT_TRUE(second);
+    EXPECT_TRUE(lone.GetResetCaretPositionOnKeyboardFocusLost());
+    EXPECT_EQ(lone.GetCaretDrawPosition(), 4.0f);
+}
+
+// Each row starts from a text and a caret set by program and presses one key.
+TEST_F(EditBoxTest, EditingKeysMoveTheCaretAndChangeTheText)
+{
+    struct Row
+    {
+        const char* what;
+        const char* text;
+        unsigned int caret;
+        eKey key;
+        bool control;
+        const char* after;
+        unsigned int caretAfter;
+        // What the observer was told.
+        std::vector<std::string> told;
+    };
+    const Row rows[] = {
+        {"backspace", "abc", 2, Key_Backspace, false, "ac", 1, {"ac"}},
+        {"backspace at the start", "abc", 0, Key_Backspace, false, "abc", 0, {}},
+        {"delete", "abc", 1, Key_Delete, false, "ac", 1, {"ac"}},
+        {"delete at the end", "abc", 3, Key_Delete, false, "abc", 3, {}},
+        {"control+delete empties", "ab cd", 2, Key_Delete, true, "", 0, {""}},
+        {"control+delete when empty", "", 0, Key_Delete, true, "", 0, {}},
+        {"home", "abc", 2, Key_Home, false, "abc", 0, {}},
+        {"end", "abc", 1, Key_End, false, "abc", 3, {}},
+        {"left", "abc", 2, Key_ArrowLeft, false, "abc", 1, {}},
+        {"left at the start", "abc", 0, Key_ArrowLeft, false, "abc", 0, {}},
+        {"up", "abc", 2, Key_ArrowUp, false, "abc", 1, {}},
+        {"right", "abc", 1, Key_ArrowRight, false, "abc", 2, {}},
+        {"right at the end", "abc", 3, Key_ArrowRight, false, "abc", 3, {}},
+        {"down", "abc", 1, Key_ArrowDown, false, "abc", 2, {}},
+        // Words are runs between blanks and tabs.
+        {"word left inside the second word", "ab  cd", 5, Key_ArrowLeft, true, "ab  cd", 4, {}},
+        {"word left from the second word", "ab  cd", 4, Key_ArrowLeft, true, "ab  cd", 0, {}},
+        {"word left over blanks only", "   ab", 2, Key_ArrowLeft, true, "   ab", 0, {}},
+        {"word left over a tab", "ab\tcd", 5, Key_ArrowLeft, true, "ab\tcd", 3, {}},
+        {"word up", "ab cd", 5, Key_ArrowUp, true, "ab cd", 3, {}},
+        {"word right", "ab  cd", 1, Key_ArrowRight, true, "ab  cd", 4, {}},
+        {"word right in the last word", "ab  cd", 4, Key_ArrowRight, true, "ab  cd", 6, {}},
+        {"word right to trailing blanks", "ab  ", 0, Key_ArrowRight, true, "ab  ", 4, {}},
+        {"word down", "ab cd", 0, Key_ArrowDown, true, "ab cd", 3, {}},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        box.SetText(row.text);
+        box.SetCaretPosition(row.caret);
+        Press(row.key, row.control);
+        EXPECT_EQ(box.GetText(), row.after);
+        EXPECT_EQ(box.GetCaretPosition(), row.caretAfter);
+        EXPECT_EQ(std::exchange(observer.told, {}), row.told);
+        // Control itself is no key of the box's.
+        EXPECT_EQ(std::exchange(holder.keys, {}),
+                  row.control ? std::vector<std::string>{"L-Control"} : std::vector<std::string>{});
+        EXPECT_EQ(target.Take(), std::vector<unsigned int>{});
+    }
+}
+
+TEST_F(EditBoxTest, TypedCharactersGoInAtTheCaret)
+{
+    input.Type("Hi, 5!");
+    EXPECT_EQ(box.GetText(), "Hi, 5!");
+    EXPECT_EQ(box.GetCaretPosition(), 6u);
+    box.SetCaretPosition(2);
+    input.Type('#');
+    EXPECT_EQ(box.GetText(), "Hi#, 5!");
+    EXPECT_EQ(box.GetCaretPosition(), 3u);
+    EXPECT_EQ(observer.told,
+              (std::vector<std::string>{"H", "Hi", "Hi,", "Hi, ", "Hi, 5", "Hi, 5!", "Hi#, 5!"}));
+    EXPECT_EQ(observer.asked.back(), "Hi, 5!>Hi#, 5!");
+    EXPECT_EQ(holder.keys, (std::vector<std::string>{"L-Shift", "L-Shift", "L-Shift"}));
+}
+
+// Control characters are commands for the frame or dialog around the box,
+// as are keys without a character: they travel on, and the text stays.
+TEST_F(EditBoxTest, KeysWithoutTextTravelOnToTheAncestors)
+{
+    box.SetText("ab");
+    const struct
+    {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::string> reached;
+    } rows[] = {
+        {"escape", [&] { input.Type('\x1b'); }, {"Escape"}},
+        // Keys going down together arrive in the order of their codes.
+        {"control with a letter", [&] { input.Type('\x01'); }, {"A", "L-Control"}},
+        {"F5", [&] { Press(Key_F5); }, {"F5"}},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        row.act();
+        EXPECT_EQ(std::exchange(holder.keys, {}), row.reached);
+        EXPECT_EQ(std::exchange(observer.told, {}), std::vector<std::string>{});
+        EXPECT_EQ(box.GetText(), "ab");
+        EXPECT_TRUE(box.IsFocused());
+    }
+    // DEL, as a layout with a key for it delivers it.
+    gui::Message_KeyboardKey del(Key_X, true, 0, '\x7f');
+    EXPECT_FALSE(box.DispatchMessage(del));
+    EXPECT_EQ(box.GetText(), "ab");
+}
+
+TEST_F(EditBoxTest, TheMaximumCutsTheTextAndDropsCharactersTypedAtIt)
+{
+    box.SetText("abcd");
+    box.SetMaxChars(2);
+    EXPECT_EQ(box.GetText(), "ab");
+    EXPECT_EQ(box.GetCaretPosition(), 2u);
+    box.SetCaretPosition(1);
+    // Typed at the maximum: handled, so nothing reaches the holder, and nothing is inserted.
+    input.Type('x');
+    EXPECT_EQ(box.GetText(), "ab");
+    EXPECT_EQ(box.GetCaretPosition(), 1u);
+    EXPECT_EQ(holder.keys, std::vector<std::string>{});
+    EXPECT_EQ(observer.asked, std::vector<std::string>{});
+    EXPECT_EQ(observer.told, std::vector<std::string>{});
+    box.SetText("wxyz");
+    EXPECT_EQ(box.GetText(), "wx");
+    Press(Key_Backspace);
+    input.Type('q');
+    EXPECT_EQ(box.GetText(), "wq");
+    box.SetMaxChars(0);
+    input.Type("rs");
+    EXPECT_EQ(box.GetText(), "wqrs");
+    EXPECT_EQ(box.ExtractTextBeforeCaret(), "wqrs");
+    box.SetCaretPosition(1);
+    EXPECT_EQ(box.ExtractTextBeforeCaret(), "w");
+    EXPECT_EQ(box.ExtractTextAfterCaret(), "qrs");
+}
+
+TEST_F(EditBoxTest, AnObserverThatRefusesLeavesTextAndCaret)
+{
+    box.SetText("ab");
+    observer.accept = false;
+    input.Type('c');
+    Press(Key_Backspace);
+    Press(Key_Delete, true);
+    EXPECT_EQ(box.GetText(), "ab");
+    EXPECT_EQ(box.GetCaretPosition(), 2u);
+    EXPECT_EQ(observer.asked, (std::vector<std::string>{"ab>abc", "ab>a", "ab>"}));
+    EXPECT_EQ(observer.told, std::vector<std::string>{});
+    // Nothing changed: losing the focus sends nothing.
+    holder.RequestKeyboardFocus();
+    EXPECT_EQ(target.Take(), std::vector<unsigned int>{});
+    box.SetObserver(nullptr);
+    box.RequestKeyboardFocus();
+    input.Type('c');
+    EXPECT_EQ(box.GetText(), "abc");
+}
+
+// Enter and Tab send the command and pass the focus on as the flags say;
+// leaving the box after a change sends it as well.
+TEST_F(EditBoxTest, EnterAndTabSendAndPassTheFocusAsTheFlagsSay)
+{
+    struct Row
+    {
+        const char* what;
+        bool shiftOnEnter;
+        bool shiftOnTab;
+        bool sendOnRepeat;
+        bool sendOnFocusLost;
+        std::function<void()> act;
+        unsigned int commands;
+        bool focusLeft;
+    };
+    const auto hold = [this](eKey key)
+    {
+        return [this, key]
+        {
+            input.Key(key, true);
+            input.Frame();
+            input.Frame(0.25);
+            input.Frame(0.025);
+            input.Key(key, false);
+            input.Frame();
+        };
+    };
+    const auto press = [this](eKey key)
+    {
+        return [this, key]
+        {
+            Press(key);
+        };
+    };
+    const auto typeThen = [this](eKey key)
+    {
+        return [this, key]
+        {
+            input.Type('a');
+            Press(key);
+        };
+    };
+    const Row rows[] = {
+        {"enter", true, true, false, true, press(Key_Enter), 1, true},
+        {"enter, staying", false, true, false, true, press(Key_Enter), 1, false},
+        {"keypad enter", false, true, false, true, press(Key_NumEnter), 1, false},
+        {"enter held", false, true, false, true, hold(Key_Enter), 1, false},
+        {"enter held, sending on repeats", false, true, true, true, hold(Key_Enter), 3, false},
+        {"tab passes the focus", true, true, false, true, press(Key_Tab), 0, true},
+        {"tab as enter", true, false, false, true, press(Key_Tab), 1, true},
+        {"tab as enter, staying", false, false, false, true, press(Key_Tab), 1, false},
+        // Enter sends once: the change it sent for is no change at the focus loss.
+        {"typed, then enter", true, true, false, true, typeThen(Key_Enter), 1, true},
+        {"typed, then tab", true, true, false, true, typeThen(Key_Tab), 1, true},
+        {"typed, then tab, not sending on focus loss", true, true, false, false, typeThen(Key_Tab),
+         0, true},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        box.SetShiftFocusToAncestor(row.shiftOnEnter, row.shiftOnTab);
+        box.SetSendCommand(row.sendOnRepeat, row.sendOnFocusLost);
+        box.RequestKeyboardFocus();
+        row.act();
+        EXPECT_EQ(target.Take(), std::vector<unsigned int>(row.commands, 7));
+        EXPECT_EQ(manager.GetKeyboardFocusTarget(),
+                  row.focusLeft ? static_cast<gui::Component*>(&holder) : &box);
+        EXPECT_EQ(holder.keys, std::vector<std::string>{});
+    }
+}
+
+TEST_F(EditBoxTest, LosingTheFocusPutsTheCaretAtTheEndWhenAsked)
+{
+    box.SetText("abcd");
+    box.SetCaretPosition(1);
+    holder.RequestKeyboardFocus();
+    EXPECT_EQ(box.GetCaretPosition(), 4u);
+    box.SetResetCaretPositionOnKeyboardFocusLost(false);
+    box.RequestKeyboardFocus();
+    box.SetCaretPosition(1);
+    holder.RequestKeyboardFocus();
+    EXPECT_EQ(box.GetCaretPosition(), 1u);
+}
+
+// A text wider than the box shows the whole characters around the caret;
+// the view moves only as far as the caret needs.
+TEST_F(EditBoxTest, AWideTextScrollsToKeepTheCaretInView)
+{
+    struct Row
+    {
+        const char* what;
+        std::function<void()> act;
+        unsigned int caret;
+        unsigned int first;
+        unsigned int count;
+        float caretX;
+    };
+    const Row rows[] = {
+        // Character 4 (35 to 44) is cut by the view's left border at 42.
+        {"typed to 15 characters", [&] { input.Type("abcdefghijklmno"); }, 15, 5, 10, 94},
+        {"three left",
+         [&]
+         {
+             Press(Key_ArrowLeft);
+             Press(Key_ArrowLeft);
+             Press(Key_ArrowLeft);
+         },
+         12, 5, 10, 4 + 107 - 44},
+        // The end comes nearer: no blank space opens after it.
+        {"delete", [&] { Press(Key_Delete); }, 12, 4, 10, 4 + 107 - 35},
+        {"home", [&] { Press(Key_Home); }, 0, 0, 10, 4},
+        {"end", [&] { Press(Key_End); }, 14, 4, 10, 4 + 125 - 35},
+        // Until the whole text fits, and then it shows from its start.
+        {"four deleted",
+         [&]
+         {
+             for (int i = 0; i < 4; ++i)
+                 Press(Key_Backspace);
+         },
+         10, 0, 10, 4 + 89},
+        {"emptied", [&] { Press(Key_Delete, true); }, 0, 0, 0, 4},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        row.act();
+        EXPECT_EQ(box.GetCaretPosition(), row.caret);
+        EXPECT_EQ(Visible(), std::make_pair(row.first, row.count));
+        EXPECT_EQ(box.GetCaretDrawPosition(), row.caretX);
+    }
+}
+
+TEST_F(EditBoxTest, AClickPutsTheCaretAtTheNearerEdgeOnceTheBoxHasTheFocus)
+{
+    box.SetText("abcdef");
+    holder.RequestKeyboardFocus();
+    // The click that brings the focus leaves the caret.
+    ClickAt(6);
+    EXPECT_TRUE(box.IsFocused());
+    EXPECT_EQ(box.GetCaretPosition(), 6u);
+    const struct
+    {
+        float x;
+        unsigned int caret;
+    } clicks[] = {
+        // Character 0 spans 0 to 8 of the text, which starts at the margin.
+        {4 + 2, 0}, {4 + 7, 1}, {4 + 10, 1}, {4 + 14, 2}, {4 + 52, 6}, {90, 6}, {1, 0},
+    };
+    for (const auto& click : clicks)
+    {
+        SCOPED_TRACE(click.x);
+        box.SetCaretPosition(3);
+        // Quick clicks make double clicks, which place the caret as well.
+        ClickAt(click.x);
+        EXPECT_EQ(box.GetCaretPosition(), click.caret);
+    }
+
+    // In a scrolled text the point counts from the first visible character.
+    box.SetText("abcdefghijklmno");
+    ClickAt(4 + 2);
+    EXPECT_EQ(box.GetCaretPosition(), 5u);
+}
+
+TEST_F(EditBoxTest, WithoutTheLooksFontTheBoxStillEdits)
+{
+    Make<TestLook<EditBox>>("no font", gui::TextAttributes());
+    box.SetShaderName("no font");
+    Sync();
+    input.Type("abc");
+    Press(Key_ArrowLeft);
+    Press(Key_Backspace);
+    EXPECT_EQ(box.GetText(), "ac");
+    EXPECT_EQ(box.GetCaretPosition(), 1u);
+    EXPECT_EQ(Visible(), std::make_pair(0u, 0u));
+    // Nothing measured: a click leaves the caret.
+    ClickAt(60);
+    EXPECT_EQ(box.GetCaretPosition(), 1u);
+}
+
+} // namespace
