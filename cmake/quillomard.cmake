@@ -8,6 +8,12 @@ include(GNUInstallDirs)
 option(QM_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(QM_TSAN "Build with ThreadSanitizer" OFF)
 option(QM_FUZZ "Build the libFuzzer targets of tests/fuzz (clang only)" OFF)
+option(QM_UNITY "Compile the sources of each target in batches (see _qm_add_sources)" OFF)
+set(QM_UNITY_BATCH_SIZE 8 CACHE STRING "Sources in one batch of a batched build")
+# CMake's own unity build names sources by absolute paths, which the compiler
+# cache cannot share between checkouts; a tree configured with it before gets
+# QM_UNITY's batches alone.
+set(CMAKE_UNITY_BUILD OFF)
 
 if(QM_TSAN AND (QM_SANITIZE OR QM_FUZZ))
     message(FATAL_ERROR "QM_TSAN cannot be combined with QM_SANITIZE or QM_FUZZ")
@@ -74,6 +80,60 @@ file(RELATIVE_PATH QM_BIN_TO_LIB ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FU
 # and links (LINK; PRIVATE_LINK only for the target itself).
 set(_QM_LISTS SOURCES SOURCE_DIRS INCLUDE_DIRS LINK PRIVATE_LINK)
 
+# Adds the sources to the target; with QM_UNITY, in batches: each batch is a
+# generated source in the build tree that includes up to QM_UNITY_BATCH_SIZE
+# of them by a path relative to itself, so a batch reads the same in every
+# checkout of the same layout and the compiler cache hits it directly. Sources
+# marked by qm_no_unity, sources outside the checkout (generated ones) and
+# the sources of a target made with NO_UNITY compile on their own.
+function(_qm_add_sources name sources)
+    if(NOT QM_UNITY OR arg_NO_UNITY)
+        target_sources(${name} PRIVATE ${sources})
+        return()
+    endif()
+    set(alone "")
+    set(batched "")
+    foreach(source ${sources})
+        get_filename_component(source ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+        get_source_file_property(skip ${source} SKIP_UNITY_BUILD_INCLUSION)
+        string(FIND "${source}" "${PROJECT_SOURCE_DIR}/" inside)
+        if(skip OR NOT inside EQUAL 0 OR NOT source MATCHES "\\.cpp$")
+            list(APPEND alone ${source})
+        else()
+            list(APPEND batched ${source})
+        endif()
+    endforeach()
+    list(LENGTH batched count)
+    if(count LESS 2)
+        target_sources(${name} PRIVATE ${sources})
+        return()
+    endif()
+    set(folder ${CMAKE_CURRENT_BINARY_DIR}/qm_batches/${name})
+    set(index 0)
+    set(batch_sources "")
+    set(content "")
+    set(in_batch 0)
+    foreach(source ${batched})
+        file(RELATIVE_PATH path ${folder} ${source})
+        string(APPEND content "#include \"${path}\"\n")
+        math(EXPR in_batch "${in_batch} + 1")
+        if(in_batch EQUAL QM_UNITY_BATCH_SIZE)
+            file(CONFIGURE OUTPUT ${folder}/batch_${index}.cpp CONTENT "${content}" @ONLY)
+            list(APPEND batch_sources ${folder}/batch_${index}.cpp)
+            math(EXPR index "${index} + 1")
+            set(content "")
+            set(in_batch 0)
+        endif()
+    endforeach()
+    if(in_batch GREATER 0)
+        file(CONFIGURE OUTPUT ${folder}/batch_${index}.cpp CONTENT "${content}" @ONLY)
+        list(APPEND batch_sources ${folder}/batch_${index}.cpp)
+    endif()
+    # The batched sources stay in the target, for editors, but are not compiled.
+    set_source_files_properties(${batched} PROPERTIES HEADER_FILE_ONLY ON)
+    target_sources(${name} PRIVATE ${alone} ${batched} ${batch_sources})
+endfunction()
+
 # Common part of the helpers, on the lists the calling helper parsed (arg_*):
 # sources, options, the debug variant's _d name, include roots, links, and the
 # install rule into destination with the run path rpath (none when destination
@@ -88,7 +148,7 @@ function(_qm_setup_target name scope destination rpath)
         file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
         list(APPEND sources ${found})
     endforeach()
-    target_sources(${name} PRIVATE ${sources})
+    _qm_add_sources(${name} "${sources}")
     target_link_libraries(${name} PRIVATE qm_options)
     set_target_properties(${name} PROPERTIES DEBUG_POSTFIX _d CXX_EXTENSIONS OFF
                                              INSTALL_RPATH "${rpath}")
@@ -110,7 +170,7 @@ endfunction()
 # INCLUDE_DIRS as include roots and LINK linked with it. Static and object
 # libraries are compiled to be folded into shared ones and are not installed.
 function(qm_add_library name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "SHARED;STATIC;OBJECT;NO_INSTALL" "" "${_QM_LISTS}")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "SHARED;STATIC;OBJECT;NO_INSTALL;NO_UNITY" "" "${_QM_LISTS}")
     if(arg_STATIC OR arg_OBJECT)
         set(type STATIC)
         if(arg_OBJECT)
@@ -131,7 +191,7 @@ endfunction()
 # beside the programs. It links the common library and whatever LINK names,
 # and exports only its entry point.
 function(qm_add_plugin name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "NO_INSTALL" "" "${_QM_LISTS}")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "NO_INSTALL;NO_UNITY" "" "${_QM_LISTS}")
     add_library(${name} MODULE)
     set_target_properties(${name} PROPERTIES PREFIX "" QM_HIDDEN_SYMBOLS ON)
     list(PREPEND arg_LINK qm_common)
@@ -142,7 +202,7 @@ endfunction()
 #                [LINK ...] [NO_INSTALL])
 # A program, installed in bin; INCLUDE_DIRS are include roots of its own.
 function(qm_add_program name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "NO_INSTALL" "" "${_QM_LISTS}")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "NO_INSTALL;NO_UNITY" "" "${_QM_LISTS}")
     add_executable(${name})
     _qm_setup_target(${name} PRIVATE ${CMAKE_INSTALL_BINDIR} "$ORIGIN/${QM_BIN_TO_LIB}")
 endfunction()
