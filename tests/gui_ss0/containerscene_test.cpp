@@ -21,17 +21,13 @@
 #include "qm_gui_ss0/toplevelframeshader.h"
 #include "qm_gui_ss0/toplevelpaneshader.h"
 
-#include "dataobjects/codecparameters.h"
 #include "dataobjects/datacodecmanager.h"
-#include "dataobjects/gdipluscodecs.h"
 #include "dataobjects/signaloperationsmanager.h"
 #include "gui/messages.h"
 #include "gui/rectangle.h"
-#include "gui/stdfonts.h"
 #include "gui/stdtiletextures.h"
 #include "support/guiinput.h"
 #include "support/guitestbed.h"
-#include "support/testpaths.h"
 
 #include "scenepicture.h"
 
@@ -58,15 +54,7 @@ class ContainerScene : public ::testing::Test
 protected:
     ContainerScene()
     {
-        codecs.RegisterDataCategory(DataCategory_Image);
-        codecs.SetDecoderDefaultParamList(DataCategory_Image, SignalCodecParamFactory());
-        codecs.RegisterDecoder(new ImageDecoderGdiplus);
-        const std::string set0 = std::string(testing_support::kTestSourceDir) + "/data/gui/" +
-                                 gui::std_tile_textures::DefaultFileName_Set0;
-        EXPECT_TRUE(gui::std_tile_textures::RegisterTileTexture_Set0(
-            log, false, gui::std_tile_textures::TileTextureName_Set0, set0));
-        gui::std_fonts::RegisterFont_Default(log, true, 512, false,
-                                             gui::std_fonts::FontName_Default);
+        testing_support::RegisterSceneResources(codecs, log);
         // The system's cursor shows: the manager draws none of its own.
         input.mouse.SetCanDisplaySystemCursor(true);
         manager.OnWindowResize(kSceneWidth, kSceneHeight);

@@ -29,20 +29,15 @@
 #include "qm_gui_ss0/separatorshaders.h"
 #include "qm_gui_ss0/textbuttonshaders.h"
 
-#include "dataobjects/codecparameters.h"
 #include "dataobjects/datacodecmanager.h"
-#include "dataobjects/gdipluscodecs.h"
 #include "dataobjects/signaloperationsmanager.h"
 #include "gui/messages.h"
-#include "gui/renderer.h"
-#include "gui/stdfonts.h"
 #include "gui/stdtiletextures.h"
 #include "support/d3d8guibed.h"
 #include "support/guitestbed.h"
 #include "support/osmesaguibed.h"
 #include "support/picturepair.h"
 #include "support/testkernel.h"
-#include "support/testpaths.h"
 
 #include "scenepicture.h"
 
@@ -75,15 +70,7 @@ class PictureScene : public ::testing::Test
 protected:
     PictureScene()
     {
-        codecs.RegisterDataCategory(DataCategory_Image);
-        codecs.SetDecoderDefaultParamList(DataCategory_Image, SignalCodecParamFactory());
-        codecs.RegisterDecoder(new ImageDecoderGdiplus);
-        const std::string set0 = std::string(quillomard::testing_support::kTestSourceDir) +
-                                 "/data/gui/" + gui::std_tile_textures::DefaultFileName_Set0;
-        EXPECT_TRUE(gui::std_tile_textures::RegisterTileTexture_Set0(
-            log, false, gui::std_tile_textures::TileTextureName_Set0, set0));
-        gui::std_fonts::RegisterFont_Default(log, true, 512, false,
-                                             gui::std_fonts::FontName_Default);
+        testing_support::RegisterSceneResources(codecs, log);
         manager.OnWindowResize(kWidth, kHeight);
         BuildScene();
     }
