@@ -4,6 +4,7 @@
 // text with ContractFont at 18: "Cancel" is 75.625 wide, the others take the
 // minimum width of 70.
 #include "gui_cs0/dialog.h"
+#include "gui_cs0/framecommands.h"
 
 #include "containertest.h"
 #include "framework/keyboard.h"
@@ -23,8 +24,6 @@ using testing_support::SizedComponent;
 namespace
 {
 
-constexpr unsigned int kChanged = 1;
-
 // Logs its hooks; its content is a component that passes a control's
 // change on (as any component passes command 1 to its parent), and the
 // control that sends it.
@@ -34,7 +33,7 @@ public:
     explicit LoggingDialog(std::vector<std::string>& log) : m_log(log)
     {
         content = new SizedComponent(this, 10, 10);
-        control = new TextButton(content, content, kChanged);
+        control = new TextButton(content, content, e_fc_changed);
         SetWorkAreaLayouter(content);
     }
 
@@ -174,7 +173,7 @@ TEST_F(DialogTest, ButtonsAndKeysCloseApplyAndEnableApplyInTheirOrder)
     {
         SCOPED_TRACE(c.what);
         LoggingDialog& dialog = MakeDialog();
-        gui::Message_Command changed(kChanged);
+        gui::Message_Command changed(e_fc_changed);
         EXPECT_TRUE(dialog.DispatchMessage(changed));
         EXPECT_TRUE(Apply(dialog).IsEnabled());
         TakeHooks();

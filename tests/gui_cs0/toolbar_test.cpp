@@ -1,6 +1,7 @@
 // The tool bar: its size around icon buttons and spacers in both
 // orientations, where the controls go, and which commands reach the
 // derived tool bar.
+#include "gui_cs0/framecommands.h"
 #include "gui_cs0/iconbutton.h"
 #include "gui_cs0/toolbar.h"
 
@@ -130,7 +131,7 @@ TEST_F(ToolBarTest, TheFrameTakesCloseAndEveryOtherCommandGoesToTheDerivedToolBa
     EXPECT_EQ(TakeHooks(), (std::vector<std::string>{"control 20", "control 21"}));
 
     // Not resizable: maximize and restore are the derived tool bar's too.
-    for (unsigned int id : {5u, 6u, 21u})
+    for (unsigned int id : {unsigned(e_fc_maximize), unsigned(e_fc_restore), 21u})
     {
         gui::Message_Command command(id);
         EXPECT_FALSE(bar.DispatchMessage(command)) << id;

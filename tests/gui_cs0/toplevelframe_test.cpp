@@ -3,6 +3,7 @@
 // the mouse presses (resizable and fixed frames), the size limits, moves
 // and resizes by dragging, maximize and restore through the buttons, the
 // keys and the window's size, and the hooks.
+#include "gui_cs0/framecommands.h"
 #include "gui_cs0/iconbutton.h"
 #include "gui_cs0/toplevelframe.h"
 
@@ -363,8 +364,8 @@ TEST_F(TopLevelFrameTest, WithoutMaximizeRestoreOrResizingF12AndItsCommandsAreIg
     EXPECT_FALSE(MaximizeButton(dialogLike).IsVisible());
     EXPECT_EQ(CloseButton(dialogLike).GetPosition(), vec2(378, 5));
     PressKey(Key_F12);
-    EXPECT_FALSE(command(dialogLike, 5));
-    EXPECT_FALSE(command(dialogLike, 6));
+    EXPECT_FALSE(command(dialogLike, e_fc_maximize));
+    EXPECT_FALSE(command(dialogLike, e_fc_restore));
     EXPECT_FALSE(command(dialogLike, 8)) << "other commands are the frame's no business";
     EXPECT_FALSE(dialogLike.IsMaximized());
     delete &dialogLike;
@@ -372,7 +373,7 @@ TEST_F(TopLevelFrameTest, WithoutMaximizeRestoreOrResizingF12AndItsCommandsAreIg
     // Fixed: F12 is taken, but nothing maximizes.
     LoggingFrame& fixed = MakeFrame(false);
     PressKey(Key_F12);
-    EXPECT_FALSE(command(fixed, 5));
+    EXPECT_FALSE(command(fixed, e_fc_maximize));
     fixed.SetMaximized(true);
     EXPECT_FALSE(fixed.IsMaximized());
     EXPECT_EQ(fixed.GetPosition(), vec2(100, 50));

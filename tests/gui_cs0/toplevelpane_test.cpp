@@ -2,6 +2,7 @@
 // close button and the title following the mouse, closing, moving by a drag
 // anywhere, docking on a left double click and on a window resize, the
 // area left for content and the pane's own font.
+#include "gui_cs0/framecommands.h"
 #include "gui_cs0/toplevelpane.h"
 
 #include "containertest.h"
@@ -134,7 +135,7 @@ TEST_F(TopLevelPaneTest, EscapeOrTheCloseButtonHideThePaneOnce)
     EXPECT_FALSE(pane.IsVisible());
     EXPECT_EQ(TakeHooks(), (std::vector<std::string>{"opened", "closed"}));
 
-    gui::Message_Command other(5);
+    gui::Message_Command other(e_fc_maximize);
     EXPECT_FALSE(pane.DispatchMessage(other));
     pane.SetClosePaneOnKey(false, Key_Escape);
     ShowActive(pane);

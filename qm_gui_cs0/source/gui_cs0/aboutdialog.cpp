@@ -4,6 +4,7 @@
 #include "basetools/libraryinfo.h"
 #include "gui/rowlayouter.h"
 #include "gui/stdtiletextures.h"
+#include "gui_cs0/framecommands.h"
 #include "gui_cs0/label.h"
 #include "gui_cs0/logospinner.h"
 #include "gui_cs0/shadernames.h"
@@ -16,10 +17,10 @@ using namespace gui::layouters;
 namespace
 {
 
-// The commands of the parts, from the first id of a composite widget's own.
-constexpr unsigned int kCommandLibraryInfo = 0x10000000;
-constexpr unsigned int kCommandInfo = 0x10000001;
-constexpr unsigned int kCommandLogo = 0x10000002;
+// The commands of the parts.
+constexpr unsigned int kCommandLibraryInfo = e_fc_first_part;
+constexpr unsigned int kCommandInfo = e_fc_first_part + 1;
+constexpr unsigned int kCommandLogo = e_fc_first_part + 2;
 
 // The framework's logo among the tiles of "std/set0".
 constexpr unsigned int kLogoTile = 16;

@@ -4,6 +4,7 @@
 #include "gui/manager.h"
 #include "gui/messages.h"
 #include "gui/rowlayouter.h"
+#include "gui_cs0/framecommands.h"
 #include "gui_cs0/horzseparator.h"
 #include "gui_cs0/shadernames.h"
 #include "gui_cs0/textbutton.h"
@@ -12,16 +13,6 @@ namespace quillomard::gui_cs0
 {
 
 using namespace gui::layouters;
-
-namespace
-{
-
-constexpr unsigned int kCommandChanged = 1;
-constexpr unsigned int kCommandCancel = 7;
-constexpr unsigned int kCommandApply = 9;
-constexpr unsigned int kCommandOK = 10;
-
-} // namespace
 
 Dialog::Dialog(const std::string& title) : TopLevelFrame(title)
 {
@@ -32,9 +23,9 @@ Dialog::Dialog(const std::string& title) : TopLevelFrame(title)
         return new TextButton(m_stdControlsLayouter, this, command,
                               gui::Button::e_s_command_at_release, 0, "Button");
     };
-    m_applyButton = button(kCommandApply);
-    m_okButton = button(kCommandOK);
-    m_cancelButton = button(kCommandCancel);
+    m_applyButton = button(e_fc_apply);
+    m_okButton = button(e_fc_ok);
+    m_cancelButton = button(e_fc_close);
     SetSize(400.0f, 300.0f);
     SetGeomParams(GeomParams());
     SetDialogSubcomponentLayout(true, true, true, true);
@@ -202,18 +193,18 @@ bool Dialog::OnCommand(unsigned int commandID)
 {
     switch (commandID)
     {
-    case kCommandChanged:
+    case e_fc_changed:
         m_applyButton->SetEnabled(true);
         return true;
-    case kCommandCancel:
+    case e_fc_close:
         ShowTopLevel(false, true);
         OnDialogClosed();
         return true;
-    case kCommandApply:
+    case e_fc_apply:
         DisableDialogApplyButton();
         OnApplySettings();
         return true;
-    case kCommandOK:
+    case e_fc_ok:
         ShowTopLevel(false, true);
         OnDialogClosed();
         OnApplySettings();
@@ -229,7 +220,7 @@ bool Dialog::OnKeyboardKey(bool down, eKey key, unsigned int repeatCount, char c
         return TopLevelFrame::OnKeyboardKey(down, key, repeatCount, character);
     const bool apply = m_applyModifier != KeyModifier_None &&
                        gui::Manager::Instance().IsKeyModifierPressed(m_applyModifier);
-    gui::Message_Command command(apply ? kCommandApply : kCommandOK);
+    gui::Message_Command command(apply ? e_fc_apply : e_fc_ok);
     SendMessageToSelf(command);
     return true;
 }

@@ -7,6 +7,7 @@
 #include "gui/messages.h"
 #include "gui/rowlayouter.h"
 #include "gui/stdtiletextures.h"
+#include "gui_cs0/framecommands.h"
 #include "gui_cs0/iconbutton.h"
 #include "gui_cs0/shaderhandle.h"
 #include "gui_cs0/shadernames.h"
@@ -24,10 +25,6 @@ constexpr unsigned int kCloseTile = 0;
 constexpr unsigned int kMaximizeTile = 14;
 constexpr unsigned int kRestoreTile = 15;
 
-constexpr unsigned int kCommandMaximize = 5;
-constexpr unsigned int kCommandRestore = 6;
-constexpr unsigned int kCommandClose = 7;
-
 } // namespace
 
 TopLevelFrame::Shader::~Shader() = default;
@@ -43,9 +40,9 @@ TopLevelFrame::TopLevelFrame(const std::string& title)
         return new IconButton(m_controlsLayouter, this, command,
                               gui::Button::e_s_command_at_release, 0, gui::TileParams());
     };
-    m_closeButton = button(kCommandClose);
-    m_maximizeButton = button(kCommandMaximize);
-    m_restoreButton = button(kCommandRestore);
+    m_closeButton = button(e_fc_close);
+    m_maximizeButton = button(e_fc_maximize);
+    m_restoreButton = button(e_fc_restore);
     SetSize(400.0f, 300.0f);
     SetGeomParams(GeomParams());
     SetTitleText(title);
@@ -335,12 +332,12 @@ bool TopLevelFrame::OnCommand(unsigned int commandID)
 {
     switch (commandID)
     {
-    case kCommandMaximize:
-    case kCommandRestore:
+    case e_fc_maximize:
+    case e_fc_restore:
     {
         if (!CanMaximizeRestore())
             return false;
-        const bool maximize = commandID == kCommandMaximize;
+        const bool maximize = commandID == e_fc_maximize;
         SetMaximized(maximize);
         if (maximize)
             OnFrameMaximize();
@@ -348,7 +345,7 @@ bool TopLevelFrame::OnCommand(unsigned int commandID)
             OnFrameRestore();
         return true;
     }
-    case kCommandClose:
+    case e_fc_close:
         ShowTopLevel(false, true);
         OnFrameClose();
         return true;
@@ -380,9 +377,9 @@ bool TopLevelFrame::OnKeyboardKey(bool down, eKey key, unsigned int repeatCount,
         return false;
     unsigned int command = 0;
     if (m_closeOnKey && key == m_closeKey)
-        command = kCommandClose;
+        command = e_fc_close;
     else if (m_maximizeRestoreOnKey && key == m_maximizeRestoreKey && m_maximizeRestoreEnabled)
-        command = m_maximized ? kCommandRestore : kCommandMaximize;
+        command = m_maximized ? e_fc_restore : e_fc_maximize;
     else
         return false;
     gui::Message_Command message(command);

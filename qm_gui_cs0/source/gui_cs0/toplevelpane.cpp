@@ -6,6 +6,7 @@
 #include "gui/messages.h"
 #include "gui/stdfonts.h"
 #include "gui/stdtiletextures.h"
+#include "gui_cs0/framecommands.h"
 #include "gui_cs0/iconbutton.h"
 #include "gui_cs0/shaderhandle.h"
 #include "gui_cs0/shadernames.h"
@@ -18,9 +19,8 @@ namespace quillomard::gui_cs0
 namespace
 {
 
-constexpr unsigned int kCommandClose = 7;
 // The tile of "std/set0" on the close button.
-constexpr unsigned int kCloseTile = 0;
+constexpr unsigned int kPaneCloseTile = 0;
 
 } // namespace
 
@@ -30,8 +30,8 @@ TopLevelPane::TopLevelPane(const std::string& title)
 {
     SetVisible(false);
     SetCanFocus(true);
-    m_closeButton = new IconButton(this, this, kCommandClose, gui::Button::e_s_command_at_release,
-                                   0, gui::TileParams());
+    m_closeButton = new IconButton(this, this, e_fc_close, gui::Button::e_s_command_at_release, 0,
+                                   gui::TileParams());
     m_closeButton->SetVisible(false);
     SetTitleText(title);
     SetGeomParams(GeomParams());
@@ -39,7 +39,7 @@ TopLevelPane::TopLevelPane(const std::string& title)
     SetTextAttributes(gui::TextAttributes());
     SetTLPSubcomponentLayout(true, false, true, true);
     SetTLPSubcomponentToolTipText("Close");
-    SetTLPSubcomponentTileParams(gui::std_tile_textures::MakeTileParams(kCloseTile));
+    SetTLPSubcomponentTileParams(gui::std_tile_textures::MakeTileParams(kPaneCloseTile));
     SetTLPShaderNames(DefaultShaderName(e_shader_top_level_pane),
                       DefaultShaderName(e_shader_top_level_pane_icon_button));
     SetClosePaneOnKey(true, Key_Escape);
@@ -139,7 +139,7 @@ bool TopLevelPane::CheckShader(const gui::BaseShader* shader) const
 
 bool TopLevelPane::OnCommand(unsigned int commandID)
 {
-    if (commandID != kCommandClose)
+    if (commandID != e_fc_close)
         return false;
     ShowTopLevel(false, true);
     OnPaneClosed();
@@ -194,7 +194,7 @@ bool TopLevelPane::OnKeyboardKey(bool down, eKey key, unsigned int repeatCount, 
 {
     if (!down || repeatCount != 0 || !m_closeOnKey || key != m_closeKey)
         return false;
-    gui::Message_Command close(kCommandClose);
+    gui::Message_Command close(e_fc_close);
     SendMessageToSelf(close);
     return true;
 }
