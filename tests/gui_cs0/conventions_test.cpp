@@ -16,6 +16,9 @@
 #include "gui_cs0/shaderhandle.h"
 #include "gui_cs0/shadernames.h"
 #include "gui_cs0/textbutton.h"
+#include "gui_cs0/tooltip.h"
+#include "gui_cs0/toplevelframe.h"
+#include "gui_cs0/toplevelpane.h"
 
 #include "gui/stdtiletextures.h"
 
@@ -174,6 +177,34 @@ struct Kind<LogoSpinner>
     }
 };
 
+// The frame and the pane need the looks of their control buttons too.
+template <>
+struct Kind<TopLevelFrame>
+{
+    static constexpr const char* look = "cs0/TopLevelFrame";
+    using Other = TopLevelPane;
+    static void Prepare(TopLevelFrame&)
+    {
+        new TestLook<IconButton>("cs0/TopLevelFrame/IconButton.FrameControl.Push");
+    }
+};
+template <>
+struct Kind<TopLevelPane>
+{
+    static constexpr const char* look = "cs0/TopLevelPane";
+    using Other = TopLevelFrame;
+    static void Prepare(TopLevelPane&)
+    {
+        new TestLook<IconButton>("cs0/TopLevelPane/IconButton.PaneControl");
+    }
+};
+template <>
+struct Kind<ToolTip>
+{
+    static constexpr const char* look = "cs0/ToolTip";
+    using Other = Label;
+};
+
 template <class Widget>
 class WidgetConventions : public testing_support::GUISetTest
 {
@@ -196,9 +227,9 @@ protected:
     Opened<Widget>& widget = Make<Opened<Widget>>();
 };
 
-using Kinds =
-    ::testing::Types<TextButton, IconButton, CheckBox, RadioButton, Rubberband, Label, Clock,
-                     HorzSeparator, HorzTextSeparator, ControlGroupFrame, LogoSpinner>;
+using Kinds = ::testing::Types<TextButton, IconButton, CheckBox, RadioButton, Rubberband, Label,
+                               Clock, HorzSeparator, HorzTextSeparator, ControlGroupFrame,
+                               LogoSpinner, TopLevelFrame, TopLevelPane, ToolTip>;
 TYPED_TEST_SUITE(WidgetConventions, Kinds);
 
 TYPED_TEST(WidgetConventions, NamesItsLookAndTakesOnlyALookOfItsKind)

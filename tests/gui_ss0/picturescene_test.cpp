@@ -29,22 +29,17 @@
 #include "qm_gui_ss0/separatorshaders.h"
 #include "qm_gui_ss0/textbuttonshaders.h"
 
-#include "dataobjects/codecparameters.h"
 #include "dataobjects/datacodecmanager.h"
-#include "dataobjects/gdipluscodecs.h"
 #include "dataobjects/signaloperationsmanager.h"
 #include "gui/messages.h"
-#include "gui/renderer.h"
-#include "gui/stdfonts.h"
 #include "gui/stdtiletextures.h"
-#include "platform/paint/pixelbuffer.h"
-#include "platform/paint/pngfile.h"
 #include "support/d3d8guibed.h"
 #include "support/guitestbed.h"
 #include "support/osmesaguibed.h"
 #include "support/picturepair.h"
 #include "support/testkernel.h"
-#include "support/testpaths.h"
+
+#include "scenepicture.h"
 
 #include <gtest/gtest.h>
 
@@ -66,31 +61,16 @@ namespace
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 320;
-constexpr color4b kBackground = color4b(32, 48, 64, 255);
 
-// The two back ends place GUI pixels an eighth of a pixel apart by default:
-// the OpenGL one nudges every vertex by -0.125, the Direct3D 8 one moves it
-// by -0.5 onto its pixel centres. Every filtered edge (text, scaled tiles)
-// would differ by that eighth; the Direct3D 8 renderer draws with the
-// OpenGL one's placement, so the pair compares what the looks draw.
-const gui::Renderer::PixelParams kDirect3D8AsOpenGL(-0.625f, -0.625f);
-
-using Picture = std::vector<std::uint32_t>;
+using testing_support::kDirect3D8AsOpenGL;
+using testing_support::Picture;
 
 class PictureScene : public ::testing::Test
 {
 protected:
     PictureScene()
     {
-        codecs.RegisterDataCategory(DataCategory_Image);
-        codecs.SetDecoderDefaultParamList(DataCategory_Image, SignalCodecParamFactory());
-        codecs.RegisterDecoder(new ImageDecoderGdiplus);
-        const std::string set0 = std::string(quillomard::testing_support::kTestSourceDir) +
-                                 "/data/gui/" + gui::std_tile_textures::DefaultFileName_Set0;
-        EXPECT_TRUE(gui::std_tile_textures::RegisterTileTexture_Set0(
-            log, false, gui::std_tile_textures::TileTextureName_Set0, set0));
-        gui::std_fonts::RegisterFont_Default(log, true, 512, false,
-                                             gui::std_fonts::FontName_Default);
+        testing_support::RegisterSceneResources(codecs, log);
         manager.OnWindowResize(kWidth, kHeight);
         BuildScene();
     }
@@ -265,18 +245,7 @@ protected:
     template <typename Bed>
     Picture Draw(Bed& bed, const std::string& name)
     {
-        manager.ConnectVideoRenderer(bed.renderer);
-        manager.CreateVideoResources(false);
-        bed.GUI().ClearBuffers(gui::Renderer::ClearParams(true, kBackground, true, 1.0f));
-        manager.Draw();
-        Picture picture = bed.Pixels();
-        manager.ReleaseVideoResources(false);
-        manager.DisconnectVideoRenderer();
-        const std::string path = std::string(quillomard::testing_support::kTestBinaryDir) +
-                                 "/gui_ss0_scene_" + name + ".png";
-        const platform::paint::PixelBuffer view{picture.data(), kWidth, kHeight, kWidth * 4, true};
-        EXPECT_TRUE(platform::paint::WritePng(view, path)) << path;
-        return picture;
+        return testing_support::DrawScene(manager, bed, kWidth, kHeight, "gui_ss0_scene_" + name);
     }
 
     SignalOperationsManager operations;

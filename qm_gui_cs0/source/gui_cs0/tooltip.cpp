@@ -1,0 +1,219 @@
+#include "gui_cs0/tooltip.h"
+
+#include "gui/axiswise.h"
+#include "gui/cursor.h"
+#include "gui/manager.h"
+#include "gui_cs0/shaderhandle.h"
+#include "gui_cs0/shadernames.h"
+
+#include <algorithm>
+
+namespace quillomard::gui_cs0
+{
+
+namespace
+{
+
+// Per second, from a time in seconds; negative for a time of 0 (at once).
+float FadeRate(double seconds)
+{
+    return seconds > 0.0 ? static_cast<float>(1.0 / seconds) : -1.0f;
+}
+
+// The start of a box of the length on an axis of the window's length: its
+// end no further than the window's, its start no further than 0.
+float KeepInside(float start, float length, float windowLength)
+{
+    if (start + length > windowLength)
+        start = windowLength - length;
+    return std::max(start, 0.0f);
+}
+
+} // namespace
+
+ToolTip::Shader::~Shader() = default;
+
+ToolTip::ToolTip()
+{
+    SetShaderName(DefaultShaderName(e_shader_tool_tip));
+    SetMinHoverTime(0.5);
+    // The times were single-precision values once; widened they stay as they were.
+    SetFadeTimes(0.2f, 0.2f);
+    SetGhost(true);
+    SetGeomParams(GeomParams());
+    SetText("ToolTip");
+    Hide();
+    gui::Manager::Instance().CycleQueueRemove(*this);
+}
+
+ToolTip::~ToolTip() = default;
+
+void ToolTip::SetFadeTimes(double fadeIn, double fadeOut)
+{
+    m_fadeInTime = std::max(fadeIn, 0.0);
+    m_fadeOutTime = std::max(fadeOut, 0.0);
+    m_fadeInRate = FadeRate(m_fadeInTime);
+    m_fadeOutRate = FadeRate(m_fadeOutTime);
+}
+
+void ToolTip::GetFadeTimes(double& fadeIn, double& fadeOut) const
+{
+    fadeIn = m_fadeInTime;
+    fadeOut = m_fadeOutTime;
+}
+
+void ToolTip::SetGeomParams(const GeomParams& params)
+{
+    m_geomParams = params;
+    ReportDirtyGeometry();
+}
+
+void ToolTip::SetText(const std::string& text)
+{
+    m_text.Set(text);
+    m_minimumSize = vec2::ZERO;
+    RecalcSize();
+}
+
+void ToolTip::UpdateTranslucencyCache()
+{
+    m_translucency = static_cast<unsigned char>(static_cast<int>(m_fadeLevel * 255.0f));
+}
+
+void ToolTip::Show(const vec2& position, const vec2& areaPosition, const vec2& areaSize)
+{
+    m_hoverArea.Set(areaPosition, areaSize);
+    const gui::Manager& manager = gui::Manager::Instance();
+    const vec2 size = GetSize();
+    SetPosition(KeepInside(position.x, size.x, static_cast<float>(manager.GetWindowWidth())),
+                KeepInside(position.y, size.y, static_cast<float>(manager.GetWindowHeight())));
+    m_fadeState = e_fade_in;
+    if (!IsVisible())
+        m_fadeLevel = 0.0f;
+    UpdateTranslucencyCache();
+    ShowTopLevel(true, true);
+    // Once shown: the cache of a hidden component is not updated.
+    UpdateAbsolutePositionCache();
+}
+
+void ToolTip::Hide()
+{
+    ShowTopLevel(false, true);
+}
+
+bool ToolTip::HandleMessage(gui::Message& message)
+{
+    if (message.id == gui::e_mid_service_command)
+    {
+        const auto& command = gui::MessageView<gui::Message_ServiceCommand>(message).Get();
+        if (command.GetServiceID() == gui::ToolTipServiceID &&
+            command.GetServiceCommandID() == gui::e_ttsc_tip_changed)
+        {
+            m_lastTarget = Target();
+            m_queriedTarget = Target();
+            return true;
+        }
+    }
+    return Component::HandleMessage(message);
+}
+
+void ToolTip::ServiceProviderPreEventDispatch(double timeDelta)
+{
+    if (!IsVisible())
+        return;
+    const gui::Manager& manager = gui::Manager::Instance();
+    switch (m_fadeState)
+    {
+    case e_fade_in:
+        m_fadeLevel =
+            m_fadeInRate < 0.0f
+                ? 1.0f
+                : std::min(static_cast<float>(m_fadeLevel + m_fadeInRate * timeDelta), 1.0f);
+        if (m_fadeLevel >= 1.0f)
+            m_fadeState = e_shown;
+        UpdateTranslucencyCache();
+        // While fading in, what ends a shown tip ends it too.
+        [[fallthrough]];
+    case e_shown:
+        if (manager.IsKeyDown() || manager.IsButtonDown() ||
+            !m_hoverArea.HitTest(manager.GetMousePosition()))
+            m_fadeState = e_fade_out;
+        break;
+    case e_fade_out:
+        m_fadeLevel =
+            m_fadeOutRate < 0.0f
+                ? 0.0f
+                : std::max(static_cast<float>(m_fadeLevel - m_fadeOutRate * timeDelta), 0.0f);
+        if (m_fadeLevel <= 0.0f)
+            Hide();
+        UpdateTranslucencyCache();
+        break;
+    }
+}
+
+void ToolTip::ServiceProviderPostEventDispatch(double)
+{
+    gui::Manager& manager = gui::Manager::Instance();
+    gui::Component* const component = manager.GetMouseOverTarget();
+    if (component == nullptr)
+    {
+        m_lastTarget = Target();
+        m_queriedTarget = Target();
+        return;
+    }
+    const Target target{component, component->GetLifeSerial()};
+    if (target != m_lastTarget)
+        m_queriedTarget = Target();
+    if (target == m_queriedTarget)
+        return;
+    m_lastTarget = target;
+    // While a tip shows, the next component is asked at once.
+    if (!IsVisible() && manager.GetMouseHoverTime() < m_minHoverTime)
+        return;
+    m_queriedTarget = target;
+
+    const vec2 mouse = manager.GetMousePosition();
+    gui::ToolTipParams& params = m_toolTipParams;
+    params.valid = false;
+    params.placeBelowCursor = true;
+    params.position = mouse;
+    params.areaPosition = mouse;
+    params.areaSize = vec2::ONE;
+    params.minimumSize = vec2::ZERO;
+    gui::Message_ServiceCommand_ToolTip query(gui::e_ttsc_query_params, &params);
+    if (!SendMessageTo(*component, query) || !params.valid)
+        return;
+
+    SetText(params.text);
+    m_minimumSize = params.minimumSize;
+    SetSize(gui::MaxPerAxis(GetSize(), m_minimumSize));
+    if (params.placeBelowCursor)
+    {
+        // The box's top touches the bottom of the cursor's picture.
+        const gui::Cursor& cursor = *manager.GetActiveCursor();
+        const float height = GetSize().y;
+        params.position.x = mouse.x;
+        params.position.y = mouse.y + (1.0f - cursor.GetHotSpot().y) * cursor.GetActiveSize().y;
+        if (static_cast<float>(manager.GetWindowHeight()) <= params.position.y + height)
+            params.position.y = mouse.y - height - 2.0f;
+    }
+    Show(params.position, params.areaPosition, params.areaSize);
+}
+
+void ToolTip::RecalcSize()
+{
+    const ShaderHandle<Shader> look(GetBaseShader());
+    if (look == nullptr)
+        return;
+    // The look's own metrics: the tip's text height is the look's.
+    const gui::TextMetricsL& metrics = look->GetTextMetricsL();
+    if (m_text.Measure(look, metrics.height, metrics.lineSpacing))
+        SetSize(gui::MaxPerAxis(m_text.GetSize() + m_geomParams.margin * 2.0f, m_minimumSize));
+}
+
+bool ToolTip::CheckShader(const gui::BaseShader* shader) const
+{
+    return ShaderHandle<Shader>(shader) != nullptr;
+}
+
+} // namespace quillomard::gui_cs0
