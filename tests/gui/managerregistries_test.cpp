@@ -400,7 +400,10 @@ TEST_F(ManagerRegistriesTest, ProvidersAreToldOfTheirChangesAndEveryChangeIsBroa
 
     log.clear();
     MessageHandler* providerWhileTold = nullptr;
-    one.onUnregistered = [&] { providerWhileTold = manager.GetServiceProvider(5); };
+    one.onUnregistered = [&]
+    {
+        providerWhileTold = manager.GetServiceProvider(5);
+    };
     two.RegisterAsServiceProvider(5);
     one.onUnregistered = nullptr;
     EXPECT_EQ(changes(), (GUILog{"one:unregistered 5", "two:registered 5", "c:msg1"}));
@@ -424,7 +427,10 @@ TEST_F(ManagerRegistriesTest, ProvidersAreToldOfTheirChangesAndEveryChangeIsBroa
     // A provider deleted while it is told of its successor leaves the successor in place.
     auto* const replaced = new Provider("replaced", log);
     manager.RegisterServiceProvider(7, *replaced);
-    replaced->onUnregistered = [replaced] { delete replaced; };
+    replaced->onUnregistered = [replaced]
+    {
+        delete replaced;
+    };
     manager.RegisterServiceProvider(7, one);
     EXPECT_EQ(manager.GetServiceProvider(7), &one);
 
