@@ -259,6 +259,9 @@ bool ReadLink(const std::string& path, std::string& text)
     }
 }
 
+// Linux itself follows at most 40 links in a path.
+constexpr int kMaxLinkHops = 40;
+
 // Makes the link anew at the target, which a rename across file systems cannot move.
 bool RecreateLink(const std::string& from, const std::string& to, bool overwrite)
 {
@@ -389,6 +392,46 @@ bool MovePath(const std::string& from, const std::string& to, bool overwrite)
     else
         return false;
     return ::unlink(from.c_str()) == 0;
+}
+
+bool ResolveSymbolicLink(const std::string& path, std::string& resolved)
+{
+    if (!IsValid(path))
+        return false;
+    std::string current = path;
+    for (int hop = 0; hop <= kMaxLinkHops; ++hop)
+    {
+        struct stat status
+        {
+        };
+        if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+        {
+            resolved = std::move(current);
+            return true;
+        }
+        if (hop == kMaxLinkHops)
+            break;
+        std::string text;
+        if (!ReadLink(current, text) || text.empty())
+            return false;
+        current = text.front() == '/' ? text : DirectoryOf(current) + text;
+    }
+    return false;
+}
+
+bool CopyOwnerAndPermissions(const std::string& from, const std::string& to)
+{
+    struct stat source
+    {
+    };
+    if (!IsValid(from) || !IsValid(to) || ::stat(from.c_str(), &source) != 0)
+        return false;
+    // Only a privileged process may give a file away, but any process may give
+    // it one of its own groups; failing both, the file stays the process's.
+    [[maybe_unused]] const bool owned =
+        ::chown(to.c_str(), source.st_uid, source.st_gid) == 0 ||
+        ::chown(to.c_str(), static_cast<uid_t>(-1), source.st_gid) == 0;
+    return ::chmod(to.c_str(), source.st_mode & 0777) == 0;
 }
 
 bool CreateUniqueFile(const std::string& directory, const std::string& prefix,

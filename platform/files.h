@@ -61,6 +61,19 @@ bool CopyRegularFile(const std::string& from, const std::string& to, bool overwr
 // removed after a cross-device copy the result is false and both stay.
 bool MovePath(const std::string& from, const std::string& to, bool overwrite);
 
+// The file a path names once symbolic links at its end are followed: each
+// link's text, taken relative to the link's directory unless it is absolute,
+// until the name is no link (it may be missing: a dangling link names the file
+// it would create). Links inside the directory part are left to the system.
+// False for a chain of more than 40 links (a loop) or a link that cannot be read.
+bool ResolveSymbolicLink(const std::string& path, std::string& resolved);
+
+// Gives to the owner and group of from (as far as the process may: the group
+// alone, or neither) and its permission bits (read, write and execute; the
+// set-id and sticky bits are not carried). False when from cannot be looked at
+// or the permission bits cannot be set.
+bool CopyOwnerAndPermissions(const std::string& from, const std::string& to);
+
 // Creates a new empty file named directory + prefix + eight hexadecimal digits
 // + suffix, exclusively, so that no other file is ever taken over; a name that
 // is in use is tried again with another number. directory ends with '/' or is

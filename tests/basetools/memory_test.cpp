@@ -1,3 +1,4 @@
+#include "basetools/adaptivebuffer.h"
 #include "basetools/exception.h"
 #include "basetools/memory.h"
 
@@ -179,14 +180,14 @@ TEST(NewThrowsExceptionSentry, HandlerInstalledOverItIsReportedOnce)
 class RecordingBuffer : public AdaptiveBufferBase
 {
 public:
-    ~RecordingBuffer() override { FreeElements(); }
+    ~RecordingBuffer() override { FreeStorage(); }
 
     std::vector<unsigned int> allocations;
     unsigned int held = 0;
     bool failAllocations = false;
 
 protected:
-    void AllocateElements(unsigned int n) override
+    void AllocateStorage(unsigned int n) override
     {
         EXPECT_EQ(held, 0u) << "storage allocated over storage";
         if (failAllocations)
@@ -194,7 +195,7 @@ protected:
         allocations.push_back(n);
         held = n;
     }
-    void FreeElements() override { held = 0; }
+    void FreeStorage() override { held = 0; }
 };
 
 // Runs one reserve cycle per demand list and returns the size after each.
@@ -314,6 +315,20 @@ TEST(AdaptiveBufferBase, FailedAllocationLeavesNoStorageClaimed)
     buffer.ReserveSpace(3);
     EXPECT_EQ(buffer.GetSize(), 10u);
     EXPECT_EQ(buffer.allocations, (std::vector<unsigned int>{40, 10}));
+}
+
+TEST(AdaptiveBuffer, ElementsAreAValueInitialisedArrayWhileTheBufferHasASize)
+{
+    AdaptiveBuffer<int> buffer(0, 0);
+    const AdaptiveBuffer<int>& constant = buffer;
+    EXPECT_EQ(buffer.GetElements(), nullptr);
+    buffer.ReserveSpace(4);
+    ASSERT_NE(buffer.GetElements(), nullptr);
+    EXPECT_EQ(constant.GetElements(), buffer.GetElements());
+    EXPECT_EQ(std::vector<int>(buffer.GetElements(), buffer.GetElements() + 4),
+              std::vector<int>(4, 0));
+    buffer.ForceMinSize();
+    EXPECT_EQ(buffer.GetElements(), nullptr);
 }
 
 struct Counted

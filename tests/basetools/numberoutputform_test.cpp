@@ -1,7 +1,11 @@
 #include "basetools/numberoutputform.h"
 
+#include "basetools/stringutils.h"
+
 #include <gtest/gtest.h>
 
+#include <iomanip>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -180,6 +184,88 @@ TEST(NumberOutputForm, ValueTypeChoosesTheReading)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Print(IntegerBound(form, c.type, c.rowLength)), c.expected);
+}
+
+// A sequence of one number as the default form prints it. (Appended: "[" +
+// text trips the same false -Wrestrict of GCC 12.)
+std::string Sequence(const std::string& number)
+{
+    std::string text(1, '[');
+    text.append(number).push_back(']');
+    return text;
+}
+
+// What the caller's stream would print for one value in a field.
+template <typename T>
+std::string StreamPrint(T value, std::ios_base::fmtflags flags, int width, int precision)
+{
+    std::ostringstream out;
+    out.flags(flags);
+    out.fill('*');
+    out.precision(precision);
+    out << std::setw(width) << value;
+    return out.str();
+}
+
+template <typename Bound, typename T>
+std::string FormPrint(const NumberSequenceOutputForm& form, T value, std::ios_base::fmtflags flags)
+{
+    std::ostringstream out;
+    out.flags(flags);
+    out.fill('*');
+    out << Bound(form, &value, 1, 1);
+    return out.str();
+}
+
+TEST(NumberOutputForm, FieldsArePaddedAsTheCallersStreamPadsThem)
+{
+    using std::ios_base;
+    const ios_base::fmtflags flagSets[] = {
+        {},
+        ios_base::left,
+        ios_base::right | ios_base::showpos,
+        ios_base::internal,
+        ios_base::internal | ios_base::showpos,
+        ios_base::internal | ios_base::hex | ios_base::showbase,
+        ios_base::left | ios_base::hex | ios_base::showbase | ios_base::uppercase,
+    };
+    NumberSequenceOutputForm form;
+    form.NumberWidth(9);
+    form.FPNumberPrecision(3);
+    for (const ios_base::fmtflags flags : flagSets)
+    {
+        SCOPED_TRACE(flags);
+        EXPECT_EQ(FormPrint<NumberSequenceBoundOutputForm_float>(form, -1.5f, flags),
+                  Sequence(StreamPrint(-1.5, flags, 9, 3)));
+        const unsigned char byte = 171;
+        EXPECT_EQ(FormPrint<NumberSequenceBoundOutputForm_ubyte>(form, byte, flags),
+                  Sequence(StreamPrint(171u, flags, 9, 3)));
+    }
+}
+
+// Precisions and widths no stream could format on its stack: the precision is
+// bounded as ToStringFix bounds it, losing no digit, and the field is filled.
+TEST(NumberOutputForm, AbsurdPrecisionsAndWidthsAreBoundedAndPrinted)
+{
+    NumberSequenceOutputForm absurd;
+    absurd.FPNumberFormat(NumberOutputForm::e_fixed);
+    absurd.FPNumberPrecision(std::numeric_limits<int>::max());
+    const float tiny = 0x1p-149f; // the smallest float, 149 digits after the point
+    std::ostringstream out;
+    out << NumberSequenceBoundOutputForm_float(absurd, &tiny, 1, 1);
+    EXPECT_EQ(out.str(), Sequence(ToStringFix(tiny, 0, kMaxFloatingPrecision, false, false)));
+    EXPECT_EQ(out.precision(), std::streamsize{kMaxFloatingPrecision});
+
+    constexpr std::size_t wide = 1 << 24; // more than the stack holds
+    absurd.NumberWidth(static_cast<int>(wide));
+    const std::string text =
+        FormPrint<NumberSequenceBoundOutputForm_float>(absurd, -0.5f, std::ios_base::internal);
+    ASSERT_EQ(text.size(), wide + 2);
+    EXPECT_EQ(text.substr(0, 3), "[-*");
+    const std::size_t numberLength = 3 + kMaxFloatingPrecision; // "-0." and the digits
+    EXPECT_EQ(text.find_first_not_of('*', 2), 2 + wide - numberLength);
+    EXPECT_EQ(text.substr(2 + wide - numberLength, 6), "0.5000");
+    EXPECT_EQ(text.back(), ']');
 }
 
 } // namespace

@@ -345,8 +345,10 @@ public:
     std::string name;
     GUILog* log;
     bool answer = true;
-    // Runs at the pre-dispatch notification.
+    // Run at the pre-dispatch notification and when the provider is told it
+    // no longer provides a service.
     std::function<void()> onPreDispatch;
+    std::function<void()> onUnregistered;
 
 protected:
     bool HandleMessage(Message& message) override
@@ -361,6 +363,8 @@ protected:
     void OnUnregisteredAsServiceProvider(unsigned int id) override
     {
         Write("unregistered " + std::to_string(id));
+        if (onUnregistered)
+            onUnregistered();
     }
     void ServiceProviderPreEventDispatch(double) override
     {
@@ -395,8 +399,15 @@ TEST_F(ManagerRegistriesTest, ProvidersAreToldOfTheirChangesAndEveryChangeIsBroa
     EXPECT_TRUE(one.IsRegisteredAsServiceProvider(5));
 
     log.clear();
+    MessageHandler* providerWhileTold = nullptr;
+    one.onUnregistered = [&]
+    {
+        providerWhileTold = manager.GetServiceProvider(5);
+    };
     two.RegisterAsServiceProvider(5);
+    one.onUnregistered = nullptr;
     EXPECT_EQ(changes(), (GUILog{"one:unregistered 5", "two:registered 5", "c:msg1"}));
+    EXPECT_EQ(providerWhileTold, &one) << "told before the new provider takes over";
     EXPECT_FALSE(one.IsRegisteredAsServiceProvider(5));
     EXPECT_EQ(manager.GetServiceProvider(5), &two);
 
@@ -412,6 +423,16 @@ TEST_F(ManagerRegistriesTest, ProvidersAreToldOfTheirChangesAndEveryChangeIsBroa
     EXPECT_TRUE(manager.UnregisterServiceProvider(5));
     EXPECT_FALSE(manager.UnregisterServiceProvider(5));
     EXPECT_EQ(changes(), (GUILog{"two:msg3", "two:msg3", "two:unregistered 5", "c:msg1"}));
+
+    // A provider deleted while it is told of its successor leaves the successor in place.
+    auto* const replaced = new Provider("replaced", log);
+    manager.RegisterServiceProvider(7, *replaced);
+    replaced->onUnregistered = [replaced]
+    {
+        delete replaced;
+    };
+    manager.RegisterServiceProvider(7, one);
+    EXPECT_EQ(manager.GetServiceProvider(7), &one);
 
     log.clear();
     manager.RegisterServiceProvider(1, one);

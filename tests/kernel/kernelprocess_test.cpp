@@ -436,7 +436,10 @@ TEST(KernelProcess, FailedApplicationStartupHooksFailTheRunWithoutCleanup)
     EXPECT_FALSE(Contains(sandbox.Run("fail-initialize").log, "scanning generic-extensions"));
 }
 
-TEST(KernelProcess, MissingPluginDirectoryIsShownInTheMessageBoxAndFails)
+// The plug-in directory is the start directory, and one removed under the
+// process has no name left to ask for: the run fails one check earlier than
+// the plug-in directory's, at the process directory.
+TEST(KernelProcess, RemovedStartDirectoryFailsAsAnUnreportedProcessDirectory)
 {
     KernelSandbox sandbox;
     const fs::path gone = sandbox.Root() / "gone";
@@ -456,6 +459,8 @@ TEST(KernelProcess, MissingPluginDirectoryIsShownInTheMessageBoxAndFails)
     const int result = ::pclose(pipe);
     EXPECT_TRUE(WIFEXITED(result) && WEXITSTATUS(result) != 0) << output;
     EXPECT_TRUE(Contains(output, "Exception Caught")) << output;
+    EXPECT_TRUE(Contains(output, "OS failed to report process-directory.")) << output;
+    EXPECT_FALSE(Contains(output, "Cannot find plugin-directory: ")) << output;
     EXPECT_TRUE(sandbox.TempLogs().empty());
 }
 

@@ -3,6 +3,7 @@
 #include "basetools/exception.h"
 #include "basetools/stringutils.h"
 #include "basetools/winutils.h"
+#include "support/scopedenv.h"
 
 #include <gtest/gtest.h>
 
@@ -383,6 +384,33 @@ TEST(TopLevelWindow, GeometryCacheFollowsEveryChangeBeforeTheCallReturns)
     EXPECT_EQ(visible.top, 700);
     EXPECT_EQ(visible.right, 1024);
     EXPECT_EQ(visible.bottom, 768);
+}
+
+TEST(TopLevelWindow, DesktopPlacementsAreMadeOnTheDesktopWhereverItLies)
+{
+    struct Case
+    {
+        const char* desktop;
+        int left, top, width, height;
+    } cases[] = {
+        {"1024x768", 0, 0, 1024, 768},
+        {"1024x768+300-200", 300, -200, 1024, 768},
+        {"800x600-1600+40", -1600, 40, 800, 600},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.desktop);
+        const testing_support::ScopedEnv desktop("QM_HEADLESS_DESKTOP", c.desktop);
+        ProbeWindow window(false, false);
+        window.FillDesktop();
+        EXPECT_EQ(window.GetPositionX(), c.left);
+        EXPECT_EQ(window.GetPositionY(), c.top);
+        EXPECT_EQ(window.GetWidth(), static_cast<unsigned int>(c.width));
+        EXPECT_EQ(window.GetHeight(), static_cast<unsigned int>(c.height));
+        window.CenterOnDesktop(200, 100);
+        EXPECT_EQ(window.GetPositionX(), c.left + (c.width - 200) / 2);
+        EXPECT_EQ(window.GetPositionY(), c.top + (c.height - 100) / 2);
+    }
 }
 
 TEST(TopLevelWindow, LayeredEffectsOnlyAfterCompositingIsOn)

@@ -3,13 +3,15 @@
 // array, so the contents do not survive growing or shrinking.
 #pragma once
 
+#include "basetools/bufferstandardinterface.h"
 #include "basetools/memory.h"
 
 namespace quillomard
 {
 
 template <typename T>
-class AdaptiveBuffer : public AdaptiveBufferBase
+class AdaptiveBuffer : public AdaptiveBufferBase,
+                       public BufferStandardInterface<AdaptiveBuffer<T>, T>
 {
 public:
     // The minimum size is allocated at once.
@@ -23,19 +25,17 @@ public:
     AdaptiveBuffer(const AdaptiveBuffer&) = delete;
     AdaptiveBuffer& operator=(const AdaptiveBuffer&) = delete;
 
-    // Null while the size is 0.
-    T* GetElements() { return m_elements; }
-    const T* GetElements() const { return m_elements; }
-
 protected:
-    void AllocateElements(unsigned int n) override { m_elements = new T[n](); }
-    void FreeElements() override
+    void AllocateStorage(unsigned int n) override { m_elements = new T[n](); }
+    void FreeStorage() override
     {
         delete[] m_elements;
         m_elements = nullptr;
     }
 
 private:
+    friend class BufferStandardInterface<AdaptiveBuffer<T>, T>;
+
     T* m_elements = nullptr;
 };
 

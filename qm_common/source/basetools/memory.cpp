@@ -85,11 +85,11 @@ void AdaptiveBufferBase::EndReserveCycle()
 void AdaptiveBufferBase::DoReserve(unsigned int n)
 {
     // The size follows the storage actually held, also when allocating throws.
-    FreeElements();
+    FreeStorage();
     m_size = 0;
     if (n != 0)
     {
-        AllocateElements(n);
+        AllocateStorage(n);
         m_size = n;
     }
 }

@@ -59,9 +59,9 @@ public:
 protected:
     // Creates storage for n elements (n > 0); may throw, and the buffer then
     // holds nothing.
-    virtual void AllocateElements(unsigned int n) = 0;
+    virtual void AllocateStorage(unsigned int n) = 0;
     // Releases the storage; called also when none is held.
-    virtual void FreeElements() = 0;
+    virtual void FreeStorage() = 0;
 
 private:
     void DoReserve(unsigned int n);

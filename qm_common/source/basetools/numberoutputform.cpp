@@ -2,11 +2,61 @@
 
 #include "basetools/assertion.h"
 #include "basetools/streamsentries.h"
+#include "basetools/stringutils.h"
 
+#include <algorithm>
 #include <ostream>
+#include <sstream>
 
 namespace quillomard
 {
+namespace
+{
+
+// Where the stream's internal adjustment puts the fill: after a sign, or else
+// after a "0x" base prefix, as the standard library does.
+std::size_t InternalFillPosition(const std::string& number)
+{
+    if (!number.empty() && (number[0] == '+' || number[0] == '-'))
+        return 1;
+    if (number.size() > 1 && number[0] == '0' && (number[1] == 'x' || number[1] == 'X'))
+        return 2;
+    return 0;
+}
+
+// Writes one number in a field of the given width. The standard library pads
+// in a stack buffer as wide as the field, which a wide field overflows, so the
+// number is formatted without the field (with the stream's flags, precision
+// and locale) and the fill is put where the stream's adjustment says.
+template <typename T>
+void PutNumber(std::ostream& out, T value, int width)
+{
+    if (width <= 0)
+    {
+        out.width(width);
+        out << value;
+        return;
+    }
+    std::ostringstream text;
+    text.flags(out.flags());
+    text.precision(out.precision());
+    text.imbue(out.getloc());
+    text << value;
+    std::string number = text.str();
+    const auto size = static_cast<std::size_t>(width);
+    if (number.size() < size)
+    {
+        const std::ios_base::fmtflags adjust = out.flags() & std::ios_base::adjustfield;
+        const std::size_t at = adjust == std::ios_base::left       ? number.size()
+                               : adjust == std::ios_base::internal ? InternalFillPosition(number)
+                                                                   : 0;
+        number.insert(at, size - number.size(), out.fill());
+    }
+    out.width(0);
+    out << number;
+}
+
+} // namespace
 
 NumberSequenceOutputForm::~NumberSequenceOutputForm() = default;
 
@@ -89,7 +139,9 @@ std::ostream& operator<<(std::ostream& out, const NumberSequenceBoundOutputForm&
 {
     const NumberSequenceOutputForm& form = bound.GetForm();
     StreamFormatFlagsSentry flags(out);
-    out.precision(form.FPNumberPrecision());
+    // A larger precision adds only zeros, and the standard library would
+    // format them on the stack.
+    out.precision(std::min(form.FPNumberPrecision(), static_cast<int>(kMaxFloatingPrecision)));
     out.setf(static_cast<std::ios_base::fmtflags>(form.FPNumberFormat()),
              std::ios_base::floatfield);
 
@@ -108,19 +160,20 @@ std::ostream& operator<<(std::ostream& out, const NumberSequenceBoundOutputForm&
         }
         if (form.GetNumberProlog(i, text))
             out << text;
-        out.width(form.NumberWidth());
+        const int width = form.NumberWidth();
         switch (type)
         {
         case NumberSequenceBoundOutputForm::e_signedInteger:
-            out << bound.GetValueInt(i);
+            PutNumber(out, bound.GetValueInt(i), width);
             break;
         case NumberSequenceBoundOutputForm::e_unsignedInteger:
-            out << bound.GetValueUInt(i);
+            PutNumber(out, bound.GetValueUInt(i), width);
             break;
         case NumberSequenceBoundOutputForm::e_floatingPoint:
-            out << bound.GetValueDouble(i);
+            PutNumber(out, bound.GetValueDouble(i), width);
             break;
         default:
+            out.width(width);
             out << "BadValueType";
             break;
         }

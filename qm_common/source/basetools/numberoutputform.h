@@ -143,7 +143,9 @@ private:
 // Prints every row as prolog, numbers joined by the separator, epilog; rows on
 // separate lines when the form is multiline, without a final line feed. A last
 // incomplete row has no epilog; zero values print nothing. The stream keeps the
-// form's precision afterwards; its format flags are restored.
+// form's precision afterwards; its format flags are restored. Precisions above
+// kMaxFloatingPrecision are taken as it, as in ToStringFix, and any field width
+// is padded without the stack, so absurd values cost memory, never a crash.
 std::ostream& operator<<(std::ostream& out, const NumberSequenceBoundOutputForm& bound);
 
 } // namespace quillomard

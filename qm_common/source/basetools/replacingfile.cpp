@@ -1,6 +1,7 @@
 #include "basetools/replacingfile.h"
 
 #include "basetools/filesystem.h"
+#include "platform/files.h"
 
 #include <cstdio>
 #include <random>
@@ -14,11 +15,15 @@ constexpr int kNameAttempts = 16;
 
 } // namespace
 
-ReplacingFile::ReplacingFile(const std::string& target) : m_target(target)
+ReplacingFile::ReplacingFile(const std::string& target)
 {
-    const std::size_t separator = target.rfind(file_system::GetPathSeparator());
-    const std::string path = separator == std::string::npos ? "" : target.substr(0, separator + 1);
-    const std::string name = target.substr(path.size());
+    // Through a link the file it names is replaced, and the link stays.
+    if (!platform::ResolveSymbolicLink(target, m_target))
+        return;
+    const std::size_t separator = m_target.rfind(file_system::GetPathSeparator());
+    const std::string path =
+        separator == std::string::npos ? "" : m_target.substr(0, separator + 1);
+    const std::string name = m_target.substr(path.size());
     std::random_device seed;
     std::mt19937 random(seed());
     for (int attempt = 0; attempt < kNameAttempts; ++attempt)
@@ -48,6 +53,13 @@ ReplacingFile::~ReplacingFile()
 bool ReplacingFile::Commit(bool overwrite)
 {
     if (!IsOpen())
+        return false;
+    // The new file takes the place of the old one with its owner and permissions;
+    // one whose permissions cannot be given is not put in place, lest a private
+    // file come back readable to others.
+    platform::FileInfo existing;
+    if (platform::GetFileInfo(m_target, true, existing) &&
+        !platform::CopyOwnerAndPermissions(m_target, m_temporary))
         return false;
     const bool moved = file_system::MoveFile(m_temporary, m_target, overwrite);
     if (moved)

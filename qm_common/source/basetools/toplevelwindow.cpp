@@ -9,6 +9,7 @@
 #include "platform/typename.h"
 
 #include <algorithm>
+#include <limits>
 #include <typeinfo>
 
 namespace quillomard
@@ -343,28 +344,29 @@ void TopLevelWindow::SetPositionAndSize(int x, int y, unsigned int width, unsign
 
 void TopLevelWindow::CenterOnDesktop(unsigned int width, unsigned int height)
 {
-    unsigned int desktopWidth = 0;
-    unsigned int desktopHeight = 0;
-    if (!platform_info::GetDesktopDisplayMode(&desktopWidth, &desktopHeight, nullptr, nullptr))
+    platform::DisplaySettings desktop;
+    if (!platform_info::GetDesktopDisplayMode(desktop))
         return;
-    ClampInPlace(width, m_minWidth, std::min(m_maxWidth, desktopWidth));
-    ClampInPlace(height, m_minHeight, std::min(m_maxHeight, desktopHeight));
+    ClampInPlace(width, m_minWidth, std::min(m_maxWidth, desktop.width));
+    ClampInPlace(height, m_minHeight, std::min(m_maxHeight, desktop.height));
     // Signed halving: a window larger than the desktop (its minimum size
     // exceeds it) overlaps both edges evenly.
-    SetPositionAndSize(
-        static_cast<int>((static_cast<long long>(desktopWidth) - static_cast<long long>(width)) /
-                         2),
-        static_cast<int>((static_cast<long long>(desktopHeight) - static_cast<long long>(height)) /
-                         2),
-        width, height);
+    const auto centred = [](int origin, unsigned int desktopSize, unsigned int size)
+    {
+        const long long position =
+            origin + (static_cast<long long>(desktopSize) - static_cast<long long>(size)) / 2;
+        return static_cast<int>(std::clamp<long long>(position, std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max()));
+    };
+    SetPositionAndSize(centred(desktop.left, desktop.width, width),
+                       centred(desktop.top, desktop.height, height), width, height);
 }
 
 void TopLevelWindow::FillDesktop()
 {
-    unsigned int desktopWidth = 0;
-    unsigned int desktopHeight = 0;
-    if (platform_info::GetDesktopDisplayMode(&desktopWidth, &desktopHeight, nullptr, nullptr))
-        SetPositionAndSize(0, 0, desktopWidth, desktopHeight);
+    platform::DisplaySettings desktop;
+    if (platform_info::GetDesktopDisplayMode(desktop))
+        SetPositionAndSize(desktop.left, desktop.top, desktop.width, desktop.height);
 }
 
 void TopLevelWindow::GetVisibleClientAreaScreenCoords(RECT& rect) const

@@ -118,6 +118,8 @@ public:
     // 0 means no maximum.
     void SetMaxSize(unsigned int width, unsigned int height);
     void SetPositionAndSize(int x, int y, unsigned int width, unsigned int height);
+    // On the desktop where the display settings place it, which need not be
+    // at (0, 0) of the screen.
     void CenterOnDesktop(unsigned int width, unsigned int height);
     void FillDesktop();
     // The client area in screen coordinates, cut to the work area.

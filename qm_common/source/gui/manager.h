@@ -545,8 +545,9 @@ private:
     // To the mouse-button target only.
     void NotifyMouseButtons(const vec2& position);
     void InvalidateMouseClickedBranchCache();
-    // The clicked branch of an activation: the one top-level component.
-    void SetupMouseClickedBranchCache(Component& component, eMouseButton button);
+    // Both clicked branches become the given one, as if it had been clicked
+    // with the button (an activation's: its one top-level component).
+    void SetupMouseClickedBranchCache(const WalkableList<Component>& branch, eMouseButton button);
     void ExtractMouseClickedBranch();
     void ExtractMouseClickedBranchDifferences();
     void DispatchMouseClickToBranches(const vec2& position);

@@ -393,11 +393,14 @@ void Manager::InvalidateMouseClickedBranchCache()
     m_lastClickedButton = MouseButton_None;
 }
 
-void Manager::SetupMouseClickedBranchCache(Component& component, eMouseButton button)
+void Manager::SetupMouseClickedBranchCache(const WalkableList<Component>& branch,
+                                           eMouseButton button)
 {
+    // Copied before the cache is cleared, in case the branch is one of its lists.
+    const WalkableList<Component> clicked(branch);
     InvalidateMouseClickedBranchCache();
-    m_previousClickedBranch.PushBack(&component);
-    m_currentClickedBranch.PushBack(&component);
+    m_previousClickedBranch.Assign(clicked);
+    m_currentClickedBranch.Assign(clicked);
     m_lastClickedButton = button;
 }
 

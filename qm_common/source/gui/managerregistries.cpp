@@ -541,13 +541,16 @@ bool Manager::RegisterServiceProvider(unsigned int serviceID, MessageHandler& ha
 {
     if (serviceID == 0)
         return false;
-    MessageHandler*& provider = m_serviceProviders[serviceID];
-    if (provider == &handler)
-        return true;
-    MessageHandler* const previous = provider;
-    provider = &handler;
-    if (previous != nullptr)
-        previous->OnUnregisteredAsServiceProvider(serviceID);
+    const auto found = m_serviceProviders.find(serviceID);
+    if (found != m_serviceProviders.end())
+    {
+        if (found->second == &handler)
+            return true;
+        // The old provider hears of it while it still is the provider; what it
+        // does meanwhile may change the table, so the entry is looked up anew.
+        found->second->OnUnregisteredAsServiceProvider(serviceID);
+    }
+    m_serviceProviders[serviceID] = &handler;
     handler.OnRegisteredAsServiceProvider(serviceID);
     Message_ServiceProviderChanged changed(serviceID);
     BroadcastMessage(changed);

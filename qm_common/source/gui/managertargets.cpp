@@ -89,7 +89,9 @@ void Manager::ActivateTopLevel(Component& component, bool bringToFront)
         NotifyDeactivate(*m_applicationAdapter, false);
     if (!guard.Alive())
         return;
-    SetupMouseClickedBranchCache(component, eMouseButton(0));
+    WalkableList<Component> branch;
+    branch.PushBack(&component);
+    SetupMouseClickedBranchCache(branch, eMouseButton(0));
     m_forceHitTest = true;
     NotifyActivate(m_currentClickedBranch, false, vec2::ZERO);
     if (!guard.Alive())

@@ -99,8 +99,26 @@ PluginManager::PluginManager() = default;
 
 PluginManager::~PluginManager()
 {
-    for (QuillomardPlugin* plugin : m_allPlugins)
+    DeleteAllPlugins(m_allPlugins);
+}
+
+void PluginManager::DeleteAllPlugins(std::vector<QuillomardPlugin*>& plugins)
+{
+    for (QuillomardPlugin* plugin : plugins)
         delete plugin;
+    plugins.clear();
+}
+
+template <typename T>
+void PluginManager::AddIfAbsent(std::vector<T*>& plugins, T* plugin)
+{
+    if (!IsIn(plugins, plugin))
+        plugins.push_back(plugin);
+}
+
+bool PluginManager::CompareFinalPriority(const HIDDriverPlugin* a, const HIDDriverPlugin* b)
+{
+    return a->FinalPriority < b->FinalPriority;
 }
 
 void PluginManager::DisablePlugin(const std::string& pluginName)
@@ -446,9 +464,7 @@ void PluginManager::ScanHIDDrivers()
     }
     CheckDuplicateHIDDriverPriorities(m_hidDrivers);
     KeepOnly(m_hidDrivers, kept, [this](QuillomardPlugin* p) { RemovePlugin(p); });
-    std::stable_sort(m_hidDrivers.begin(), m_hidDrivers.end(),
-                     [](const HIDDriverPlugin* a, const HIDDriverPlugin* b)
-                     { return a->FinalPriority < b->FinalPriority; });
+    std::stable_sort(m_hidDrivers.begin(), m_hidDrivers.end(), CompareFinalPriority);
     log << "Final human-interface-device-driver queue:\n";
     for (HIDDriverPlugin* driver : m_hidDrivers)
         log << DisplayName(*driver) << std::endl;
@@ -548,8 +564,7 @@ void PluginManager::ScanVideoRenderers()
         log << DisplayName(*renderer) << std::endl;
         VideoSubsystemPlugin* subsystem =
             FindVideoSubsystemPlugin(renderer->SubsystemInterfaceName);
-        if (!IsIn(used, subsystem))
-            used.push_back(subsystem);
+        AddIfAbsent(used, subsystem);
     }
     log << std::endl;
     log << "Discarding unused video-subsystems:\n";

@@ -88,6 +88,15 @@ private:
     bool CheckHIDDriver(HIDDriverPlugin& plugin);
     void CheckDuplicateHIDDriverPriorities(const std::vector<HIDDriverPlugin*>& drivers);
 
+    // Deletes every wrapper of the list (each its plug-in object, then its
+    // library), in list order, and empties the list.
+    static void DeleteAllPlugins(std::vector<QuillomardPlugin*>& plugins);
+    // Appends the plug-in unless the list holds it already.
+    template <typename T>
+    static void AddIfAbsent(std::vector<T*>& plugins, T* plugin);
+    // The HID-driver queue's order: the smaller final priority first.
+    static bool CompareFinalPriority(const HIDDriverPlugin* a, const HIDDriverPlugin* b);
+
     std::vector<std::string> m_disabledNames;
     bool m_hidDriversDisabled = false;
     std::vector<QuillomardPlugin*> m_allPlugins; // owned, load order

@@ -30,9 +30,9 @@ public:
     }
 
 protected:
-    void AllocateElements(unsigned int n) override
+    void AllocateStorage(unsigned int n) override
     {
-        AdaptiveBuffer<T>::AllocateElements(n);
+        AdaptiveBuffer<T>::AllocateStorage(n);
         if (m_updatePointersOnAllocate)
             UpdateArrayPointers();
     }
