@@ -2,13 +2,10 @@
 // from its nested Shader, as a shader set's looks are) that draws nothing
 // but counts its Shade calls; it takes text attributes, by default those of
 // the standard font, so text widgets measure with the fixture's font. And a
-// widget kind with its protected type test and look opened. And the
-// standard font's attributes without the spacing between characters, under
-// which a text of n characters measures n times half the text height.
+// widget kind with its protected type test and look opened.
 #pragma once
 
 #include "gui/baseshader.h"
-#include "gui/stdfonts.h"
 #include "gui/textmetrics.h"
 
 #include <string>
@@ -31,12 +28,6 @@ public:
 
     mutable int shades = 0;
 };
-
-inline gui::TextAttributes UnspacedTextAttributes()
-{
-    return gui::TextAttributes(gui::std_fonts::FontName_Default,
-                               gui::TextMetricsL(gui::TextMetrics(20.0f, false, false, 0.0f)));
-}
 
 template <class Widget>
 class Opened : public Widget

@@ -7,7 +7,6 @@
 // the height of 18, so the box shows 7 characters and the pane 10.
 #include "qm_gui_ss0/comboboxshader.h"
 
-#include "gui/stdfonts.h"
 #include "looktest.h"
 
 #include <gtest/gtest.h>
@@ -56,10 +55,8 @@ class ComboBoxLook : public testing_support::LookTest
 protected:
     ComboBoxLook()
     {
-        Make<CS0_ComboBoxShader>(
-            "cs0/ComboBox", CS0_ComboBoxShader::ShaderParams(),
-            gui::TextAttributes(gui::std_fonts::FontName_Default,
-                                gui::TextMetricsL(gui::TextMetrics(18.0f, false, false, 0.0f))));
+        Make<CS0_ComboBoxShader>("cs0/ComboBox", CS0_ComboBoxShader::ShaderParams(),
+                                 testing_support::UnspacedTextAttributes());
     }
 
     // A box of the items, the first selected, with its geometry changed by

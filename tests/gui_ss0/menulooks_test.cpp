@@ -8,7 +8,6 @@
 #include "qm_gui_ss0/iconbuttonshaders.h"
 #include "qm_gui_ss0/menushaders.h"
 
-#include "gui/stdfonts.h"
 #include "looktest.h"
 
 #include <gtest/gtest.h>
@@ -35,12 +34,6 @@ const std::string kCheckUv = "uv 0.25,0 0.5,0.25";
 const std::string kRadioUv = "uv 0.5,0 0.75,0.25";
 const std::string kArrowUv = "uv 0.75,0 1,0.25";
 
-gui::TextAttributes Unspaced()
-{
-    return gui::TextAttributes(gui::std_fonts::FontName_Default,
-                               gui::TextMetricsL(gui::TextMetrics(20.0f, false, false, 0.0f)));
-}
-
 class MenuLooks : public testing_support::LookTest
 {
 protected:
@@ -48,10 +41,12 @@ protected:
     {
         barLook = &Make<CS0_MenuBarShader>("cs0/MenuBar");
         Make<CS0_IconButtonShader_PushOpaque>("cs0/MenuBar/IconButton.BarControl");
-        Make<CS0_MenuTitleShader>("cs0/MenuTitle", CS0_MenuTitleShader::ShaderParams(), Unspaced());
+        Make<CS0_MenuTitleShader>("cs0/MenuTitle", CS0_MenuTitleShader::ShaderParams(),
+                                  testing_support::UnspacedTextAttributes());
         Make<CS0_MenuPaneShader>("cs0/MenuPane");
         Make<CS0_MenuSeparatorShader>("cs0/MenuSeparator");
-        Make<CS0_MenuItemShader>("cs0/MenuItem", CS0_MenuItemShader::ShaderParams(), Unspaced());
+        Make<CS0_MenuItemShader>("cs0/MenuItem", CS0_MenuItemShader::ShaderParams(),
+                                 testing_support::UnspacedTextAttributes());
     }
 
     // "Open", 86 x 24, with what prepare does to it.

@@ -6,7 +6,6 @@
 // captions' colours.
 #include "qm_gui_ss0/propertysheetshaders.h"
 
-#include "gui/stdfonts.h"
 #include "gui_cs0/propertyframe.h"
 #include "looktest.h"
 
@@ -33,10 +32,8 @@ class PropertySheetLooks : public testing_support::LookTest
 protected:
     PropertySheetLooks()
     {
-        Make<CS0_PropertyTabShader>(
-            "cs0/PropertyTab", CS0_PropertyTabShader::ShaderParams(),
-            gui::TextAttributes(gui::std_fonts::FontName_Default,
-                                gui::TextMetricsL(gui::TextMetrics(20.0f, false, false, 0.0f))));
+        Make<CS0_PropertyTabShader>("cs0/PropertyTab", CS0_PropertyTabShader::ShaderParams(),
+                                    testing_support::UnspacedTextAttributes());
         Make<CS0_PropertyPageShader>("cs0/PropertyPage");
         PropertyFrame::GeomParams geometry;
         geometry.textHeight = 20;
