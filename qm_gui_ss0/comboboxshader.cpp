@@ -18,53 +18,56 @@ using gui_cs0::ComboBoxPaneButton;
 namespace
 {
 
-using Look = CS0_ComboBoxShader;
+using ComboLook = CS0_ComboBoxShader;
 
-constexpr color4b kBoxTop = color4b(157, 185, 235, 255);
-constexpr color4b kBoxBottom = color4b(122, 150, 223, 255);
-constexpr color4b kHotTop = color4b(0, 0, 255, 255);
-constexpr color4b kHotBottom = color4b(0, 0, 128, 255);
+constexpr color4b kComboTop = color4b(157, 185, 235, 255);
+constexpr color4b kComboBottom = color4b(122, 150, 223, 255);
+constexpr color4b kComboHotTop = color4b(0, 0, 255, 255);
+constexpr color4b kComboHotBottom = color4b(0, 0, 128, 255);
 
 // Disabled, hot, the rest.
-unsigned int HotRow(bool enabled, bool hot)
+unsigned int ComboHotRow(bool enabled, bool hot)
 {
     return !enabled ? 0 : hot ? 1 : 2;
 }
 
 struct ComboBoxRow
 {
-    Look::eArea area;
-    Look::eColor text;
+    ComboLook::eArea area;
+    ComboLook::eColor text;
 };
-constexpr ComboBoxRow kBoxRows[] = {{Look::e_a_box_disabled, Look::e_c_text_disabled},
-                                    {Look::e_a_box_hot, Look::e_c_text_hot},
-                                    {Look::e_a_box, Look::e_c_text}};
+constexpr ComboBoxRow kComboBoxRows[] = {
+    {ComboLook::e_a_box_disabled, ComboLook::e_c_text_disabled},
+    {ComboLook::e_a_box_hot, ComboLook::e_c_text_hot},
+    {ComboLook::e_a_box, ComboLook::e_c_text}};
 
 struct ComboPartRow
 {
-    Look::eArea area;
-    Look::eTile tile;
+    ComboLook::eArea area;
+    ComboLook::eTile tile;
 };
-constexpr ComboPartRow kButtonRows[] = {{Look::e_a_button_disabled, Look::e_t_button_disabled},
-                                        {Look::e_a_button_hot, Look::e_t_button_hot},
-                                        {Look::e_a_button, Look::e_t_button}};
+constexpr ComboPartRow kComboButtonRows[] = {
+    {ComboLook::e_a_button_disabled, ComboLook::e_t_button_disabled},
+    {ComboLook::e_a_button_hot, ComboLook::e_t_button_hot},
+    {ComboLook::e_a_button, ComboLook::e_t_button}};
 // Disabled, pressed, hot, the rest.
-constexpr ComboPartRow kScrollRows[] = {{Look::e_a_scroll_disabled, Look::e_t_scroll_disabled},
-                                        {Look::e_a_scroll_pressed, Look::e_t_scroll_pressed},
-                                        {Look::e_a_scroll_hot, Look::e_t_scroll_hot},
-                                        {Look::e_a_scroll, Look::e_t_scroll}};
+constexpr ComboPartRow kComboScrollRows[] = {
+    {ComboLook::e_a_scroll_disabled, ComboLook::e_t_scroll_disabled},
+    {ComboLook::e_a_scroll_pressed, ComboLook::e_t_scroll_pressed},
+    {ComboLook::e_a_scroll_hot, ComboLook::e_t_scroll_hot},
+    {ComboLook::e_a_scroll, ComboLook::e_t_scroll}};
 
 // The open button's arrow by the pane's placement; other values point down.
-Look::eTileParams ButtonArrow(int placement)
+ComboLook::eTileParams ComboButtonArrow(int placement)
 {
     switch (placement)
     {
     case ComboBox::e_pp_above:
-        return Look::e_tp_above;
+        return ComboLook::e_tp_above;
     case ComboBox::e_pp_centered:
-        return Look::e_tp_centered;
+        return ComboLook::e_tp_centered;
     default:
-        return Look::e_tp_below;
+        return ComboLook::e_tp_below;
     }
 }
 
@@ -78,16 +81,16 @@ CS0_ComboBoxShader::ShaderParams::ShaderParams()
              color4b(0, 0, 128, 192), color4b::YELLOW,
              color4b::YELLOW},
       areas{{color4b::LIGHT_GRAY, color4b::LIGHT_GRAY, color4b::DARK_GRAY, 1.0f},
-            {kBoxTop, kBoxBottom, color4b::BLACK, 1.0f},
-            {kHotTop, kHotBottom, kHotBottom, 1.0f},
-            {kBoxTop, kBoxBottom, color4b::BLACK, 1.0f},
-            {kBoxTop, kBoxBottom, color4b::BLACK, 1.0f},
-            {kBoxTop, kBoxBottom, color4b::BLACK, 1.0f},
-            {kHotTop, kHotBottom, kHotBottom, 1.0f},
-            {kHotTop, kHotBottom, color4b::YELLOW, 1.0f},
+            {kComboTop, kComboBottom, color4b::BLACK, 1.0f},
+            {kComboHotTop, kComboHotBottom, kComboHotBottom, 1.0f},
+            {kComboTop, kComboBottom, color4b::BLACK, 1.0f},
+            {kComboTop, kComboBottom, color4b::BLACK, 1.0f},
+            {kComboTop, kComboBottom, color4b::BLACK, 1.0f},
+            {kComboHotTop, kComboHotBottom, kComboHotBottom, 1.0f},
+            {kComboHotTop, kComboHotBottom, color4b::YELLOW, 1.0f},
             {color4b::LIGHT_GRAY, color4b::LIGHT_GRAY, color4b::DARK_GRAY, 1.0f},
-            {kBoxTop, kBoxBottom, color4b::BLACK, 1.0f},
-            {kHotTop, kHotBottom, kHotBottom, 1.0f}},
+            {kComboTop, kComboBottom, color4b::BLACK, 1.0f},
+            {kComboHotTop, kComboHotBottom, kComboHotBottom, 1.0f}},
       tiles{{color4b::DARK_GRAY, 4.0f},   {color4b::BLACK, 4.0f}, {color4b::YELLOW, 4.0f},
             {color4b(0, 0, 0, 64), 1.0f}, {color4b::BLACK, 1.0f}, {color4b::YELLOW, 1.0f},
             {color4b::YELLOW, 2.0f}},
@@ -104,10 +107,10 @@ void CS0_ComboBoxShader::ShaderParams::ChooseParams(const ComboBox& comboBox,
                                                     ParamBlockArea& buttonArea,
                                                     ParamBlockTile& buttonTile) const
 {
-    const ComboBoxRow& box = kBoxRows[HotRow(comboBox.IsEnabled(), comboBox.IsHot())];
+    const ComboBoxRow& box = kComboBoxRows[ComboHotRow(comboBox.IsEnabled(), comboBox.IsHot())];
     textColor = colors[box.text];
     boxArea = areas[box.area];
-    const ComboPartRow& part = kButtonRows[HotRow(button.IsEnabled(), button.IsHot())];
+    const ComboPartRow& part = kComboButtonRows[ComboHotRow(button.IsEnabled(), button.IsHot())];
     buttonArea = areas[part.area];
     buttonTile = tiles[part.tile];
 }
@@ -120,7 +123,7 @@ void CS0_ComboBoxShader::ShaderParams::ChooseParams(const ComboBoxPaneButton& bu
                                : button.IsPressed() ? 1
                                : button.IsHot()     ? 2
                                                     : 3;
-    const ComboPartRow& row = kScrollRows[state];
+    const ComboPartRow& row = kComboScrollRows[state];
     area = areas[row.area];
     tile = tiles[row.tile];
 }
@@ -199,7 +202,7 @@ void CS0_ComboBoxShader::Shade(const ComboBox& comboBox, gui::Renderer& renderer
     DrawArea(renderer, buttonBox, buttonArea, false);
     gui::Rectangle arrow = buttonBox;
     arrow.Shrink(buttonTile.inset);
-    DrawTile(renderer, ButtonArrow(g.panePlacement), arrow, buttonTile.color);
+    DrawTile(renderer, ComboButtonArrow(g.panePlacement), arrow, buttonTile.color);
 
     const gui::Font* const font = GetFont();
     if (font == nullptr)

@@ -16,52 +16,52 @@ using gui_cs0::MenuTitle;
 namespace
 {
 
-using BarParams = CS0_MenuBarShader::ShaderParams;
-using TitleParams = CS0_MenuTitleShader::ShaderParams;
-using ItemParams = CS0_MenuItemShader::ShaderParams;
+using MenuBarParams = CS0_MenuBarShader::ShaderParams;
+using MenuTitleParams = CS0_MenuTitleShader::ShaderParams;
+using MenuItemParams = CS0_MenuItemShader::ShaderParams;
 
-struct BarFrameRow
+struct MenuBarFrameRow
 {
-    color4b BarParams::*color;
-    float BarParams::*width;
+    color4b MenuBarParams::*color;
+    float MenuBarParams::*width;
 };
 
 // Docking, moving, active, at rest.
-constexpr BarFrameRow kBarFrameRows[] = {
-    {&BarParams::frameColorDocking, &BarParams::frameWidthDocking},
-    {&BarParams::frameColorMoving, &BarParams::frameWidthMoving},
-    {&BarParams::frameColorActive, &BarParams::frameWidth},
-    {&BarParams::frameColor, &BarParams::frameWidth},
+constexpr MenuBarFrameRow kMenuBarFrameRows[] = {
+    {&MenuBarParams::frameColorDocking, &MenuBarParams::frameWidthDocking},
+    {&MenuBarParams::frameColorMoving, &MenuBarParams::frameWidthMoving},
+    {&MenuBarParams::frameColorActive, &MenuBarParams::frameWidth},
+    {&MenuBarParams::frameColor, &MenuBarParams::frameWidth},
 };
 
 // Disabled, hot, active, the rest.
-constexpr color4b TitleParams::*kTitleTextRows[] = {
-    &TitleParams::textColorDisabled, &TitleParams::textColorHot, &TitleParams::textColorActive,
-    &TitleParams::textColor};
+constexpr color4b MenuTitleParams::*kMenuTitleTextRows[] = {
+    &MenuTitleParams::textColorDisabled, &MenuTitleParams::textColorHot,
+    &MenuTitleParams::textColorActive, &MenuTitleParams::textColor};
 
-struct ItemColourRow
+struct MenuItemColourRow
 {
-    color4b ItemParams::*text;
-    color4b ItemParams::*mark;
+    color4b MenuItemParams::*text;
+    color4b MenuItemParams::*mark;
 };
 
 // Disabled, hot, the rest.
-constexpr ItemColourRow kItemColourRows[] = {
-    {&ItemParams::textColorDisabled, &ItemParams::markColorDisabled},
-    {&ItemParams::textColorHot, &ItemParams::markColorHot},
-    {&ItemParams::textColor, &ItemParams::markColor},
+constexpr MenuItemColourRow kMenuItemColourRows[] = {
+    {&MenuItemParams::textColorDisabled, &MenuItemParams::markColorDisabled},
+    {&MenuItemParams::textColorHot, &MenuItemParams::markColorHot},
+    {&MenuItemParams::textColor, &MenuItemParams::markColor},
 };
 
 // The mark tiles in the order of the look's marks.
-constexpr gui::TileParams ItemParams::*kMarkTiles[] = {
-    &ItemParams::checkTile, &ItemParams::radioTile, &ItemParams::submenuTile};
+constexpr gui::TileParams MenuItemParams::*kMenuMarkTiles[] = {
+    &MenuItemParams::checkTile, &MenuItemParams::radioTile, &MenuItemParams::submenuTile};
 
-enum eMark : unsigned int
+enum eMenuMark : unsigned int
 {
-    e_mark_check,
-    e_mark_radio,
-    e_mark_submenu,
-    e_mark_none,
+    e_menu_mark_check,
+    e_menu_mark_radio,
+    e_menu_mark_submenu,
+    e_menu_mark_none,
 };
 
 } // namespace
@@ -85,10 +85,10 @@ void CS0_MenuBarShader::Shade(const gui::Component& component, gui::Renderer& re
     const bool active = bar.IsActive();
     DrawGradientBox(renderer, area, active ? m_params.topColorActive : m_params.topColor,
                     active ? m_params.bottomColorActive : m_params.bottomColor);
-    const BarFrameRow& frame = kBarFrameRows[bar.IsMovingInDockSensorArea() ? 0
-                                             : bar.IsMoving()               ? 1
-                                             : active                       ? 2
-                                                                            : 3];
+    const MenuBarFrameRow& frame = kMenuBarFrameRows[bar.IsMovingInDockSensorArea() ? 0
+                                                     : bar.IsMoving()               ? 1
+                                                     : active                       ? 2
+                                                                                    : 3];
     if (m_params.*frame.width != 0.0f)
         DrawFrame(renderer, area, m_params.*frame.color, m_params.*frame.width);
 }
@@ -112,10 +112,10 @@ void CS0_MenuTitleShader::Shade(const gui::Component& component, gui::Renderer& 
     if (font == nullptr)
         return;
     const auto& title = static_cast<const MenuTitle&>(component);
-    const color4b colour = m_params.*kTitleTextRows[!title.IsEnabled()      ? 0
-                                                    : title.IsHot()         ? 1
-                                                    : title.IsTitleActive() ? 2
-                                                                            : 3];
+    const color4b colour = m_params.*kMenuTitleTextRows[!title.IsEnabled()      ? 0
+                                                        : title.IsHot()         ? 1
+                                                        : title.IsTitleActive() ? 2
+                                                                                : 3];
     renderer.DrawText(
         *font, title.GetText(),
         gui::DrawTextParams(colour, vec2::ZERO,
@@ -179,7 +179,7 @@ void CS0_MenuItemShader::SetShaderParams(const ShaderParams& params)
 {
     m_params = params;
     for (unsigned int i = 0; i < kNumMarks; ++i)
-        m_marks[i].GetRectangle().SetTexTransform((m_params.*kMarkTiles[i]).texTransform);
+        m_marks[i].GetRectangle().SetTexTransform((m_params.*kMenuMarkTiles[i]).texTransform);
     RequestTileTextureRecache();
 }
 
@@ -187,14 +187,14 @@ bool CS0_MenuItemShader::CacheTileTextureHandles(gui::Manager& manager)
 {
     bool cached = true;
     for (unsigned int i = 0; i < kNumMarks; ++i)
-        cached = m_marks[i].Cache(manager, m_params.*kMarkTiles[i]) && cached;
+        cached = m_marks[i].Cache(manager, m_params.*kMenuMarkTiles[i]) && cached;
     return cached;
 }
 
 void CS0_MenuItemShader::PostCacheTileTextureHandles()
 {
     for (unsigned int i = 0; i < kNumMarks; ++i)
-        m_marks[i].PostCache(m_params.*kMarkTiles[i]);
+        m_marks[i].PostCache(m_params.*kMenuMarkTiles[i]);
 }
 
 void CS0_MenuItemShader::Shade(const gui::Component& component, gui::Renderer& renderer) const
@@ -208,7 +208,7 @@ void CS0_MenuItemShader::Shade(const gui::Component& component, gui::Renderer& r
     const gui::Font* const font = GetFont();
     if (font == nullptr)
         return;
-    const ItemColourRow& colours = kItemColourRows[!item.IsEnabled() ? 0 : hot ? 1 : 2];
+    const MenuItemColourRow& colours = kMenuItemColourRows[!item.IsEnabled() ? 0 : hot ? 1 : 2];
     const MenuItem::GeomParams& g = item.GetGeomParams();
     const vec2 at(g.marginX + g.markWidth + g.spacingX, (g.height - g.textHeight) * 0.5f);
     renderer.DrawText(
@@ -217,13 +217,13 @@ void CS0_MenuItemShader::Shade(const gui::Component& component, gui::Renderer& r
 
     // One mark at most: the first whose state holds and whose texture is there.
     const bool wanted[kNumMarks] = {item.IsOn(), item.IsSelected(), item.GetNumChildren() != 0};
-    unsigned int mark = e_mark_none;
-    for (unsigned int i = 0; i < kNumMarks && mark == e_mark_none; ++i)
+    unsigned int mark = e_menu_mark_none;
+    for (unsigned int i = 0; i < kNumMarks && mark == e_menu_mark_none; ++i)
         if (wanted[i] && m_marks[i].GetTexture() != nullptr)
             mark = i;
-    if (mark == e_mark_none)
+    if (mark == e_menu_mark_none)
         return;
-    const float column = mark == e_mark_submenu ? size.x - g.marginX - g.markWidth : g.marginX;
+    const float column = mark == e_menu_mark_submenu ? size.x - g.marginX - g.markWidth : g.marginX;
     const float side = g.markWidth - 2.0f * m_params.markInset;
     gui::RectangleCT& rectangle = m_marks[mark].GetRectangle();
     rectangle.Set(column + (g.markWidth - side) * 0.5f, (size.y - side) * 0.5f, side, side);

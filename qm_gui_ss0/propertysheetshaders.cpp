@@ -13,11 +13,12 @@ using gui_cs0::PropertyTab;
 namespace
 {
 
-using TabParams = CS0_PropertyTabShader::ShaderParams;
+using PropertyTabParams = CS0_PropertyTabShader::ShaderParams;
 
 // Hot, selected, the rest: the hot colour wins over the selected one.
-constexpr color4b TabParams::*kTabTextRows[] = {
-    &TabParams::textColorHot, &TabParams::textColorSelected, &TabParams::textColor};
+constexpr color4b PropertyTabParams::*kPropertyTabTextRows[] = {
+    &PropertyTabParams::textColorHot, &PropertyTabParams::textColorSelected,
+    &PropertyTabParams::textColor};
 
 } // namespace
 
@@ -61,7 +62,7 @@ void CS0_PropertyTabShader::Shade(const gui::Component& component, gui::Renderer
     if (tab.IsSelected() || tab.IsHot())
         DrawGradientBox(renderer, gui::Rectangle(lw, 0.0f, w - 2.0f * lw, m_params.accentHeight),
                         m_params.accentTopColor, m_params.accentBottomColor);
-    const color4b text = m_params.*kTabTextRows[tab.IsHot() ? 0 : tab.IsSelected() ? 1 : 2];
+    const color4b text = m_params.*kPropertyTabTextRows[tab.IsHot() ? 0 : tab.IsSelected() ? 1 : 2];
     renderer.DrawText(*font, tab.GetText(),
                       gui::DrawTextParams(text, (size - tab.GetTextSize()) * 0.5f,
                                           GetTextMetricsLCache(tab.GetTextHeight(), 1.0f)));

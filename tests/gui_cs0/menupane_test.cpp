@@ -34,6 +34,14 @@ namespace
 class MenuPaneTest : public testing_support::GUISetTest
 {
 protected:
+    static std::string Place(const gui::Component& c)
+    {
+        return ::testing::PrintToString(c.GetPosition().x) + "," +
+               ::testing::PrintToString(c.GetPosition().y) + " " +
+               ::testing::PrintToString(c.GetSize().x) + "x" +
+               ::testing::PrintToString(c.GetSize().y);
+    }
+
     MenuPaneTest()
     {
         Make<TestLook<MenuBar>>("cs0/MenuBar");
@@ -88,13 +96,6 @@ protected:
 
     MenuBar& bar = Make<MenuBar>();
 };
-
-std::string Place(const gui::Component& c)
-{
-    return ::testing::PrintToString(c.GetPosition().x) + "," +
-           ::testing::PrintToString(c.GetPosition().y) + " " +
-           ::testing::PrintToString(c.GetSize().x) + "x" + ::testing::PrintToString(c.GetSize().y);
-}
 
 TEST_F(MenuPaneTest, APaneIsAsWideAsItsWidestItemAndItsEntriesSpanIt)
 {

@@ -44,17 +44,17 @@ private:
     std::vector<std::string>& m_log;
 };
 
-std::string Place(const gui::Component& c)
-{
-    std::ostringstream out;
-    out << c.GetAbsolutePosition().x << ',' << c.GetAbsolutePosition().y << ' ' << c.GetSize().x
-        << 'x' << c.GetSize().y;
-    return out.str();
-}
-
 class PropertySheetTest : public testing_support::GUISetTest
 {
 protected:
+    static std::string Place(const gui::Component& c)
+    {
+        std::ostringstream out;
+        out << c.GetAbsolutePosition().x << ',' << c.GetAbsolutePosition().y << ' ' << c.GetSize().x
+            << 'x' << c.GetSize().y;
+        return out.str();
+    }
+
     PropertySheetTest()
     {
         Make<TestLook<PropertyTab>>("cs0/PropertyTab", UnspacedTextAttributes());

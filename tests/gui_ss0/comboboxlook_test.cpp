@@ -23,36 +23,36 @@ using gui_cs0::ComboBoxItem;
 namespace
 {
 
-const std::string kTop = "157,185,235,255";
-const std::string kBottom = "122,150,223,255";
-const std::string kHotTop = "0,0,255,255";
-const std::string kHotBottom = "0,0,128,255";
-const std::string kBlack = "0,0,0,255";
-const std::string kYellow = "255,255,0,255";
-const std::string kLightGrey = "192,192,192,255";
-const std::string kDarkGrey = "64,64,64,255";
-const std::string kUvDown = "uv 0.75,0.25 1,0";
-const std::string kUvUp = "uv 1,0 0.75,0.25";
-
-// A framed box with a gradient from top to bottom.
-std::vector<std::string> Area(const std::string& at, const std::string& top,
-                              const std::string& bottom, const std::string& frame)
-{
-    return {"box " + at + " " + (top == bottom ? top : "top " + top + " bottom " + bottom),
-            "frame " + at + " width 1 " + frame};
-}
-
-std::vector<std::string> Join(const std::vector<std::vector<std::string>>& parts)
-{
-    std::vector<std::string> all;
-    for (const auto& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 class ComboBoxLook : public testing_support::LookTest
 {
 protected:
+    static inline const std::string kTop = "157,185,235,255";
+    static inline const std::string kBottom = "122,150,223,255";
+    static inline const std::string kHotTop = "0,0,255,255";
+    static inline const std::string kHotBottom = "0,0,128,255";
+    static inline const std::string kBlack = "0,0,0,255";
+    static inline const std::string kYellow = "255,255,0,255";
+    static inline const std::string kLightGrey = "192,192,192,255";
+    static inline const std::string kDarkGrey = "64,64,64,255";
+    static inline const std::string kUvDown = "uv 0.75,0.25 1,0";
+    static inline const std::string kUvUp = "uv 1,0 0.75,0.25";
+
+    // A framed box with a gradient from top to bottom.
+    static std::vector<std::string> Area(const std::string& at, const std::string& top,
+                                         const std::string& bottom, const std::string& frame)
+    {
+        return {"box " + at + " " + (top == bottom ? top : "top " + top + " bottom " + bottom),
+                "frame " + at + " width 1 " + frame};
+    }
+
+    static std::vector<std::string> Join(const std::vector<std::vector<std::string>>& parts)
+    {
+        std::vector<std::string> all;
+        for (const auto& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    }
+
     ComboBoxLook()
     {
         Make<CS0_ComboBoxShader>("cs0/ComboBox", CS0_ComboBoxShader::ShaderParams(),

@@ -27,16 +27,16 @@ using gui_cs0::MenuTitle;
 namespace
 {
 
-const std::string kBlack = "0,0,0,255";
-const std::string kWhite = "255,255,255,255";
-const std::string kLightGrey = "192,192,192,255";
-const std::string kCheckUv = "uv 0.25,0 0.5,0.25";
-const std::string kRadioUv = "uv 0.5,0 0.75,0.25";
-const std::string kArrowUv = "uv 0.75,0 1,0.25";
-
 class MenuLooks : public testing_support::LookTest
 {
 protected:
+    static inline const std::string kBlack = "0,0,0,255";
+    static inline const std::string kWhite = "255,255,255,255";
+    static inline const std::string kLightGrey = "192,192,192,255";
+    static inline const std::string kCheckUv = "uv 0.25,0 0.5,0.25";
+    static inline const std::string kRadioUv = "uv 0.5,0 0.75,0.25";
+    static inline const std::string kArrowUv = "uv 0.75,0 1,0.25";
+
     MenuLooks()
     {
         barLook = &Make<CS0_MenuBarShader>("cs0/MenuBar");

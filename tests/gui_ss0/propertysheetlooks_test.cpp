@@ -23,13 +23,13 @@ using gui_cs0::PropertyTab;
 namespace
 {
 
-const std::string kBlack = "0,0,0,255";
-const std::string kBlue = "0,0,255,255";
-const std::string kLight = "224,224,224,255";
-
 class PropertySheetLooks : public testing_support::LookTest
 {
 protected:
+    static inline const std::string kBlack = "0,0,0,255";
+    static inline const std::string kBlue = "0,0,255,255";
+    static inline const std::string kLight = "224,224,224,255";
+
     PropertySheetLooks()
     {
         Make<CS0_PropertyTabShader>("cs0/PropertyTab", CS0_PropertyTabShader::ShaderParams(),
