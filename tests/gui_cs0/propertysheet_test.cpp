@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -217,25 +218,22 @@ TEST_F(PropertySheetTest, TheFrameAppliesAndUpdatesEveryPageOrTheShownOne)
     const struct
     {
         const char* what;
-        void (PropertyFrame::*act)(bool);
-        bool onlySelected;
+        std::function<void()> act;
         std::vector<std::string> log;
     } rows[] = {
-        {"apply shown", &PropertyFrame::ApplyControlValues, true, {"abcd apply", "abcd update"}},
+        {"apply shown", [&] { frame.ApplyControlValues(true); }, {"abcd apply", "abcd update"}},
         {"apply all",
-         &PropertyFrame::ApplyControlValues,
-         false,
+         [&] { frame.ApplyControlValues(false); },
          {"abc apply", "abc update", "abcd apply", "abcd update", "abcde apply", "abcde update"}},
-        {"update shown", &PropertyFrame::UpdateControlDependencies, true, {"abcd update"}},
+        {"update shown", [&] { frame.UpdateControlDependencies(true); }, {"abcd update"}},
         {"update all",
-         &PropertyFrame::UpdateControlDependencies,
-         false,
+         [&] { frame.UpdateControlDependencies(false); },
          {"abc update", "abcd update", "abcde update"}},
     };
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.what);
-        (frame.*row.act)(row.onlySelected);
+        row.act();
         EXPECT_EQ(std::exchange(log, {}), row.log);
     }
 }
