@@ -148,9 +148,8 @@ public:
     bool GetShowSelectedItemPopup() const { return m_truncated && m_popupHover; }
 
 protected:
-    friend class ComboBoxButton;
+    // The pane draws with the box's look.
     friend class ComboBoxPane;
-    friend class ComboBoxPaneButton;
 
     // The selected index and text, and the text's measures.
     void UpdateSelectedItemCache();
