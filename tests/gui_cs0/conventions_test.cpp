@@ -11,6 +11,13 @@
 #include "gui_cs0/iconbutton.h"
 #include "gui_cs0/label.h"
 #include "gui_cs0/logospinner.h"
+#include "gui_cs0/menubar.h"
+#include "gui_cs0/menuitem.h"
+#include "gui_cs0/menupane.h"
+#include "gui_cs0/menuseparator.h"
+#include "gui_cs0/menutitle.h"
+#include "gui_cs0/propertypage.h"
+#include "gui_cs0/propertytab.h"
 #include "gui_cs0/radiobutton.h"
 #include "gui_cs0/rubberband.h"
 #include "gui_cs0/shaderhandle.h"
@@ -204,6 +211,53 @@ struct Kind<ToolTip>
     static constexpr const char* look = "cs0/ToolTip";
     using Other = Label;
 };
+// A bar needs the look of its close button as well as its own.
+template <>
+struct Kind<MenuBar>
+{
+    static constexpr const char* look = "cs0/MenuBar";
+    using Other = MenuTitle;
+    static void Prepare(MenuBar&) { new TestLook<IconButton>("cs0/MenuBar/IconButton.BarControl"); }
+};
+// A title has no default text.
+template <>
+struct Kind<MenuTitle>
+{
+    static constexpr const char* look = "cs0/MenuTitle";
+    using Other = MenuItem;
+    static Opened<MenuTitle>* Create() { return new Opened<MenuTitle>(nullptr, "Title"); }
+};
+// A context menu, which starts hidden.
+template <>
+struct Kind<MenuPane>
+{
+    static constexpr const char* look = "cs0/MenuPane";
+    using Other = MenuBar;
+};
+template <>
+struct Kind<MenuSeparator>
+{
+    static constexpr const char* look = "cs0/MenuSeparator";
+    using Other = HorzSeparator;
+};
+template <>
+struct Kind<MenuItem>
+{
+    static constexpr const char* look = "cs0/MenuItem";
+    using Other = MenuTitle;
+};
+template <>
+struct Kind<PropertyTab>
+{
+    static constexpr const char* look = "cs0/PropertyTab";
+    using Other = PropertyPage;
+};
+template <>
+struct Kind<PropertyPage>
+{
+    static constexpr const char* look = "cs0/PropertyPage";
+    using Other = PropertyTab;
+};
 
 template <class Widget>
 class WidgetConventions : public testing_support::GUISetTest
@@ -224,12 +278,22 @@ protected:
             Kind<Widget>::Prepare(widget);
     }
 
-    Opened<Widget>& widget = Make<Opened<Widget>>();
+    static Opened<Widget>* Create()
+    {
+        if constexpr (requires { Kind<Widget>::Create(); })
+            return Kind<Widget>::Create();
+        else
+            return new Opened<Widget>();
+    }
+
+    Opened<Widget>& widget = *Create();
 };
 
-using Kinds = ::testing::Types<TextButton, IconButton, CheckBox, RadioButton, Rubberband, Label,
-                               Clock, HorzSeparator, HorzTextSeparator, ControlGroupFrame,
-                               LogoSpinner, TopLevelFrame, TopLevelPane, ToolTip>;
+using Kinds =
+    ::testing::Types<TextButton, IconButton, CheckBox, RadioButton, Rubberband, Label, Clock,
+                     HorzSeparator, HorzTextSeparator, ControlGroupFrame, LogoSpinner,
+                     TopLevelFrame, TopLevelPane, ToolTip, MenuBar, MenuTitle, MenuPane,
+                     MenuSeparator, MenuItem, PropertyTab, PropertyPage>;
 TYPED_TEST_SUITE(WidgetConventions, Kinds);
 
 TYPED_TEST(WidgetConventions, NamesItsLookAndTakesOnlyALookOfItsKind)
@@ -258,7 +322,8 @@ TYPED_TEST(WidgetConventions, ALookRegisteredAfterTheWidgetIsBoundAtTheNextSyncA
     auto& look = this->template Make<TestLook<TypeParam>>(Kind<TypeParam>::look);
     EXPECT_EQ(this->SyncError(), "");
     EXPECT_EQ(this->widget.GetBaseShader(), &look);
-    // A rubber band shows only during a drag; shown, it draws as any widget.
+    // A rubber band shows only during a drag, a context menu only when asked;
+    // shown, each draws as any widget.
     this->widget.SetVisible(true);
     this->Draw();
     EXPECT_EQ(look.shades, 1);
@@ -281,8 +346,9 @@ class WidgetGeometry : public WidgetConventions<Widget>
 {
 };
 
-using KindsWithGeometry = ::testing::Types<TextButton, IconButton, CheckBox, RadioButton, Label,
-                                           HorzSeparator, HorzTextSeparator, LogoSpinner>;
+using KindsWithGeometry =
+    ::testing::Types<TextButton, IconButton, CheckBox, RadioButton, Label, HorzSeparator,
+                     HorzTextSeparator, LogoSpinner, MenuBar, MenuTitle, MenuSeparator, MenuItem>;
 TYPED_TEST_SUITE(WidgetGeometry, KindsWithGeometry);
 
 TYPED_TEST(WidgetGeometry, SettingTheSameGeometryAgainStillRecomputesTheSize)

@@ -2,7 +2,9 @@
 // into the state through the manager's dispatch (the pointer away, over the
 // widget or pressing it) and by program (disabled; a button on or selected),
 // and drawn once; what its look drew comes back as shape lines
-// (drawnshapes.h), in the widget's own coordinates.
+// (drawnshapes.h), in the widget's own coordinates. For widgets drawn with
+// others (a tab with its page, a box with its pane), ShapesOf keeps what one
+// draw of everything drew at one component's place.
 #pragma once
 
 #include "gui/button.h"
@@ -54,6 +56,18 @@ protected:
             EXPECT_EQ(ShapesIn(widget, row.setup), row.shapes);
             delete &widget;
         }
+    }
+
+    // One draw of everything: the shapes drawn at the component's place, as
+    // the manager moved the renderer there for it (after a sync).
+    std::vector<std::string> ShapesOf(const gui::Component& component)
+    {
+        Sync();
+        std::vector<std::string> shapes;
+        for (const DrawnShape& shape : ReadShapes(Draw()))
+            if (shape.origin == component.GetAbsolutePosition())
+                shapes.push_back(Describe(shape));
+        return shapes;
     }
 
     // On and selected apply to buttons only.

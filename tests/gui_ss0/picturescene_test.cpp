@@ -1,12 +1,15 @@
-// One scene of the component set's widgets in the shader set's looks, with
-// the standard tile texture and fonts, drawn by the OpenGL GUI renderer on
+// Scenes of the component set's widgets in the shader set's looks, with the
+// standard tile texture and fonts, each drawn by the OpenGL GUI renderer on
 // Mesa and by the Direct3D 8 GUI renderer on the software device. Each
-// picture is saved in the build tree (gui_ss0_scene_opengl.png,
-// gui_ss0_scene_direct3d8.png) for a person to look at, and the two match
+// picture is saved in the build tree (gui_ss0_<scene>_opengl.png,
+// gui_ss0_<scene>_direct3d8.png) for a person to look at, and the two match
 // as the two video pairs' pictures do (picturepair.h). Every widget and look
-// the sets gain joins the scene in BuildScene.
+// the sets gain joins a scene: "scene" (BuildScene) holds the controls,
+// "menus" (BuildMenuScene) an open menu, a property sheet and combo boxes.
 #include "gui_cs0/checkbox.h"
 #include "gui_cs0/clock.h"
+#include "gui_cs0/combobox.h"
+#include "gui_cs0/comboboxparts.h"
 #include "gui_cs0/controlgroupframe.h"
 #include "gui_cs0/editbox.h"
 #include "gui_cs0/horzseparator.h"
@@ -14,15 +17,26 @@
 #include "gui_cs0/iconbutton.h"
 #include "gui_cs0/label.h"
 #include "gui_cs0/logospinner.h"
+#include "gui_cs0/menubar.h"
+#include "gui_cs0/menuitem.h"
+#include "gui_cs0/menupane.h"
+#include "gui_cs0/menuseparator.h"
+#include "gui_cs0/menutitle.h"
+#include "gui_cs0/propertyframe.h"
+#include "gui_cs0/propertypage.h"
+#include "gui_cs0/propertytab.h"
 #include "gui_cs0/radiobutton.h"
 #include "gui_cs0/rubberband.h"
 #include "gui_cs0/scrollbar.h"
 #include "gui_cs0/textbutton.h"
 #include "qm_gui_ss0/checkboxshaders.h"
+#include "qm_gui_ss0/comboboxshader.h"
 #include "qm_gui_ss0/editboxshader.h"
 #include "qm_gui_ss0/iconbuttonshaders.h"
 #include "qm_gui_ss0/labelshaders.h"
 #include "qm_gui_ss0/logospinnershader.h"
+#include "qm_gui_ss0/menushaders.h"
+#include "qm_gui_ss0/propertysheetshaders.h"
 #include "qm_gui_ss0/radiobuttonshader.h"
 #include "qm_gui_ss0/rubberbandshader.h"
 #include "qm_gui_ss0/scrollbarshader.h"
@@ -61,7 +75,6 @@ namespace
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 320;
-
 using testing_support::kDirect3D8AsOpenGL;
 using testing_support::Picture;
 
@@ -72,7 +85,6 @@ protected:
     {
         testing_support::RegisterSceneResources(codecs, log);
         manager.OnWindowResize(kWidth, kHeight);
-        BuildScene();
     }
 
     // The looks of the scene under their standard names, and its widgets.
@@ -241,12 +253,127 @@ protected:
         }
     }
 
+    // An open menu with a submenu shown and an item under the mouse, a
+    // property sheet with its middle tab selected, a combo box whose text
+    // pops up whole, and an open combo box with a hot item. The menu bar is
+    // made last, so that it and its panes lie in front.
+    void BuildMenuScene()
+    {
+        new CS0_MenuBarShader("cs0/MenuBar");
+        new CS0_IconButtonShader_PushOpaque("cs0/MenuBar/IconButton.BarControl");
+        new CS0_MenuTitleShader("cs0/MenuTitle");
+        new CS0_MenuPaneShader("cs0/MenuPane");
+        new CS0_MenuSeparatorShader("cs0/MenuSeparator");
+        new CS0_MenuItemShader("cs0/MenuItem");
+        new CS0_PropertyTabShader("cs0/PropertyTab");
+        new CS0_PropertyPageShader("cs0/PropertyPage");
+        new CS0_ComboBoxShader("cs0/ComboBox");
+        new CS0_LabelShader_Static("cs0/Label.Static");
+
+        auto& sheet = *new PropertyFrame;
+        PropertyFrame::GeomParams sheetGeometry;
+        sheetGeometry.textHeight = 16;
+        sheet.SetGeomParams(sheetGeometry);
+        sheet.SetPosition(8, 178);
+        sheet.SetSize(190, 134);
+        for (const char* caption : {"Main", "Video", "Sound"})
+        {
+            auto& page = *new PropertyPage(new PropertyTab(&sheet, nullptr, 0, caption));
+            (new Label(&page, nullptr, 0, std::string(caption) + " page"))->SetPosition(12, 12);
+        }
+        auto& video = static_cast<PropertyTab&>(sheet.GetChild(1));
+        video.Select();
+        selectedTab = &video;
+
+        // Rested on long enough for its cut text to show whole.
+        auto& cut = *new ComboBox;
+        cut.AddItem(new ComboBoxItem("Long choice"));
+        cut.SetPosition(200, 60);
+        gui::Message_MouseMove rest(true, 1.0, vec2(20, 12));
+        cut.DispatchMessage(rest);
+
+        // Open on the sixth of seven items, the mouse over the second row shown.
+        auto& open = *new ComboBox;
+        for (const char* item : {"Red", "Orange", "Yellow", "Green", "Blue", "Indigo", "Violet"})
+            open.AddItem(new ComboBoxItem(item));
+        ComboBox::GeomParams comboGeometry;
+        comboGeometry.paneItemHeight = 20;
+        comboGeometry.maxVisibleItems = 4;
+        open.SetGeomParams(comboGeometry);
+        open.SelectItem(5u);
+        open.SetPosition(212, 190);
+        openComboBox = &open;
+        open.OpenPane(true);
+        manager.SyncObjectStates();
+        gui::Message_MouseMove overRow(false, 0.0, vec2(50, 12 + 20 + 10));
+        // The scene plays the mouse's message to the pane, which only the box hands out.
+        const_cast<ComboBoxPane&>(open.GetPane()).DispatchMessage(overRow);
+
+        auto& bar = *new MenuBar;
+        bar.SetMenuBarSubcomponentLayout(true);
+        for (const char* title : {"File", "Edit", "View"})
+            new MenuPane(*new MenuTitle(&bar, title));
+        auto& edit = static_cast<MenuTitle&>(bar.GetChild(2));
+        auto& pane = static_cast<MenuPane&>(edit.GetChild(0));
+        auto& undo = *new MenuItem(&pane, nullptr, 0, "Undo");
+        auto& wrap = *new MenuItem(&pane, nullptr, 0, "Wrap", MenuItem::e_s_check);
+        wrap.SetOn(true);
+        new MenuSeparator(&pane);
+        (new MenuItem(&pane, nullptr, 0, "Left", MenuItem::e_s_radio, 1))->Select();
+        new MenuItem(&pane, nullptr, 0, "Right", MenuItem::e_s_radio, 1);
+        auto& insert = *new MenuItem(&pane, nullptr, 0, "Insert");
+        auto& submenu = *new MenuPane(insert);
+        shownSubmenu = &submenu;
+        new MenuItem(&submenu, nullptr, 0, "Date");
+        (new MenuItem(&submenu, nullptr, 0, "Time"))->SetEnabled(false);
+        // Opened on Edit as a click does, the submenu shown as hovering does.
+        for (unsigned int i = 1; i < bar.GetNumChildren(); ++i)
+            static_cast<MenuTitle&>(bar.GetChild(i)).SetTitleOpened(true);
+        edit.SetTitleActive(true);
+        gui::Message_ShowChildren hover(true);
+        insert.DispatchMessage(hover);
+        undo.SetMouseOver(true, true);
+    }
+
     // Draws the scene through the renderer's GUI renderer into the bed.
     template <typename Bed>
     Picture Draw(Bed& bed, const std::string& name)
     {
-        return testing_support::DrawScene(manager, bed, kWidth, kHeight, "gui_ss0_scene_" + name);
+        return testing_support::DrawScene(manager, bed, kWidth, kHeight, "gui_ss0_" + name);
     }
+
+    // The scene built by the test, with both renderers: both pictures saved
+    // under the scene's name, and matching.
+    void DrawAndCompare(const std::string& scene, Picture& openGL, Picture& direct3D8)
+    {
+        {
+            OSMesaGUIBed bed(kWidth, kHeight);
+            openGL = Draw(bed, scene + "_opengl");
+        }
+        {
+            D3D8GUIBed bed(kWidth, kHeight);
+            bed.Connect();
+            bed.GUI().SetPixelParams(kDirect3D8AsOpenGL);
+            direct3D8 = Draw(bed, scene + "_direct3d8");
+        }
+        ASSERT_EQ(openGL.size(), direct3D8.size());
+        const auto pixel = [](const Picture& picture)
+        {
+            return [&picture](unsigned int x, unsigned int y)
+            {
+                return picture[y * kWidth + x];
+            };
+        };
+        const unsigned int differing =
+            testing_support::CountDifferingPixels(kWidth, kHeight, pixel(openGL), pixel(direct3D8));
+        EXPECT_TRUE(testing_support::IsMatchingPair(differing, kWidth, kHeight)) << differing;
+        ::testing::Test::RecordProperty("DifferingPixels", static_cast<int>(differing));
+    }
+
+    // What the menu scene's checks look at.
+    const PropertyTab* selectedTab = nullptr;
+    const MenuPane* shownSubmenu = nullptr;
+    const ComboBox* openComboBox = nullptr;
 
     SignalOperationsManager operations;
     DataCodecManager codecs;
@@ -258,19 +385,10 @@ protected:
 
 TEST_F(PictureScene, BothGUIRenderersDrawTheSamePicture)
 {
+    BuildScene();
     Picture openGL;
-    {
-        OSMesaGUIBed bed(kWidth, kHeight);
-        openGL = Draw(bed, "opengl");
-    }
     Picture direct3D8;
-    {
-        D3D8GUIBed bed(kWidth, kHeight);
-        bed.Connect();
-        bed.GUI().SetPixelParams(kDirect3D8AsOpenGL);
-        direct3D8 = Draw(bed, "direct3d8");
-    }
-    ASSERT_EQ(openGL.size(), direct3D8.size());
+    DrawAndCompare("scene", openGL, direct3D8);
 
     // The scene is there: the push button's box at its bottom, the rubber
     // band's fill, and much beside the background.
@@ -308,17 +426,42 @@ TEST_F(PictureScene, BothGUIRenderersDrawTheSamePicture)
             EXPECT_GT(columns.front(), 3 * columns.back()) << left;
         }
     }
-    const auto pixel = [](const Picture& picture)
+}
+
+TEST_F(PictureScene, MenusSheetsAndComboBoxesDrawTheSameOnBoth)
+{
+    BuildMenuScene();
+    Picture openGL;
+    Picture direct3D8;
+    DrawAndCompare("menus", openGL, direct3D8);
+
+    const auto pixelAt = [](const Picture& picture, const vec2& at)
     {
-        return [&picture](unsigned int x, unsigned int y)
-        {
-            return picture[y * kWidth + x];
-        };
+        const std::uint32_t pixel =
+            picture[static_cast<int>(at.y) * kWidth + static_cast<int>(at.x)];
+        return std::vector<int>{int(pixel >> 16 & 0xFF), int(pixel >> 8 & 0xFF), int(pixel & 0xFF)};
     };
-    const unsigned int differing =
-        testing_support::CountDifferingPixels(kWidth, kHeight, pixel(openGL), pixel(direct3D8));
-    EXPECT_TRUE(testing_support::IsMatchingPair(differing, kWidth, kHeight)) << differing;
-    ::testing::Test::RecordProperty("DifferingPixels", static_cast<int>(differing));
+    const vec2 tab = selectedTab->GetAbsolutePosition();
+    const vec2 pageTop(tab.x, tab.y + selectedTab->GetSize().y);
+    const vec2 submenu = shownSubmenu->GetAbsolutePosition() +
+                         vec2(shownSubmenu->GetSize().x - 4, shownSubmenu->GetSize().y * 0.5f);
+    const vec2 pane = openComboBox->GetPane().GetAbsolutePosition() +
+                      vec2(openComboBox->GetPane().GetSize().x - 6, 12 + 10);
+    for (const Picture* picture : {&openGL, &direct3D8})
+    {
+        // The selected tab opens into its page: no border below its middle,
+        // the black border below the first tab.
+        for (int channel : pixelAt(*picture, pageTop + vec2(selectedTab->GetSize().x * 0.5f, 0)))
+            EXPECT_GT(channel, 200);
+        for (int channel : pixelAt(*picture, vec2(pageTop.x - 20, pageTop.y)))
+            EXPECT_LT(channel, 40);
+        // The submenu lies in front, in its pane's gradient towards dark blue.
+        const std::vector<int> inSubmenu = pixelAt(*picture, submenu);
+        EXPECT_LT(inSubmenu[0], 60);
+        EXPECT_GT(inSubmenu[2], 200);
+        // The hot row of the open combo box is darker than the row above it.
+        EXPECT_LT(pixelAt(*picture, pane + vec2(0, 20))[0] + 50, pixelAt(*picture, pane)[0]);
+    }
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 // renderer whose GUI renderer records every call (and makes recording
 // textures). Widgets and looks are made on the heap; the manager deletes
 // those left over. Draw runs one draw of the manager and hands back what
-// reached the renderer (drawnshapes.h reads it as shapes).
+// reached the renderer (drawnshapes.h reads it as shapes). Looks given
+// UnspacedTextAttributes measure a text of n characters n times half its
+// height in that font.
 #pragma once
 
 #include "basetools/exception.h"
@@ -16,6 +18,7 @@
 #include "gui/manager.h"
 #include "gui/stdfonts.h"
 #include "gui/stdtiletextures.h"
+#include "gui/textmetrics.h"
 #include "gui/tiletexture.h"
 #include "support/commandcounter.h"
 #include "support/contractfont.h"
@@ -32,6 +35,13 @@
 
 namespace quillomard::testing_support
 {
+
+// The standard font without spacing between the characters.
+inline gui::TextAttributes UnspacedTextAttributes()
+{
+    return gui::TextAttributes(gui::std_fonts::FontName_Default,
+                               gui::TextMetricsL(gui::TextMetrics(20.0f, false, false, 0.0f)));
+}
 
 class GUISetTest : public ::testing::Test
 {
