@@ -153,7 +153,13 @@ unsigned int PictureFile::GetHeight() const
 
 unsigned int PictureFile::GetFlags() const
 {
-    return m_decoder != nullptr ? m_decoder->flags : 0;
+    if (m_decoder == nullptr)
+        return 0;
+    // A grey picture with alpha is flagged for its alpha alone: it is read as
+    // grey colour with alpha, and readers turn pictures flagged grey into
+    // one luminance byte per pixel, which would lose the alpha.
+    const unsigned int flags = m_decoder->flags;
+    return (flags & ImageFlagsHasAlpha) != 0 ? flags & ~ImageFlagsColorSpaceGRAY : flags;
 }
 
 bool PictureFile::ReadPixels(const BitmapData& block)

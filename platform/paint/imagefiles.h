@@ -95,7 +95,8 @@ public:
     unsigned int GetHeight() const;
     // ImageFlagsHasAlpha and ImageFlagsColorSpaceGRAY, from the file: PNG
     // colour type and transparency, JPEG components, TIFF photometric
-    // interpretation and extra samples, BMP alpha mask and grey palette.
+    // interpretation and extra samples, BMP alpha mask and grey palette. A
+    // grey picture with alpha has only ImageFlagsHasAlpha.
     unsigned int GetFlags() const;
     // Decodes into the block, which must be of the picture's size and of one
     // of the two pixel formats. False when decoding fails.

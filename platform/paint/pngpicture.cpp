@@ -1,12 +1,16 @@
-// PNG: reading through libpng's simplified interface, which gives straight
-// 8-bit BGRA whatever the file holds; writing through the row interface,
-// which can strip the unused fourth byte of 32bppRGB pixels.
+// PNG: reading and writing through libpng's row interface. Reading asks the
+// library for straight 8-bit BGRA whatever the file holds: palettes, grey
+// and transparency chunks expanded, 16-bit channels scaled to 8 bits with
+// rounding (v x 255 / 65535, to the nearest), the values taken as the file
+// has them (no gamma or colour-profile conversion). Writing can strip the
+// unused fourth byte of 32bppRGB pixels.
 #include "platform/paint/picturecodec.h"
 
 #include <png.h>
 
 #include <csetjmp>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -15,21 +19,81 @@ namespace quillomard::platform::paint
 namespace
 {
 
+// libpng's errors jump back to the call that set the jump buffer, quietly;
+// warnings (odd chunks, profiles) do not concern a reader of the pixels.
+void JumpOnError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void IgnoreWarning(png_structp, png_const_charp) {}
+
+// Plain C data only between setjmp and longjmp: libpng's errors jump here.
+bool ReadHeader(png_structp png, png_infop info, std::FILE* file)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_init_io(png, file);
+    png_read_info(png, info);
+    return true;
+}
+
+// Sets up the transformations to 8-bit BGRA and reads the rows.
+bool ReadRows(png_structp png, png_infop info, png_bytep* rows, unsigned int width)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    const int colorType = png_get_color_type(png, info);
+    const int bitDepth = png_get_bit_depth(png, info);
+    if (colorType == PNG_COLOR_TYPE_PALETTE)
+        png_set_palette_to_rgb(png);
+    if ((colorType & PNG_COLOR_MASK_COLOR) == 0 && bitDepth < 8)
+        png_set_expand_gray_1_2_4_to_8(png);
+    const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    if (transparency)
+        png_set_tRNS_to_alpha(png);
+    if (bitDepth == 16)
+        png_set_scale_16(png);
+    if ((colorType & PNG_COLOR_MASK_COLOR) == 0)
+        png_set_gray_to_rgb(png);
+    png_set_bgr(png);
+    if ((colorType & PNG_COLOR_MASK_ALPHA) == 0 && !transparency)
+        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != std::size_t{width} * 4)
+        return false;
+    png_read_image(png, rows);
+    return true;
+}
+
 class PngDecoder : public PictureDecoder
 {
 public:
-    ~PngDecoder() override { png_image_free(&m_image); }
+    ~PngDecoder() override
+    {
+        if (m_png != nullptr)
+            png_destroy_read_struct(&m_png, &m_info, nullptr);
+        if (m_file != nullptr)
+            std::fclose(m_file);
+    }
 
     bool Open(const std::string& path, std::uint64_t fileBytes) override
     {
-        std::memset(&m_image, 0, sizeof m_image);
-        m_image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_file(&m_image, path.c_str()))
+        m_file = std::fopen(path.c_str(), "rb");
+        m_png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &JumpOnError,
+                                       &IgnoreWarning);
+        if (m_png != nullptr)
+            m_info = png_create_info_struct(m_png);
+        if (m_file == nullptr || m_info == nullptr || !ReadHeader(m_png, m_info, m_file))
             return false;
-        width = m_image.width;
-        height = m_image.height;
-        flags = ((m_image.format & PNG_FORMAT_FLAG_ALPHA) != 0 ? ImageFlagsHasAlpha : 0) |
-                ((m_image.format & PNG_FORMAT_FLAG_COLOR) == 0 ? ImageFlagsColorSpaceGRAY : 0);
+        width = png_get_image_width(m_png, m_info);
+        height = png_get_image_height(m_png, m_info);
+        const int colorType = png_get_color_type(m_png, m_info);
+        const bool alpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 ||
+                           png_get_valid(m_png, m_info, PNG_INFO_tRNS) != 0;
+        flags = (alpha ? ImageFlagsHasAlpha : 0) |
+                ((colorType & PNG_COLOR_MASK_COLOR) == 0 ? ImageFlagsColorSpaceGRAY : 0);
         // Every row is a filter byte and at least one bit per pixel, all of
         // it deflated (interlacing only adds rows).
         return RawBytes(height, 8 + std::uint64_t{width}) <= kDeflateBytesPerByte * fileBytes;
@@ -37,12 +101,10 @@ public:
 
     bool ReadPixels(const BitmapData& block) override
     {
-        m_image.format = PNG_FORMAT_BGRA;
-        // The simplified interface wants the lowest address and a stride in
-        // components, negative for bottom-up rows.
-        unsigned char* const lowest =
-            block.stride < 0 ? BlockRow(block, block.height - 1) : BlockRow(block, 0);
-        if (!png_image_finish_read(&m_image, nullptr, lowest, block.stride, nullptr))
+        std::vector<png_bytep> rows(height);
+        for (unsigned int y = 0; y < height; ++y)
+            rows[y] = BlockRow(block, y);
+        if (!ReadRows(m_png, m_info, rows.data(), width))
             return false;
         if (block.pixelFormat == PixelFormat32bppRGB && (flags & ImageFlagsHasAlpha) != 0)
             SetOpaque(block);
@@ -50,7 +112,9 @@ public:
     }
 
 private:
-    png_image m_image{};
+    std::FILE* m_file = nullptr;
+    png_structp m_png = nullptr;
+    png_infop m_info = nullptr;
 };
 
 bool Recognises(const unsigned char* start, std::size_t size)

@@ -168,8 +168,8 @@ TEST_F(ImageCodecs, GreyAndAlphaInTheFileChooseTheLoadedFormat)
         eSampleFormat format;
         unsigned char first;
     } const cases[] = {
-        {"g.png", e_sf_L8, 10},       {"ga.png", e_sf_L8, 10},      {"rgb.png", e_sf_X8R8G8B8, 3},
-        {"g.jpeg", e_sf_L8, 0x80},    {"c.jpeg", e_sf_X8R8G8B8, 0}, {"g.tiff", e_sf_L8, 77},
+        {"g.png", e_sf_L8, 10},       {"ga.png", e_sf_A8R8G8B8, 10}, {"rgb.png", e_sf_X8R8G8B8, 3},
+        {"g.jpeg", e_sf_L8, 0x80},    {"c.jpeg", e_sf_X8R8G8B8, 0},  {"g.tiff", e_sf_L8, 77},
         {"a.tiff", e_sf_A8R8G8B8, 1}, {"g.bmp", e_sf_L8, 99},
     };
     for (const auto& entry : cases)
@@ -181,6 +181,59 @@ TEST_F(ImageCodecs, GreyAndAlphaInTheFileChooseTheLoadedFormat)
         {
             EXPECT_NEAR(image->GetSamplesB()[0], entry.first, 1) << entry.file;
         }
+    }
+}
+
+TEST_F(ImageCodecs, GreyPicturesWithAlphaKeepTheirAlpha)
+{
+    // A mostly transparent logo: grey levels with alpha.
+    const Bytes greyAlpha{200, 0, 90, 128, 30, 255};
+    ASSERT_TRUE(WriteReferencePng(m_scratch.Path("ga.png"), 3, 1, PNG_FORMAT_GA, greyAlpha));
+    const auto loaded = Load(m_scratch.Path("ga.png"));
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->GetSampleFormat(), e_sf_A8R8G8B8);
+    for (unsigned int i = 0; i < 3; ++i)
+    {
+        const unsigned char grey = greyAlpha[2 * i];
+        EXPECT_EQ(Bytes(loaded->SampleB(i), loaded->SampleB(i) + 4),
+                  Bytes({grey, grey, grey, greyAlpha[2 * i + 1]}))
+            << i;
+    }
+}
+
+TEST_F(ImageCodecs, SixteenBitChannelsAreScaledToEightBitsWithRounding)
+{
+    // value x 255 / 65535 to the nearest: the high byte alone (truncation)
+    // is off by one for some, and no gamma curve is applied.
+    const struct
+    {
+        std::uint16_t value;
+        unsigned char expected;
+    } scaled[] = {{0x0000, 0},   {0x00FF, 1},   {0x01FF, 2},   {0x7FFF, 127},
+                  {0x8000, 128}, {0xFF00, 254}, {0xFFFF, 255}};
+    std::vector<std::uint16_t> grey, greyAlpha;
+    for (const auto& entry : scaled)
+    {
+        grey.push_back(entry.value);
+        greyAlpha.insert(greyAlpha.end(), {entry.value, entry.value});
+    }
+    const unsigned int count = static_cast<unsigned int>(grey.size());
+    ASSERT_TRUE(WriteReferencePng16(m_scratch.Path("g16.png"), count, 1, PNG_COLOR_TYPE_GRAY, grey));
+    ASSERT_TRUE(WriteReferencePng16(m_scratch.Path("ga16.png"), count, 1,
+                                    PNG_COLOR_TYPE_GRAY_ALPHA, greyAlpha));
+    const auto opaque = Load(m_scratch.Path("g16.png"));
+    const auto translucent = Load(m_scratch.Path("ga16.png"));
+    ASSERT_NE(opaque, nullptr);
+    ASSERT_NE(translucent, nullptr);
+    ASSERT_EQ(opaque->GetSampleFormat(), e_sf_L8);
+    ASSERT_EQ(translucent->GetSampleFormat(), e_sf_A8R8G8B8);
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        const unsigned char expected = scaled[i].expected;
+        EXPECT_EQ(*opaque->SampleB(i), expected) << std::hex << scaled[i].value;
+        EXPECT_EQ(Bytes(translucent->SampleB(i), translucent->SampleB(i) + 4),
+                  Bytes(4, expected))
+            << std::hex << scaled[i].value;
     }
 }
 

@@ -29,6 +29,36 @@ inline bool WriteReferencePng(const std::string& path, unsigned int width, unsig
     return png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr) != 0;
 }
 
+// A 16-bit PNG of the colour type (PNG_COLOR_TYPE_GRAY, ..._GRAY_ALPHA,
+// ..._RGB, ..._RGB_ALPHA) without gamma or colour chunks; channels row by row.
+inline bool WriteReferencePng16(const std::string& path, unsigned int width, unsigned int height,
+                                int colorType, const std::vector<std::uint16_t>& channels)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, file);
+    png_set_IHDR(png, info, width, height, 16, colorType, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const std::size_t perRow = channels.size() / height;
+    std::vector<unsigned char> row(perRow * 2);
+    for (unsigned int y = 0; y < height; ++y)
+    {
+        for (std::size_t i = 0; i < perRow; ++i)
+        {
+            row[2 * i] = static_cast<unsigned char>(channels[y * perRow + i] >> 8);
+            row[2 * i + 1] = static_cast<unsigned char>(channels[y * perRow + i] & 0xFF);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0;
+}
+
 // How a reference JPEG is coded.
 enum class JpegCoding
 {
