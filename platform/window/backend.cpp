@@ -5,8 +5,10 @@
 #include "platform/window/headless/headlessbackend.h"
 #include "platform/window/x11/x11backend.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace quillomard::platform
 {
@@ -17,15 +19,48 @@ namespace window
 namespace
 {
 
-const WindowBackend& Choose()
+struct Choice
+{
+    const WindowBackend* backend = nullptr;
+    WindowBackendReason reason = WindowBackendReason::displayUnset;
+    std::string display;
+};
+
+Choice Choose()
 {
     const char* forced = std::getenv("QM_WINDOW_BACKEND");
     const char* display = std::getenv("DISPLAY");
-    const bool headless = forced && std::strcmp(forced, "headless") == 0;
-    if (!headless && display && *display && X11Backend().initialize())
-        return X11Backend();
+    Choice choice;
+    choice.display = display ? display : "";
+    if (forced && std::strcmp(forced, "headless") == 0)
+        choice.reason = WindowBackendReason::headlessRequested;
+    else if (choice.display.empty())
+        choice.reason = WindowBackendReason::displayUnset;
+    else if (X11Backend().initialize())
+    {
+        choice.backend = &X11Backend();
+        choice.reason = WindowBackendReason::displaySet;
+        return choice;
+    }
+    else
+    {
+        // A person who set DISPLAY expects a window: going on headless
+        // without a word would look like a program that shows nothing.
+        choice.reason = WindowBackendReason::displayUnreachable;
+        std::fprintf(stderr,
+                     "quillomard: warning: cannot reach the X server of DISPLAY=%s; running "
+                     "headless (no window is shown)\n",
+                     choice.display.c_str());
+    }
     HeadlessBackend().initialize();
-    return HeadlessBackend();
+    choice.backend = &HeadlessBackend();
+    return choice;
+}
+
+const Choice& TheChoice()
+{
+    static const Choice choice = Choose();
+    return choice;
 }
 
 struct KeyCharacters
@@ -76,8 +111,7 @@ unsigned int TranslateKeyUSLayout(unsigned int virtualKey, unsigned int, bool,
 
 const WindowBackend& Backend()
 {
-    static const WindowBackend& chosen = Choose();
-    return chosen;
+    return *TheChoice().backend;
 }
 
 unsigned int TranslateKeyUS(unsigned int virtualKey, const unsigned char state[256])
@@ -114,6 +148,33 @@ unsigned int TranslateKeyUS(unsigned int virtualKey, const unsigned char state[2
 const char* GetWindowBackendName()
 {
     return window::Backend().name;
+}
+
+WindowBackendReason GetWindowBackendReason()
+{
+    return window::TheChoice().reason;
+}
+
+std::string DescribeWindowBackend()
+{
+    const window::Choice& choice = window::TheChoice();
+    std::string why;
+    switch (choice.reason)
+    {
+    case WindowBackendReason::displaySet:
+        why = "DISPLAY=" + choice.display;
+        break;
+    case WindowBackendReason::headlessRequested:
+        why = "QM_WINDOW_BACKEND=headless";
+        break;
+    case WindowBackendReason::displayUnset:
+        why = "DISPLAY is not set";
+        break;
+    case WindowBackendReason::displayUnreachable:
+        why = "the X server of DISPLAY=" + choice.display + " cannot be reached";
+        break;
+    }
+    return std::string(choice.backend->name) + " (" + why + ")";
 }
 
 } // namespace quillomard::platform

@@ -157,6 +157,21 @@ constexpr int GET_WHEEL_DELTA_WPARAM(WPARAM value)
 // The back end in force: "x11" or "headless". Chooses it on the first call.
 const char* GetWindowBackendName();
 
+// Why the back end in force was chosen. An X server that DISPLAY names but
+// that cannot be reached leaves the layer headless; the choice then writes a
+// warning to standard error, since nobody would see a window.
+enum class WindowBackendReason
+{
+    displaySet,           // x11: DISPLAY names a server that answered
+    headlessRequested,    // QM_WINDOW_BACKEND=headless
+    displayUnset,         // headless: DISPLAY is unset or empty
+    displayUnreachable,   // headless: the server DISPLAY names did not answer
+};
+WindowBackendReason GetWindowBackendReason();
+// The back end and its reason in one line, for logs: "x11 (DISPLAY=:0)",
+// "headless (DISPLAY is not set)", ...
+std::string DescribeWindowBackend();
+
 // The calling thread's last error of a failed layer call.
 unsigned int GetLastError();
 void SetLastError(unsigned int error);

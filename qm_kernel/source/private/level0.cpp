@@ -25,7 +25,9 @@
 #include "private/messagehookimp.h"
 #include "private/pluginmanager.h"
 #include "private/qm_kernel.h"
+#include "private/terminalreport.h"
 
+#include <iostream>
 #include <vector>
 
 using kernel_command_line::GetOptionName;
@@ -37,13 +39,6 @@ namespace
 {
 
 constexpr char kSourceFile[] = "qm_kernel/source/private/level0";
-
-// Where nobody can answer (the headless window layer), a wait for a person
-// is answered at once, as if the log window had been closed.
-bool PersonCanAnswer()
-{
-    return std::string(quillomard::platform::GetWindowBackendName()) != "headless";
-}
 
 std::string HandleText(quillomard::platform::HWND hwnd)
 {
@@ -183,6 +178,8 @@ void qm_kernel::StartupLevel0()
 #endif
     if (help || m_executionParams.DeveloperMode)
         options::WriteHelp(GetLogOut(), *parser);
+    if (help && !terminal_report::LogWindowVisible())
+        options::WriteHelp(std::cerr, *parser);
     GetLogOut() << e_info << "LogWindowHandle: 0x" << HandleText(logWindowHandle) << emptyline;
     WriteStartupDumps();
 
@@ -212,7 +209,7 @@ void qm_kernel::StartupLevel0()
                 GetLogOut() << e_info << "Terminating log-window thread.\n";
                 StopLogWindowThread();
                 ReportHardRethrow();
-                CloseLog();
+                terminal_report::WriteLogLocation(CloseLog(), std::cerr);
                 ReleaseKernelThread();
                 throw;
             }
@@ -248,7 +245,13 @@ void qm_kernel::WriteStartupDumps()
         << '\n'
         << "User name.......: " << platform_info::GetUserName() << '\n'
         << "Operating system: " << platform_info::GetOperatingSystemDescription() << '\n'
-        << "Desktop settings: " << platform_info::GetDesktopDisplayModeDescription() << emptyline;
+        << "Desktop settings: " << platform_info::GetDesktopDisplayModeDescription() << '\n'
+        << "Window back end.: " << quillomard::platform::DescribeWindowBackend() << emptyline;
+    if (quillomard::platform::GetWindowBackendReason() ==
+        quillomard::platform::WindowBackendReason::displayUnreachable)
+        log << quillomard::e_warning << "No window is shown: the X server of DISPLAY cannot be "
+            << "reached, so the run is headless." << std::endl
+            << e_info;
 
     const quillomard::KernelExecutionParams& params = m_executionParams;
     log << Caption("startup options")
@@ -287,7 +290,7 @@ void qm_kernel::FinishLevel0()
             m_logWindowThread->WaitReady();
         }
         m_logWindowThread->FocusOnLastLine();
-        if (PersonCanAnswer())
+        if (terminal_report::LogWindowVisible())
             m_logWindowThread->WaitExit(true);
         else
             StopLogWindowThread();
@@ -298,6 +301,11 @@ void qm_kernel::FinishLevel0()
         log << "Auto-closing." << std::endl;
         StopLogWindowThread();
     }
-    CloseLog();
+    // The lines the log window showed a person: headless, nobody saw them.
+    if (!m_cleanExit && !terminal_report::LogWindowVisible())
+        terminal_report::WriteProblemLines(m_consoleBuffers->GetOutputBuffer(), std::cerr);
+    const std::string keptLog = CloseLog();
+    if (!m_cleanExit)
+        terminal_report::WriteLogLocation(keptLog, std::cerr);
     ReleaseKernelThread();
 }

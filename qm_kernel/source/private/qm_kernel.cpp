@@ -226,14 +226,18 @@ bool qm_kernel::IsKernelThread() const
     return m_kernelThreadInfo.ThreadID == quillomard::platform::GetCurrentThreadId();
 }
 
-void qm_kernel::CloseLog()
+std::string qm_kernel::CloseLog()
 {
     if (m_kernelLogFile == nullptr)
-        return;
+        return std::string();
     m_kernelLogFile->Close();
     if (m_keepLog && quillomard::file_system::CopyFile(m_startupStrings->TempLogFile,
                                                        m_startupStrings->LogFilePath, true))
+    {
         quillomard::file_system::DeleteFile(m_startupStrings->TempLogFile);
+        return m_startupStrings->LogFilePath;
+    }
+    return m_startupStrings->TempLogFile;
 }
 
 void qm_kernel::LogWindowCloseOff()

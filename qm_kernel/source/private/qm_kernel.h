@@ -125,7 +125,9 @@ public:
     bool IsKernelThread() const;
 
     // ---- Log and log window --------------------------------------------------------
-    void CloseLog();
+    // Returns the file that holds the log from now on: the log file path
+    // when the log was kept there, else the temporary log file.
+    std::string CloseLog();
     void LogWindowCloseOff();
     void StopLogWindowThread();
     // Carries out what the log-window thread asked for (a shutdown request in
