@@ -1,9 +1,12 @@
 // An example OpenGL video subsystem: Mesa renders off screen into a buffer of
-// the window's size, and presenting copies that buffer into the window's
-// pixel buffer, which the window layer shows (X11) or keeps (headless). The
-// context is current on the thread that created the window.
+// the window's client size, which follows the window when it is resized, and
+// presenting copies that buffer into the window's pixel buffer, which the
+// window layer shows (X11) or keeps (headless); with vertical sync on, present
+// waits for the display's next refresh. The context is current on the thread
+// that created the window.
 #include "dataobjects/imagebase.h"
 #include "framework/videosubsystemopengl.h"
+#include "platform/verticalblank.h"
 #include "platform/window/window.h"
 
 #include <GL/osmesa.h>
@@ -11,6 +14,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace
@@ -18,19 +22,31 @@ namespace
 
 using namespace quillomard;
 
+class ExampleVideoSubsystemOpenGL;
+
+// Tells its subsystem of a new client size before the kernel, its observer,
+// hears of it, so the renderer is resized onto a buffer of the new size.
 class ExampleWindow : public VideoSubsystemWindow
 {
 public:
-    ExampleWindow(const VideoConfig& config, bool show)
-        : VideoSubsystemWindow(config.FrameBuffer.Fullscreen)
+    ExampleWindow(ExampleVideoSubsystemOpenGL& owner, const VideoConfig& config, bool show)
+        : VideoSubsystemWindow(config.FrameBuffer.Fullscreen), m_owner(owner)
     {
         CreateSystemWindow(
             0, config.FrameBuffer.Fullscreen ? platform::WS_POPUP : platform::WS_OVERLAPPEDWINDOW,
             0);
         SetSize(config.DisplayMode.Width, config.DisplayMode.Height);
+        m_created = true;
         if (show)
             Show();
     }
+
+protected:
+    void OnResized(eResizeAction action) override;
+
+private:
+    ExampleVideoSubsystemOpenGL& m_owner;
+    bool m_created = false; // the subsystem sizes its buffer itself before
 };
 
 class ExampleVideoSubsystemOpenGL : public VideoSubsystemOpenGL
@@ -60,21 +76,17 @@ public:
         VideoConfig realised(config);
         realised.FrameBuffer.Fullscreen = false;
         realised.FrameBuffer.HardwareRasterizer = false;
-        m_width = config.DisplayMode.Width;
-        m_height = config.DisplayMode.Height;
-        m_pixels.assign(std::size_t{m_width} * m_height, 0);
         m_context =
             OSMesaCreateContextExt(OSMESA_RGBA, static_cast<GLint>(config.FrameBuffer.DepthBits),
                                    static_cast<GLint>(config.FrameBuffer.StencilBits), 0, nullptr);
         if (m_context == nullptr ||
-            !OSMesaMakeCurrent(m_context, m_pixels.data(), GL_UNSIGNED_BYTE,
-                               static_cast<GLsizei>(m_width), static_cast<GLsizei>(m_height)))
+            !ResizeBuffer(config.DisplayMode.Width, config.DisplayMode.Height))
         {
             DestroyVideoWindow();
             return nullptr;
         }
-        m_window = std::make_unique<ExampleWindow>(realised, show);
         SetVideoConfig(realised);
+        m_window = std::make_unique<ExampleWindow>(*this, realised, show);
         SetOperationalState(OperationalState_Operational);
         return m_window.get();
     }
@@ -100,6 +112,8 @@ public:
         if (!m_window)
             return;
         glFinish();
+        if (GetVideoConfig().Hints.VSync)
+            platform::WaitForVerticalBlank();
         platform::WindowPixels target;
         if (!platform::GetWindowPixels(m_window->GetHWND(), target))
             return;
@@ -153,13 +167,45 @@ public:
         return true;
     }
 
+    // Mesa draws into a buffer of the client's size from now on; the realised
+    // display mode follows. A minimised window (no client) keeps the buffer.
+    void OnWindowResized(unsigned int width, unsigned int height)
+    {
+        if (m_context == nullptr || width == 0 || height == 0 ||
+            (width == m_width && height == m_height) || !ResizeBuffer(width, height))
+            return;
+        VideoConfig realised(GetVideoConfig());
+        realised.DisplayMode.Width = width;
+        realised.DisplayMode.Height = height;
+        SetVideoConfig(realised);
+    }
+
 private:
+    bool ResizeBuffer(unsigned int width, unsigned int height)
+    {
+        std::vector<std::uint32_t> pixels(std::size_t{width} * height, 0);
+        if (!OSMesaMakeCurrent(m_context, pixels.data(), GL_UNSIGNED_BYTE,
+                               static_cast<GLsizei>(width), static_cast<GLsizei>(height)))
+            return false;
+        m_pixels = std::move(pixels);
+        m_width = width;
+        m_height = height;
+        return true;
+    }
+
     std::unique_ptr<ExampleWindow> m_window;
     OSMesaContext m_context = nullptr;
     std::vector<std::uint32_t> m_pixels;
     unsigned int m_width = 0;
     unsigned int m_height = 0;
 };
+
+void ExampleWindow::OnResized(eResizeAction action)
+{
+    if (m_created && action != e_resize_minimized)
+        m_owner.OnWindowResized(GetClientAreaWidth(), GetClientAreaHeight());
+    VideoSubsystemWindow::OnResized(action);
+}
 
 class Descriptor : public VideoSubsystemPluginDescriptor
 {

@@ -43,8 +43,10 @@ struct AdapterSettings
     // GetDeviceCaps of the API object answers D3DERR_INVALIDCALL.
     bool capsFail = false;
     // Capability bits: D3DCAPS_READ_SCANLINE and
-    // D3DCAPS3_ALPHA_FULLSCREEN_FLIP_OR_DISCARD.
-    bool readScanline = false;
+    // D3DCAPS3_ALPHA_FULLSCREEN_FLIP_OR_DISCARD. The device knows where the
+    // display's refresh is (platform/verticalblank.h), so windowed devices
+    // can ask for vertical sync by swap effect.
+    bool readScanline = true;
     bool alphaFullscreenFlip = true;
     // Vertex processing that CreateDevice accepts beside software (the device
     // still processes vertices in software); the pure device needs hardware.

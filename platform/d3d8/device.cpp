@@ -2,6 +2,7 @@
 
 #include "platform/d3d8/direct3d.h"
 #include "platform/desktop.h"
+#include "platform/verticalblank.h"
 
 #include <algorithm>
 #include <cstring>
@@ -301,6 +302,12 @@ HRESULT Device::Present(const RECT* source, const RECT* destination, HWND window
                         static_cast<std::size_t>(y) * pixels.stride,
                     backBuffers.front()->Bits() + static_cast<std::size_t>(y) * buffer.Pitch(),
                     width * 4);
+    // Vertical sync: a windowed chain asks for it by its swap effect, a
+    // full-screen one by any interval but immediate (the default is one).
+    if (parameters.Windowed ? parameters.SwapEffect == D3DSWAPEFFECT_COPY_VSYNC
+                            : parameters.FullScreen_PresentationInterval !=
+                                  D3DPRESENT_INTERVAL_IMMEDIATE)
+        WaitForVerticalBlank();
     PresentWindowPixels(window, nullptr);
     return D3D_OK;
 }

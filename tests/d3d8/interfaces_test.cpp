@@ -1,8 +1,10 @@
 // The software device's interfaces: codes, counting, loss, textures, surfaces
-// and state blocks.
+// and state blocks, and presents paced by vertical sync.
 #include "devicefixture.h"
 
+#include "platform/verticalblank.h"
 #include "platform/window/window.h"
+#include "support/presentpacing.h"
 
 #include <algorithm>
 #include <functional>
@@ -203,6 +205,60 @@ TEST(Direct3D8, WindowedDeviceTakesTheClientSizeAndPresentsIntoTheWindow)
     const RECT part{0, 0, 1, 1};
     EXPECT_EQ(device->Present(&part, nullptr, 0, nullptr), D3DERR_INVALIDCALL);
     EXPECT_EQ(device->Release(), 0u);
+    EXPECT_EQ(d3d->Release(), 0u);
+    DestroyWindow(window);
+}
+
+TEST(Direct3D8, PresentsKeepToTheRefreshWhenTheSwapChainAsksForVerticalSync)
+{
+    WNDCLASSEX windowClass;
+    windowClass.className = "d3d8-vsync";
+    windowClass.lpfnWndProc = DefWindowProc;
+    RegisterClassEx(windowClass);
+    const HWND window = CreateWindowEx(0, "d3d8-vsync", "", WS_POPUP, 0, 0, 16, 16, 0, nullptr);
+    ASSERT_NE(window, 0u);
+    const quillomard::testing_support::HeadlessVSyncSentry vsync;
+    const double refresh = GetVerticalBlankPeriod();
+    ASSERT_GT(refresh, 0.0);
+    struct Case
+    {
+        bool windowed;
+        D3DSWAPEFFECT swapEffect;
+        unsigned int interval;
+        bool paced;
+    };
+    const Case cases[] = {
+        {true, D3DSWAPEFFECT_COPY_VSYNC, D3DPRESENT_INTERVAL_DEFAULT, true},
+        {true, D3DSWAPEFFECT_COPY, D3DPRESENT_INTERVAL_DEFAULT, false},
+        {true, D3DSWAPEFFECT_DISCARD, D3DPRESENT_INTERVAL_DEFAULT, false},
+        {false, D3DSWAPEFFECT_DISCARD, D3DPRESENT_INTERVAL_ONE, true},
+        {false, D3DSWAPEFFECT_DISCARD, D3DPRESENT_INTERVAL_DEFAULT, true},
+        {false, D3DSWAPEFFECT_DISCARD, D3DPRESENT_INTERVAL_IMMEDIATE, false},
+    };
+    IDirect3D8* d3d = Direct3DCreate8(D3D_SDK_VERSION);
+    for (const Case& c : cases)
+    {
+        D3DPRESENT_PARAMETERS p = OffscreenParameters(16, D3DFMT_UNKNOWN);
+        p.Windowed = c.windowed;
+        p.SwapEffect = c.swapEffect;
+        p.FullScreen_PresentationInterval = c.interval;
+        IDirect3DDevice8* device = nullptr;
+        ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window,
+                                    D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p, &device),
+                  D3D_OK)
+            << c.swapEffect << ", " << c.interval;
+        const double interval = quillomard::testing_support::MedianPresentInterval(
+            [&] { device->Present(nullptr, nullptr, 0, nullptr); }, 20);
+        if (c.paced)
+        {
+            EXPECT_NEAR(interval, refresh, refresh * 0.1) << c.swapEffect << ", " << c.interval;
+        }
+        else
+        {
+            EXPECT_LT(interval, refresh / 2) << c.swapEffect << ", " << c.interval;
+        }
+        EXPECT_EQ(device->Release(), 0u);
+    }
     EXPECT_EQ(d3d->Release(), 0u);
     DestroyWindow(window);
 }
