@@ -8,6 +8,7 @@ include(GNUInstallDirs)
 option(QM_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(QM_TSAN "Build with ThreadSanitizer" OFF)
 option(QM_FUZZ "Build the libFuzzer targets of tests/fuzz (clang only)" OFF)
+option(QM_WERROR "Treat compiler warnings in the project's own sources as errors" ON)
 option(QM_UNITY "Compile the sources of each target in batches (see _qm_add_sources)" OFF)
 set(QM_UNITY_BATCH_SIZE 8 CACHE STRING "Sources in one batch of a batched build")
 # CMake's own unity build names sources by absolute paths, which the compiler
@@ -34,6 +35,12 @@ endif()
 # The debug variant carries the assertions (QM_DEBUG), the release variant none.
 target_compile_definitions(qm_options INTERFACE $<IF:$<CONFIG:Debug>,QM_DEBUG=1,NDEBUG>)
 target_compile_options(qm_options INTERFACE -Wall -Wextra)
+# The sources build without a warning in every configuration the scripts make,
+# and stay so. A compiler newer than the scripts' may warn of more: build with
+# -DQM_WERROR=OFF there.
+if(QM_WERROR)
+    target_compile_options(qm_options INTERFACE -Werror)
+endif()
 # Source names in debug information and __FILE__ are relative to the checkout,
 # so objects do not depend on the folder it sits in (see the compiler cache in
 # the top CMakeLists.txt).
@@ -64,15 +71,27 @@ if(QM_FUZZ)
 endif()
 
 # ---- Layout -------------------------------------------------------------------------
-# In the build tree every deliverable lands in one folder, so programs find the
-# libraries and plug-ins beside them (the tests rely on it).
+# In the build tree every deliverable lands in one folder, bin, so programs
+# find the libraries and plug-ins beside them, and the kernel started there
+# loads only what the project delivers. Tests, benchmarks and examples put
+# theirs in folders of their own (qm_output_folder); their run paths reach
+# the libraries in bin relative to their own folder.
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
 set(CMAKE_BUILD_RPATH "$ORIGIN")
 # Installed, libraries go to lib and programs to bin, with the plug-ins beside
-# the programs: the kernel loads the plug-ins of its own folder.
+# the programs. The kernel loads the plug-ins of the folder it is started in
+# (its working directory), so it is started in the folder that holds them.
 file(RELATIVE_PATH QM_BIN_TO_LIB ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
+
+# qm_output_folder(<folder>)
+# Targets made from here on in the calling folder and below land in
+# <build tree>/<folder> instead of bin.
+macro(qm_output_folder folder)
+    set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${folder})
+    set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${folder})
+endmacro()
 
 # ---- Helpers ------------------------------------------------------------------------
 # The lists every helper takes: sources (SOURCES, and every .cpp below each of
@@ -137,8 +156,10 @@ endfunction()
 # Common part of the helpers, on the lists the calling helper parsed (arg_*):
 # sources, options, the debug variant's _d name, include roots, links, and the
 # install rule into destination with the run path rpath (none when destination
-# is empty or the helper was given NO_INSTALL). scope (PUBLIC or PRIVATE) says
-# whether INCLUDE_DIRS and LINK reach the target's users.
+# is empty or the helper was given NO_INSTALL); with arg_EXPORT set, the
+# installed target joins the CMake package's imported targets
+# (cmake/install.cmake). scope (PUBLIC or PRIVATE) says whether INCLUDE_DIRS
+# and LINK reach the target's users.
 function(_qm_setup_target name scope destination rpath)
     if(arg_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "${name}: unknown arguments ${arg_UNPARSED_ARGUMENTS}")
@@ -159,16 +180,21 @@ function(_qm_setup_target name scope destination rpath)
     target_link_libraries(${name} ${scope} ${arg_LINK})
     target_link_libraries(${name} PRIVATE ${arg_PRIVATE_LINK})
     if(destination AND NOT arg_NO_INSTALL)
-        install(TARGETS ${name} RUNTIME DESTINATION ${destination}
-                                LIBRARY DESTINATION ${destination})
+        if(arg_EXPORT)
+            set(export EXPORT quillomardTargets)
+        endif()
+        install(TARGETS ${name} ${export} RUNTIME DESTINATION ${destination}
+                                          LIBRARY DESTINATION ${destination})
     endif()
 endfunction()
 
 # qm_add_library(<name> [SHARED|STATIC|OBJECT] [SOURCES ...] [SOURCE_DIRS ...]
 #                [INCLUDE_DIRS ...] [LINK ...] [PRIVATE_LINK ...] [NO_INSTALL])
-# A shared library unless told otherwise, installed in lib. Its users get
-# INCLUDE_DIRS as include roots and LINK linked with it. Static and object
-# libraries are compiled to be folded into shared ones and are not installed.
+# A shared library unless told otherwise, installed in lib and offered by the
+# CMake package as quillomard::<name>. Its users get INCLUDE_DIRS as include
+# roots (installed, the one root include/quillomard), C++20 and LINK linked
+# with it. Static and object libraries are compiled to be folded into shared
+# ones and are not installed.
 function(qm_add_library name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "SHARED;STATIC;OBJECT;NO_INSTALL;NO_UNITY" "" "${_QM_LISTS}")
     if(arg_STATIC OR arg_OBJECT)
@@ -181,7 +207,9 @@ function(qm_add_library name)
         _qm_setup_target(${name} PUBLIC "" "")
     else()
         add_library(${name} SHARED)
+        set(arg_EXPORT ON)
         _qm_setup_target(${name} PUBLIC ${CMAKE_INSTALL_LIBDIR} "$ORIGIN")
+        qm_installed_interface(${name})
     endif()
 endfunction()
 
@@ -189,22 +217,41 @@ endfunction()
 #               [LINK ...] [NO_INSTALL])
 # A plug-in file (<name>.so, <name>_d.so) that the kernel loads, installed
 # beside the programs. It links the common library and whatever LINK names,
-# and exports only its entry point.
+# and exports only its entry point. Installed, it finds its libraries in lib,
+# or beside itself when it is copied into a folder of its own together with
+# the libraries it needs (the kernel loads the plug-ins of the folder it is
+# started in).
 function(qm_add_plugin name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "NO_INSTALL;NO_UNITY" "" "${_QM_LISTS}")
     add_library(${name} MODULE)
     set_target_properties(${name} PROPERTIES PREFIX "" QM_HIDDEN_SYMBOLS ON)
     list(PREPEND arg_LINK qm_common)
-    _qm_setup_target(${name} PRIVATE ${CMAKE_INSTALL_BINDIR} "$ORIGIN/${QM_BIN_TO_LIB}")
+    _qm_setup_target(${name} PRIVATE ${CMAKE_INSTALL_BINDIR} "$ORIGIN/${QM_BIN_TO_LIB};$ORIGIN")
 endfunction()
 
 # qm_add_program(<name> [SOURCES ...] [SOURCE_DIRS ...] [INCLUDE_DIRS ...]
 #                [LINK ...] [NO_INSTALL])
-# A program, installed in bin; INCLUDE_DIRS are include roots of its own.
+# A program, installed in bin and offered by the CMake package as
+# quillomard::<name>; INCLUDE_DIRS are include roots of its own.
 function(qm_add_program name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "NO_INSTALL;NO_UNITY" "" "${_QM_LISTS}")
     add_executable(${name})
+    set(arg_EXPORT ON)
     _qm_setup_target(${name} PRIVATE ${CMAKE_INSTALL_BINDIR} "$ORIGIN/${QM_BIN_TO_LIB}")
+endfunction()
+
+# qm_installed_interface(<target>)
+# What an installed library or interface target gives the users of the
+# CMake package beyond its build-tree interface: the one include root of the
+# installed headers, C++20, and the build type of this tree (a plug-in built
+# against a debug install must say it is debug, or the kernel refuses it).
+function(qm_installed_interface name)
+    target_include_directories(${name} INTERFACE
+        $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/quillomard>)
+    target_compile_features(${name} INTERFACE cxx_std_20)
+    if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+        target_compile_definitions(${name} INTERFACE $<INSTALL_INTERFACE:QM_DEBUG=1>)
+    endif()
 endfunction()
 
 # qm_no_unity(<sources ...>)

@@ -26,7 +26,7 @@ namespace
 {
 
 const std::string kFixture =
-    std::string(quillomard::testing_support::kTestBinaryDir) + "/bin/dll_fixture.so";
+    std::string(quillomard::testing_support::kTestFixtureDir) + "/dll_fixture.so";
 
 using AnswerFunction = int (*)();
 

@@ -34,11 +34,11 @@ struct LogStreams : Kernel
     using Kernel::SetOutputStreams;
 };
 
-inline const std::string kPluginFile = std::string(quillomard::testing_support::kTestBinaryDir) +
-                                       "/bin/d3d8_subsystem" QM_TEST_VARIANT_SUFFIX ".so";
+inline const std::string kPluginFile = std::string(quillomard::testing_support::kTestDeliveredDir) +
+                                       "/d3d8_subsystem" QM_TEST_VARIANT_SUFFIX ".so";
 inline const std::string kRendererPluginFile =
-    std::string(quillomard::testing_support::kTestBinaryDir) +
-    "/bin/d3d8_renderer" QM_TEST_VARIANT_SUFFIX ".so";
+    std::string(quillomard::testing_support::kTestDeliveredDir) +
+    "/d3d8_renderer" QM_TEST_VARIANT_SUFFIX ".so";
 
 // The descriptor of a plug-in file; the file stays loaded for the process.
 inline PluginDescriptor* LoadDescriptor(const std::string& file)

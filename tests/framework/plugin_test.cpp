@@ -17,12 +17,12 @@ namespace
 {
 
 // Plug-in files carry the variant's suffix (plugin_application_d.so in debug).
-const std::string kErrorTextsPlugin = std::string(quillomard::testing_support::kTestBinaryDir) +
-                                      "/bin/plugin_errortexts" QM_TEST_VARIANT_SUFFIX ".so";
-const std::string kApplicationPlugin = std::string(quillomard::testing_support::kTestBinaryDir) +
-                                       "/bin/plugin_application" QM_TEST_VARIANT_SUFFIX ".so";
-const std::string kOtherBuildPlugin = std::string(quillomard::testing_support::kTestBinaryDir) +
-                                      "/bin/plugin_otherbuild" QM_TEST_VARIANT_SUFFIX ".so";
+const std::string kErrorTextsPlugin = std::string(quillomard::testing_support::kTestFixtureDir) +
+                                      "/plugin_errortexts" QM_TEST_VARIANT_SUFFIX ".so";
+const std::string kApplicationPlugin = std::string(quillomard::testing_support::kTestFixtureDir) +
+                                       "/plugin_application" QM_TEST_VARIANT_SUFFIX ".so";
+const std::string kOtherBuildPlugin = std::string(quillomard::testing_support::kTestFixtureDir) +
+                                      "/plugin_otherbuild" QM_TEST_VARIANT_SUFFIX ".so";
 
 PluginInfo MakeInfo(ePluginType type, std::uint32_t patch = 0)
 {

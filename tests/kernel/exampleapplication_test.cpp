@@ -63,7 +63,7 @@ std::unique_ptr<ImageBase> RunExample(const std::vector<std::string>& videoPlugi
     // The libraries lie beside the plug-ins, as in the build folder.
     sandbox.AddPlugin(std::string("libqm_opengl") + QM_TEST_VARIANT_SUFFIX);
     sandbox.AddPlugin(std::string("libqm_direct3d8") + QM_TEST_VARIANT_SUFFIX);
-    fs::copy_file(BinaryDir() / "gui_std_tiletexture_set0.tif",
+    fs::copy_file(BuiltFile("gui_std_tiletexture_set0.tif"),
                   sandbox.Plugins() / "gui_std_tiletexture_set0.tif");
 
     const KernelRun run = sandbox.Run(arguments);

@@ -127,7 +127,9 @@ TEST_F(KernelInterfaceTest, RequestsAreTakenOnlyInTheFrameLoopAndOncePerFrame)
         EXPECT_FALSE(kernel.*r.flag) << r.name;
         EXPECT_EQ(text.str(), line + refused) << r.name;
         if (r.flag == &qm_kernel::m_hidReconfigRequested) // a refused request stores nothing
+        {
             EXPECT_EQ(hid.GetRequestFlags(), 0u);
+        }
 
         text.str("");
         kernel.m_inFrameLoop = true;

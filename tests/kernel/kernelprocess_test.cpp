@@ -52,6 +52,113 @@ TEST(KernelProcess, HelpListsTheOptionsInOrderAndEndsCleanWithoutLoadingPlugins)
         Contains(run.log, "----- exit status -----\nClean exit.\nWaiting close confirmation.\n"));
     EXPECT_FALSE(Contains(run.log, "loading available plugins"));
     EXPECT_FALSE(Contains(run.log, "Found DLL"));
+    // Headless, nobody sees the log window: the help reaches the terminal.
+    const std::vector<std::string> errors = Lines(run.errors);
+    const auto shown =
+        std::find(errors.begin(), errors.end(), "----- qm_kernel command-line arguments -----");
+    ASSERT_NE(shown, errors.end()) << run.errors;
+    ASSERT_GE(errors.end() - shown, 16);
+    EXPECT_EQ(std::vector<std::string>(shown + 1, shown + 16), expected);
+}
+
+// Headless, the lines the log window would show after a failure go to
+// standard error, and the last line names the file that keeps the log.
+TEST(KernelProcess, HeadlessFailuresReachTheTerminalAndNameTheKeptLog)
+{
+    struct Case
+    {
+        std::vector<const char*> plugins;
+        const char* arguments;
+        const char* program;
+        std::vector<const char*> lines; // on standard error, in this order
+    };
+    const Case cases[] = {
+        // No application, as in a folder without the plug-ins.
+        {{"kplug_extension"},
+         "",
+         "qm_kernel",
+         {"No applications available.", "! Cannot select application plugin."}},
+        {{"kplug_app_alpha", "kplug_app_beta"},
+         "",
+         "qm_kernel",
+         {"Multiple applications available.", "! Cannot select application plugin."}},
+        {{"kplug_app_alpha"},
+         "fail-initialize",
+         "qm_kernel",
+         {"! Fixture application fails to initialize.", "! Application failed to initialize."}},
+        {{"kplug_app_alpha"}, "", "qm_kernel_otherbuild", {"! Kernel/Library version mismatch."}},
+    };
+    const std::string kept = "qm_kernel: the run failed; its log is kept in ";
+    for (const Case& c : cases)
+    {
+        KernelSandbox sandbox;
+        for (const char* plugin : c.plugins)
+            sandbox.AddPlugin(plugin);
+        sandbox.AddVideoPlugins();
+        const KernelRun run = sandbox.Run(c.arguments, c.program);
+        EXPECT_EQ(run.status, 1) << c.arguments << run.output;
+        std::vector<std::string> expected(c.lines.begin(), c.lines.end());
+        expected.push_back(kept);
+        ExpectInOrder(run.errors, expected, c.program + std::string(" ") + c.arguments);
+        const std::vector<std::string> lines = Lines(run.errors);
+        ASSERT_FALSE(lines.empty());
+        ASSERT_EQ(lines.back().rfind(kept, 0), 0u) << run.errors;
+        const std::string log = ReadFile(lines.back().substr(kept.size()));
+        EXPECT_TRUE(Contains(log, "Error occured.")) << lines.back();
+        EXPECT_EQ(log, run.log);
+    }
+    // A clean run leaves the terminal quiet.
+    KernelSandbox sandbox;
+    sandbox.AddPlugin("kplug_app_alpha");
+    sandbox.AddVideoPlugins();
+    const KernelRun run = sandbox.Run("");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.errors, "");
+}
+
+// The log says which window back end runs and why; a DISPLAY whose server
+// does not answer is a warning on standard error and in the log.
+TEST(KernelProcess, LogsTheWindowBackEndAndWarnsOfAnUnreachableDisplay)
+{
+    // A display number that no server here holds: no lock file, no socket.
+    unsigned int number = 4711;
+    const auto taken = [](const std::string& digits)
+    {
+        return fs::exists(fs::path("/tmp") / (".X" + digits + "-lock")) ||
+               fs::exists(fs::path("/tmp/.X11-unix") / ("X" + digits));
+    };
+    while (taken(std::to_string(number)))
+        ++number;
+    std::string display = ":";
+    display += std::to_string(number);
+    struct Case
+    {
+        std::string environment;
+        std::string line;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"QM_WINDOW_BACKEND=headless", "headless (QM_WINDOW_BACKEND=headless)", false},
+        {"-u QM_WINDOW_BACKEND -u DISPLAY", "headless (DISPLAY is not set)", false},
+        {"-u QM_WINDOW_BACKEND DISPLAY=" + display,
+         "headless (the X server of DISPLAY=" + display + " cannot be reached)", true},
+    };
+    for (const Case& c : cases)
+    {
+        KernelSandbox sandbox;
+        sandbox.AddPlugin("kplug_app_alpha");
+        sandbox.AddVideoPlugins();
+        sandbox.SetWindowEnvironment(c.environment);
+        const KernelRun run = sandbox.Run("");
+        EXPECT_EQ(run.status, 0) << c.environment << run.output;
+        EXPECT_TRUE(Contains(run.log, "Desktop settings: ")) << run.log;
+        EXPECT_TRUE(Contains(run.log, "\nWindow back end.: " + c.line + "\n")) << run.log;
+        const std::string warning = "No window is shown: the X server of DISPLAY cannot be reached";
+        EXPECT_EQ(Contains(run.log, warning), c.warned) << c.environment;
+        EXPECT_EQ(Contains(run.errors, "warning: cannot reach the X server of DISPLAY=" + display),
+                  c.warned)
+            << c.environment << run.errors;
+    }
 }
 
 TEST(KernelProcess, HandsTheApplicationItsCommandLineWithoutKernelOptions)
@@ -123,7 +230,7 @@ TEST(KernelProcess, ProbesPluginFilesAndRefusesTheOnesItCannotUse)
                                "kplug_otherbuild", "kplug_otherversion"})
         sandbox.AddPlugin(plugin);
     fs::create_directories(sandbox.Plugins() / "sub");
-    fs::copy_file(BinaryDir() / "kplug_app_beta.so",
+    fs::copy_file(BuiltFile("kplug_app_beta.so"),
                   sandbox.Plugins() / "sub" / "kplug_app_beta.so");
     std::ofstream(sandbox.Plugins() / "notes.txt") << "not a plug-in";
     sandbox.AddVideoPlugins();
@@ -157,7 +264,7 @@ TEST(KernelProcess, PipesAndCutPluginFilesAreReportedAndPassedOver)
     sandbox.AddPlugin("kplug_app_alpha");
     sandbox.AddVideoPlugins();
     ASSERT_EQ(mkfifo((sandbox.Plugins() / "x.so").c_str(), 0600), 0);
-    const std::string whole = ReadFile(BinaryDir() / "kplug_extension.so");
+    const std::string whole = ReadFile(BuiltFile("kplug_extension.so"));
     ASSERT_GT(whole.size(), 3000u);
     std::ofstream(sandbox.Plugins() / "cut.so", std::ios::binary) << whole.substr(0, 3000);
 
@@ -446,7 +553,7 @@ TEST(KernelProcess, RemovedStartDirectoryFailsAsAnUnreportedProcessDirectory)
     fs::create_directories(gone);
     // The kernel starts in a directory that is removed under it.
     const std::string arguments;
-    const fs::path kernel = BinaryDir() / (std::string("qm_kernel") + QM_TEST_VARIANT_SUFFIX);
+    const fs::path kernel = BuiltFile(std::string("qm_kernel") + QM_TEST_VARIANT_SUFFIX);
     const std::string command = "cd '" + gone.string() + "' && rmdir '" + gone.string() +
                                 "' && env QM_WINDOW_BACKEND=headless TMPDIR='" +
                                 sandbox.Temp().string() + "' '" + kernel.string() + "' 2>&1";

@@ -23,9 +23,15 @@ namespace kernel_test
 
 namespace fs = std::filesystem;
 
-inline fs::path BinaryDir()
+// A file the build made: a test plug-in, fixture or program (testbin), a
+// deliverable (bin) or an example plug-in (example), looked for in that order.
+inline fs::path BuiltFile(const std::string& name)
 {
-    return fs::path(quillomard::testing_support::kTestBinaryDir) / "bin";
+    namespace paths = quillomard::testing_support;
+    for (const char* folder : {paths::kTestFixtureDir, paths::kTestDeliveredDir, paths::kTestExampleDir})
+        if (fs::exists(fs::path(folder) / name))
+            return fs::path(folder) / name;
+    return fs::path(paths::kTestDeliveredDir) / name;
 }
 
 inline std::string ReadFile(const fs::path& path)
@@ -41,6 +47,7 @@ struct KernelRun
     int status = -1; // exit status, or -1 when the process did not exit
     std::string log;
     std::string output; // standard output and error
+    std::string errors; // standard error alone
 };
 
 class KernelSandbox
@@ -73,7 +80,7 @@ public:
     // needs, which its run path finds beside it.
     void AddPlugin(const std::string& plugin, const std::string& asName = std::string())
     {
-        fs::copy_file(BinaryDir() / (plugin + ".so"),
+        fs::copy_file(BuiltFile(plugin + ".so"),
                       Plugins() / (asName.empty() ? plugin + ".so" : asName));
     }
 
@@ -91,27 +98,33 @@ public:
 
     void AddStandardTileTexture()
     {
-        fs::copy_file(BinaryDir() / "gui_std_tiletexture_set0.tif",
+        fs::copy_file(BuiltFile("gui_std_tiletexture_set0.tif"),
                       Plugins() / "gui_std_tiletexture_set0.tif");
     }
+
+    // How the run chooses its window back end: env(1) arguments, by default
+    // the headless one by name.
+    void SetWindowEnvironment(const std::string& environment) { m_windowEnvironment = environment; }
 
     // program: "qm_kernel" or another kernel build (the variant's suffix is added).
     // A run that hangs is ended after a minute and a half, as a failure.
     KernelRun Run(const std::string& arguments, const std::string& program = "qm_kernel") const
     {
-        const fs::path kernel = BinaryDir() / (program + QM_TEST_VARIANT_SUFFIX);
+        const fs::path kernel = BuiltFile(program + QM_TEST_VARIANT_SUFFIX);
         const fs::path output = m_root / "output.txt";
+        const fs::path errors = m_root / "errors.txt";
         const std::string command =
-            "cd '" + Plugins().string() +
-            "' && timeout --foreground -k 5 90 env QM_WINDOW_BACKEND=headless HOME='" +
-            (m_root / "home").string() + "' XDG_CONFIG_HOME='" + Config().string() + "' TMPDIR='" +
-            Temp().string() + "' XDG_RUNTIME_DIR='" + RunDir().string() + "' '" + kernel.string() +
-            "' " + arguments + " >'" + output.string() + "' 2>&1";
+            "cd '" + Plugins().string() + "' && timeout --foreground -k 5 90 env " +
+            m_windowEnvironment + " HOME='" + (m_root / "home").string() + "' XDG_CONFIG_HOME='" +
+            Config().string() + "' TMPDIR='" + Temp().string() + "' XDG_RUNTIME_DIR='" +
+            RunDir().string() + "' '" + kernel.string() + "' " + arguments + " >'" +
+            output.string() + "' 2>'" + errors.string() + "'";
         KernelRun run;
         const int result = std::system(command.c_str());
         if (result != -1 && WIFEXITED(result))
             run.status = WEXITSTATUS(result);
-        run.output = ReadFile(output);
+        run.errors = ReadFile(errors);
+        run.output = ReadFile(output) + run.errors;
         run.log = ReadLog();
         return run;
     }
@@ -140,6 +153,7 @@ private:
     }
 
     fs::path m_root;
+    std::string m_windowEnvironment = "QM_WINDOW_BACKEND=headless";
 };
 
 // The lines of text from the first line that equals from (or starts with it).

@@ -66,7 +66,7 @@ public:
     ToolRun Run(const std::string& program, const std::vector<std::string>& arguments,
                 bool unprivileged = false) const
     {
-        const fs::path binary = fs::path(quillomard::testing_support::kTestBinaryDir) / "bin" /
+        const fs::path binary = fs::path(quillomard::testing_support::kTestDeliveredDir) /
                                 (program + QM_TEST_VARIANT_SUFFIX);
         const fs::path output = m_root.parent_path() / (m_root.filename().string() + ".out");
         const bool dropRoot = unprivileged && geteuid() == 0;

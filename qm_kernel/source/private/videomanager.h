@@ -23,7 +23,9 @@ class VideoSubsystem;
 
 class qm_kernel;
 
-class VideoManager : public quillomard::VideoSubsystemWindowObserver
+// Final: the kernel deletes it as itself, and its observer base has no
+// virtual destructor.
+class VideoManager final : public quillomard::VideoSubsystemWindowObserver
 {
 public:
     explicit VideoManager(qm_kernel& kernel);
