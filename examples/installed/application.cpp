@@ -4,8 +4,8 @@
 // renders three frames, saves the last one as installed-application.png in
 // the folder the kernel was started in, writes a line to the kernel's log and
 // asks for shutdown, so the kernel exits 0.
-#include "dataobjects/datacodecio.h"
 #include "framework/application.h"
+#include "dataobjects/datacodecio.h"
 #include "framework/kernel.h"
 #include "framework/videorenderer.h"
 #include "framework/videosubsystem.h"

@@ -304,9 +304,9 @@ HRESULT Device::Present(const RECT* source, const RECT* destination, HWND window
                     width * 4);
     // Vertical sync: a windowed chain asks for it by its swap effect, a
     // full-screen one by any interval but immediate (the default is one).
-    if (parameters.Windowed ? parameters.SwapEffect == D3DSWAPEFFECT_COPY_VSYNC
-                            : parameters.FullScreen_PresentationInterval !=
-                                  D3DPRESENT_INTERVAL_IMMEDIATE)
+    if (parameters.Windowed
+            ? parameters.SwapEffect == D3DSWAPEFFECT_COPY_VSYNC
+            : parameters.FullScreen_PresentationInterval != D3DPRESENT_INTERVAL_IMMEDIATE)
         WaitForVerticalBlank();
     PresentWindowPixels(window, nullptr);
     return D3D_OK;

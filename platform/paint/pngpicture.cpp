@@ -81,8 +81,8 @@ public:
     bool Open(const std::string& path, std::uint64_t fileBytes) override
     {
         m_file = std::fopen(path.c_str(), "rb");
-        m_png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &JumpOnError,
-                                       &IgnoreWarning);
+        m_png =
+            png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &JumpOnError, &IgnoreWarning);
         if (m_png != nullptr)
             m_info = png_create_info_struct(m_png);
         if (m_file == nullptr || m_info == nullptr || !ReadHeader(m_png, m_info, m_file))

@@ -162,10 +162,10 @@ const char* GetWindowBackendName();
 // warning to standard error, since nobody would see a window.
 enum class WindowBackendReason
 {
-    displaySet,           // x11: DISPLAY names a server that answered
-    headlessRequested,    // QM_WINDOW_BACKEND=headless
-    displayUnset,         // headless: DISPLAY is unset or empty
-    displayUnreachable,   // headless: the server DISPLAY names did not answer
+    displaySet,         // x11: DISPLAY names a server that answered
+    headlessRequested,  // QM_WINDOW_BACKEND=headless
+    displayUnset,       // headless: DISPLAY is unset or empty
+    displayUnreachable, // headless: the server DISPLAY names did not answer
 };
 WindowBackendReason GetWindowBackendReason();
 // The back end and its reason in one line, for logs: "x11 (DISPLAY=:0)",

@@ -243,8 +243,8 @@ TEST(Direct3D8, PresentsKeepToTheRefreshWhenTheSwapChainAsksForVerticalSync)
         p.SwapEffect = c.swapEffect;
         p.FullScreen_PresentationInterval = c.interval;
         IDirect3DDevice8* device = nullptr;
-        ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window,
-                                    D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p, &device),
+        ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
+                                    &p, &device),
                   D3D_OK)
             << c.swapEffect << ", " << c.interval;
         const double interval = quillomard::testing_support::MedianPresentInterval(

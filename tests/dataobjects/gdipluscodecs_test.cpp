@@ -209,7 +209,7 @@ TEST_F(ImageCodecs, SixteenBitChannelsAreScaledToEightBitsWithRounding)
     {
         std::uint16_t value;
         unsigned char expected;
-    } scaled[] = {{0x0000, 0},   {0x00FF, 1},   {0x01FF, 2},   {0x7FFF, 127},
+    } scaled[] = {{0x0000, 0},   {0x00FF, 1},   {0x01FF, 2},  {0x7FFF, 127},
                   {0x8000, 128}, {0xFF00, 254}, {0xFFFF, 255}};
     std::vector<std::uint16_t> grey, greyAlpha;
     for (const auto& entry : scaled)
@@ -218,9 +218,10 @@ TEST_F(ImageCodecs, SixteenBitChannelsAreScaledToEightBitsWithRounding)
         greyAlpha.insert(greyAlpha.end(), {entry.value, entry.value});
     }
     const unsigned int count = static_cast<unsigned int>(grey.size());
-    ASSERT_TRUE(WriteReferencePng16(m_scratch.Path("g16.png"), count, 1, PNG_COLOR_TYPE_GRAY, grey));
-    ASSERT_TRUE(WriteReferencePng16(m_scratch.Path("ga16.png"), count, 1,
-                                    PNG_COLOR_TYPE_GRAY_ALPHA, greyAlpha));
+    ASSERT_TRUE(
+        WriteReferencePng16(m_scratch.Path("g16.png"), count, 1, PNG_COLOR_TYPE_GRAY, grey));
+    ASSERT_TRUE(WriteReferencePng16(m_scratch.Path("ga16.png"), count, 1, PNG_COLOR_TYPE_GRAY_ALPHA,
+                                    greyAlpha));
     const auto opaque = Load(m_scratch.Path("g16.png"));
     const auto translucent = Load(m_scratch.Path("ga16.png"));
     ASSERT_NE(opaque, nullptr);
@@ -231,8 +232,7 @@ TEST_F(ImageCodecs, SixteenBitChannelsAreScaledToEightBitsWithRounding)
     {
         const unsigned char expected = scaled[i].expected;
         EXPECT_EQ(*opaque->SampleB(i), expected) << std::hex << scaled[i].value;
-        EXPECT_EQ(Bytes(translucent->SampleB(i), translucent->SampleB(i) + 4),
-                  Bytes(4, expected))
+        EXPECT_EQ(Bytes(translucent->SampleB(i), translucent->SampleB(i) + 4), Bytes(4, expected))
             << std::hex << scaled[i].value;
     }
 }

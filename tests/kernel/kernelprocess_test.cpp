@@ -230,8 +230,7 @@ TEST(KernelProcess, ProbesPluginFilesAndRefusesTheOnesItCannotUse)
                                "kplug_otherbuild", "kplug_otherversion"})
         sandbox.AddPlugin(plugin);
     fs::create_directories(sandbox.Plugins() / "sub");
-    fs::copy_file(BuiltFile("kplug_app_beta.so"),
-                  sandbox.Plugins() / "sub" / "kplug_app_beta.so");
+    fs::copy_file(BuiltFile("kplug_app_beta.so"), sandbox.Plugins() / "sub" / "kplug_app_beta.so");
     std::ofstream(sandbox.Plugins() / "notes.txt") << "not a plug-in";
     sandbox.AddVideoPlugins();
 

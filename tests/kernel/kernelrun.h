@@ -28,7 +28,8 @@ namespace fs = std::filesystem;
 inline fs::path BuiltFile(const std::string& name)
 {
     namespace paths = quillomard::testing_support;
-    for (const char* folder : {paths::kTestFixtureDir, paths::kTestDeliveredDir, paths::kTestExampleDir})
+    for (const char* folder :
+         {paths::kTestFixtureDir, paths::kTestDeliveredDir, paths::kTestExampleDir})
         if (fs::exists(fs::path(folder) / name))
             return fs::path(folder) / name;
     return fs::path(paths::kTestDeliveredDir) / name;

@@ -207,7 +207,10 @@ TEST(ExampleOpenGLPlugins, VerticalSyncPacesThePresentsAtTheRefreshRate)
     const HeadlessVSyncSentry vsync;
     ASSERT_GT(platform::GetVerticalBlankPeriod(), 0.0);
     const double refresh = platform::GetVerticalBlankPeriod();
-    const auto present = [&] { pair.PresentFrame(4, 4); };
+    const auto present = [&]
+    {
+        pair.PresentFrame(4, 4);
+    };
 
     ASSERT_TRUE(pair.subsystem->GetVideoConfig().Hints.VSync);
     EXPECT_NEAR(MedianPresentInterval(present, 20), refresh, refresh * 0.1);
