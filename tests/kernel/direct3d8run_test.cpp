@@ -20,9 +20,10 @@ KernelRun RunOnDirect3D8(const std::string& arguments)
     return sandbox.Run(arguments);
 }
 
-// The window's device is made and its presentation parameters logged, the
-// renderer borrows it, and after the first frame the window goes in the
-// plug-in's clean-up order.
+// The window's device is made and its presentation parameters logged (the
+// software adapter reads the scan line, so a windowed device with vertical
+// sync copies in step), the renderer borrows it, and after the first frame
+// the window goes in the plug-in's clean-up order.
 TEST(Direct3D8KernelRun, FirstFrameOnTheDeviceThenACleanShutdown)
 {
     const KernelRun run = RunOnDirect3D8("");
@@ -35,7 +36,7 @@ TEST(Direct3D8KernelRun, FirstFrameOnTheDeviceThenACleanShutdown)
                    "Fixture application: QueryVideoConfig(Test.VideoRenderer.Direct3D8, 0)\n",
                    "Creating video-subsystem-window.\n"
                    "Presentation parameters:\n"
-                   "\tSwapEffect: discard\n"
+                   "\tSwapEffect: copy-vsync\n"
                    "\tFullScreen_PresentationInterval: default\n"
                    "MainWindowHandle: 0x",
                    "Realized configuration:\n", "\t640 x 480 x 32 @ 0\n",
