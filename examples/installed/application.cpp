@@ -7,6 +7,7 @@
 #include "framework/application.h"
 #include "dataobjects/datacodecio.h"
 #include "framework/kernel.h"
+#include "framework/keyboard.h"
 #include "framework/videorenderer.h"
 #include "framework/videosubsystem.h"
 #include "gui/renderer.h"
