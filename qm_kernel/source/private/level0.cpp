@@ -290,6 +290,8 @@ void qm_kernel::FinishLevel0()
             m_logWindowThread->WaitReady();
         }
         m_logWindowThread->FocusOnLastLine();
+        // Where nobody can answer (headless), the wait is answered at once,
+        // as if the log window had been closed.
         if (terminal_report::LogWindowVisible())
             m_logWindowThread->WaitExit(true);
         else
