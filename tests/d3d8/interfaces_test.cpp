@@ -178,13 +178,20 @@ TEST(Direct3D8, CreatesDevicesWithSoftwareVertexProcessingOnly)
     EXPECT_EQ(d3d->Release(), 0u);
 }
 
-TEST(Direct3D8, WindowedDeviceTakesTheClientSizeAndPresentsIntoTheWindow)
+// A popup window of the layer with the default procedure for a device to
+// present into; its class is registered on the first call.
+HWND MakeDeviceWindow(int width, int height)
 {
     WNDCLASSEX windowClass;
     windowClass.className = "d3d8-present";
     windowClass.lpfnWndProc = DefWindowProc;
     RegisterClassEx(windowClass);
-    const HWND window = CreateWindowEx(0, "d3d8-present", "", WS_POPUP, 0, 0, 40, 30, 0, nullptr);
+    return CreateWindowEx(0, "d3d8-present", "", WS_POPUP, 0, 0, width, height, 0, nullptr);
+}
+
+TEST(Direct3D8, WindowedDeviceTakesTheClientSizeAndPresentsIntoTheWindow)
+{
+    const HWND window = MakeDeviceWindow(40, 30);
     ASSERT_NE(window, 0u);
     IDirect3D8* d3d = Direct3DCreate8(D3D_SDK_VERSION);
     D3DPRESENT_PARAMETERS p = OffscreenParameters(0, D3DFMT_UNKNOWN);
@@ -211,11 +218,7 @@ TEST(Direct3D8, WindowedDeviceTakesTheClientSizeAndPresentsIntoTheWindow)
 
 TEST(Direct3D8, PresentsKeepToTheRefreshWhenTheSwapChainAsksForVerticalSync)
 {
-    WNDCLASSEX windowClass;
-    windowClass.className = "d3d8-vsync";
-    windowClass.lpfnWndProc = DefWindowProc;
-    RegisterClassEx(windowClass);
-    const HWND window = CreateWindowEx(0, "d3d8-vsync", "", WS_POPUP, 0, 0, 16, 16, 0, nullptr);
+    const HWND window = MakeDeviceWindow(16, 16);
     ASSERT_NE(window, 0u);
     const quillomard::testing_support::HeadlessVSyncSentry vsync;
     const double refresh = GetVerticalBlankPeriod();

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 
@@ -51,81 +52,20 @@ private:
     DynamicLinkLibrary m_library;
 };
 
-TEST(ExampleOpenGLPlugins, DrawAGUIFrameIntoTheWindow)
-{
-    TestKernel kernel;
-    std::ostringstream log;
-    TestKernel::SetOutputStreams(log, log);
-    LoadedPlugin subsystemFile("example_vs_opengl");
-    LoadedPlugin rendererFile("example_vr_opengl");
-    auto* subsystem = dynamic_cast<VideoSubsystem*>(subsystemFile.plugin.get());
-    auto* renderer = dynamic_cast<VideoRenderer*>(rendererFile.plugin.get());
-    ASSERT_NE(subsystem, nullptr);
-    ASSERT_NE(renderer, nullptr);
-    EXPECT_EQ(subsystemFile.descriptor->GetPluginInfo().GetPluginName(),
-              "Example.VideoSubsystem.OpenGL");
-    EXPECT_EQ(rendererFile.descriptor->GetPluginInfo().GetPluginName(),
-              "Example.VideoRenderer.OpenGL");
-    EXPECT_EQ(renderer->GetMatchingVideoSubsystemInterfaceName(),
-              subsystem->GetVideoSubsystemInterfaceName());
-
-    VideoProfile profile;
-    EXPECT_TRUE(subsystem->BuildVideoProfile("", "", profile));
-    VideoConfig config;
-    config.DisplayMode = DisplayModeConfig(64, 48, 32, 0);
-    VideoSubsystemWindow* window = subsystem->CreateVideoWindow(config, false);
-    ASSERT_NE(window, nullptr);
-    TestKernel::VideoRenderer_ConnectVideoSubsystem(*renderer, *subsystem);
-    TestKernel::VideoRenderer_OnWindowResize(*renderer, 64, 48);
-    EXPECT_NE(log.str().find("OpenGL driver info:"), std::string::npos);
-
-    gui::Renderer& gui = renderer->GetGUIRenderer();
-    gui.ClearBuffers(gui::Renderer::ClearParams(true, color4b(0, 0, 128, 255)));
-    gui.Begin();
-    gui::RectangleC rectangle(8, 4, 16, 8);
-    rectangle.SetColor(color4b(255, 0, 0, 255));
-    gui.DrawRectangle(rectangle);
-    gui.End();
-    renderer->PresentBackBuffer();
-
-    platform::WindowPixels pixels;
-    ASSERT_TRUE(platform::GetWindowPixels(window->GetHWND(), pixels));
-    ASSERT_GE(pixels.width, 32u);
-    ASSERT_GE(pixels.height, 16u);
-    const auto pixel = [&](unsigned int x, unsigned int y)
-    {
-        return pixels.pixels[y * pixels.stride / 4 + x] & 0xFFFFFFu;
-    };
-    EXPECT_EQ(pixel(10, 6), 0xFF0000u);
-    EXPECT_EQ(pixel(30, 6), 0x000080u);
-    EXPECT_EQ(pixel(10, 14), 0x000080u);
-
-    AutoPtr<ImageBase> capture;
-    ASSERT_TRUE(renderer->CaptureFrameBuffer(capture, VideoSubsystem::CaptureBuffer_Color, false));
-    ASSERT_EQ(capture->GetNumRows(), 48u);
-    EXPECT_EQ(*reinterpret_cast<const std::uint32_t*>(capture->SampleB(6, 10)), 0xFFFF0000u);
-    EXPECT_EQ(*reinterpret_cast<const std::uint32_t*>(capture->SampleB(40, 10)), 0xFF000080u);
-
-    TestKernel::VideoRenderer_DisconnectVideoSubsystem(*renderer);
-    subsystem->DestroyVideoWindow();
-    EXPECT_EQ(subsystem->GetOperationalState(), VideoSubsystem::OperationalState_NotOperational);
-}
-
-// The pair with a window of width x height, its renderer connected and told
-// of the size, as the kernel does.
+// The pair loaded from its files, with a window of width x height, its
+// renderer connected and told of the size, as the kernel does.
 class ExamplePair
 {
 public:
     ExamplePair(unsigned int width, unsigned int height)
-        : m_subsystemFile("example_vs_opengl"), m_rendererFile("example_vr_opengl")
+        : streams(log), subsystemFile("example_vs_opengl"), rendererFile("example_vr_opengl")
     {
-        TestKernel::SetOutputStreams(m_log, m_log);
-        subsystem = dynamic_cast<VideoSubsystem*>(m_subsystemFile.plugin.get());
-        renderer = dynamic_cast<VideoRenderer*>(m_rendererFile.plugin.get());
+        subsystem = dynamic_cast<VideoSubsystem*>(subsystemFile.plugin.get());
+        renderer = dynamic_cast<VideoRenderer*>(rendererFile.plugin.get());
         if (subsystem == nullptr || renderer == nullptr)
             return;
         VideoProfile profile;
-        subsystem->BuildVideoProfile("", "", profile);
+        profileBuilt = subsystem->BuildVideoProfile("", "", profile);
         VideoConfig config;
         config.DisplayMode = DisplayModeConfig(width, height, 32, 0);
         window = subsystem->CreateVideoWindow(config, false);
@@ -134,16 +74,18 @@ public:
         TestKernel::VideoRenderer_ConnectVideoSubsystem(*renderer, *subsystem);
         TestKernel::VideoRenderer_OnWindowResize(*renderer, width, height);
     }
-    ~ExamplePair()
-    {
-        if (window != nullptr)
-        {
-            TestKernel::VideoRenderer_DisconnectVideoSubsystem(*renderer);
-            subsystem->DestroyVideoWindow();
-        }
-    }
+    ~ExamplePair() { Close(); }
     ExamplePair(const ExamplePair&) = delete;
     ExamplePair& operator=(const ExamplePair&) = delete;
+
+    void Close()
+    {
+        if (window == nullptr)
+            return;
+        TestKernel::VideoRenderer_DisconnectVideoSubsystem(*renderer);
+        subsystem->DestroyVideoWindow();
+        window = nullptr;
+    }
 
     // A blue frame with a red square of 8 at (x, y), presented.
     void PresentFrame(int x, int y)
@@ -158,16 +100,78 @@ public:
         renderer->PresentBackBuffer();
     }
 
+    // The kernel's streams write to the log from before the plug-ins load.
+    struct Streams
+    {
+        explicit Streams(std::ostringstream& log) { TestKernel::SetOutputStreams(log, log); }
+    };
+
     TestKernel kernel;
+    std::ostringstream log;
+    Streams streams;
+    LoadedPlugin subsystemFile;
+    LoadedPlugin rendererFile;
     VideoSubsystem* subsystem = nullptr;
     VideoRenderer* renderer = nullptr;
+    bool profileBuilt = false;
     VideoSubsystemWindow* window = nullptr;
-
-private:
-    std::ostringstream m_log;
-    LoadedPlugin m_subsystemFile;
-    LoadedPlugin m_rendererFile;
 };
+
+struct Point
+{
+    unsigned int x, y;
+};
+
+// The frame PresentFrame presented, as the window shows it and as the
+// capture gives it: width x height, red at the point in the square, the
+// clear colour at the others.
+void ExpectFrame(ExamplePair& pair, unsigned int width, unsigned int height, Point red,
+                 std::initializer_list<Point> cleared)
+{
+    platform::WindowPixels pixels;
+    ASSERT_TRUE(platform::GetWindowPixels(pair.window->GetHWND(), pixels));
+    ASSERT_EQ(pixels.width, width);
+    ASSERT_EQ(pixels.height, height);
+    AutoPtr<ImageBase> capture;
+    ASSERT_TRUE(
+        pair.renderer->CaptureFrameBuffer(capture, VideoSubsystem::CaptureBuffer_Color, false));
+    ASSERT_EQ(capture->GetNumColumns(), width);
+    ASSERT_EQ(capture->GetNumRows(), height);
+    const auto expect = [&](Point point, std::uint32_t colour)
+    {
+        EXPECT_EQ(pixels.pixels[point.y * pixels.stride / 4 + point.x] & 0xFFFFFFu, colour)
+            << point.x << ", " << point.y;
+        EXPECT_EQ(*reinterpret_cast<const std::uint32_t*>(capture->SampleB(point.y, point.x)),
+                  0xFF000000u | colour)
+            << point.x << ", " << point.y;
+    };
+    expect(red, 0xFF0000u);
+    for (const Point point : cleared)
+        expect(point, 0x000080u);
+}
+
+TEST(ExampleOpenGLPlugins, DrawAGUIFrameIntoTheWindow)
+{
+    ExamplePair pair(64, 48);
+    ASSERT_NE(pair.subsystem, nullptr);
+    ASSERT_NE(pair.renderer, nullptr);
+    EXPECT_EQ(pair.subsystemFile.descriptor->GetPluginInfo().GetPluginName(),
+              "Example.VideoSubsystem.OpenGL");
+    EXPECT_EQ(pair.rendererFile.descriptor->GetPluginInfo().GetPluginName(),
+              "Example.VideoRenderer.OpenGL");
+    EXPECT_EQ(pair.renderer->GetMatchingVideoSubsystemInterfaceName(),
+              pair.subsystem->GetVideoSubsystemInterfaceName());
+    EXPECT_TRUE(pair.profileBuilt);
+    ASSERT_NE(pair.window, nullptr);
+    EXPECT_NE(pair.log.str().find("OpenGL driver info:"), std::string::npos);
+
+    pair.PresentFrame(8, 4);
+    ExpectFrame(pair, 64, 48, {10, 6}, {{30, 6}, {10, 14}, {10, 40}});
+
+    pair.Close();
+    EXPECT_EQ(pair.subsystem->GetOperationalState(),
+              VideoSubsystem::OperationalState_NotOperational);
+}
 
 TEST(ExampleOpenGLPlugins, TheOffScreenBufferFollowsTheWindowSize)
 {
@@ -179,25 +183,7 @@ TEST(ExampleOpenGLPlugins, TheOffScreenBufferFollowsTheWindowSize)
     pair.PresentFrame(88, 50);
     EXPECT_EQ(pair.subsystem->GetVideoConfig().DisplayMode.Width, 100u);
     EXPECT_EQ(pair.subsystem->GetVideoConfig().DisplayMode.Height, 60u);
-
-    platform::WindowPixels pixels;
-    ASSERT_TRUE(platform::GetWindowPixels(pair.window->GetHWND(), pixels));
-    ASSERT_EQ(pixels.width, 100u);
-    ASSERT_EQ(pixels.height, 60u);
-    const auto pixel = [&](unsigned int x, unsigned int y)
-    {
-        return pixels.pixels[y * pixels.stride / 4 + x] & 0xFFFFFFu;
-    };
-    EXPECT_EQ(pixel(92, 54), 0xFF0000u);
-    EXPECT_EQ(pixel(80, 10), 0x000080u);
-    EXPECT_EQ(pixel(10, 55), 0x000080u);
-
-    AutoPtr<ImageBase> capture;
-    ASSERT_TRUE(
-        pair.renderer->CaptureFrameBuffer(capture, VideoSubsystem::CaptureBuffer_Color, false));
-    EXPECT_EQ(capture->GetNumColumns(), 100u);
-    ASSERT_EQ(capture->GetNumRows(), 60u);
-    EXPECT_EQ(*reinterpret_cast<const std::uint32_t*>(capture->SampleB(54, 92)), 0xFFFF0000u);
+    ExpectFrame(pair, 100, 60, {92, 54}, {{80, 10}, {10, 55}, {2, 2}});
 }
 
 TEST(ExampleOpenGLPlugins, VerticalSyncPacesThePresentsAtTheRefreshRate)

@@ -10,9 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
-
 // Xlib's macros come after everything else.
 #include "x11server.h"
 
@@ -51,14 +48,10 @@ TEST(VerticalBlank, HeadlessPresentsRunFreeUnlessAsked)
 // A suite of its own: the window back end is chosen once per process.
 TEST(VerticalBlankOnX11, PresentsKeepToTheDisplaysRefreshRate)
 {
-    const std::string binary = FindXvfb();
-    if (binary.empty())
-        GTEST_SKIP() << "no Xvfb binary";
-    VirtualServer server(binary);
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
-    setenv("DISPLAY", server.Display().c_str(), 1);
-    unsetenv("QM_WINDOW_BACKEND");
-    ASSERT_STREQ(GetWindowBackendName(), "x11");
+    LayerOnServer x11;
+    x11.Start();
+    if (IsSkipped() || HasFatalFailure())
+        return;
     DisplaySettings settings;
     ASSERT_TRUE(GetDesktopDisplaySettings(settings));
     ASSERT_GT(settings.frequency, 0u);
