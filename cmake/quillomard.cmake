@@ -41,6 +41,12 @@ target_compile_options(qm_options INTERFACE -Wall -Wextra)
 if(QM_WERROR)
     target_compile_options(qm_options INTERFACE -Werror)
 endif()
+# A batch includes its sources, so g++ takes each for a header and warns of
+# classes there that use a file-local type (a test fixture in an anonymous
+# namespace, a handle's state): true of headers, not of sources.
+if(QM_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(qm_options INTERFACE -Wno-subobject-linkage)
+endif()
 # Source names in debug information and __FILE__ are relative to the checkout,
 # so objects do not depend on the folder it sits in (see the compiler cache in
 # the top CMakeLists.txt).
