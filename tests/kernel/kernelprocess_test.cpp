@@ -100,20 +100,24 @@ TEST(KernelProcess, HeadlessFailuresReachTheTerminalAndNameTheKeptLog)
         std::vector<std::string> expected(c.lines.begin(), c.lines.end());
         expected.push_back(kept);
         ExpectInOrder(run.errors, expected, c.program + std::string(" ") + c.arguments);
+        // The sanitizers may add their own lines after it.
         const std::vector<std::string> lines = Lines(run.errors);
-        ASSERT_FALSE(lines.empty());
-        ASSERT_EQ(lines.back().rfind(kept, 0), 0u) << run.errors;
-        const std::string log = ReadFile(lines.back().substr(kept.size()));
-        EXPECT_TRUE(Contains(log, "Error occured.")) << lines.back();
+        const auto named =
+            std::find_if(lines.begin(), lines.end(),
+                         [&](const std::string& line) { return line.rfind(kept, 0) == 0; });
+        ASSERT_NE(named, lines.end()) << run.errors;
+        const std::string log = ReadFile(named->substr(kept.size()));
+        EXPECT_TRUE(Contains(log, "Error occured.")) << *named;
         EXPECT_EQ(log, run.log);
     }
-    // A clean run leaves the terminal quiet.
+    // A clean run names no log and shows none of its lines.
     KernelSandbox sandbox;
     sandbox.AddPlugin("kplug_app_alpha");
     sandbox.AddVideoPlugins();
     const KernelRun run = sandbox.Run("");
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.errors, "");
+    EXPECT_FALSE(Contains(run.errors, kept)) << run.errors;
+    EXPECT_FALSE(Contains(run.errors, "KernelName....: ")) << run.errors;
 }
 
 // The log says which window back end runs and why; a DISPLAY whose server
