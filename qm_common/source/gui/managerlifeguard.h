@@ -12,15 +12,19 @@ class Manager::LifeGuard
 {
 public:
 // The manager holds the guard's address only until the guard's destructor
-// takes it back out.
+// takes it back out (g++'s check of dangling pointers; clang has none).
+#if !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
     LifeGuard(Manager& manager, const Component& component)
         : m_manager(manager), m_component(&component), m_next(manager.m_lifeGuards)
     {
         manager.m_lifeGuards = this;
     }
+#if !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
     ~LifeGuard()
     {
         m_manager.m_lifeGuards = m_next;
