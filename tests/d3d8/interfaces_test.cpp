@@ -5,6 +5,7 @@
 #include "platform/verticalblank.h"
 #include "platform/window/window.h"
 #include "support/presentpacing.h"
+#include "support/scopedenv.h"
 
 #include <algorithm>
 #include <functional>
@@ -220,7 +221,7 @@ TEST(Direct3D8, PresentsKeepToTheRefreshWhenTheSwapChainAsksForVerticalSync)
 {
     const HWND window = MakeDeviceWindow(16, 16);
     ASSERT_NE(window, 0u);
-    const quillomard::testing_support::HeadlessVSyncSentry vsync;
+    const quillomard::testing_support::ScopedEnv vsync("QM_HEADLESS_VSYNC", "1");
     const double refresh = GetVerticalBlankPeriod();
     ASSERT_GT(refresh, 0.0);
     struct Case

@@ -11,6 +11,7 @@
 #include "platform/verticalblank.h"
 #include "platform/window/window.h"
 #include "support/presentpacing.h"
+#include "support/scopedenv.h"
 #include "support/testkernel.h"
 #include "support/testpaths.h"
 
@@ -190,7 +191,7 @@ TEST(ExampleOpenGLPlugins, VerticalSyncPacesThePresentsAtTheRefreshRate)
 {
     ExamplePair pair(32, 24);
     ASSERT_NE(pair.window, nullptr);
-    const HeadlessVSyncSentry vsync;
+    const ScopedEnv vsync("QM_HEADLESS_VSYNC", "1");
     ASSERT_GT(platform::GetVerticalBlankPeriod(), 0.0);
     const double refresh = platform::GetVerticalBlankPeriod();
     const auto present = [&]

@@ -1,11 +1,10 @@
 // How presents are paced: the typical time between the presents of a run of
-// frames, and the switch that makes a headless process wait for the
-// refreshes as a window system's would (platform/verticalblank.h).
+// frames. Headless, presents wait for the refreshes only with
+// QM_HEADLESS_VSYNC=1 (platform/verticalblank.h; support/scopedenv.h sets it).
 #pragma once
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -31,15 +30,5 @@ inline double MedianPresentInterval(const std::function<void()>& present, unsign
     std::nth_element(intervals.begin(), intervals.begin() + intervals.size() / 2, intervals.end());
     return intervals[intervals.size() / 2];
 }
-
-// Headless presents wait for the refreshes while it lives.
-class HeadlessVSyncSentry
-{
-public:
-    HeadlessVSyncSentry() { setenv("QM_HEADLESS_VSYNC", "1", 1); }
-    ~HeadlessVSyncSentry() { unsetenv("QM_HEADLESS_VSYNC"); }
-    HeadlessVSyncSentry(const HeadlessVSyncSentry&) = delete;
-    HeadlessVSyncSentry& operator=(const HeadlessVSyncSentry&) = delete;
-};
 
 } // namespace quillomard::testing_support

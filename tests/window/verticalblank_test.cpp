@@ -7,6 +7,7 @@
 #include "platform/desktop.h"
 #include "platform/verticalblank.h"
 #include "support/presentpacing.h"
+#include "support/scopedenv.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ TEST(VerticalBlank, HeadlessPresentsRunFreeUnlessAsked)
     EXPECT_EQ(GetVerticalBlankPeriod(), 0.0);
     EXPECT_LT(PacedInterval(), 1.0 / 120);
 
-    const testing_support::HeadlessVSyncSentry asked;
+    const testing_support::ScopedEnv asked("QM_HEADLESS_VSYNC", "1");
     EXPECT_NEAR(GetVerticalBlankPeriod(), 1.0 / 60, 1e-6);
     EXPECT_NEAR(PacedInterval(), 1.0 / 60, 0.1 / 60);
 }
