@@ -348,7 +348,9 @@ TEST_F(ComboBoxTest, ThePaneShowsARangeAroundTheSelectedItem)
         EXPECT_EQ(Pane().GetButtonForward().IsEnabled(), row.forward);
         EXPECT_EQ(Pane().GetSize().y, row.height);
         if (row.buttons)
+        {
             EXPECT_EQ(Pane().GetButtonForward().GetPosition(), vec2(0, row.height - 12));
+        }
     }
 }
 

@@ -148,7 +148,9 @@ TEST_F(MenuBarTest, AFloatingBarIsAsWideAsItsTitlesAndItsCloseButton)
         for (unsigned int i = 0; i < 3; ++i)
             EXPECT_EQ(titles[i]->GetPosition().x, row.titleX[i]) << i;
         if (row.closeButton)
+        {
             EXPECT_EQ(bar.GetCloseButton()->GetPosition(), row.closeButtonAt);
+        }
     }
 }
 

@@ -72,7 +72,11 @@ protected:
         std::string shown;
         for (const auto& [name, pane] : panes)
             if (pane->IsBranchVisible())
-                shown += (shown.empty() ? "" : " ") + std::string(name);
+            {
+                if (!shown.empty())
+                    shown += ' ';
+                shown += name;
+            }
         return shown;
     }
     // After a sync: what the last frame showed has its place.
@@ -269,7 +273,9 @@ TEST_F(MenuItemChoiceTest, ChoosingAnItemSetsItsMarkClosesTheMenuAndThenSendsIts
         EXPECT_EQ(TitleOf(row.pane).IsTitleOpened(), row.open);
         EXPECT_EQ(row.pane.IsVisible(), row.open);
         if (!row.commands.empty())
+        {
             EXPECT_EQ(seen, std::vector<std::string>{std::string(row.marks) + " closed"});
+        }
         if (row.open)
             Click(TitleOf(row.pane));
     }

@@ -68,7 +68,9 @@ Picture DrawScene(gui::Manager& manager, Bed& bed, int width, int height, const 
     manager.ReleaseVideoResources(false);
     manager.DisconnectVideoRenderer();
     const std::string path = std::string(kTestBinaryDir) + "/" + name + ".png";
-    const platform::paint::PixelBuffer view{picture.data(), width, height, width * 4, true};
+    const platform::paint::PixelBuffer view{picture.data(), static_cast<unsigned int>(width),
+                                            static_cast<unsigned int>(height),
+                                            static_cast<std::size_t>(width) * 4, true};
     EXPECT_TRUE(platform::paint::WritePng(view, path)) << path;
     return picture;
 }
