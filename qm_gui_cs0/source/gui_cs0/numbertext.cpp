@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
+#include <limits>
 
 namespace quillomard::gui_cs0
 {
@@ -24,6 +26,12 @@ void AppendInteger(std::string& text, T value)
     text.append(digits, end);
 }
 
+// A NaN's sign bit says nothing about it, and depends on how it was made.
+double Unsigned(double value)
+{
+    return std::isnan(value) ? std::numeric_limits<double>::quiet_NaN() : value;
+}
+
 // As the base tools bound it; beyond it every digit would be a zero.
 int Precision(unsigned int precision)
 {
@@ -37,6 +45,7 @@ void AppendFixed(std::string& text, double value, unsigned int width, unsigned i
 {
     char number[kNumberCapacity + 1];
     char* const digits = number + 1;
+    value = Unsigned(value);
     const auto [end, error] = std::to_chars(digits, number + sizeof number, value,
                                             std::chars_format::fixed, Precision(precision));
     if (error != std::errc())
@@ -62,6 +71,7 @@ void AppendFixed(std::string& text, double value, unsigned int width, unsigned i
 
 void AppendGeneral(std::string& text, double value, unsigned int precision)
 {
+    value = Unsigned(value);
     char number[kNumberCapacity];
     const auto [end, error] = std::to_chars(number, number + sizeof number, value,
                                             std::chars_format::general, Precision(precision));

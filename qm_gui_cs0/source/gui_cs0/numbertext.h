@@ -2,7 +2,8 @@
 // ToStringFix, without allocating once the text has grown to hold them:
 // panes that show live readings build their lines every frame. A number that
 // is not finite reads as those write it: "nan", "inf", "-inf", with the sign
-// and padding rules of the finite ones ("+      inf").
+// and padding rules of the finite ones ("+      inf"); a NaN reads "nan"
+// whatever its sign bit.
 #pragma once
 
 #include <string>
