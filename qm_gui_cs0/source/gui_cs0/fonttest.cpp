@@ -120,7 +120,11 @@ void FontTest::ResetToolTip()
 
 void FontTest::OnFontListChanged(gui::Manager& manager)
 {
-    if (manager.GetFont(m_fontName) == nullptr)
+    // The font held may have gone with the change (or have been replaced
+    // under its name): what the name finds now, until the next caching.
+    m_font = m_fontName.empty() ? nullptr : manager.GetFont(m_fontName);
+    m_fontTexture = dynamic_cast<const gui::FontTexture*>(m_font);
+    if (m_font == nullptr)
         ShowNextFont();
 }
 
