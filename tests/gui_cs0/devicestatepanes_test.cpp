@@ -43,8 +43,8 @@ using Lines = std::vector<std::string>;
 namespace
 {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
+constexpr float kFloatNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kFloatInfinity = std::numeric_limits<float>::infinity();
 
 // Opened for the tests: the keys of the orientation pane, as the manager
 // would send them.
@@ -314,7 +314,7 @@ TEST_F(DeviceStatePaneTest,
     tracker.SetPosition(vec3(0.5f, -1234.5f, 0.0f));
     EXPECT_EQ(Readings(pane), (Lines{"X: +     0.5000", "Y: -  1234.5000", "Z: +     0.0000"}));
     // Every coordinate of a NaN through the tracker's transform.
-    tracker.SetPosition(vec3(kNaN, 0.0f, 0.0f));
+    tracker.SetPosition(vec3(kFloatNaN, 0.0f, 0.0f));
     EXPECT_EQ(Readings(pane), (Lines{"X: +        nan", "Y: +        nan", "Z: +        nan"}));
     // Beyond the width the number is whole.
     tracker.SetPosition(vec3(1e12f, 0.0f, 0.0f));
@@ -337,7 +337,7 @@ TEST_F(DeviceStatePaneTest, TheGlovePaneListsUpToFourActiveGesturesTwoStepsIn)
                                     "LeftHanded: true at 10,70", "AngleMeasurement: false at 10,92",
                                     "ActiveGestures: at 10,114", "Grab at 30,136", "Fist at 30,158",
                                     "RollRight at 30,180", "PitchDown at 30,202"}));
-    glove.SampleAllFlexures(kNaN);
+    glove.SampleAllFlexures(kFloatNaN);
     EXPECT_EQ(Readings(pane), (Lines{"LeftHanded: true", "AngleMeasurement: false",
                                      "ActiveGestures:", "[no active gestures]"}));
 }
@@ -369,7 +369,7 @@ TEST_F(DeviceStatePaneTest, TheOrientationPaneShowsTheRawReadingOfItsModeAndTake
     tracker.SetOrientation(90.0f, -12.5f, 3.0f);
     EXPECT_EQ(Readings(pane), with({"SamplingMode: euler", "RawHead:  + 90.00", "RawPitch: - 12.50",
                                     "RawRoll:  +  3.00"}));
-    tracker.SetOrientation(-kInfinity, kNaN, 1e6f);
+    tracker.SetOrientation(-kFloatInfinity, kFloatNaN, 1e6f);
     EXPECT_EQ(Readings(pane), with({"SamplingMode: euler", "RawHead:  -   inf", "RawPitch: +   nan",
                                     "RawRoll:  +1000000.00"}));
     EXPECT_TRUE(pane.OnKeyboardKey(true, Key_S, 0, 's'));

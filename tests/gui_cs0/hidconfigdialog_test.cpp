@@ -22,19 +22,19 @@ namespace
 {
 
 // The parts of the work area, in the order the dialog makes them.
-enum ePart : unsigned int
+enum eHIDPart : unsigned int
 {
-    e_separator,
-    e_enable,
-    e_enable_label,
-    e_last_version,
-    e_last_version_label,
-    e_exclusive,
-    e_exclusive_label,
-    e_at_init,
-    e_at_init_label,
-    e_version_label,
-    e_version,
+    e_hd_separator,
+    e_hd_enable,
+    e_hd_enable_label,
+    e_hd_last_version,
+    e_hd_last_version_label,
+    e_hd_exclusive,
+    e_hd_exclusive_label,
+    e_hd_at_init,
+    e_hd_at_init_label,
+    e_hd_version_label,
+    e_hd_version,
 };
 
 DirectInputConfig Config(bool enable, bool lastVersion, std::uint32_t version, bool exclusive,
@@ -61,11 +61,11 @@ protected:
         ShowActive(dialog);
         return dialog;
     }
-    static gui::Component& Part(HIDConfigDialog& dialog, ePart part)
+    static gui::Component& Part(HIDConfigDialog& dialog, eHIDPart part)
     {
         return dialog.GetChild(2).GetChild(part);
     }
-    static CheckBox& Box(HIDConfigDialog& dialog, ePart part)
+    static CheckBox& Box(HIDConfigDialog& dialog, eHIDPart part)
     {
         return static_cast<CheckBox&>(Part(dialog, part));
     }
@@ -75,11 +75,11 @@ protected:
     static std::string States(HIDConfigDialog& dialog)
     {
         std::string states;
-        for (ePart box : {e_enable, e_last_version, e_exclusive, e_at_init})
+        for (eHIDPart box : {e_hd_enable, e_hd_last_version, e_hd_exclusive, e_hd_at_init})
             states += Box(dialog, box).IsOn() ? '1' : '0';
         states += ' ';
-        for (unsigned int part = e_enable; part <= e_version; ++part)
-            states += Part(dialog, ePart(part)).IsEnabled() ? 'e' : '-';
+        for (unsigned int part = e_hd_enable; part <= e_hd_version; ++part)
+            states += Part(dialog, eHIDPart(part)).IsEnabled() ? 'e' : '-';
         return states;
     }
 };
@@ -89,29 +89,31 @@ TEST_F(HIDConfigDialogTest, TheControlsShowTheSettingsInForceWithTheirCaptionsLo
     HIDConfigDialog& dialog = Open(DirectInputConfig());
     EXPECT_EQ(dialog.GetTitleText(), "Input Configuration");
     EXPECT_EQ(dialog.GetSize(), vec2(250, 280));
-    EXPECT_EQ(static_cast<HorzTextSeparator&>(Part(dialog, e_separator)).GetText(), "DirectInput");
-    const std::pair<ePart, const char*> captions[] = {{e_enable_label, "Enable DirectInput"},
-                                                      {e_last_version_label, "Use last version"},
-                                                      {e_exclusive_label, "Exclusive mode"},
-                                                      {e_at_init_label, "Use at device init"},
-                                                      {e_version_label, "Version:"}};
+    EXPECT_EQ(static_cast<HorzTextSeparator&>(Part(dialog, e_hd_separator)).GetText(),
+              "DirectInput");
+    const std::pair<eHIDPart, const char*> captions[] = {
+        {e_hd_enable_label, "Enable DirectInput"},
+        {e_hd_last_version_label, "Use last version"},
+        {e_hd_exclusive_label, "Exclusive mode"},
+        {e_hd_at_init_label, "Use at device init"},
+        {e_hd_version_label, "Version:"}};
     for (const auto& [part, text] : captions)
     {
         const auto& label = static_cast<Label&>(Part(dialog, part));
         EXPECT_EQ(label.GetText(), text);
-        const bool boxCaption = part != e_version_label;
-        EXPECT_EQ(label.GetBuddy(), boxCaption ? &Part(dialog, ePart(part - 1)) : nullptr);
+        const bool boxCaption = part != e_hd_version_label;
+        EXPECT_EQ(label.GetBuddy(), boxCaption ? &Part(dialog, eHIDPart(part - 1)) : nullptr);
         EXPECT_EQ(label.GetShaderName(), boxCaption ? "cs0/Label.Active" : "cs0/Label.Static");
     }
-    const std::pair<ePart, const char*> tips[] = {
-        {e_enable, "Allow input subsystem\nto use DirectInput"},
-        {e_last_version, "Use latest supported\nversion of DirectInput"},
-        {e_exclusive, "Allow devices to use DirectInput\nexclusive mode (fullscreen only)"},
-        {e_at_init, "Allow devices to use DirectInput\nimmediately after initialization"},
-        {e_version, "Select DirectInput version"}};
+    const std::pair<eHIDPart, const char*> tips[] = {
+        {e_hd_enable, "Allow input subsystem\nto use DirectInput"},
+        {e_hd_last_version, "Use latest supported\nversion of DirectInput"},
+        {e_hd_exclusive, "Allow devices to use DirectInput\nexclusive mode (fullscreen only)"},
+        {e_hd_at_init, "Allow devices to use DirectInput\nimmediately after initialization"},
+        {e_hd_version, "Select DirectInput version"}};
     for (const auto& [part, tip] : tips)
         EXPECT_EQ(Part(dialog, part).GetToolTipText(), tip);
-    const auto& version = static_cast<ComboBox&>(Part(dialog, e_version));
+    const auto& version = static_cast<ComboBox&>(Part(dialog, e_hd_version));
     ASSERT_EQ(version.GetNumItems(), 1u);
     EXPECT_EQ(version.GetItem(0).GetText(), "8");
     EXPECT_EQ(version.GetItem(0).GetID(), 8);
@@ -121,8 +123,9 @@ TEST_F(HIDConfigDialogTest, TheControlsShowTheSettingsInForceWithTheirCaptionsLo
     EXPECT_EQ(States(dialog), "1111 eeeeeeee--");
     EXPECT_FALSE(Apply(dialog).IsEnabled());
     // One row under the separator per setting, top to bottom.
-    float y = Part(dialog, e_separator).GetAbsolutePosition().y;
-    for (ePart part : {e_enable, e_last_version, e_version_label, e_exclusive, e_at_init})
+    float y = Part(dialog, e_hd_separator).GetAbsolutePosition().y;
+    for (eHIDPart part :
+         {e_hd_enable, e_hd_last_version, e_hd_version_label, e_hd_exclusive, e_hd_at_init})
     {
         EXPECT_GT(Part(dialog, part).GetAbsolutePosition().y, y) << part;
         y = Part(dialog, part).GetAbsolutePosition().y;
@@ -133,13 +136,13 @@ TEST_F(HIDConfigDialogTest, ControlsWithoutEffectAreDisabledAndAnyChangeEnablesA
 {
     HIDConfigDialog& dialog = Open(Config(false, true, 0, true, true));
     EXPECT_EQ(States(dialog), "0111 ee--------");
-    Click(Box(dialog, e_enable));
+    Click(Box(dialog, e_hd_enable));
     EXPECT_EQ(States(dialog), "1111 eeeeeeee--");
     EXPECT_TRUE(Apply(dialog).IsEnabled());
     // Its caption acts on the box.
-    Click(Part(dialog, e_last_version_label));
+    Click(Part(dialog, e_hd_last_version_label));
     EXPECT_EQ(States(dialog), "1011 eeeeeeeeee");
-    Click(Box(dialog, e_enable));
+    Click(Box(dialog, e_hd_enable));
     EXPECT_EQ(States(dialog), "0011 ee--------");
 }
 
@@ -149,7 +152,7 @@ TEST_F(HIDConfigDialogTest, ApplyAsksForAReconfigurationOnlyWhenTheSettingsDiffe
     {
         const char* what;
         DirectInputConfig inForce;
-        std::vector<ePart> clicks;
+        std::vector<eHIDPart> clicks;
         bool requested;
         DirectInputConfig requestedConfig;
     };
@@ -161,12 +164,12 @@ TEST_F(HIDConfigDialogTest, ApplyAsksForAReconfigurationOnlyWhenTheSettingsDiffe
          {}},
         {"the use at device init",
          DirectInputConfig(),
-         {e_at_init},
+         {e_hd_at_init},
          true,
          Config(true, true, 8, true, false)},
         {"off in both: nothing else counts",
          Config(false, false, 0, false, false),
-         {e_enable, e_exclusive, e_enable},
+         {e_hd_enable, e_hd_exclusive, e_hd_enable},
          false,
          {}},
         {"a version no item has, used: the one item's is asked for",
@@ -176,7 +179,7 @@ TEST_F(HIDConfigDialogTest, ApplyAsksForAReconfigurationOnlyWhenTheSettingsDiffe
          Config(true, false, 8, true, true)},
         {"the exclusive mode, switched there and back",
          Config(true, true, 8, true, true),
-         {e_exclusive, e_exclusive},
+         {e_hd_exclusive, e_hd_exclusive},
          false,
          {}},
     };
@@ -185,7 +188,7 @@ TEST_F(HIDConfigDialogTest, ApplyAsksForAReconfigurationOnlyWhenTheSettingsDiffe
         SCOPED_TRACE(c.what);
         const unsigned int before = kernel.HIDReconfigRequests();
         HIDConfigDialog& dialog = Open(c.inForce);
-        for (ePart part : c.clicks)
+        for (eHIDPart part : c.clicks)
             Click(Part(dialog, part));
         gui::Message_Command apply(e_fc_apply);
         dialog.SendMessageToSelf(apply);
@@ -203,7 +206,7 @@ TEST_F(HIDConfigDialogTest, ApplyAsksForAReconfigurationOnlyWhenTheSettingsDiffe
 TEST_F(HIDConfigDialogTest, TheKernelsNoticeShowsTheSettingsNowInForceAndDropsEdits)
 {
     HIDConfigDialog& dialog = Open(DirectInputConfig());
-    Click(Box(dialog, e_exclusive));
+    Click(Box(dialog, e_hd_exclusive));
     EXPECT_TRUE(Apply(dialog).IsEnabled());
     kernel.SetDirectInputConfig(Config(true, false, 8, false, true));
     kernel.NotifyHIDReconfig();
@@ -211,7 +214,7 @@ TEST_F(HIDConfigDialogTest, TheKernelsNoticeShowsTheSettingsNowInForceAndDropsEd
     EXPECT_FALSE(Apply(dialog).IsEnabled());
 
     // Shown again, it shows what is in force too.
-    Click(Box(dialog, e_at_init));
+    Click(Box(dialog, e_hd_at_init));
     PressKey(Key_Escape);
     ShowActive(dialog);
     EXPECT_EQ(States(dialog), "1001 eeeeeeeeee");

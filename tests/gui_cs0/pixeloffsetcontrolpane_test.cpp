@@ -81,6 +81,10 @@ TEST_F(PixelOffsetPaneTest, ANewPaneIsHiddenWithItsPartsAndCentresItsPanelInTheW
 {
     EXPECT_FALSE(pane.IsVisible());
     EXPECT_EQ(pane.GetShaderName(), "cs0/PixelOffsetControlPane");
+    // Only a look of its own kind will do.
+    EXPECT_FALSE(pane.CheckShader(nullptr));
+    EXPECT_TRUE(pane.CheckShader(&Make<TestLook<PixelOffsetControlPane>>("own")));
+    EXPECT_FALSE(pane.CheckShader(&Make<TestLook<Label>>("other")));
     EXPECT_EQ(pane.GetPixelOffsetGranularity(), 0.125f);
     const unsigned int tiles[] = {0, 3, 4, 5, 6};
     const char* const tips[] = {"Close", "Adjust pixel-offset", "Adjust pixel-offset",

@@ -27,28 +27,27 @@ namespace
 {
 
 // The parts of the work area, in the order the dialog makes them.
-enum ePart : unsigned int
+enum eProfilerPart : unsigned int
 {
-    e_recursion,
-    e_recursion_label,
-    e_auto_reset_label,
-    e_max_depth_label,
-    e_auto_reset,
-    e_max_depth,
-    e_count_label,
-    e_count,
-    e_seconds_label,
-    e_seconds,
-    e_columns_label,
-    e_entry_counts,
-    e_node_times,
-    e_branch_times,
-    e_node_percentages,
-    e_clear,
-    e_reset,
-    e_dump,
-    e_run_stop,
-    e_part_count,
+    e_pd_recursion,
+    e_pd_recursion_label,
+    e_pd_auto_reset_label,
+    e_pd_max_depth_label,
+    e_pd_auto_reset,
+    e_pd_max_depth,
+    e_pd_count_label,
+    e_pd_count,
+    e_pd_seconds_label,
+    e_pd_seconds,
+    e_pd_columns_label,
+    e_pd_entry_counts,
+    e_pd_node_times,
+    e_pd_branch_times,
+    e_pd_node_percentages,
+    e_pd_clear,
+    e_pd_reset,
+    e_pd_dump,
+    e_pd_run_stop,
 };
 
 class ProfilerControlDialogTest : public testing_support::KernelWidgetTest
@@ -68,24 +67,24 @@ protected:
         ShowActive(dialog);
         return dialog;
     }
-    static gui::Component& Part(ProfilerControlDialog& dialog, ePart part)
+    static gui::Component& Part(ProfilerControlDialog& dialog, eProfilerPart part)
     {
         return dialog.GetChild(2).GetChild(part);
     }
-    static std::string Text(ProfilerControlDialog& dialog, ePart part)
+    static std::string Text(ProfilerControlDialog& dialog, eProfilerPart part)
     {
-        if (part == e_auto_reset || part == e_max_depth)
+        if (part == e_pd_auto_reset || part == e_pd_max_depth)
             return static_cast<EditBox&>(Part(dialog, part)).GetText();
-        if (part >= e_clear)
+        if (part >= e_pd_clear)
             return static_cast<TextButton&>(Part(dialog, part)).GetText();
         return static_cast<Label&>(Part(dialog, part)).GetText();
     }
-    static bool On(ProfilerControlDialog& dialog, ePart part)
+    static bool On(ProfilerControlDialog& dialog, eProfilerPart part)
     {
         return static_cast<CheckBox&>(Part(dialog, part)).IsOn();
     }
     // Typed into the box after emptying it, and confirmed with Enter.
-    void Enter(ProfilerControlDialog& dialog, ePart box, const std::string& text)
+    void Enter(ProfilerControlDialog& dialog, eProfilerPart box, const std::string& text)
     {
         Click(Part(dialog, box));
         PressKeyWithControl(Key_Delete);
@@ -118,51 +117,51 @@ TEST_F(ProfilerControlDialogTest, ANewDialogHooksTheFrameworkProfilerAndShowsIts
     EXPECT_EQ(dialog.GetSize(), vec2(270, 300));
     EXPECT_FALSE(dialog.GetChild(1).IsVisible()) << "no standard row";
 
-    const std::pair<ePart, const char*> texts[] = {
-        {e_recursion_label, "Enable recursion-handler"},
-        {e_auto_reset_label, "Auto reset:"},
-        {e_max_depth_label, "Max depth:"},
-        {e_count_label, "Iteration count:"},
-        {e_count, "         0"},
-        {e_seconds_label, "Elapsed seconds:"},
-        {e_seconds, "      0.00"},
-        {e_columns_label, "EC/NT/BT/NP:"},
-        {e_auto_reset, "12"},
-        {e_max_depth, "7"},
-        {e_clear, "Clear"},
-        {e_reset, "Reset"},
-        {e_dump, "Dump"},
-        {e_run_stop, "Run"},
+    const std::pair<eProfilerPart, const char*> texts[] = {
+        {e_pd_recursion_label, "Enable recursion-handler"},
+        {e_pd_auto_reset_label, "Auto reset:"},
+        {e_pd_max_depth_label, "Max depth:"},
+        {e_pd_count_label, "Iteration count:"},
+        {e_pd_count, "         0"},
+        {e_pd_seconds_label, "Elapsed seconds:"},
+        {e_pd_seconds, "      0.00"},
+        {e_pd_columns_label, "EC/NT/BT/NP:"},
+        {e_pd_auto_reset, "12"},
+        {e_pd_max_depth, "7"},
+        {e_pd_clear, "Clear"},
+        {e_pd_reset, "Reset"},
+        {e_pd_dump, "Dump"},
+        {e_pd_run_stop, "Run"},
     };
     for (const auto& [part, text] : texts)
         EXPECT_EQ(Text(dialog, part), text) << part;
-    EXPECT_FALSE(On(dialog, e_recursion));
-    EXPECT_TRUE(Part(dialog, e_max_depth).IsEnabled());
+    EXPECT_FALSE(On(dialog, e_pd_recursion));
+    EXPECT_TRUE(Part(dialog, e_pd_max_depth).IsEnabled());
     const bool columns[] = {false, false, false, true};
     for (unsigned int i = 0; i < 4; ++i)
-        EXPECT_EQ(On(dialog, ePart(e_entry_counts + i)), columns[i]);
+        EXPECT_EQ(On(dialog, eProfilerPart(e_pd_entry_counts + i)), columns[i]);
 
-    const std::pair<ePart, const char*> tips[] = {
-        {e_recursion, "Enable recursion handler\n(larger overhead)"},
-        {e_auto_reset, "Auto reset statistics after N iterations\n(reduces profiler-internal "
-                       "memory-allocation noise)"},
-        {e_max_depth, "Maximum expected profile-stack depth\nafter which warning is "
-                      "displayed\n(debug-only, used if recursion-handler is disabled)"},
-        {e_clear, "Delete all nodes and statistics"},
-        {e_reset, "Reset accumulated statistics"},
-        {e_dump, "Dump statistics to log"},
-        {e_entry_counts, "Print entry-counts"},
-        {e_node_times, "Print node-times"},
-        {e_branch_times, "Print branch-times"},
-        {e_node_percentages, "Print node-percentages"},
-        {e_run_stop, "Run / stop profiler"},
+    const std::pair<eProfilerPart, const char*> tips[] = {
+        {e_pd_recursion, "Enable recursion handler\n(larger overhead)"},
+        {e_pd_auto_reset, "Auto reset statistics after N iterations\n(reduces profiler-internal "
+                          "memory-allocation noise)"},
+        {e_pd_max_depth, "Maximum expected profile-stack depth\nafter which warning is "
+                         "displayed\n(debug-only, used if recursion-handler is disabled)"},
+        {e_pd_clear, "Delete all nodes and statistics"},
+        {e_pd_reset, "Reset accumulated statistics"},
+        {e_pd_dump, "Dump statistics to log"},
+        {e_pd_entry_counts, "Print entry-counts"},
+        {e_pd_node_times, "Print node-times"},
+        {e_pd_branch_times, "Print branch-times"},
+        {e_pd_node_percentages, "Print node-percentages"},
+        {e_pd_run_stop, "Run / stop profiler"},
     };
     for (const auto& [part, tip] : tips)
         EXPECT_EQ(Part(dialog, part).GetToolTipText(), tip) << part;
-    const std::pair<ePart, const char*> looks[] = {
-        {e_count, "cs0/Label.Static"},       {e_recursion_label, "cs0/Label.Active"},
-        {e_recursion, "cs0/CheckBox"},       {e_auto_reset, "cs0/EditBox"},
-        {e_run_stop, "cs0/TextButton.Push"},
+    const std::pair<eProfilerPart, const char*> looks[] = {
+        {e_pd_count, "cs0/Label.Static"},       {e_pd_recursion_label, "cs0/Label.Active"},
+        {e_pd_recursion, "cs0/CheckBox"},       {e_pd_auto_reset, "cs0/EditBox"},
+        {e_pd_run_stop, "cs0/TextButton.Push"},
     };
     for (const auto& [part, look] : looks)
         EXPECT_EQ(Part(dialog, part).GetShaderName(), look) << part;
@@ -170,7 +169,7 @@ TEST_F(ProfilerControlDialogTest, ANewDialogHooksTheFrameworkProfilerAndShowsIts
     // A running profiler reads "Stop".
     profiler.Enable(true);
     ProfilerControlDialog& second = Open();
-    EXPECT_EQ(Text(second, e_run_stop), "Stop");
+    EXPECT_EQ(Text(second, e_pd_run_stop), "Stop");
 }
 
 TEST_F(ProfilerControlDialogTest, NumbersTypedIntoTheBoxesAreTakenOnlyWhenTheyAreCounts)
@@ -180,14 +179,15 @@ TEST_F(ProfilerControlDialogTest, NumbersTypedIntoTheBoxesAreTakenOnlyWhenTheyAr
     ProfilerControlDialog& dialog = Open();
     const struct
     {
-        ePart box;
+        eProfilerPart box;
         const char* typed;
         unsigned int threshold;
         unsigned int depth;
     } cases[] = {
-        {e_auto_reset, "-5", 12, 7},   {e_auto_reset, "abc", 12, 7}, {e_auto_reset, "0", 0, 7},
-        {e_auto_reset, "250", 250, 7}, {e_max_depth, "9x", 250, 7},  {e_max_depth, "", 250, 7},
-        {e_max_depth, "40", 250, 40},
+        {e_pd_auto_reset, "-5", 12, 7},  {e_pd_auto_reset, "abc", 12, 7},
+        {e_pd_auto_reset, "0", 0, 7},    {e_pd_auto_reset, "250", 250, 7},
+        {e_pd_max_depth, "9x", 250, 7},  {e_pd_max_depth, "", 250, 7},
+        {e_pd_max_depth, "40", 250, 40},
     };
     for (const auto& c : cases)
     {
@@ -195,17 +195,17 @@ TEST_F(ProfilerControlDialogTest, NumbersTypedIntoTheBoxesAreTakenOnlyWhenTheyAr
         Enter(dialog, c.box, c.typed);
         EXPECT_EQ(profiler.GetAutoResetThreshold(), c.threshold);
         EXPECT_EQ(profiler.GetMaxExpectedStackDepth(), c.depth);
-        EXPECT_EQ(Text(dialog, e_auto_reset), std::to_string(c.threshold));
-        EXPECT_EQ(Text(dialog, e_max_depth), std::to_string(c.depth));
+        EXPECT_EQ(Text(dialog, e_pd_auto_reset), std::to_string(c.threshold));
+        EXPECT_EQ(Text(dialog, e_pd_max_depth), std::to_string(c.depth));
     }
 
     // The recursion handler disables the depth, which it makes moot.
-    Click(Part(dialog, e_recursion_label));
+    Click(Part(dialog, e_pd_recursion_label));
     EXPECT_TRUE(profiler.IsEnabledRecursionHandler());
-    EXPECT_FALSE(Part(dialog, e_max_depth).IsEnabled());
-    Click(Part(dialog, e_recursion));
+    EXPECT_FALSE(Part(dialog, e_pd_max_depth).IsEnabled());
+    Click(Part(dialog, e_pd_recursion));
     EXPECT_FALSE(profiler.IsEnabledRecursionHandler());
-    EXPECT_TRUE(Part(dialog, e_max_depth).IsEnabled());
+    EXPECT_TRUE(Part(dialog, e_pd_max_depth).IsEnabled());
 }
 
 TEST_F(ProfilerControlDialogTest, TheButtonsRunClearResetAndDumpWithTheColumnsChosen)
@@ -213,9 +213,9 @@ TEST_F(ProfilerControlDialogTest, TheButtonsRunClearResetAndDumpWithTheColumnsCh
     ProfilerControlDialog& dialog = Open();
     std::ostringstream log;
     dialog.SetLog(&log);
-    Click(Part(dialog, e_run_stop));
+    Click(Part(dialog, e_pd_run_stop));
     EXPECT_TRUE(profiler.IsEnabled());
-    EXPECT_EQ(Text(dialog, e_run_stop), "Stop");
+    EXPECT_EQ(Text(dialog, e_pd_run_stop), "Stop");
     {
         ProfileRootBlock iteration(profiler);
         ProfileBlock block(profiler, "Block");
@@ -226,7 +226,7 @@ TEST_F(ProfilerControlDialogTest, TheButtonsRunClearResetAndDumpWithTheColumnsCh
     ProfilerDumpDesc desc;
     desc.columnSeparator = " # ";
     dialog.SetProfilerDumpDesc(desc);
-    Click(Part(dialog, e_dump));
+    Click(Part(dialog, e_pd_dump));
     ProfilerDumpDesc expected = desc;
     expected.printEntryCounts = false;
     expected.printNodeTimes = false;
@@ -238,20 +238,20 @@ TEST_F(ProfilerControlDialogTest, TheButtonsRunClearResetAndDumpWithTheColumnsCh
     EXPECT_FALSE(dialog.GetProfilerDumpDesc().printEntryCounts);
     EXPECT_EQ(dialog.GetProfilerDumpDesc().columnSeparator, " # ");
     // The boxes hold their state until the next dump.
-    Click(Part(dialog, e_entry_counts));
+    Click(Part(dialog, e_pd_entry_counts));
     EXPECT_FALSE(dialog.GetProfilerDumpDesc().printEntryCounts);
 
-    Click(Part(dialog, e_reset));
+    Click(Part(dialog, e_pd_reset));
     EXPECT_EQ(profiler.GetIterationCount(), 0u);
-    EXPECT_EQ(Text(dialog, e_count), "         0");
+    EXPECT_EQ(Text(dialog, e_pd_count), "         0");
     EXPECT_NE(profiler.GetRootNode().FindChild("Block"), nullptr);
-    Click(Part(dialog, e_clear));
+    Click(Part(dialog, e_pd_clear));
     EXPECT_EQ(profiler.GetRootNode().FindChild("Block"), nullptr);
 
     // Stopped from elsewhere (a console command), the dialog follows.
     profiler.Enable(false);
-    EXPECT_EQ(Text(dialog, e_run_stop), "Run");
-    Click(Part(dialog, e_run_stop));
+    EXPECT_EQ(Text(dialog, e_pd_run_stop), "Run");
+    Click(Part(dialog, e_pd_run_stop));
     EXPECT_TRUE(profiler.IsEnabled());
 }
 
@@ -266,27 +266,27 @@ TEST_F(ProfilerControlDialogTest,
     {
         Iterate(1);
         input.Frame(0.4);
-        const std::string count = Text(dialog, e_count);
+        const std::string count = Text(dialog, e_pd_count);
         if (count == "         " + std::to_string(frame))
             refreshed.push_back(frame);
     }
     EXPECT_EQ(refreshed, (std::vector<unsigned int>{3, 5, 8}));
-    EXPECT_EQ(Text(dialog, e_seconds).size(), 10u);
+    EXPECT_EQ(Text(dialog, e_pd_seconds).size(), 10u);
 
     // Hidden, or with the profiler stopped, nothing refreshes; shown again it does.
     PressKey(Key_Escape);
     Iterate(1);
     input.Frame(1.0);
-    EXPECT_EQ(Text(dialog, e_count), "         8");
+    EXPECT_EQ(Text(dialog, e_pd_count), "         8");
     ShowActive(dialog);
     profiler.Enable(false);
-    EXPECT_EQ(Text(dialog, e_count), "         9") << "the notice refreshes at once";
+    EXPECT_EQ(Text(dialog, e_pd_count), "         9") << "the notice refreshes at once";
     profiler.Enable(true);
     Iterate(3);
-    const std::string before = Text(dialog, e_count);
+    const std::string before = Text(dialog, e_pd_count);
     ASSERT_NE(before, Count());
     input.Frame(1.0);
-    EXPECT_EQ(Text(dialog, e_count), Count());
+    EXPECT_EQ(Text(dialog, e_pd_count), Count());
 
     // An interval below 0, or no number, is 0: every frame.
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -297,7 +297,7 @@ TEST_F(ProfilerControlDialogTest,
     }
     Iterate(1);
     input.Frame(0.01);
-    EXPECT_EQ(Text(dialog, e_count), Count());
+    EXPECT_EQ(Text(dialog, e_pd_count), Count());
 }
 
 TEST_F(ProfilerControlDialogTest, AnotherProfilerCanBeHookedAndIsLeftWhenTheDialogGoes)
@@ -309,10 +309,10 @@ TEST_F(ProfilerControlDialogTest, AnotherProfilerCanBeHookedAndIsLeftWhenTheDial
     EXPECT_EQ(dialog.GetHookedProfiler(), &own);
     // Only the hooked profiler is heard.
     profiler.Enable(true);
-    EXPECT_EQ(Text(dialog, e_run_stop), "Run");
+    EXPECT_EQ(Text(dialog, e_pd_run_stop), "Run");
     own.Enable(true);
-    EXPECT_EQ(Text(dialog, e_run_stop), "Stop");
-    EXPECT_EQ(Text(dialog, e_auto_reset), "3");
+    EXPECT_EQ(Text(dialog, e_pd_run_stop), "Stop");
+    EXPECT_EQ(Text(dialog, e_pd_auto_reset), "3");
     delete &dialog;
     own.Enable(false);
 }

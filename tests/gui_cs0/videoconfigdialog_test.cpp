@@ -33,35 +33,34 @@ namespace
 {
 
 // The parts of the work area, in the order the dialog makes them.
-enum ePart : unsigned int
+enum eVideoPart : unsigned int
 {
-    e_renderer_separator,
-    e_hardware_label,
-    e_hardware,
-    e_renderer,
-    e_display_separator,
-    e_mode_label,
-    e_refresh_label,
-    e_fullscreen_label,
-    e_vsync_label,
-    e_triple_label,
-    e_fullscreen,
-    e_vsync,
-    e_triple,
-    e_mode,
-    e_refresh,
-    e_developer_separator,
-    e_buffers_label,
-    e_tnl_label,
-    e_resizable_label,
-    e_pure_label,
-    e_alpha_label,
-    e_resizable,
-    e_pure,
-    e_alpha,
-    e_frame_buffer,
-    e_vertex_processing,
-    e_part_count,
+    e_vd_renderer_separator,
+    e_vd_hardware_label,
+    e_vd_hardware,
+    e_vd_renderer,
+    e_vd_display_separator,
+    e_vd_mode_label,
+    e_vd_refresh_label,
+    e_vd_fullscreen_label,
+    e_vd_vsync_label,
+    e_vd_triple_label,
+    e_vd_fullscreen,
+    e_vd_vsync,
+    e_vd_triple,
+    e_vd_mode,
+    e_vd_refresh,
+    e_vd_developer_separator,
+    e_vd_buffers_label,
+    e_vd_tnl_label,
+    e_vd_resizable_label,
+    e_vd_pure_label,
+    e_vd_alpha_label,
+    e_vd_resizable,
+    e_vd_pure,
+    e_vd_alpha,
+    e_vd_frame_buffer,
+    e_vd_vertex_processing,
 };
 
 // A frame buffer of the profile: windowed or fullscreen, hardware or not,
@@ -155,15 +154,15 @@ protected:
         return dialog;
     }
 
-    static gui::Component& Part(VideoConfigDialog& dialog, ePart part)
+    static gui::Component& Part(VideoConfigDialog& dialog, eVideoPart part)
     {
         return dialog.GetChild(2).GetChild(part);
     }
-    static ComboBox& Box(VideoConfigDialog& dialog, ePart part)
+    static ComboBox& Box(VideoConfigDialog& dialog, eVideoPart part)
     {
         return static_cast<ComboBox&>(Part(dialog, part));
     }
-    static CheckBox& Switch(VideoConfigDialog& dialog, ePart part)
+    static CheckBox& Switch(VideoConfigDialog& dialog, eVideoPart part)
     {
         return static_cast<CheckBox&>(Part(dialog, part));
     }
@@ -210,29 +209,30 @@ TEST_F(VideoConfigDialogTest, TheSelectorsListTheVideoModelAndTheLabelsReadAsWri
 {
     VideoConfigDialog& dialog = Open();
     EXPECT_EQ(dialog.GetTitleText(), "Video Configuration");
-    EXPECT_EQ(Items(Box(dialog, e_renderer)),
+    EXPECT_EQ(Items(Box(dialog, e_vd_renderer)),
               (Texts{"Std.VideoRenderer.Test#0", "Std.VideoRenderer.Other#1"}));
-    EXPECT_EQ(Items(Box(dialog, e_mode)), (Texts{"640 x 480 x 32#0", "800 x 600 x 32#1",
-                                                 "1024 x 768 x 32#2", "800 x 600 x 16#3"}));
-    EXPECT_EQ(Items(Box(dialog, e_refresh)), (Texts{"Default#-1", "60#0", "85#1"}));
-    EXPECT_EQ(Items(Box(dialog, e_frame_buffer)),
+    EXPECT_EQ(Items(Box(dialog, e_vd_mode)), (Texts{"640 x 480 x 32#0", "800 x 600 x 32#1",
+                                                    "1024 x 768 x 32#2", "800 x 600 x 16#3"}));
+    EXPECT_EQ(Items(Box(dialog, e_vd_refresh)), (Texts{"Default#-1", "60#0", "85#1"}));
+    EXPECT_EQ(Items(Box(dialog, e_vd_frame_buffer)),
               (Texts{"8.8.8.8 / 24.8 / 0.0.0.0#0", "8.8.8.8 / 16.0 / 0.0.0.0#1"}));
-    EXPECT_EQ(Items(Box(dialog, e_vertex_processing)),
+    EXPECT_EQ(Items(Box(dialog, e_vd_vertex_processing)),
               (Texts{"Default#0", "Software#1", "Mixed#2", "Hardware#3"}));
 
-    const std::pair<ePart, const char*> captions[] = {
-        {e_hardware_label, "Hardware"},     {e_mode_label, "Mode:"},
-        {e_refresh_label, "Refresh:"},      {e_fullscreen_label, "Fullscreen"},
-        {e_vsync_label, "VSync"},           {e_triple_label, "TrippleBuffer"},
-        {e_buffers_label, "Buffers:"},      {e_tnl_label, "TNL:"},
-        {e_resizable_label, "Resizable"},   {e_pure_label, "PureDevice"},
-        {e_alpha_label, "EnableDestAlpha"},
+    const std::pair<eVideoPart, const char*> captions[] = {
+        {e_vd_hardware_label, "Hardware"},     {e_vd_mode_label, "Mode:"},
+        {e_vd_refresh_label, "Refresh:"},      {e_vd_fullscreen_label, "Fullscreen"},
+        {e_vd_vsync_label, "VSync"},           {e_vd_triple_label, "TrippleBuffer"},
+        {e_vd_buffers_label, "Buffers:"},      {e_vd_tnl_label, "TNL:"},
+        {e_vd_resizable_label, "Resizable"},   {e_vd_pure_label, "PureDevice"},
+        {e_vd_alpha_label, "EnableDestAlpha"},
     };
     for (const auto& [part, text] : captions)
         EXPECT_EQ(static_cast<Label&>(Part(dialog, part)).GetText(), text);
-    const std::pair<ePart, const char*> separators[] = {{e_renderer_separator, "Renderer"},
-                                                        {e_display_separator, "Display"},
-                                                        {e_developer_separator, "Developer"}};
+    const std::pair<eVideoPart, const char*> separators[] = {
+        {e_vd_renderer_separator, "Renderer"},
+        {e_vd_display_separator, "Display"},
+        {e_vd_developer_separator, "Developer"}};
     for (const auto& [part, text] : separators)
     {
         EXPECT_EQ(static_cast<HorzTextSeparator&>(Part(dialog, part)).GetText(), text);
@@ -242,29 +242,30 @@ TEST_F(VideoConfigDialogTest, TheSelectorsListTheVideoModelAndTheLabelsReadAsWri
     EXPECT_EQ(static_cast<Label&>(Row(dialog, 4)).GetBuddy(), &Row(dialog, 5));
     EXPECT_EQ(Row(dialog, 5).GetToolTipText(), "Enable dynamic\nvsync update");
     EXPECT_EQ(Row(dialog, 5).GetSize(), vec2(14, 14));
-    EXPECT_EQ(static_cast<Label&>(Part(dialog, e_vsync_label)).GetBuddy(), &Part(dialog, e_vsync));
+    EXPECT_EQ(static_cast<Label&>(Part(dialog, e_vd_vsync_label)).GetBuddy(),
+              &Part(dialog, e_vd_vsync));
 
-    const std::pair<ePart, const char*> looks[] = {
-        {e_mode_label, "cs0/Label.Static"},
-        {e_vsync_label, "cs0/Label.Active"},
-        {e_vsync, "cs0/CheckBox"},
-        {e_mode, "cs0/ComboBox"},
+    const std::pair<eVideoPart, const char*> looks[] = {
+        {e_vd_mode_label, "cs0/Label.Static"},
+        {e_vd_vsync_label, "cs0/Label.Active"},
+        {e_vd_vsync, "cs0/CheckBox"},
+        {e_vd_mode, "cs0/ComboBox"},
     };
     for (const auto& [part, look] : looks)
         EXPECT_EQ(Part(dialog, part).GetShaderName(), look) << part;
-    const std::pair<ePart, const char*> tips[] = {
-        {e_renderer, "Select video-renderer"},
-        {e_hardware, "Enable hardware rendering"},
-        {e_mode, "Select display mode\nor window size"},
-        {e_refresh, "Select refresh rate\n(fullscreen only)"},
-        {e_fullscreen, "Fullscreen/windowed"},
-        {e_triple, "Use tripple buffering"},
-        {e_vsync, "Use vertical synchronization (hint)"},
-        {e_frame_buffer, "Select frame-buffer configuration\n(RGBA / DepthStencil / AccumRGBA)"},
-        {e_vertex_processing, "Select vertex-processing mode (hint)"},
-        {e_resizable, "Enable window resize\n(windowed-mode only)"},
-        {e_pure, "Use pure-device mode (hint)"},
-        {e_alpha, "Enable fullscreen\ndestination alpha (hint)"},
+    const std::pair<eVideoPart, const char*> tips[] = {
+        {e_vd_renderer, "Select video-renderer"},
+        {e_vd_hardware, "Enable hardware rendering"},
+        {e_vd_mode, "Select display mode\nor window size"},
+        {e_vd_refresh, "Select refresh rate\n(fullscreen only)"},
+        {e_vd_fullscreen, "Fullscreen/windowed"},
+        {e_vd_triple, "Use tripple buffering"},
+        {e_vd_vsync, "Use vertical synchronization (hint)"},
+        {e_vd_frame_buffer, "Select frame-buffer configuration\n(RGBA / DepthStencil / AccumRGBA)"},
+        {e_vd_vertex_processing, "Select vertex-processing mode (hint)"},
+        {e_vd_resizable, "Enable window resize\n(windowed-mode only)"},
+        {e_vd_pure, "Use pure-device mode (hint)"},
+        {e_vd_alpha, "Enable fullscreen\ndestination alpha (hint)"},
     };
     for (const auto& [part, tip] : tips)
         EXPECT_EQ(Part(dialog, part).GetToolTipText(), tip) << part;
@@ -277,23 +278,24 @@ TEST_F(VideoConfigDialogTest, TheDeveloperControlsShowOnlyInDeveloperModeInATall
         SCOPED_TRACE(developer ? "developer" : "user");
         kernel.Params().DeveloperMode = developer;
         VideoConfigDialog& dialog = Open();
-        for (ePart part :
-             {e_developer_separator, e_buffers_label, e_tnl_label, e_resizable_label, e_pure_label,
-              e_alpha_label, e_resizable, e_pure, e_alpha, e_frame_buffer, e_vertex_processing})
+        for (eVideoPart part :
+             {e_vd_developer_separator, e_vd_buffers_label, e_vd_tnl_label, e_vd_resizable_label,
+              e_vd_pure_label, e_vd_alpha_label, e_vd_resizable, e_vd_pure, e_vd_alpha,
+              e_vd_frame_buffer, e_vd_vertex_processing})
             EXPECT_EQ(Part(dialog, part).IsVisible(), developer) << part;
-        EXPECT_TRUE(Part(dialog, e_mode).IsVisible());
+        EXPECT_TRUE(Part(dialog, e_vd_mode).IsVisible());
         EXPECT_EQ(dialog.GetSize(), developer ? vec2(460, 320) : vec2(460, 230));
         EXPECT_EQ(dialog.GetMinSize(), dialog.GetSize());
         EXPECT_EQ(dialog.GetMaxSize(), developer ? vec2(620, 340) : vec2(620, 250));
         // A mode's row: caption, selector, caption, selector; the switches below.
-        EXPECT_LT(Part(dialog, e_mode_label).GetAbsolutePosition().x,
-                  Part(dialog, e_mode).GetAbsolutePosition().x);
-        EXPECT_LT(Part(dialog, e_mode).GetAbsolutePosition().x,
-                  Part(dialog, e_refresh_label).GetAbsolutePosition().x);
-        EXPECT_EQ(Part(dialog, e_mode).GetAbsolutePosition().y,
-                  Part(dialog, e_refresh).GetAbsolutePosition().y);
-        EXPECT_GT(Part(dialog, e_fullscreen).GetAbsolutePosition().y,
-                  Part(dialog, e_mode).GetAbsolutePosition().y);
+        EXPECT_LT(Part(dialog, e_vd_mode_label).GetAbsolutePosition().x,
+                  Part(dialog, e_vd_mode).GetAbsolutePosition().x);
+        EXPECT_LT(Part(dialog, e_vd_mode).GetAbsolutePosition().x,
+                  Part(dialog, e_vd_refresh_label).GetAbsolutePosition().x);
+        EXPECT_EQ(Part(dialog, e_vd_mode).GetAbsolutePosition().y,
+                  Part(dialog, e_vd_refresh).GetAbsolutePosition().y);
+        EXPECT_GT(Part(dialog, e_vd_fullscreen).GetAbsolutePosition().y,
+                  Part(dialog, e_vd_mode).GetAbsolutePosition().y);
         // The dynamic-vsync box at the left end of the buttons' row.
         EXPECT_EQ(Row(dialog, 5).GetAbsolutePosition().x,
                   dialog.GetAbsolutePosition().x + dialog.CalcTLFWorkAreaOffset().x);
@@ -389,16 +391,16 @@ TEST_F(VideoConfigDialogTest, WhatIsSelectedIsClosestToTheActiveConfiguration)
     {
         SCOPED_TRACE(c.what);
         VideoConfigDialog& dialog = Open(c.active);
-        EXPECT_EQ(Selected(Box(dialog, e_renderer)), c.renderer);
-        EXPECT_EQ(Selected(Box(dialog, e_mode)), c.mode);
-        EXPECT_EQ(Selected(Box(dialog, e_refresh)), c.refresh);
-        EXPECT_EQ(Selected(Box(dialog, e_frame_buffer)), c.frameBuffer);
+        EXPECT_EQ(Selected(Box(dialog, e_vd_renderer)), c.renderer);
+        EXPECT_EQ(Selected(Box(dialog, e_vd_mode)), c.mode);
+        EXPECT_EQ(Selected(Box(dialog, e_vd_refresh)), c.refresh);
+        EXPECT_EQ(Selected(Box(dialog, e_vd_frame_buffer)), c.frameBuffer);
         Texts switches;
-        for (ePart part :
-             {e_hardware, e_fullscreen, e_vsync, e_triple, e_resizable, e_pure, e_alpha})
+        for (eVideoPart part : {e_vd_hardware, e_vd_fullscreen, e_vd_vsync, e_vd_triple,
+                                e_vd_resizable, e_vd_pure, e_vd_alpha})
             switches.push_back(Switch(dialog, part).IsOn() ? "on" : "off");
         EXPECT_EQ(switches, c.switches);
-        EXPECT_EQ(Selected(Box(dialog, e_vertex_processing)), c.vertexProcessing);
+        EXPECT_EQ(Selected(Box(dialog, e_vd_vertex_processing)), c.vertexProcessing);
         // Opened: OK, and Apply not before a change.
         EXPECT_TRUE(Row(dialog, 2).IsEnabled());
         EXPECT_FALSE(Row(dialog, 1).IsEnabled());
@@ -421,24 +423,24 @@ TEST_F(VideoConfigDialogTest,
 
     // Vertical sync alone: straight to the active renderer, which tells the
     // kernel; the dialog shows what is now in force.
-    Click(Switch(dialog, e_vsync));
+    Click(Switch(dialog, e_vd_vsync));
     EXPECT_TRUE(Row(dialog, 1).IsEnabled());
     Click(Row(dialog, 1));
     EXPECT_EQ(kernel.VideoReconfigRequests(), 0u);
     EXPECT_EQ(kernel.VSyncUpdates(), vsyncUpdates + 1);
     EXPECT_EQ(subsystem.vsyncChanges, 1u);
     EXPECT_FALSE(active->GetVideoConfig().Hints.VSync);
-    EXPECT_FALSE(Switch(dialog, e_vsync).IsOn());
+    EXPECT_FALSE(Switch(dialog, e_vd_vsync).IsOn());
     EXPECT_FALSE(Row(dialog, 1).IsEnabled());
 
     // Another mode: a reconfiguration with the dialog's code, its frame
     // buffer from the list and its hints from the boxes.
-    Next(Box(dialog, e_mode));
-    EXPECT_EQ(Selected(Box(dialog, e_mode)), "1024 x 768 x 32");
-    EXPECT_EQ(Items(Box(dialog, e_refresh)), (Texts{"Default#-1", "60#0"}));
-    Click(Switch(dialog, e_pure));
-    Next(Box(dialog, e_vertex_processing));
-    Next(Box(dialog, e_frame_buffer));
+    Next(Box(dialog, e_vd_mode));
+    EXPECT_EQ(Selected(Box(dialog, e_vd_mode)), "1024 x 768 x 32");
+    EXPECT_EQ(Items(Box(dialog, e_vd_refresh)), (Texts{"Default#-1", "60#0"}));
+    Click(Switch(dialog, e_vd_pure));
+    Next(Box(dialog, e_vd_vertex_processing));
+    Next(Box(dialog, e_vd_frame_buffer));
     Click(Row(dialog, 1));
     ASSERT_EQ(kernel.VideoReconfigRequests(), 1u);
     EXPECT_EQ(kernel.VideoReconfigRenderer(), "Std.VideoRenderer.Test");
@@ -450,9 +452,9 @@ TEST_F(VideoConfigDialogTest,
     EXPECT_TRUE(kernel.VideoReconfigConfig() == expected);
 
     // Another renderer: always a request, here by OK.
-    Next(Box(dialog, e_renderer));
-    EXPECT_EQ(Items(Box(dialog, e_mode)), Texts{"640 x 480 x 32#0"});
-    EXPECT_EQ(Selected(Box(dialog, e_refresh)), "Default");
+    Next(Box(dialog, e_vd_renderer));
+    EXPECT_EQ(Items(Box(dialog, e_vd_mode)), Texts{"640 x 480 x 32#0"});
+    EXPECT_EQ(Selected(Box(dialog, e_vd_refresh)), "Default");
     Click(Row(dialog, 2));
     ASSERT_EQ(kernel.VideoReconfigRequests(), 2u);
     EXPECT_EQ(kernel.VideoReconfigRenderer(), "Std.VideoRenderer.Other");
@@ -463,14 +465,14 @@ TEST_F(VideoConfigDialogTest, TheSwitchesFilterTheFrameBuffersAndAnEmptyListDisa
 {
     kernel.Params().DeveloperMode = true;
     VideoConfigDialog& dialog = Open();
-    Click(Switch(dialog, e_triple));
-    EXPECT_EQ(Items(Box(dialog, e_frame_buffer)), Texts{"8.8.8.8 / 24.8 / 16.16.16.16#5"});
-    Click(Switch(dialog, e_fullscreen));
-    EXPECT_EQ(Items(Box(dialog, e_frame_buffer)), Texts{"8.8.8.8 / 24.8 / 0.0.0.0#3"});
+    Click(Switch(dialog, e_vd_triple));
+    EXPECT_EQ(Items(Box(dialog, e_vd_frame_buffer)), Texts{"8.8.8.8 / 24.8 / 16.16.16.16#5"});
+    Click(Switch(dialog, e_vd_fullscreen));
+    EXPECT_EQ(Items(Box(dialog, e_vd_frame_buffer)), Texts{"8.8.8.8 / 24.8 / 0.0.0.0#3"});
     EXPECT_TRUE(Row(dialog, 1).IsEnabled());
     EXPECT_TRUE(Row(dialog, 2).IsEnabled());
-    Click(Switch(dialog, e_hardware));
-    EXPECT_EQ(Items(Box(dialog, e_frame_buffer)), Texts{});
+    Click(Switch(dialog, e_vd_hardware));
+    EXPECT_EQ(Items(Box(dialog, e_vd_frame_buffer)), Texts{});
     EXPECT_FALSE(Row(dialog, 1).IsEnabled());
     EXPECT_FALSE(Row(dialog, 2).IsEnabled());
     Apply(dialog);
@@ -478,9 +480,9 @@ TEST_F(VideoConfigDialogTest, TheSwitchesFilterTheFrameBuffersAndAnEmptyListDisa
 
     // The kernel's notice of a reconfiguration shows what is in force again.
     kernel.NotifyVideoReconfig();
-    EXPECT_TRUE(Switch(dialog, e_hardware).IsOn());
-    EXPECT_FALSE(Switch(dialog, e_triple).IsOn());
-    EXPECT_EQ(Items(Box(dialog, e_frame_buffer)).size(), 2u);
+    EXPECT_TRUE(Switch(dialog, e_vd_hardware).IsOn());
+    EXPECT_FALSE(Switch(dialog, e_vd_triple).IsOn());
+    EXPECT_EQ(Items(Box(dialog, e_vd_frame_buffer)).size(), 2u);
     EXPECT_FALSE(Row(dialog, 1).IsEnabled());
 }
 
@@ -504,7 +506,7 @@ TEST_F(VideoConfigDialogTest, WithoutAnActiveRendererOrWithItemsThatNameNothingN
     kernel.Params().DeveloperMode = true;
     auto& dialog = Make<VideoConfigDialog>();
     ShowActive(dialog);
-    for (ePart part : {e_renderer, e_mode, e_refresh, e_frame_buffer})
+    for (eVideoPart part : {e_vd_renderer, e_vd_mode, e_vd_refresh, e_vd_frame_buffer})
         EXPECT_EQ(Box(dialog, part).GetNumItems(), 0u) << part;
     EXPECT_FALSE(Row(dialog, 2).IsEnabled());
     Apply(dialog);
@@ -513,18 +515,18 @@ TEST_F(VideoConfigDialogTest, WithoutAnActiveRendererOrWithItemsThatNameNothingN
     // The kernel's notice once a renderer is active fills the lists.
     Activate(ActiveConfig());
     kernel.NotifyVideoReconfig();
-    EXPECT_EQ(Box(dialog, e_renderer).GetNumItems(), 2u);
+    EXPECT_EQ(Box(dialog, e_vd_renderer).GetNumItems(), 2u);
     EXPECT_TRUE(Row(dialog, 2).IsEnabled());
 
     // With a change to apply, an item whose id is past the kernel's
     // renderers, the profile's modes, the mode's frequencies or the
     // profile's buffers is passed over; without it the change is asked for.
-    Click(Switch(dialog, e_pure));
-    const std::pair<ePart, int> ghosts[] = {{e_refresh, 9},
-                                            {e_frame_buffer, 6},
-                                            {e_mode, -2},
-                                            {e_vertex_processing, 4},
-                                            {e_renderer, 2}};
+    Click(Switch(dialog, e_vd_pure));
+    const std::pair<eVideoPart, int> ghosts[] = {{e_vd_refresh, 9},
+                                                 {e_vd_frame_buffer, 6},
+                                                 {e_vd_mode, -2},
+                                                 {e_vd_vertex_processing, 4},
+                                                 {e_vd_renderer, 2}};
     for (const auto& [part, id] : ghosts)
     {
         SCOPED_TRACE(part);
@@ -542,11 +544,11 @@ TEST_F(VideoConfigDialogTest, WithoutAnActiveRendererOrWithItemsThatNameNothingN
     EXPECT_EQ(kernel.VideoReconfigRequests(), 1u);
 
     // A renderer item that names none lists nothing and disables OK.
-    Box(dialog, e_renderer).AddItem(new ComboBoxItem("ghost", 2));
-    Next(Box(dialog, e_renderer));
-    Next(Box(dialog, e_renderer));
-    EXPECT_EQ(Selected(Box(dialog, e_renderer)), "ghost");
-    EXPECT_EQ(Box(dialog, e_mode).GetNumItems(), 0u);
+    Box(dialog, e_vd_renderer).AddItem(new ComboBoxItem("ghost", 2));
+    Next(Box(dialog, e_vd_renderer));
+    Next(Box(dialog, e_vd_renderer));
+    EXPECT_EQ(Selected(Box(dialog, e_vd_renderer)), "ghost");
+    EXPECT_EQ(Box(dialog, e_vd_mode).GetNumItems(), 0u);
     EXPECT_FALSE(Row(dialog, 2).IsEnabled());
 }
 

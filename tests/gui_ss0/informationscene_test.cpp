@@ -54,8 +54,8 @@ using testing_support::Picture;
 namespace
 {
 
-constexpr int kSceneWidth = 1080;
-constexpr int kSceneHeight = 600;
+constexpr int kInformationWidth = 1080;
+constexpr int kInformationHeight = 600;
 
 class InformationScene : public ::testing::Test
 {
@@ -64,7 +64,7 @@ protected:
     {
         testing_support::RegisterSceneResources(codecs, log);
         input.mouse.SetCanDisplaySystemCursor(true);
-        manager.OnWindowResize(kSceneWidth, kSceneHeight);
+        manager.OnWindowResize(kInformationWidth, kInformationHeight);
         new CS0_TopLevelFrameShader("cs0/TopLevelFrame");
         new CS0_IconButtonShader_PushOpaque("cs0/TopLevelFrame/IconButton.FrameControl.Push");
         new CS0_TopLevelPaneShader("cs0/TopLevelPane");
@@ -164,24 +164,25 @@ protected:
 TEST_F(InformationScene, BothGUIRenderersDrawTheSameInformationWidgets)
 {
     BuildScene();
-    const testing_support::ScenePair pair(manager, kSceneWidth, kSceneHeight,
+    const testing_support::ScenePair pair(manager, kInformationWidth, kInformationHeight,
                                           "gui_ss0_information");
     ASSERT_EQ(pair.openGL.size(), pair.direct3D8.size());
     for (const Picture* picture : {&pair.openGL, &pair.direct3D8})
     {
         const auto at = [picture](int x, int y)
         {
-            return (*picture)[static_cast<std::size_t>(y) * kSceneWidth + x];
+            return (*picture)[static_cast<std::size_t>(y) * kInformationWidth + x];
         };
         // The window's edge lines, white; the centred panel's blue beside
         // its arrows; the active dialog's title bar.
         EXPECT_TRUE(NearPixels(at(0, 300), 0xFFFFFFFFu, 8)) << std::hex << at(0, 300);
-        EXPECT_TRUE(NearPixels(at(540, kSceneHeight - 1), 0xFFFFFFFFu, 8));
+        EXPECT_TRUE(NearPixels(at(540, kInformationHeight - 1), 0xFFFFFFFFu, 8));
         EXPECT_TRUE(NearPixels(at(484, 244), 0xFF3D95FFu, 8)) << std::hex << at(484, 244);
         EXPECT_TRUE(NearPixels(at(300, 36), 0xFF0357E4u, 8)) << std::hex << at(300, 36);
     }
-    const unsigned int differing = pair.CountDiffering(kSceneWidth, kSceneHeight);
-    EXPECT_TRUE(testing_support::IsMatchingPair(differing, kSceneWidth, kSceneHeight)) << differing;
+    const unsigned int differing = pair.CountDiffering(kInformationWidth, kInformationHeight);
+    EXPECT_TRUE(testing_support::IsMatchingPair(differing, kInformationWidth, kInformationHeight))
+        << differing;
     ::testing::Test::RecordProperty("DifferingPixels", static_cast<int>(differing));
 }
 
@@ -220,8 +221,8 @@ protected:
         const Picture moved = draw();
         const auto white = [](const Picture& picture, int x)
         {
-            return NearPixels(picture[static_cast<std::size_t>(300) * kSceneWidth + x], 0xFFFFFFFFu,
-                              8);
+            return NearPixels(picture[static_cast<std::size_t>(300) * kInformationWidth + x],
+                              0xFFFFFFFFu, 8);
         };
         EXPECT_TRUE(white(first, 0));
         EXPECT_FALSE(white(first, 1));
@@ -239,10 +240,10 @@ TEST_F(PixelOffsetOnBothRenderers, TheArrowsMoveWhatEachRendererDraws)
     pane.ShowTopLevel(true, true);
     pane.ActivateTopLevel(true);
     {
-        testing_support::OSMesaGUIBed bed(kSceneWidth, kSceneHeight);
+        testing_support::OSMesaGUIBed bed(kInformationWidth, kInformationHeight);
         StepRight(bed, "-0.125", "+0.875");
     }
-    testing_support::D3D8GUIBed bed(kSceneWidth, kSceneHeight);
+    testing_support::D3D8GUIBed bed(kInformationWidth, kInformationHeight);
     bed.Connect();
     StepRight(bed, "-0.500", "+0.500");
 }

@@ -17,7 +17,7 @@
 using namespace quillomard;
 using namespace quillomard::gui_ss0;
 using gui_cs0::PixelOffsetControlPane;
-using Shapes = std::vector<std::string>;
+using ShapeLines = std::vector<std::string>;
 
 namespace
 {
@@ -52,9 +52,9 @@ protected:
 TEST_F(PixelOffsetLook, ThePanelThenTheFourEdgeLinesOverIt)
 {
     EXPECT_EQ(ShapesOf(pane),
-              (Shapes{"box 260,180 120x120 61,149,255,255", "box 0,0 1x480 255,255,255,255",
-                      "box 639,0 1x480 255,255,255,255", "box 0,0 640x1 255,255,255,255",
-                      "box 0,479 640x1 255,255,255,255"}));
+              (ShapeLines{"box 260,180 120x120 61,149,255,255", "box 0,0 1x480 255,255,255,255",
+                          "box 639,0 1x480 255,255,255,255", "box 0,0 640x1 255,255,255,255",
+                          "box 0,479 640x1 255,255,255,255"}));
     // Nothing of the pane's state shows: focused, with the mouse on the panel.
     pane.ActivateTopLevel(true);
     input.Move(vec2(270, 190));
@@ -72,9 +72,10 @@ TEST_F(PixelOffsetLook, ANewRecordRecoloursAllFiveForTheNextDraw)
     params.lineColor = color4b(255, 0, 0, 255);
     look.SetShaderParams(params);
     EXPECT_EQ(look.GetShaderParams().lineColor, color4b(255, 0, 0, 255));
-    EXPECT_EQ(ShapesOf(pane), (Shapes{"box 270,210 100x60 61,149,255,0",
-                                      "box 0,0 2x480 255,0,0,255", "box 638,0 2x480 255,0,0,255",
-                                      "box 0,0 640x2 255,0,0,255", "box 0,478 640x2 255,0,0,255"}));
+    EXPECT_EQ(ShapesOf(pane),
+              (ShapeLines{"box 270,210 100x60 61,149,255,0", "box 0,0 2x480 255,0,0,255",
+                          "box 638,0 2x480 255,0,0,255", "box 0,0 640x2 255,0,0,255",
+                          "box 0,478 640x2 255,0,0,255"}));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "gui_cs0/framecommands.h"
 #include "gui_cs0/horztextseparator.h"
 #include "gui_cs0/label.h"
+#include "gui_cs0/settingsrows.h"
 #include "gui_cs0/shadernames.h"
 
 namespace quillomard::gui_cs0
@@ -31,15 +32,6 @@ enum eHIDCommand : unsigned int
 
 // The one DirectInput version on offer.
 constexpr int kVersion8 = 8;
-
-constexpr float kRowHeight = 32.0f;
-constexpr float kCaptionSpacing = 10.0f;
-
-Row& Own(Row& row, gui::Component* control)
-{
-    return row.Target(control, e_size_target, 1.0f, e_align_start, nullptr, e_align_center,
-                      nullptr);
-}
 
 } // namespace
 
@@ -77,9 +69,7 @@ HIDConfigDialog::HIDConfigDialog(const std::string& title, unsigned int hidRecon
     SetWorkAreaLayouter(m_layouter);
 
     RowLayouter& rows = m_layouter->Clear();
-    rows.TargetHeightRow(m_separator, e_size_target, 1.0f)
-        .Target(m_separator, e_size_fraction, 1.0f, e_align_start, nullptr, e_align_center,
-                nullptr);
+    SharedWidthCell(rows.TargetHeightRow(m_separator, e_size_target, 1.0f), m_separator, 1.0f);
     const std::pair<gui::Component*, gui::Component*> lines[] = {
         {m_enableBox, m_enableLabel},       {m_useLastVersionBox, m_useLastVersionLabel},
         {m_versionLabel, m_versionBox},     {m_exclusiveModeBox, m_exclusiveModeLabel},
@@ -87,9 +77,9 @@ HIDConfigDialog::HIDConfigDialog(const std::string& title, unsigned int hidRecon
     };
     for (const auto& [first, second] : lines)
     {
-        Row& row = rows.FixedHeightRow(kRowHeight);
-        Own(row, first).Spacer(kCaptionSpacing, e_size_fixed);
-        Own(row, second);
+        Row& row = rows.FixedHeightRow(kSettingsRowHeight);
+        OwnWidthCell(row, first).Spacer(kCaptionSpacing, e_size_fixed);
+        OwnWidthCell(row, second);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "gui/stdtiletextures.h"
 #include "gui_cs0/iconbutton.h"
 #include "gui_cs0/label.h"
+#include "gui_cs0/settingsrows.h"
 #include "gui_cs0/shaderhandle.h"
 #include "gui_cs0/shadernames.h"
 
@@ -28,7 +29,7 @@ constexpr float kMaxGranularity = 0.5f;
 constexpr float kMaxOffset = 1.0f;
 
 // The tiles of "std/set0": the close mark and the arrows left, right, up, down.
-constexpr unsigned int kCloseTile = 0;
+constexpr unsigned int kOffsetCloseTile = 0;
 constexpr unsigned int kArrowLeftTile = 3;
 constexpr unsigned int kArrowRightTile = 4;
 constexpr unsigned int kArrowUpTile = 5;
@@ -82,7 +83,7 @@ PixelOffsetControlPane::PixelOffsetControlPane()
     SetPOCPSubcomponentToolTipText("Close", "Adjust pixel-offset", "Pixel-offset-x",
                                    "Pixel-offset-y");
     using gui::std_tile_textures::MakeTileParams;
-    SetPOCPSubcomponentTileParams(MakeTileParams(kCloseTile), MakeTileParams(kArrowLeftTile),
+    SetPOCPSubcomponentTileParams(MakeTileParams(kOffsetCloseTile), MakeTileParams(kArrowLeftTile),
                                   MakeTileParams(kArrowRightTile), MakeTileParams(kArrowUpTile),
                                   MakeTileParams(kArrowDownTile));
     SetPOCPShaderNames(DefaultShaderName(e_shader_pixel_offset_control_pane),
@@ -113,8 +114,7 @@ void PixelOffsetControlPane::SetGeomParams(const GeomParams& params)
     {
         cells.AutoSpacer();
         for (gui::Component* control : controls)
-            cells.Target(control, e_size_target, 1.0f, e_align_start, nullptr, e_align_center,
-                         nullptr);
+            OwnWidthCell(cells, control);
         cells.AutoSpacer();
     };
     row(rows.FixedHeightRow(m_geomParams.buttonSize), {m_yMinusButton});

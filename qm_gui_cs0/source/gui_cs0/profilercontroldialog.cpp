@@ -9,6 +9,7 @@
 #include "gui_cs0/editbox.h"
 #include "gui_cs0/framecommands.h"
 #include "gui_cs0/label.h"
+#include "gui_cs0/settingsrows.h"
 #include "gui_cs0/shadernames.h"
 #include "gui_cs0/textbutton.h"
 
@@ -38,19 +39,8 @@ enum eProfilerCommand : unsigned int
     e_pc_run_stop = e_fc_first_part + 10,
 };
 
-constexpr float kRowHeight = 32.0f;
-constexpr float kCaptionSpacing = 10.0f;
 // The shown figures are right-aligned in this many characters.
 constexpr unsigned int kFigureWidth = 10;
-
-Row& Cell(Row& row, gui::Component* control, eSizeFlag flag, float value)
-{
-    return row.Target(control, flag, value, e_align_start, nullptr, e_align_center, nullptr);
-}
-Row& Own(Row& row, gui::Component* control)
-{
-    return Cell(row, control, e_size_target, 1.0f);
-}
 
 // The box's text as a count of 0 or more; false for anything else.
 bool ReadCount(const EditBox& box, unsigned int& count)
@@ -122,34 +112,34 @@ ProfilerControlDialog::ProfilerControlDialog(const std::string& title) : Dialog(
     SetWorkAreaLayouter(m_layouter);
 
     RowLayouter& rows = m_layouter->Clear();
-    Row& recursion = rows.FixedHeightRow(kRowHeight);
-    Own(recursion, m_recursionBox).Spacer(kCaptionSpacing, e_size_fixed);
-    Own(recursion, m_recursionLabel);
+    Row& recursion = rows.FixedHeightRow(kSettingsRowHeight);
+    OwnWidthCell(recursion, m_recursionBox).Spacer(kCaptionSpacing, e_size_fixed);
+    OwnWidthCell(recursion, m_recursionLabel);
     for (const auto& [caption, edit] :
          {std::pair{m_autoResetLabel, m_autoResetEdit}, std::pair{m_maxDepthLabel, m_maxDepthEdit}})
     {
-        Row& row = rows.FixedHeightRow(kRowHeight);
-        Own(row, caption).Spacer(kCaptionSpacing, e_size_fixed);
-        Cell(row, edit, e_size_fraction, 1.0f);
+        Row& row = rows.FixedHeightRow(kSettingsRowHeight);
+        OwnWidthCell(row, caption).Spacer(kCaptionSpacing, e_size_fixed);
+        SharedWidthCell(row, edit, 1.0f);
     }
     for (const auto& [caption, value] : {std::pair{m_iterationCountLabel, m_iterationCountValue},
                                          std::pair{m_elapsedSecondsLabel, m_elapsedSecondsValue}})
     {
-        Row& row = rows.FixedHeightRow(kRowHeight);
-        Own(row, caption).AutoSpacer();
-        Own(row, value);
+        Row& row = rows.FixedHeightRow(kSettingsRowHeight);
+        OwnWidthCell(row, caption).AutoSpacer();
+        OwnWidthCell(row, value);
     }
-    Row& columns = rows.FixedHeightRow(kRowHeight);
-    Own(columns, m_dumpColumnsLabel).AutoSpacer();
-    Own(columns, m_entryCountsBox).Spacer(kCaptionSpacing, e_size_fixed);
-    Own(columns, m_nodeTimesBox).Spacer(kCaptionSpacing, e_size_fixed);
-    Own(columns, m_branchTimesBox).Spacer(kCaptionSpacing, e_size_fixed);
-    Own(columns, m_nodePercentagesBox);
-    Row& actions = rows.FixedHeightRow(kRowHeight);
-    Cell(actions, m_clearButton, e_size_fraction, 0.3f).AutoSpacer();
-    Cell(actions, m_resetButton, e_size_fraction, 0.3f).AutoSpacer();
-    Cell(actions, m_dumpButton, e_size_fraction, 0.3f);
-    Cell(rows.FixedHeightRow(kRowHeight), m_runStopButton, e_size_fraction, 1.0f);
+    Row& columns = rows.FixedHeightRow(kSettingsRowHeight);
+    OwnWidthCell(columns, m_dumpColumnsLabel).AutoSpacer();
+    OwnWidthCell(columns, m_entryCountsBox).Spacer(kCaptionSpacing, e_size_fixed);
+    OwnWidthCell(columns, m_nodeTimesBox).Spacer(kCaptionSpacing, e_size_fixed);
+    OwnWidthCell(columns, m_branchTimesBox).Spacer(kCaptionSpacing, e_size_fixed);
+    OwnWidthCell(columns, m_nodePercentagesBox);
+    Row& actions = rows.FixedHeightRow(kSettingsRowHeight);
+    SharedWidthCell(actions, m_clearButton, 0.3f).AutoSpacer();
+    SharedWidthCell(actions, m_resetButton, 0.3f).AutoSpacer();
+    SharedWidthCell(actions, m_dumpButton, 0.3f);
+    SharedWidthCell(rows.FixedHeightRow(kSettingsRowHeight), m_runStopButton, 1.0f);
 }
 
 ProfilerControlDialog::~ProfilerControlDialog()

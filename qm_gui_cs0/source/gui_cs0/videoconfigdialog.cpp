@@ -13,6 +13,7 @@
 #include "gui_cs0/framecommands.h"
 #include "gui_cs0/horztextseparator.h"
 #include "gui_cs0/label.h"
+#include "gui_cs0/settingsrows.h"
 #include "gui_cs0/shadernames.h"
 
 #include <limits>
@@ -47,10 +48,7 @@ enum eVideoCommand : unsigned int
 constexpr int kDefaultRefreshID = -1;
 constexpr unsigned int kNumVertexProcessingModes = 4;
 
-// Height of the rows of controls, and the spacers between a control and its
-// caption and between groups of a row.
-constexpr float kRowHeight = 32.0f;
-constexpr float kCaptionSpacing = 10.0f;
+// Between the hardware switch's caption and the renderer selector.
 constexpr float kGroupSpacing = 20.0f;
 
 // The frame's size limits, width by height, without and with the developer rows.
@@ -70,18 +68,6 @@ bool ItemIndex(const ComboBoxItem* item, unsigned int count, unsigned int& index
         return false;
     index = static_cast<unsigned int>(item->GetID());
     return true;
-}
-
-// A row's cell of the control at its own width, or at a share of the width left.
-Row& Own(Row& row, gui::Component* control)
-{
-    return row.Target(control, e_size_target, 1.0f, e_align_start, nullptr, e_align_center,
-                      nullptr);
-}
-Row& Share(Row& row, gui::Component* control, float fraction)
-{
-    return row.Target(control, e_size_fraction, fraction, e_align_start, nullptr, e_align_center,
-                      nullptr);
 }
 
 } // namespace
@@ -253,37 +239,37 @@ void VideoConfigDialog::SetVideoConfigDialogSubcomponentLayout(bool developer)
     RowLayouter& rows = m_layouter->Clear();
     const auto separatorRow = [&rows](HorzTextSeparator* separator)
     {
-        Share(rows.TargetHeightRow(separator, e_size_target, 1.0f), separator, 1.0f);
+        SharedWidthCell(rows.TargetHeightRow(separator, e_size_target, 1.0f), separator, 1.0f);
     };
     // A selector with its caption, then another one.
     const auto selectorRow =
         [&rows](Label* first, ComboBox* firstBox, Label* second, ComboBox* secondBox)
     {
-        Row& row = rows.FixedHeightRow(kRowHeight);
-        Own(row, first).Spacer(kCaptionSpacing, e_size_fixed);
-        Share(row, firstBox, 0.6f).AutoSpacer();
-        Own(row, second).Spacer(kCaptionSpacing, e_size_fixed);
-        Share(row, secondBox, 0.3f);
+        Row& row = rows.FixedHeightRow(kSettingsRowHeight);
+        OwnWidthCell(row, first).Spacer(kCaptionSpacing, e_size_fixed);
+        SharedWidthCell(row, firstBox, 0.6f).AutoSpacer();
+        OwnWidthCell(row, second).Spacer(kCaptionSpacing, e_size_fixed);
+        SharedWidthCell(row, secondBox, 0.3f);
     };
     // Three check boxes with their captions.
     const auto switchRow = [&rows](std::initializer_list<std::pair<CheckBox*, Label*>> switches)
     {
-        Row& row = rows.FixedHeightRow(kRowHeight);
+        Row& row = rows.FixedHeightRow(kSettingsRowHeight);
         bool first = true;
         for (const auto& [box, caption] : switches)
         {
             if (!first)
                 row.AutoSpacer();
             first = false;
-            Own(row, box).Spacer(kCaptionSpacing, e_size_fixed);
-            Own(row, caption);
+            OwnWidthCell(row, box).Spacer(kCaptionSpacing, e_size_fixed);
+            OwnWidthCell(row, caption);
         }
     };
     separatorRow(m_rendererSeparator);
-    Row& renderer = rows.FixedHeightRow(kRowHeight);
-    Own(renderer, m_hardwareBox).Spacer(kCaptionSpacing, e_size_fixed);
-    Own(renderer, m_hardwareLabel).Spacer(kGroupSpacing, e_size_fixed);
-    Share(renderer, m_rendererBox, 1.0f);
+    Row& renderer = rows.FixedHeightRow(kSettingsRowHeight);
+    OwnWidthCell(renderer, m_hardwareBox).Spacer(kCaptionSpacing, e_size_fixed);
+    OwnWidthCell(renderer, m_hardwareLabel).Spacer(kGroupSpacing, e_size_fixed);
+    SharedWidthCell(renderer, m_rendererBox, 1.0f);
     separatorRow(m_displaySeparator);
     selectorRow(m_modeLabel, m_modeBox, m_refreshLabel, m_refreshBox);
     switchRow({{m_fullscreenBox, m_fullscreenLabel},
@@ -592,8 +578,8 @@ bool VideoConfigDialog::OnCommand(unsigned int commandID)
 void VideoConfigDialog::OnStdDialogControlsLayouterUpdate()
 {
     Row cells;
-    Own(cells, m_dynamicVSyncBox).Spacer(m_geomParams.checkBoxSize * 0.5f, e_size_fixed);
-    Own(cells, m_dynamicVSyncLabel);
+    OwnWidthCell(cells, m_dynamicVSyncBox).Spacer(m_geomParams.checkBoxSize * 0.5f, e_size_fixed);
+    OwnWidthCell(cells, m_dynamicVSyncLabel);
     GetStdControlsLayouter().LastRow().Prepend(cells);
 }
 
