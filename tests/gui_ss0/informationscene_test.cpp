@@ -25,15 +25,11 @@
 #include "qm_gui_ss0/toplevelpaneshader.h"
 
 #include "basetools/stringutils.h"
-#include "dataobjects/datacodecmanager.h"
-#include "dataobjects/signaloperationsmanager.h"
 #include "framework/framestatisticscollector.h"
 #include "framework/keyboard.h"
 #include "framework/videoprofile.h"
 #include "framework/videorendererinfo.h"
 #include "gui/renderer.h"
-#include "support/guiinput.h"
-#include "support/guitestbed.h"
 #include "support/testvideorenderer.h"
 #include "support/testvideosubsystem.h"
 
@@ -42,7 +38,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 
 using namespace quillomard;
@@ -57,14 +52,11 @@ namespace
 constexpr int kInformationWidth = 1080;
 constexpr int kInformationHeight = 600;
 
-class InformationScene : public ::testing::Test
+class InformationScene : public testing_support::InputScene
 {
 protected:
-    InformationScene()
+    InformationScene() : InputScene(kInformationWidth, kInformationHeight)
     {
-        testing_support::RegisterSceneResources(codecs, log);
-        input.mouse.SetCanDisplaySystemCursor(true);
-        manager.OnWindowResize(kInformationWidth, kInformationHeight);
         new CS0_TopLevelFrameShader("cs0/TopLevelFrame");
         new CS0_IconButtonShader_PushOpaque("cs0/TopLevelFrame/IconButton.FrameControl.Push");
         new CS0_TopLevelPaneShader("cs0/TopLevelPane");
@@ -147,13 +139,7 @@ protected:
         dialog = &video;
     }
 
-    SignalOperationsManager operations;
-    DataCodecManager codecs;
-    testing_support::GUITestBed gui;
-    gui::Manager& manager = gui.manager;
-    testing_support::GUIInput input{manager};
     testing_support::TestKernel& kernel = input.kernel;
-    std::ostringstream log;
     testing_support::TestVideoSubsystem subsystem;
     testing_support::TestVideoRendererDescriptor descriptor;
     std::unique_ptr<testing_support::TestVideoRenderer> active{descriptor.Create()};

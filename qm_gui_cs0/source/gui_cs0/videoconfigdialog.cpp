@@ -70,6 +70,17 @@ bool ItemIndex(const ComboBoxItem* item, unsigned int count, unsigned int& index
     return true;
 }
 
+// The index of the box's first item that matches, else 0: a selector with no
+// match shows its first item.
+template <typename Match>
+unsigned int FirstMatch(const ComboBox& box, Match match)
+{
+    for (unsigned int item = 0; item < box.GetNumItems(); ++item)
+        if (match(box.GetItem(item)))
+            return item;
+    return 0;
+}
+
 } // namespace
 
 bool VideoConfigDialog::DMCFilter::Filter(const DisplayModeConfig&)
@@ -410,10 +421,9 @@ void VideoConfigDialog::SelectSwitchesClosestToActive()
 
 void VideoConfigDialog::SelectDisplayModeClosestToActive()
 {
-    VideoRendererInfo info;
     VideoConfig config;
     VideoProfile profile;
-    if (!GetActiveRendererInfo(info, config) || !GetSelectedRendererVideoProfile(profile))
+    if (!GetActiveAndSelected(config, profile))
         return;
     const DisplayModeConfig& active = config.DisplayMode;
     unsigned int closest = 0;
@@ -440,40 +450,35 @@ void VideoConfigDialog::SelectDisplayModeClosestToActive()
 
 void VideoConfigDialog::SelectRefreshClosestToActive()
 {
-    VideoRendererInfo info;
     VideoConfig config;
     VideoProfile profile;
     unsigned int mode = 0;
-    if (!GetActiveRendererInfo(info, config) || !GetSelectedRendererVideoProfile(profile))
+    if (!GetActiveAndSelected(config, profile))
         return;
-    unsigned int chosen = 0;
-    if (ItemIndex(m_modeBox->GetSelectedItem(), profile.GetNumDisplayModeProperties(), mode))
+    if (!ItemIndex(m_modeBox->GetSelectedItem(), profile.GetNumDisplayModeProperties(), mode))
     {
-        const DisplayModeProperties& properties = profile.GetDisplayModeProperties(mode);
-        for (unsigned int item = 0; item < m_refreshBox->GetNumItems(); ++item)
-        {
-            const ComboBoxItem& refresh = m_refreshBox->GetItem(item);
-            unsigned int index = 0;
-            const bool isDefault = refresh.GetID() == kDefaultRefreshID;
-            if (!isDefault && !ItemIndex(&refresh, properties.GetNumRefreshFrequencies(), index))
-                continue;
-            const unsigned int frequency = isDefault ? 0 : properties.GetRefreshFrequency(index);
-            if (frequency == config.DisplayMode.RefreshFrequency)
-            {
-                chosen = item;
-                break;
-            }
-        }
+        m_refreshBox->SelectItem(0u);
+        return;
     }
-    m_refreshBox->SelectItem(chosen);
+    const DisplayModeProperties& properties = profile.GetDisplayModeProperties(mode);
+    m_refreshBox->SelectItem(FirstMatch(
+        *m_refreshBox,
+        [&](const ComboBoxItem& refresh)
+        {
+            // "Default" stands for frequency 0.
+            unsigned int index = 0;
+            if (refresh.GetID() == kDefaultRefreshID)
+                return config.DisplayMode.RefreshFrequency == 0;
+            return ItemIndex(&refresh, properties.GetNumRefreshFrequencies(), index) &&
+                   properties.GetRefreshFrequency(index) == config.DisplayMode.RefreshFrequency;
+        }));
 }
 
 void VideoConfigDialog::SelectFrameBufferClosestToActive()
 {
-    VideoRendererInfo info;
     VideoConfig config;
     VideoProfile profile;
-    if (!GetActiveRendererInfo(info, config) || !GetSelectedRendererVideoProfile(profile))
+    if (!GetActiveAndSelected(config, profile))
         return;
     DMCFilter modes;
     FBCFilter frameBuffers(m_hardwareBox->IsOn(), m_fullscreenBox->IsOn(),
@@ -482,39 +487,26 @@ void VideoConfigDialog::SelectFrameBufferClosestToActive()
     profile.Filter(shown, modes, frameBuffers);
     const FrameBufferConfig* const closest =
         shown.SelectClosestFrameBufferConfig(config.FrameBuffer);
-    unsigned int chosen = 0;
-    for (unsigned int item = 0; closest != nullptr && item < m_frameBufferBox->GetNumItems();
-         ++item)
-    {
-        unsigned int index = 0;
-        if (ItemIndex(&m_frameBufferBox->GetItem(item), profile.GetNumFrameBufferConfigs(),
-                      index) &&
-            profile.GetFrameBufferConfig(index) == *closest)
-        {
-            chosen = item;
-            break;
-        }
-    }
-    m_frameBufferBox->SelectItem(chosen);
+    m_frameBufferBox->SelectItem(
+        FirstMatch(*m_frameBufferBox,
+                   [&](const ComboBoxItem& item)
+                   {
+                       unsigned int index = 0;
+                       return closest != nullptr &&
+                              ItemIndex(&item, profile.GetNumFrameBufferConfigs(), index) &&
+                              profile.GetFrameBufferConfig(index) == *closest;
+                   }));
 }
 
 void VideoConfigDialog::SelectVertProcClosestToActive()
 {
-    VideoRendererInfo info;
     VideoConfig config;
     VideoProfile profile;
-    if (!GetActiveRendererInfo(info, config) || !GetSelectedRendererVideoProfile(profile))
+    if (!GetActiveAndSelected(config, profile))
         return;
-    unsigned int chosen = 0;
-    for (unsigned int item = 0; item < m_vertexProcessingBox->GetNumItems(); ++item)
-    {
-        if (m_vertexProcessingBox->GetItem(item).GetID() == config.Hints.VertexProcessingMode)
-        {
-            chosen = item;
-            break;
-        }
-    }
-    m_vertexProcessingBox->SelectItem(chosen);
+    m_vertexProcessingBox->SelectItem(
+        FirstMatch(*m_vertexProcessingBox, [&](const ComboBoxItem& item)
+                   { return item.GetID() == config.Hints.VertexProcessingMode; }));
 }
 
 void VideoConfigDialog::UpdateStandardButtons()
@@ -524,6 +516,12 @@ void VideoConfigDialog::UpdateStandardButtons()
         filled = filled && box->GetNumItems() > 0;
     EnableDialogOKButton(filled);
     EnableDialogApplyButton(filled);
+}
+
+bool VideoConfigDialog::GetActiveAndSelected(VideoConfig& config, VideoProfile& profile)
+{
+    VideoRendererInfo info;
+    return GetActiveRendererInfo(info, config) && GetSelectedRendererVideoProfile(profile);
 }
 
 unsigned int VideoConfigDialog::SelectedBackBufferCount() const

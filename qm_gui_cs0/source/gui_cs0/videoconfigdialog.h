@@ -124,6 +124,9 @@ protected:
     virtual void OnPreApplySettings(std::string& rendererPluginName, VideoConfig& config);
 
 private:
+    // The active configuration and the selected renderer's profile; false
+    // without either.
+    bool GetActiveAndSelected(VideoConfig& config, VideoProfile& profile);
     // The back-buffer count the triple-buffer box stands for.
     unsigned int SelectedBackBufferCount() const;
 
