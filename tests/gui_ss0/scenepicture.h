@@ -11,6 +11,7 @@
 #include "dataobjects/codecparameters.h"
 #include "dataobjects/datacodecmanager.h"
 #include "dataobjects/gdipluscodecs.h"
+#include "dataobjects/signaloperationsmanager.h"
 #include "gui/manager.h"
 #include "gui/renderer.h"
 #include "gui/stdfonts.h"
@@ -19,6 +20,8 @@
 #include "platform/paint/pixelbuffer.h"
 #include "platform/paint/pngfile.h"
 #include "support/d3d8guibed.h"
+#include "support/guiinput.h"
+#include "support/guitestbed.h"
 #include "support/osmesaguibed.h"
 #include "support/picturepair.h"
 #include "support/testpaths.h"
@@ -27,6 +30,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -105,6 +109,27 @@ struct ScenePair
         };
         return CountDifferingPixels(width, height, pixel(openGL), pixel(direct3D8));
     }
+};
+
+// A scene built through the manager's input dispatch: the GUI with its
+// resources registered and its window of the scene's size, and the input
+// with the system's cursor showing (the manager draws none of its own).
+class InputScene : public ::testing::Test
+{
+protected:
+    InputScene(int width, int height)
+    {
+        RegisterSceneResources(codecs, log);
+        input.mouse.SetCanDisplaySystemCursor(true);
+        manager.OnWindowResize(static_cast<unsigned int>(width), static_cast<unsigned int>(height));
+    }
+
+    SignalOperationsManager operations;
+    DataCodecManager codecs;
+    GUITestBed gui;
+    gui::Manager& manager = gui.manager;
+    GUIInput input{manager};
+    std::ostringstream log;
 };
 
 } // namespace quillomard::testing_support

@@ -304,6 +304,7 @@ public:
         m_genericExtensions.push_back(extension);
     }
     void AddHumanInterfaceDevice(HumanInterfaceDevice* device) { m_devices.push_back(device); }
+    void RemoveHumanInterfaceDevice(HumanInterfaceDevice* device) { Remove(m_devices, device); }
     // The configuration in force that GetDirectInputConfig answers.
     void SetDirectInputConfig(const DirectInputConfig& config) { m_directInputConfig = config; }
 

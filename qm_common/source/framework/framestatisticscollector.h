@@ -8,9 +8,11 @@
 // reconfiguration, a switch of method and Reset start new statistics.
 //
 // Time steps and settings that are NaN or infinite count as their lower
-// bound (a time step as 0), so the statistics never run away.
+// bound (a time step as 0), so the statistics never run away. Users that
+// keep a pointer to a collector watch it (Watchable) and hear when it goes.
 #pragma once
 
+#include "basetools/watchable.h"
 #include "framework/kernelobservers.h"
 
 #include <deque>
@@ -18,7 +20,7 @@
 namespace quillomard
 {
 
-class FrameStatisticsCollector : public FrameObserver, public ReconfigObserver
+class FrameStatisticsCollector : public FrameObserver, public ReconfigObserver, public Watchable
 {
 public:
     // Registers with the kernel instance as frame and reconfiguration

@@ -14,11 +14,13 @@
 // first, and a device class that samples asynchronously stops it in its own
 // destructor: once that has run, the sampling thread must not call Sample
 // any more. (The base destructor stops a thread still running, as a last
-// resort, and reports it.)
+// resort, and reports it.) Users that keep pointers to a device or its
+// controllers watch it (Watchable) and hear when it goes.
 #pragma once
 
 #include "basetools/syncprimitives.h"
 #include "basetools/thread.h"
+#include "basetools/watchable.h"
 #include "framework/humaninterfacedeviceinfo.h"
 #include "platform/messages.h"
 
@@ -33,7 +35,7 @@ class HIDController;
 class NamedParameter;
 class VideoSubsystemWindow;
 
-class HumanInterfaceDevice
+class HumanInterfaceDevice : public Watchable
 {
 public:
     // Samples its device until asked to stop (see the pacing in the source).

@@ -101,6 +101,16 @@ void Dialog::DisableDialogApplyButton()
     m_applyButton->SetEnabled(false);
 }
 
+void Dialog::EnableDialogOKButton(bool enable)
+{
+    m_okButton->SetEnabled(enable);
+}
+
+void Dialog::EnableDialogApplyButton(bool enable)
+{
+    m_applyButton->SetEnabled(enable);
+}
+
 void Dialog::UpdateControlDependencies()
 {
     OnDialogOpened();

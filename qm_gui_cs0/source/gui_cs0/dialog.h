@@ -86,6 +86,9 @@ protected:
     // Placed and sized by the dialog; owned only as a child.
     void SetWorkAreaLayouter(gui::Component* layouter);
     gui::Component* GetWorkAreaLayouter() const { return m_workAreaLayouter; }
+    // For dialogs that enable OK and Apply by what their controls hold.
+    void EnableDialogOKButton(bool enable);
+    void EnableDialogApplyButton(bool enable);
     // The standard row's layouter: rows for the content, the separator and the buttons.
     gui::layouters::RowLayouter& GetStdControlsLayouter() { return *m_stdControlsLayouter; }
     // Row 0 takes the height left (the content's place), row 1 the separator
