@@ -56,7 +56,9 @@ protected:
     }
     ~ConsoleTest() override
     {
-        // The manager logs until it goes; the stream goes first.
+        // The consoles let go of the test kernel's buffers before it goes,
+        // and the manager logs until it goes, after the stream.
+        manager.DeleteAllComponents();
         TestKernel::SetOutputStreams(gui.log.text, gui.log.text);
     }
 

@@ -42,6 +42,8 @@ protected:
         console.ShowTopLevel(true, true);
         Write("a line\n");
     }
+    // The console lets go of the test kernel's buffers before it goes.
+    ~ConsoleLook() override { manager.DeleteAllComponents(); }
 
     void Write(const std::string& text)
     {

@@ -47,6 +47,8 @@ protected:
         manager.OnWindowResize(kSceneWidth, kSceneHeight);
         gui_ss0::CreateConsoleLooks();
     }
+    // The console lets go of the test kernel's buffers before it goes.
+    ~ConsoleScene() override { manager.DeleteAllComponents(); }
 
     // Lines of every output type, a wide one, and enough to scroll; the
     // console over most of the window, the command line holding "help".

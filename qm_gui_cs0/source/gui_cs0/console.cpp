@@ -441,11 +441,26 @@ void Console::ApplyOutputChange()
 
 unsigned int Console::CollectGlyphs(const std::string& line, unsigned int first, unsigned int count)
 {
-    m_glyphs.clear();
+    // Within the capacity the draw reserved: no allocation.
+    m_glyphs.resize(count);
+    char* const glyphs = m_glyphs.data();
+    unsigned int n = 0;
     std::size_t at = FindUtf8Character(line, first);
-    while (at < line.size() && m_glyphs.size() < count)
-        m_glyphs.push_back(GlyphOf(NextUtf8Character(line, at, kNoGlyph)));
-    return static_cast<unsigned int>(m_glyphs.size());
+    while (at < line.size() && n < count)
+    {
+        // ASCII, most of what a console shows, is its own glyph.
+        const auto byte = static_cast<unsigned char>(line[at]);
+        if (byte < 0x80)
+        {
+            glyphs[n++] = static_cast<char>(byte);
+            ++at;
+        }
+        else
+        {
+            glyphs[n++] = GlyphOf(NextUtf8Character(line, at, kNoGlyph));
+        }
+    }
+    return n;
 }
 
 void Console::DrawSelf(gui::Renderer& renderer)
