@@ -13,7 +13,6 @@
 #include "gui/manager.h"
 #include "gui/messages.h"
 #include "gui_cs0/scrollbar.h"
-#include "platform/typename.h"
 
 #include <typeinfo>
 
@@ -128,11 +127,6 @@ constexpr const char* kHelpLines[] = {
     "move caret\n",
     "MouseWheel, Control+MouseWheel - scroll text\n",
 };
-
-std::string ClassNameOf(const std::type_info& type)
-{
-    return FormatClassName(platform::TypeName(type));
-}
 
 } // namespace
 
@@ -279,7 +273,7 @@ void Console::DumpConsoleHelp()
 {
     FocusOnLastLine(true);
     std::ostream& log = GetLogOut();
-    log << CaptionEffector(ClassNameOf(typeid(*this)) + " help", 5, '-', 1);
+    log << CaptionEffector(FormatClassName(typeid(*this)) + " help", 5, '-', 1);
     for (const char* line : kHelpLines)
         log << line;
     const struct
@@ -303,7 +297,7 @@ void Console::DumpConsoleParams()
 {
     FocusOnLastLine(true);
     std::ostream& log = GetLogOut();
-    log << CaptionEffector(ClassNameOf(typeid(*this)) + " parameters", 5, '-', 1);
+    log << CaptionEffector(FormatClassName(typeid(*this)) + " parameters", 5, '-', 1);
     log << "TextHeight........: " << m_textHeight;
     log.put('\n');
     log << "FontName..........: " << m_drawParams.textAttributes.fontName;
@@ -312,8 +306,8 @@ void Console::DumpConsoleParams()
     log.put('\n');
     log << "CommandInterpreter: ";
     if (m_interpreter != nullptr)
-        log << ClassNameOf(typeid(*m_interpreter)) << " (" << m_interpreter->GetInterpreterDesc()
-            << ")";
+        log << FormatClassName(typeid(*m_interpreter)) << " ("
+            << m_interpreter->GetInterpreterDesc() << ")";
     else
         log << "not connected";
     log.put('\n');
