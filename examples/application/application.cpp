@@ -1,7 +1,7 @@
 // An example application: draws a lit cube that turns about two axes under
 // the GUI (whose standard cursor the kernel shows), and puts the frame rate
-// and frame time into the main window's text twice a second. Escape or the
-// window's close gadget ends the run.
+// and frame time into the main window's text twice a second. Escape (while
+// the console is closed) or the window's close gadget ends the run.
 //
 // It draws with whichever video renderer the kernel paired: OpenGL calls for
 // an OpenGL renderer, the device of a Direct3D 8 renderer otherwise. Both get
@@ -11,16 +11,19 @@
 // asked for; disabling its renderer (-qmk-dplugin=Example.VideoRenderer.OpenGL)
 // leaves the Direct3D 8 pair.
 //
-// The framework console commands are registered with a standard interpreter:
-// text typed into the main window collects into a line (shown in the window
-// text, Backspace erases), and Enter runs it on the next frame, its output
-// going to the kernel's console stream; "list-commands" lists them.
+// F11 (kConsoleKey) opens and closes the GUI console at the lower left. The
+// framework console commands are registered with the example's standard
+// interpreter, which the console runs its lines on; their output, and
+// everything else written to the kernel's console, shows in it. "help" lists
+// the commands; the console's own keys are listed by its F1.
 //
 // Headless (no DISPLAY, or QM_WINDOW_BACKEND=headless) it renders kHeadlessFrames
-// frames with a fixed turn per frame, so the picture is always the same,
-// saves the last one as quillomard-example.png (kScreenshotName) in the
-// working directory (the folder the kernel starts in, the one that holds the
-// plug-ins) and asks for shutdown, so the kernel exits 0.
+// frames with a fixed turn per frame, so the picture is always the same; on
+// the first it opens the console and types "help" and Enter into its command
+// line, as key messages of the GUI's dispatch, and it saves the last frame as
+// quillomard-example.png (kScreenshotName) in the working directory (the
+// folder the kernel starts in, the one that holds the plug-ins) and asks for
+// shutdown, so the kernel exits 0.
 #include "framework/application.h"
 #include "basetools/messagehooks.h"
 #include "basetools/stdcommandinterpreter.h"
@@ -33,8 +36,13 @@
 #include "framework/videorenderer.h"
 #include "framework/videorendererdirect3d8.h"
 #include "framework/videosubsystem.h"
+#include "gui/messages.h"
+#include "gui_cs0/console.h"
+#include "gui_cs0/editbox.h"
 #include "platform/messagequeue.h"
+#include "platform/window/constants.h"
 #include "platform/window/window.h"
+#include "qm_gui_ss0/consolelooks.h"
 
 #include <GL/gl.h>
 
@@ -44,7 +52,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace
 {
@@ -55,6 +62,24 @@ constexpr unsigned int kHeadlessFrames = 10;
 constexpr char kScreenshotName[] = "quillomard-example.png";
 constexpr int kHeadlessCursorX = 40;
 constexpr int kHeadlessCursorY = 40;
+// Opens and closes the console; F1 to F4 and F12 are the console's own.
+constexpr unsigned int kConsoleKey = platform::VK_F1 + 10;
+constexpr char kConsoleKeyName[] = "F11";
+// What the headless run types into the console: "help" and Enter.
+struct TypedKey
+{
+    eKey key;
+    char character;
+};
+constexpr TypedKey kHeadlessKeys[] = {
+    {Key_H, 'h'}, {Key_E, 'e'}, {Key_L, 'l'}, {Key_P, 'p'}, {Key_Enter, '\r'}};
+// The console's place and size in the 640 x 480 window: clear of the cube's
+// middle and of the cursor.
+constexpr float kConsoleX = 10.0f;
+constexpr float kConsoleY = 250.0f;
+constexpr float kConsoleWidth = 300.0f;
+constexpr float kConsoleHeight = 220.0f;
+constexpr unsigned int kConsoleTextHeight = 16;
 constexpr double kDegreesPerSecond = 45.0;
 constexpr double kHeadlessSecondsPerFrame = 0.1;
 constexpr double kStatisticsPeriod = 0.5;
@@ -134,57 +159,51 @@ void PlaceCube(double angle, EyeFace (&faces)[6])
     }
 }
 
-// Escape and the close gadget of the main window request shutdown; the
-// messages go no further. Characters typed into the window build the console
-// line; Enter hands it over to lines, where the frame picks it up.
+// The console key opens or closes the console (its first press only);
+// Escape, while the console is closed, and the close gadget of the main
+// window request shutdown. These messages go no further.
 class InputHook : public MessageHook
 {
 public:
     platform::HWND window = 0;
-    std::string line;
-    std::vector<std::string> lines;
-    bool lineChanged = false;
+    gui_cs0::Console* console = nullptr;
 
     void OnMessage(int phase, const WinMsg& message, platform::LRESULT& result,
                    bool& handled) override
     {
         if (phase != 0 || message.window != window)
             return;
-        if (message.message == platform::WM_CHAR)
+        const bool keyDown = message.message == platform::WM_KEYDOWN;
+        // Bit 30 of a key message: the key was down before (a repeat).
+        const bool firstPress = keyDown && (message.lParam & (1L << 30)) == 0;
+        if (keyDown && message.wParam == kConsoleKey)
         {
-            OnCharacter(static_cast<char>(message.wParam));
-            result = 0;
-            handled = true;
+            if (firstPress && console != nullptr)
+                ToggleConsole();
+        }
+        else if ((keyDown && message.wParam == platform::VK_ESCAPE &&
+                  (console == nullptr || !console->IsVisible())) ||
+                 message.message == platform::WM_CLOSE)
+        {
+            Kernel::Instance().RequestShutdown();
+        }
+        else
+        {
             return;
         }
-        const bool escape =
-            message.message == platform::WM_KEYDOWN && message.wParam == platform::VK_ESCAPE;
-        if (!escape && message.message != platform::WM_CLOSE)
-            return;
-        Kernel::Instance().RequestShutdown();
         result = 0;
         handled = true;
     }
 
-private:
-    void OnCharacter(char c)
+    // Shown, it is active and its command line has the keyboard focus.
+    void ToggleConsole()
     {
-        if (c == static_cast<char>(platform::VK_RETURN))
-        {
-            if (!line.empty())
-                lines.push_back(line);
-            line.clear();
-        }
-        else if (c == static_cast<char>(platform::VK_BACK))
-        {
-            if (!line.empty())
-                line.pop_back();
-        }
-        else if (static_cast<unsigned char>(c) >= ' ')
-        {
-            line += c;
-        }
-        lineChanged = true;
+        const bool show = !console->IsVisible();
+        console->ShowTopLevel(show, true);
+        if (!show)
+            return;
+        console->ActivateTopLevel(true);
+        gui::Manager::Instance().RequestKeyboardFocus(console->GetCommandLine());
     }
 };
 
@@ -230,6 +249,27 @@ public:
         m_height = height;
     }
 
+    // The kernel has registered the standard fonts and tile textures by now.
+    void Initialize() override
+    {
+        gui_ss0::CreateConsoleLooks();
+        m_console = new gui_cs0::Console;
+        m_console->ConnectCommandInterpreter(*m_interpreter);
+        m_console->SetPosition(kConsoleX, kConsoleY);
+        m_console->SetSize(kConsoleWidth, kConsoleHeight);
+        m_console->SetTextHeight(kConsoleTextHeight);
+        m_hook.console = m_console;
+        GetLogOut() << "Example application: " << kConsoleKeyName
+                    << " opens and closes the console." << std::endl;
+    }
+
+    void Cleanup(bool, const FailureDesc&) override
+    {
+        m_hook.console = nullptr;
+        delete m_console;
+        m_console = nullptr;
+    }
+
     void ConnectSubsystemsToAppWindow(platform::HWND window, bool) override
     {
         m_hook.window = window;
@@ -249,7 +289,8 @@ public:
 
     void FrameUpdateStates(double timeDelta) override
     {
-        RunTypedLines();
+        if (m_headless && Kernel::Instance().GetFrameCount() == 0)
+            TypeIntoConsole();
         const double seconds = m_headless ? kHeadlessSecondsPerFrame : timeDelta;
         m_angle += kDegreesPerSecond * seconds;
         if (m_angle >= 360.0)
@@ -286,28 +327,31 @@ public:
             m_statisticsTime = 0.0;
             m_statisticsFrames = 0;
         }
-        else if (!m_hook.lineChanged)
+        else
         {
             return;
         }
-        m_hook.lineChanged = false;
         m_properties.Text = m_statisticsText;
-        if (!m_hook.line.empty())
-            m_properties.Text += " > " + m_hook.line;
         kernel.SetMainWindowProperties(m_properties);
     }
 
 private:
-    // On the kernel thread, inside the frame, as the commands expect.
-    void RunTypedLines()
+    // Opens the console and sends its command line the headless keys, each
+    // down and up as the GUI's dispatch sends them.
+    void TypeIntoConsole()
     {
-        std::vector<std::string> lines;
-        lines.swap(m_hook.lines);
-        for (const std::string& line : lines)
+        if (m_console == nullptr)
+            return;
+        if (!m_console->IsVisible())
+            m_hook.ToggleConsole();
+        gui_cs0::EditBox& commandLine = m_console->GetCommandLine();
+        for (const TypedKey& typed : kHeadlessKeys)
         {
-            std::ostream& out = GetConOut();
-            out << "> " << line << std::endl;
-            m_interpreter->InterpretCommandLine(line, out);
+            for (bool down : {true, false})
+            {
+                gui::Message_KeyboardKey message(typed.key, down, 0, down ? typed.character : '\0');
+                commandLine.DispatchMessage(message);
+            }
         }
     }
 
@@ -457,6 +501,8 @@ private:
     std::string m_statisticsText = "quillomard example";
     MainWindowProperties m_properties;
     InputHook m_hook;
+    // Made in Initialize, deleted in Cleanup (before the GUI manager goes).
+    gui_cs0::Console* m_console = nullptr;
     // Deletes the commands it holds when the application goes.
     std::unique_ptr<std_command_interpreter::Interpreter> m_interpreter;
 };
@@ -468,7 +514,7 @@ public:
         : ApplicationPluginDescriptor(PluginInfo(
               library_info::LibraryVersion(), PluginType_Application, "Example.Application",
               PluginVersion(1, 0, 0, 0), QM_PLUGIN_BUILD_TIMESTAMP,
-              "A lit, rotating cube with the GUI's cursor; headless, a screenshot.",
+              "A lit, rotating cube, the GUI's cursor and console; headless, a screenshot.",
               "quillomard examples"))
     {
     }

@@ -182,6 +182,23 @@ TEST(ConsoleOutputBuffer, TabsBecomeTabWidthBlanksWithoutTabStops)
     EXPECT_EQ(Snapshot(buffer), (Lines{{"    | |", 0}}));
 }
 
+// A line of multi-byte UTF-8 text is as wide as its characters, also when
+// a character's bytes arrive in two appends, and keeps that width when it
+// leaves at the line limit.
+TEST(ConsoleOutputBuffer, WidthsCountCharactersNotBytes)
+{
+    ConsoleOutputBuffer buffer(2);
+    AppendLocked(buffer, "\xC3\xA9t\xC3\xA9\n", 0); // été: 3 characters, 5 bytes
+    EXPECT_EQ(buffer.GetMaxColumns(), 3u);
+    AppendLocked(buffer, "\xE2\x82", 0);
+    AppendLocked(buffer, "\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC", 0); // four euro signs
+    EXPECT_EQ(buffer.GetMaxColumns(), 4u);
+    AppendLocked(buffer, "\nab", 0);
+    EXPECT_EQ(buffer.GetMaxColumns(), 4u);
+    AppendLocked(buffer, "\n", 0);
+    EXPECT_EQ(buffer.GetMaxColumns(), 2u);
+}
+
 TEST(ConsoleOutputBuffer, LineLimitDropsOldestLinesAndKeepsWidthOfWhatRemains)
 {
     {

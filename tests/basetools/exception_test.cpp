@@ -89,6 +89,8 @@ TEST(FormatClassName, RemovesOneLeadingPrefixOnly)
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(FormatClassName(in), out) << in;
+    // A run-time type by its demangled name.
+    EXPECT_EQ(FormatClassName(typeid(Exception)), "quillomard::Exception");
 }
 
 TEST(FormatObjectName, NamesClassAndAddress)

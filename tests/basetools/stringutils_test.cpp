@@ -289,6 +289,53 @@ TEST(Conversion, InvalidTextFailsWithAnEmptyResult)
     EXPECT_TRUE(narrow.empty());
 }
 
+// Characters as a reader counts them, found and decoded by the same rule:
+// every byte but a continuation byte starts one.
+TEST(Utf8Characters, CountFindAndDecodeAgree)
+{
+    constexpr char32_t kBad = 0xFFFD;
+    const struct
+    {
+        const char* text;
+        unsigned int count;
+        std::vector<std::size_t> starts;
+        std::vector<char32_t> codes;
+    } cases[] = {
+        {"", 0, {}, {}},
+        {"ab", 2, {0, 1}, {'a', 'b'}},
+        // A, é, €, 😀: one, two, three and four bytes.
+        {"A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", 4, {0, 1, 3, 6}, {'A', 0xE9, 0x20AC, 0x1F600}},
+        // Stray continuation bytes in front belong to no character.
+        {"\x80\x80z", 1, {2}, {'z'}},
+        // Latin-1 é alone, a lead byte short of a continuation, an overlong
+        // slash, an encoded surrogate, one continuation too many.
+        {"\xE9x", 2, {0, 1}, {kBad, 'x'}},
+        {"\xE2\x82", 1, {0}, {kBad}},
+        {"\xC0\xAF", 1, {0}, {kBad}},
+        {"\xED\xA0\x80", 1, {0}, {kBad}},
+        {"\xC3\xA9\xA9", 1, {0}, {kBad}},
+        {"\xF4\x90\x80\x80", 1, {0}, {kBad}},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string text = c.text;
+        SCOPED_TRACE(text);
+        EXPECT_EQ(CountUtf8Characters(text), c.count);
+        std::vector<std::size_t> starts;
+        for (unsigned int i = 0; i < c.count; ++i)
+            starts.push_back(FindUtf8Character(text, i));
+        EXPECT_EQ(starts, c.starts);
+        EXPECT_EQ(FindUtf8Character(text, c.count), text.size());
+        std::vector<char32_t> codes;
+        std::size_t at = 0;
+        for (unsigned int i = 0; i < c.count; ++i)
+            codes.push_back(NextUtf8Character(text, at, kBad));
+        EXPECT_EQ(codes, c.codes);
+        EXPECT_EQ(at, text.size());
+        EXPECT_EQ(NextUtf8Character(text, at, kBad), kBad);
+    }
+}
+
 TEST(CaseAndTrimming, AsciiOnly)
 {
     EXPECT_EQ(LowerCase("AbC-\xC3\x89z"), "abc-\xC3\x89z");

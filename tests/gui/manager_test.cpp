@@ -20,8 +20,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace quillomard;
@@ -360,6 +362,50 @@ TEST_F(ManagerTest, TheInputStepEndsAHiddenModalRunBeforeAnyProviderSeesTheFrame
     log.clear();
     manager.DispatchInputEvents();
     EXPECT_EQ(log, (GUILog{"pre 0.250000", "post 0.250000"}));
+}
+
+// Takes its width from a value another thread hands over, at the sync.
+class HandedOverWidth : public Component
+{
+public:
+    std::atomic<float> handedOver{0.0f};
+    int syncs = 0;
+
+protected:
+    void OnSyncObjectStates() override
+    {
+        ++syncs;
+        const float width = handedOver.load();
+        if (width != GetSize().x)
+        {
+            SetSize(width, 10.0f);
+            ReportDirtyGeometry();
+        }
+    }
+};
+
+// What a component applies at the start of a sync is laid out by the same
+// sync; unregistered or deleted, it hears of no sync again.
+TEST_F(ManagerTest, RegisteredComponentsApplyHandedOverStateAtEverySync)
+{
+    auto& component = *new HandedOverWidth;
+    auto& child = Make("child");
+    child.AttachTo(component);
+    manager.SyncNotifyRegister(component, true);
+    manager.SyncNotifyRegister(component, true);
+    std::thread([&] { component.handedOver = 40.0f; }).join();
+    manager.SyncObjectStates();
+    EXPECT_EQ(component.syncs, 1);
+    EXPECT_EQ(component.GetSize(), vec2(40, 10));
+    manager.Draw();
+    EXPECT_EQ(component.syncs, 2);
+
+    manager.SyncNotifyRegister(component, false);
+    manager.SyncObjectStates();
+    EXPECT_EQ(component.syncs, 2);
+    manager.SyncNotifyRegister(component, true);
+    delete &component;
+    manager.SyncObjectStates();
 }
 
 // ---- The system cursor

@@ -1,8 +1,10 @@
 // The example application with the example OpenGL video pair and with the
 // Direct3D 8 pair, run by the real kernel headless: it exits 0 and leaves its
 // screenshot in the folder it started in, which shows the cleared background,
-// the lit cube in the middle and the GUI's cursor where the application put
-// it. The two pairs' pictures differ only along edges (picturepair.h).
+// the lit cube in the middle, the GUI's cursor where the application put it,
+// and at the lower left the GUI console into which the run typed "help",
+// showing the help's last lines. The two pairs' pictures differ only along
+// edges (picturepair.h).
 #include "kernelrun.h"
 
 #include "dataobjects/codecparameters.h"
@@ -63,6 +65,8 @@ std::unique_ptr<ImageBase> RunExample(const std::vector<std::string>& videoPlugi
     // The libraries lie beside the plug-ins, as in the build folder.
     sandbox.AddPlugin(std::string("libqm_opengl") + QM_TEST_VARIANT_SUFFIX);
     sandbox.AddPlugin(std::string("libqm_direct3d8") + QM_TEST_VARIANT_SUFFIX);
+    sandbox.AddPlugin(std::string("libqm_gui_cs0") + QM_TEST_VARIANT_SUFFIX);
+    sandbox.AddPlugin(std::string("libqm_gui_ss0") + QM_TEST_VARIANT_SUFFIX);
     fs::copy_file(BuiltFile("gui_std_tiletexture_set0.tif"),
                   sandbox.Plugins() / "gui_std_tiletexture_set0.tif");
 
@@ -72,6 +76,8 @@ std::unique_ptr<ImageBase> RunExample(const std::vector<std::string>& videoPlugi
         Contains(run.log, "Example application: screenshot saved as quillomard-example.png"))
         << run.log;
     EXPECT_TRUE(Contains(run.log, "Requested configuration:\n\t" + renderer + "\n")) << run.log;
+    // The line typed into the console was echoed and run.
+    EXPECT_TRUE(Contains(run.log, ">help\n")) << run.log;
 
     DataCodecManager codecs;
     codecs.RegisterDataCategory(DataCategory_Image);
@@ -125,11 +131,35 @@ void ExpectTheCubeAndTheCursor(const ImageBase& picture)
     EXPECT_EQ(whiteTexels(20, 38), 0);
 }
 
-TEST(ExampleApplication, AHeadlessRunSavesAScreenshotOfTheCubeAndTheCursor)
+constexpr unsigned int kConsoleLeft = 10;
+constexpr unsigned int kConsoleTop = 250;
+constexpr unsigned int kConsoleRight = 310;
+constexpr unsigned int kConsoleBottom = 470;
+
+// The console at (10, 250), 300 x 220: its output area starts below the
+// title bar (28) and the horizontal bar (20) at (14, 298) and is 142 high
+// above the command line; the help's lines are green (info) on its gradient
+// from teal to black.
+void ExpectTheConsoleAndItsOutput(const ImageBase& picture)
+{
+    EXPECT_TRUE(Near(At(picture, 15, 299), Colour{64, 128, 128}, 10));
+    EXPECT_TRUE(Near(At(picture, 15, 438), Colour{0, 0, 0}, 10));
+    int green = 0;
+    for (unsigned int y = 298; y < 440; ++y)
+        for (unsigned int x = 18; x < 280; ++x)
+        {
+            const Colour colour = At(picture, x, y);
+            green += colour.green > 200 && colour.red < 60 && colour.blue < 60 ? 1 : 0;
+        }
+    EXPECT_GT(green, 200);
+}
+
+TEST(ExampleApplication, AHeadlessRunSavesAScreenshotOfTheCubeTheCursorAndTheConsole)
 {
     const std::unique_ptr<ImageBase> picture = RunExample(kOpenGLPair, kOpenGLRenderer);
     ASSERT_NE(picture, nullptr);
     ExpectTheCubeAndTheCursor(*picture);
+    ExpectTheConsoleAndItsOutput(*picture);
 }
 
 TEST(ExampleApplication, TheDirect3D8PairRendersTheSameFrame)
@@ -137,13 +167,20 @@ TEST(ExampleApplication, TheDirect3D8PairRendersTheSameFrame)
     const std::unique_ptr<ImageBase> direct3D8 = RunExample(kDirect3D8Pair, kDirect3D8Renderer);
     ASSERT_NE(direct3D8, nullptr);
     ExpectTheCubeAndTheCursor(*direct3D8);
+    ExpectTheConsoleAndItsOutput(*direct3D8);
 
     const std::unique_ptr<ImageBase> openGL = RunExample(kOpenGLPair, kOpenGLRenderer);
     ASSERT_NE(openGL, nullptr);
+    // The two GUI renderers place GUI pixels an eighth of a pixel apart,
+    // which moves every edge of the console's text: the console is checked
+    // in each picture above, the rest of the frame is compared here (the GUI
+    // scenes compare the renderers at one placement).
     const auto word = [](const ImageBase& picture)
     {
         return [&picture](unsigned int x, unsigned int y)
         {
+            if (x >= kConsoleLeft && x < kConsoleRight && y >= kConsoleTop && y < kConsoleBottom)
+                return std::uint32_t(0);
             const Colour colour = At(picture, x, y);
             return std::uint32_t(colour.red << 16 | colour.green << 8 | colour.blue);
         };

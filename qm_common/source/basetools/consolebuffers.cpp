@@ -1,6 +1,7 @@
 #include "basetools/consolebuffers.h"
 
 #include "basetools/assertion.h"
+#include "basetools/stringutils.h"
 
 #include <algorithm>
 #include <utility>
@@ -68,7 +69,7 @@ void ConsoleOutputBuffer::Clear()
     CriticalSectionSentry sentry(m_lock);
     // Built aside first: a failed allocation leaves the old content whole.
     std::deque<Line> lines;
-    lines.push_back(Line{std::string(), OutputStream::e_ot_info});
+    lines.push_back(Line{std::string(), OutputStream::e_ot_info, 0});
     decltype(m_columnCounts) columnCounts;
     columnCounts.emplace(0u, 1u);
     m_lines.swap(lines);
@@ -158,7 +159,7 @@ void ConsoleOutputBuffer::DiscardLines()
 {
     while (m_lines.size() > m_lineLimit)
     {
-        ReleaseColumnCount(static_cast<unsigned int>(m_lines.front().text.size()));
+        ReleaseColumnCount(m_lines.front().columns);
         m_lines.pop_front();
     }
 }
@@ -168,7 +169,7 @@ void ConsoleOutputBuffer::BreakLine(unsigned int type)
     AddColumnCount(0);
     try
     {
-        m_lines.push_back(Line{std::string(), type});
+        m_lines.push_back(Line{std::string(), type, 0});
     }
     catch (...)
     {
@@ -180,22 +181,25 @@ void ConsoleOutputBuffer::BreakLine(unsigned int type)
 
 void ConsoleOutputBuffer::AppendToLastLine(const std::string& segment)
 {
-    // The new length is counted before the text grows, so a failure on either
-    // allocation leaves text and counts matching.
-    std::string& text = m_lines.back().text;
-    const auto oldLength = static_cast<unsigned int>(text.size());
-    const auto newLength = static_cast<unsigned int>(text.size() + segment.size());
-    AddColumnCount(newLength);
+    // The new width is counted before the text grows, so a failure on either
+    // allocation leaves text and counts matching. A character split between
+    // appends adds its width with its first byte (continuation bytes count
+    // nothing).
+    Line& line = m_lines.back();
+    const unsigned int oldColumns = line.columns;
+    const unsigned int newColumns = oldColumns + CountUtf8Characters(segment);
+    AddColumnCount(newColumns);
     try
     {
-        text.append(segment);
+        line.text.append(segment);
     }
     catch (...)
     {
-        ReleaseColumnCount(newLength);
+        ReleaseColumnCount(newColumns);
         throw;
     }
-    ReleaseColumnCount(oldLength);
+    line.columns = newColumns;
+    ReleaseColumnCount(oldColumns);
 }
 
 void ConsoleOutputBuffer::AddColumnCount(unsigned int length)

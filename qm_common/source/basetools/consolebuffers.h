@@ -20,7 +20,9 @@ namespace quillomard
 // (OutputStream::eOutputType). The last line is the open line that receives
 // further text. No line holds a line feed (it splits lines) or a tab (it
 // becomes tab-width blanks, with no tab stops). At least one line and at most
-// the line limit are held; the oldest go first. Lengths count bytes.
+// the line limit are held; the oldest go first. Widths count characters as a
+// reader does (CountUtf8Characters): a multi-byte UTF-8 character is one
+// column, also when its bytes arrived in different appends.
 //
 // Every change is told to the observers in registration order, synchronously,
 // on the changing thread and with the buffer lock held; the lock is recursive,
@@ -76,7 +78,7 @@ public:
     // the buffer is consistent and the exception propagates.
     void Append(const std::string& text, unsigned int type);
 
-    // Read without locking; see the class comment.
+    // Read without locking; see the class comment. The widest line in characters.
     unsigned int GetMaxColumns() const { return m_maxColumns; }
     unsigned int GetNumLines() const { return static_cast<unsigned int>(m_lines.size()); }
     // An index not below GetNumLines() is a programming error (an assertion
@@ -89,6 +91,8 @@ private:
     {
         std::string text;
         unsigned int type;
+        // The text's width in characters.
+        unsigned int columns = 0;
     };
 
     void DiscardLines();

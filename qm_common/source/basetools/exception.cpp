@@ -75,6 +75,11 @@ std::string FormatClassName(const std::string& typeName)
     return typeName;
 }
 
+std::string FormatClassName(const std::type_info& type)
+{
+    return FormatClassName(platform::TypeName(type));
+}
+
 std::string FormatObjectName(const std::string& typeName, const void* address)
 {
     char digits[2 * sizeof(void*) + 1];

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <typeinfo>
 
 namespace quillomard
 {
@@ -78,6 +79,8 @@ QM_DECLARE_EXCEPTION(GUIException);
 
 // Removes one leading "struct " or "class " (only when more follows it).
 std::string FormatClassName(const std::string& typeName);
+// The same of a run-time type's demangled name ("quillomard::gui::Manager").
+std::string FormatClassName(const std::type_info& type);
 
 // FormatClassName of the type, "@0x", the address in upper-case hexadecimal.
 std::string FormatObjectName(const std::string& typeName, const void* address);

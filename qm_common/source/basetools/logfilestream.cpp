@@ -2,24 +2,10 @@
 
 #include "basetools/effectors.h"
 #include "basetools/platforminfo.h"
+#include "basetools/stringutils.h"
 
 namespace quillomard
 {
-
-namespace
-{
-
-// Characters as a reader counts them: UTF-8 continuation bytes add none.
-unsigned int CountCharacters(const std::string& text)
-{
-    unsigned int count = 0;
-    for (const char c : text)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-            ++count;
-    return count;
-}
-
-} // namespace
 
 LogFileStream::LogFileStream(const std::string& logName, const std::string& fileName)
     : std::ostream(nullptr), m_logName(logName), m_fileName(fileName)
@@ -76,7 +62,7 @@ void LogFileStream::OutputBlockPE(bool opened, const time::DateTimeSeparators& s
     const std::string header = m_logName + (opened ? " log opened @ " : " log closed @ ") +
                                dateTime + "/" + platform_info::GetMachineName() + "/" +
                                platform_info::GetUserName();
-    const SeparatorLineEffector rule(CountCharacters(header), '-');
+    const SeparatorLineEffector rule(CountUtf8Characters(header), '-');
     *this << rule << header << newline << rule;
 }
 

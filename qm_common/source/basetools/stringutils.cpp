@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdint>
 #include <ios>
+#include <iterator>
 #include <locale>
 #include <sstream>
 #include <type_traits>
@@ -330,6 +331,79 @@ bool UnicodeToAscii(const std::u16string& in, std::string& out)
     if (!platform::Utf16ToUtf8(in, out))
         return false;
     return in.empty() || !out.empty();
+}
+
+// ---- Characters of UTF-8 text ------------------------------------------------------
+
+namespace
+{
+
+bool IsContinuationByte(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+} // namespace
+
+unsigned int CountUtf8Characters(std::string_view text)
+{
+    unsigned int count = 0;
+    for (const char c : text)
+        if (!IsContinuationByte(c))
+            ++count;
+    return count;
+}
+
+std::size_t FindUtf8Character(std::string_view text, unsigned int index)
+{
+    for (std::size_t at = 0; at < text.size(); ++at)
+    {
+        if (IsContinuationByte(text[at]))
+            continue;
+        if (index == 0)
+            return at;
+        --index;
+    }
+    return text.size();
+}
+
+char32_t NextUtf8Character(std::string_view text, std::size_t& at, char32_t invalid)
+{
+    while (at < text.size() && IsContinuationByte(text[at]))
+        ++at;
+    if (at >= text.size())
+        return invalid;
+    const auto lead = static_cast<unsigned char>(text[at++]);
+    std::size_t continuations = 0;
+    while (at < text.size() && IsContinuationByte(text[at]))
+    {
+        ++continuations;
+        ++at;
+    }
+    // Lead bytes by the number of continuation bytes they take, with the
+    // smallest code point each length may carry (longer forms are overlong).
+    struct Form
+    {
+        unsigned char mask;
+        unsigned char lead;
+        char32_t least;
+    };
+    static constexpr Form kForms[] = {
+        {0x80, 0x00, 0x0}, {0xE0, 0xC0, 0x80}, {0xF0, 0xE0, 0x800}, {0xF8, 0xF0, 0x10000}};
+    for (std::size_t length = 0; length < std::size(kForms); ++length)
+    {
+        const Form& form = kForms[length];
+        if ((lead & form.mask) != form.lead)
+            continue;
+        if (continuations != length)
+            return invalid;
+        char32_t code = lead & static_cast<unsigned char>(~form.mask);
+        for (std::size_t i = at - continuations; i < at; ++i)
+            code = (code << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
+        const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+        return code < form.least || surrogate || code > 0x10FFFF ? invalid : code;
+    }
+    return invalid;
 }
 
 // ---- Case and trimming ---------------------------------------------------------

@@ -7,7 +7,9 @@
 // whatever the process locale. None of the functions keeps state.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillomard
@@ -77,6 +79,20 @@ std::string ToStringFix(double value, unsigned int width, unsigned int precision
 // platform/utf.h) gives false with out empty.
 bool AsciiToUnicode(const std::string& in, std::u16string& out);
 bool UnicodeToAscii(const std::u16string& in, std::string& out);
+
+// ---- Characters of UTF-8 text ------------------------------------------------------
+// Characters as a reader counts them: one starts at every byte that is not a
+// UTF-8 continuation byte (10xxxxxx) and takes the continuation bytes after
+// it. Continuation bytes before the first character belong to none and count
+// nothing; text in a one-byte encoding counts a character a byte.
+unsigned int CountUtf8Characters(std::string_view text);
+// The byte where character index starts; the text's size when it has fewer.
+std::size_t FindUtf8Character(std::string_view text, unsigned int index);
+// The code point of the character starting at byte at (the first one after at
+// when a continuation byte is there), moving at past it; invalid for a
+// character that is not a well-formed UTF-8 sequence (overlong, a surrogate,
+// above U+10FFFF, too few or too many continuation bytes), and for none at all.
+char32_t NextUtf8Character(std::string_view text, std::size_t& at, char32_t invalid);
 
 // ---- Case and trimming ---------------------------------------------------------
 std::string LowerCase(const std::string& text);

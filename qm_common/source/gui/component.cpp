@@ -816,6 +816,8 @@ void Component::OnShaderListChanged(Manager&) {}
 
 void Component::OnTimeDelta(double) {}
 
+void Component::OnSyncObjectStates() {}
+
 void Component::OnChangedBranchVisible(bool) {}
 
 void Component::OnChangedVisible() {}

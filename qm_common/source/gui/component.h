@@ -384,6 +384,8 @@ protected:
     virtual bool OnMsgSendCommand();
     // Each frame for components registered for time notification.
     virtual void OnTimeDelta(double seconds);
+    // Only for components registered with Manager::SyncNotifyRegister.
+    virtual void OnSyncObjectStates();
     virtual void OnChangedBranchVisible(bool branchVisible);
     virtual void OnChangedVisible();
     virtual void OnChangedEnabled();

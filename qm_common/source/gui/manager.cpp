@@ -164,6 +164,11 @@ void Manager::SyncObjectStates()
     PrepareVideoRendererResources(false, false);
     UpdateComponentHierarchyChanges();
     NotifyWindowResize();
+    {
+        WalkableList<Component>::Walk walk(m_syncComponents);
+        while (Component* component = walk.Next())
+            component->OnSyncObjectStates();
+    }
 
     if (m_tileTextureListChanged)
     {
@@ -379,6 +384,11 @@ void Manager::TimeNotifyRegister(BaseShader& shader, bool enable)
 void Manager::TimeNotifyRegister(Cursor& cursor, bool enable)
 {
     Register(m_timeCursors, cursor, enable);
+}
+
+void Manager::SyncNotifyRegister(Component& component, bool enable)
+{
+    Register(m_syncComponents, component, enable);
 }
 
 void Manager::NotifyTimeDelta()

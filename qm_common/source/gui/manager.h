@@ -116,6 +116,12 @@ public:
     void TimeNotifyRegister(Component& component, bool enable);
     void TimeNotifyRegister(BaseShader& shader, bool enable);
     void TimeNotifyRegister(Cursor& cursor, bool enable);
+    // At the start of every sync (after the hierarchy changes and the window
+    // size are applied, before the re-cache passes and the geometry pass) each
+    // registered component receives OnSyncObjectStates: the place to apply
+    // what other threads handed over, since nothing lays out or draws then.
+    // Registering twice keeps one entry, unregistering removes it.
+    void SyncNotifyRegister(Component& component, bool enable);
 
     // ---- Window ----------------------------------------------------------------
     // Never below 1 x 1; the application adapter covers the window.
@@ -674,6 +680,7 @@ private:
     WalkableList<Component> m_timeComponents;
     WalkableList<BaseShader> m_timeShaders;
     WalkableList<Cursor> m_timeCursors;
+    WalkableList<Component> m_syncComponents;
     double m_frameTimeDelta = 0.0;
     double m_hoverTime = 0.0;
 

@@ -36,6 +36,7 @@ void Manager::NotifyObjectCreateDelete(Component& component, bool created)
     // one that a destructor deletes is not deleted again.
     m_topLevel.Remove(&component);
     TimeNotifyRegister(component, false);
+    SyncNotifyRegister(component, false);
     EraseFromHitTestCache(component);
     EraseFromMouseClickedBranchCache(component);
     ForgetResourceUser(component);

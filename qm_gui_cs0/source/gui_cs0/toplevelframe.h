@@ -113,6 +113,8 @@ public:
                                       const gui::TileParams& restore);
     void SetCloseFrameOnKey(bool onKey, eKey key);
     void SetMaximizeRestoreFrameOnKey(bool onKey, eKey key);
+    eKey GetCloseKey() const { return m_closeKey; }
+    eKey GetMaximizeRestoreKey() const { return m_maximizeRestoreKey; }
 
     // From the geometry parameters and the current size: the border and title
     // bar (frame size), the inside of the border (main area), and the work

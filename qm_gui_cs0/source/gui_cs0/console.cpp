@@ -1,0 +1,611 @@
+#include "gui_cs0/console.h"
+
+#include "basetools/commandinterpreter.h"
+#include "basetools/effectors.h"
+#include "basetools/stringutils.h"
+#include "framework/kernel.h"
+#include "gui/font.h"
+#include "gui/manager.h"
+#include "gui/renderer.h"
+#include "gui/rowlayouter.h"
+#include "gui/stdfonts.h"
+#include "gui_cs0/scrollbar.h"
+#include "gui_cs0/shaderhandle.h"
+#include "gui_cs0/shadernames.h"
+#include "gui_cs0/textbutton.h"
+
+#include <algorithm>
+
+namespace quillomard::gui_cs0
+{
+
+namespace
+{
+
+// A count of whole characters or lines that fit: 0 for anything below 1
+// (an area smaller than its margins gives a negative count, NaN none),
+// truncated, at most what an unsigned int holds.
+unsigned int WholeCount(float count)
+{
+    constexpr float kMost = 4294967040.0f;
+    if (!(count >= 1.0f))
+        return 0;
+    return static_cast<unsigned int>(std::min(count, kMost));
+}
+
+// What a character shows as: the glyph of its code point, glyph 0 for one
+// beyond the font's 256 codes or a malformed one (the font's own stand-in,
+// also for codes the font lacks).
+constexpr char32_t kNoGlyph = 0;
+
+char GlyphOf(char32_t code)
+{
+    return code < 256 ? static_cast<char>(static_cast<unsigned char>(code)) : '\0';
+}
+
+} // namespace
+
+Console::OutputBgrShader::~OutputBgrShader() = default;
+
+void Console::EditBoxObserver::OnTextChanged(const std::string&)
+{
+    if (m_console->m_historyIndex != 0)
+        m_console->ResetCommandHistoryWalk();
+}
+
+Console::DrawParams::DrawParams()
+    : outputTypeColors{color4b(0, 255, 0, 255),  color4b(255, 128, 0, 255),
+                       color4b(255, 0, 0, 255),  color4b(255, 255, 0, 255),
+                       color4b(0, 255, 0, 255),  color4b(255, 255, 255, 255),
+                       color4b(0, 255, 255, 255)},
+      textAttributes(gui::std_fonts::FontName_Console,
+                     gui::TextMetricsL(gui::TextMetrics(20.0f, true, true, 0.0f, 1.0f, 1.0f), 1.0f))
+{
+}
+
+Console::Console(const std::string& title) : TopLevelFrame(title), m_editBoxObserver(*this)
+{
+    const auto button = [this](unsigned int command, const char* caption)
+    {
+        return new TextButton(this, this, command, gui::Button::e_s_command_at_release, 0, caption);
+    };
+    m_helpButton = button(e_cmd_help, "?");
+    m_barPositionButton = button(e_cmd_bar_position, "=");
+    m_largerTextButton = button(e_cmd_larger_text, ">");
+    m_smallerTextButton = button(e_cmd_smaller_text, "<");
+
+    m_commandLine = new EditBox(this, this, e_cmd_execute);
+    m_commandLine->SetObserver(&m_editBoxObserver);
+    m_commandLine->SetShiftFocusToAncestor(false, false);
+    m_commandLine->SetSendCommand(true, false);
+    m_commandLine->SetResetCaretPositionOnKeyboardFocusLost(false);
+
+    m_vertBar = new ScrollBar(this, this, e_cmd_vertical_scroll, true);
+    m_horzBar = new ScrollBar(this, this, e_cmd_horizontal_scroll, false);
+    for (ScrollBar* bar : {m_vertBar, m_horzBar})
+    {
+        bar->ActivateAutoEnableDisable(false);
+        bar->EnableMaxPixelsPerStep(false);
+    }
+    ResetScrollBars();
+
+    SetConsoleSubcomponentToolTipText("Help/Info", "Horizontal scroll-bar\ntop/bottom",
+                                      "Increase text-height", "Decrease text-height");
+    SetConsoleKeys(Key_F1, Key_F2, Key_F3, Key_F4);
+
+    TopLevelFrame::GeomParams frame;
+    frame.resizable = true;
+    frame.minSize = vec2(300.0f, 200.0f);
+    frame.maxSize = vec2::INFINITY;
+    TopLevelFrame::SetGeomParams(frame);
+
+    SetTextHeight(20);
+    SetGeomParams(GeomParams());
+    SetSize(400.0f, 300.0f);
+    SetDrawParams(DrawParams());
+    SetConsoleShaderNames(DefaultShaderName(e_shader_console_output_bgr),
+                          DefaultShaderName(e_shader_top_level_frame_text_button_push),
+                          DefaultShaderName(e_shader_console_edit_box),
+                          DefaultShaderName(e_shader_console_scroll_bar));
+
+    for (ScrollBar* bar : {m_horzBar, m_vertBar})
+        bar->InstallMessageHook(*this, true);
+    m_commandLine->InstallMessageHook(*this, true);
+
+    // Output appended on other threads is applied at the manager's syncs.
+    gui::Manager::Instance().SyncNotifyRegister(*this, true);
+    if (ConsoleBuffers* buffers = Kernel::Instance().GetConsoleBuffers())
+        ConnectConsoleBuffers(*buffers);
+}
+
+Console::~Console()
+{
+    // No other thread may tell a console that is going.
+    UnhookFromConsoleBuffers();
+}
+
+// ---- Connections ------------------------------------------------------------------------------
+
+void Console::ConnectConsoleBuffers(ConsoleBuffers& buffers)
+{
+    UnhookFromConsoleBuffers();
+    m_buffers = &buffers;
+    HookToConsoleBuffers();
+}
+
+void Console::DisconnectConsoleBuffers()
+{
+    UnhookFromConsoleBuffers();
+    m_buffers = nullptr;
+}
+
+void Console::HookToConsoleBuffers()
+{
+    if (m_buffers == nullptr || m_hooked)
+        return;
+    m_hooked = true;
+    m_columnCount = 0;
+    ConsoleOutputBuffer& buffer = m_buffers->GetOutputBuffer();
+    m_observedBuffer = &buffer;
+    buffer.AddObserver(*this);
+    ResetCommandHistoryWalk();
+    UpdateOutputTextAreaParams();
+}
+
+void Console::UnhookFromConsoleBuffers()
+{
+    if (m_buffers == nullptr || !m_hooked)
+        return;
+    m_hooked = false;
+    m_columnCount = 0;
+    m_buffers->GetOutputBuffer().RemoveObserver(*this);
+    m_observedBuffer = nullptr;
+    m_outputChanged = false;
+    ResetCommandHistoryWalk();
+    ResetScrollBars();
+    UpdateOutputTextAreaParams();
+}
+
+void Console::OnChangedVisible()
+{
+    if (IsVisible())
+        HookToConsoleBuffers();
+    else
+        UnhookFromConsoleBuffers();
+}
+
+// ---- Settings ---------------------------------------------------------------------------------
+
+void Console::SetConsoleShaderNames(const std::string& outputBackground, const std::string& buttons,
+                                    const std::string& editBox, const std::string& scrollBars)
+{
+    m_outputBgrShaderName = outputBackground;
+    for (TextButton* button :
+         {m_helpButton, m_barPositionButton, m_largerTextButton, m_smallerTextButton})
+        button->SetShaderName(buttons);
+    m_commandLine->SetShaderName(editBox);
+    m_horzBar->SetShaderName(scrollBars);
+    m_vertBar->SetShaderName(scrollBars);
+    RequestShaderRecache();
+}
+
+void Console::SetConsoleSubcomponentToolTipText(const std::string& help,
+                                                const std::string& barPosition,
+                                                const std::string& largerText,
+                                                const std::string& smallerText)
+{
+    m_helpButton->SetToolTipText(help);
+    m_barPositionButton->SetToolTipText(barPosition);
+    m_largerTextButton->SetToolTipText(largerText);
+    m_smallerTextButton->SetToolTipText(smallerText);
+}
+
+void Console::SetConsoleKeys(eKey help, eKey barPosition, eKey smallerText, eKey largerText)
+{
+    m_helpKey = help;
+    m_barPositionKey = barPosition;
+    m_smallerTextKey = smallerText;
+    m_largerTextKey = largerText;
+}
+
+void Console::SetHorzScrollBarAtTop(bool atTop)
+{
+    m_horzBarAtTop = atTop;
+    ReportDirtyGeometry();
+}
+
+void Console::SetGeomParams(const GeomParams& params)
+{
+    m_geomParams = params;
+    TextButton::GeomParams button;
+    button.textHeight = m_geomParams.buttonTextHeight;
+    button.marginX = m_geomParams.buttonMarginX;
+    button.minSize = vec2::ZERO;
+    for (TextButton* b :
+         {m_helpButton, m_barPositionButton, m_largerTextButton, m_smallerTextButton})
+        b->SetGeomParams(button);
+    ScrollBar::GeomParams vertical(true);
+    vertical.buttonLength = m_geomParams.scrollBarWidth;
+    vertical.size = vec2(m_geomParams.scrollBarWidth, 200.0f);
+    m_vertBar->SetGeomParams(vertical);
+    ScrollBar::GeomParams horizontal = vertical;
+    horizontal.size = vec2(200.0f, m_geomParams.scrollBarWidth);
+    m_horzBar->SetGeomParams(horizontal);
+    ReportDirtyGeometry();
+}
+
+void Console::SetDrawParams(const DrawParams& params)
+{
+    m_drawParams = params;
+    m_drawParams.textAttributes.metrics.height = m_textHeight;
+    RequestShaderRecache();
+    RequestFontRecache();
+    ReportDirtyGeometry();
+}
+
+void Console::SetTextHeight(unsigned int height)
+{
+    m_textHeight = std::clamp(static_cast<float>(height), static_cast<float>(m_minTextHeight),
+                              static_cast<float>(m_maxTextHeight));
+    m_drawParams.textAttributes.metrics.height = m_textHeight;
+    EditBox::GeomParams line = m_commandLine->GetGeomParams();
+    line.size.y = line.size.y - line.textHeight + m_textHeight;
+    line.textHeight = m_textHeight;
+    m_commandLine->SetGeomParams(line);
+    ReportDirtyGeometry();
+}
+
+void Console::SetMinTextHeight(unsigned int height)
+{
+    m_minTextHeight = std::max(height, 1u);
+    m_maxTextHeight = std::max(m_maxTextHeight, m_minTextHeight);
+    SetTextHeight(GetTextHeight());
+}
+
+void Console::SetMaxTextHeight(unsigned int height)
+{
+    m_maxTextHeight = std::max(height, m_minTextHeight);
+    SetTextHeight(GetTextHeight());
+}
+
+// ---- Looks and font ---------------------------------------------------------------------------
+
+bool Console::CacheShaderHandles(gui::Manager& manager)
+{
+    m_outputBgrShader = nullptr;
+    if (!TopLevelFrame::CacheShaderHandles(manager))
+        return false;
+    m_outputBgrShader = ShaderHandle<OutputBgrShader>(manager.GetShader(m_outputBgrShaderName));
+    return m_outputBgrShader != nullptr;
+}
+
+bool Console::CacheFontHandles(gui::Manager& manager)
+{
+    m_font = nullptr;
+    if (!TopLevelFrame::CacheFontHandles(manager))
+        return false;
+    m_font = manager.GetFont(m_drawParams.textAttributes.fontName);
+    return m_font != nullptr;
+}
+
+void Console::PostCacheFontHandles()
+{
+    TopLevelFrame::PostCacheFontHandles();
+    ReportDirtyGeometry();
+}
+
+// ---- Layout -----------------------------------------------------------------------------------
+
+void Console::OnTLFControlsLayouterUpdate()
+{
+    using namespace gui::layouters;
+    Row row;
+    row.AutoSpacer();
+    for (TextButton* button :
+         {m_smallerTextButton, m_largerTextButton, m_barPositionButton, m_helpButton})
+        row.Target(button, e_size_target, 1.0f, e_align_start, nullptr, e_align_center, nullptr);
+    row.Spacer(TopLevelFrame::GetGeomParams().controlsSpacing, e_size_fixed);
+    Row& title = GetTLFControlsLayouter().GetRow(0);
+    title.Remove(0);
+    title.Prepend(row);
+}
+
+void Console::RecalcLayout()
+{
+    TopLevelFrame::RecalcLayout();
+    vec2 size, topLeft, topRight, bottomLeft, bottomRight;
+    CalcTLFMainArea(size, topLeft, topRight, bottomLeft, bottomRight);
+
+    // The bars keep the thickness their own sizing gives them, also while
+    // hidden (a hidden bar is not sized by the geometry pass).
+    const float lineHeight = m_commandLine->GetSize().y;
+    m_commandLine->SetSizeX(size.x);
+    m_commandLine->SetPosition(bottomLeft.x, bottomLeft.y - lineHeight);
+    const float vertWidth = m_vertBar->GetGeomParams().size.x;
+    m_vertBar->SetSize(vertWidth, size.y - lineHeight);
+    m_vertBar->SetPosition(topRight.x - vertWidth, topRight.y);
+    const float horzHeight = m_horzBar->GetGeomParams().size.y;
+    m_horzBar->SetSize(size.x - vertWidth, horzHeight);
+    if (m_horzBarAtTop)
+        m_horzBar->SetPosition(topLeft);
+    else
+        m_horzBar->SetPosition(bottomLeft.x, m_commandLine->GetPosition().y - horzHeight);
+    // Whether the horizontal bar shows is settled before the children are
+    // laid out and placed, so a bar that appears is placed in this pass.
+    UpdateOutputTextAreaParams();
+}
+
+void Console::UpdateGeometryCache()
+{
+    TopLevelFrame::UpdateGeometryCache();
+    UpdateOutputTextAreaParams();
+}
+
+void Console::UpdateOutputTextAreaParams()
+{
+    const vec2 offset = CalcTLFMainAreaOffset();
+    const vec2 size = CalcTLFMainAreaSize();
+    const float horzHeight = m_horzBar->GetSize().y;
+    const float top = m_horzBarAtTop ? m_horzBar->GetPosition().y + horzHeight : offset.y;
+    m_outputTextArea.Set(offset.x, top, size.x - m_vertBar->GetSize().x,
+                         size.y - horzHeight - m_commandLine->GetSize().y);
+    if (m_font == nullptr)
+    {
+        m_outputColumns = 0;
+        m_outputRows = 0;
+        return;
+    }
+
+    const bool atMaximum = m_vertBar->IsScrollPositionAtMaximum();
+    const gui::TextMetricsL& metrics = m_drawParams.textAttributes.metrics;
+    const float lineHeight = std::max(metrics.AbsLineHeight(), 1.0f);
+    // A column is a glyph and the spacing to the next: n columns take n
+    // glyphs and n - 1 spacings, which must fit.
+    const char twoGlyphs[2] = {'\0', '\0'};
+    const float glyphWidth = m_font->CalcGlyphWidth(metrics, '\0');
+    const float spacing = m_font->CalcTextWidth(metrics, 2, twoGlyphs) - 2.0f * glyphWidth;
+    const float columnWidth = std::max(glyphWidth + spacing, 1.0f);
+    const auto rows = [&]
+    {
+        return WholeCount(
+            (m_outputTextArea.height - m_geomParams.textMarginTop - m_geomParams.textMarginBottom) /
+            lineHeight);
+    };
+    m_outputColumns = WholeCount(
+        (m_outputTextArea.width - 2.0f * m_geomParams.textMarginX + spacing) / columnWidth);
+    m_outputRows = rows();
+
+    m_horzBar->SetVisibleScrollSize(m_outputColumns);
+    if (m_horzBar->IsScrollSizeVisibleLessThanTotal())
+    {
+        m_horzBar->SetVisible(true);
+    }
+    else
+    {
+        m_horzBar->SetVisible(false);
+        m_outputTextArea.height += horzHeight;
+        if (m_horzBarAtTop)
+            m_outputTextArea.y -= horzHeight;
+        m_outputRows = rows();
+    }
+    m_vertBar->SetVisibleScrollSize(m_outputRows);
+    if (atMaximum)
+        m_vertBar->SetScrollPositionToMax();
+}
+
+void Console::ResetScrollBars()
+{
+    m_horzBar->ResetLogicalScrollParameters();
+    m_vertBar->ResetLogicalScrollParameters();
+}
+
+void Console::FocusOnLastLine(bool toFirstColumn)
+{
+    m_vertBar->SetScrollPositionToMax();
+    if (toFirstColumn)
+        m_horzBar->SetScrollPosition(0);
+}
+
+// ---- Output -----------------------------------------------------------------------------------
+
+void Console::OnChanged(const ConsoleOutputBuffer&)
+{
+    m_outputChanged.store(true, std::memory_order_release);
+}
+
+void Console::OnSyncObjectStates()
+{
+    if (m_outputChanged.exchange(false, std::memory_order_acq_rel))
+        ApplyOutputChange();
+}
+
+void Console::ApplyOutputChange()
+{
+    if (m_observedBuffer == nullptr)
+        return;
+    const bool atMaximum = m_vertBar->IsScrollPositionAtMaximum();
+    m_observedBuffer->Lock();
+    const unsigned int columns = m_observedBuffer->GetMaxColumns();
+    const unsigned int lines = m_observedBuffer->GetNumLines();
+    m_observedBuffer->Unlock();
+    m_horzBar->SetTotalScrollSize(columns);
+    m_vertBar->SetTotalScrollSize(lines);
+    if (atMaximum)
+        m_vertBar->SetScrollPositionToMax();
+    if (m_horzBar->GetTotalScrollSize() != m_columnCount)
+    {
+        m_columnCount = m_horzBar->GetTotalScrollSize();
+        UpdateOutputTextAreaParams();
+    }
+}
+
+unsigned int Console::CollectGlyphs(const std::string& line, unsigned int first, unsigned int count)
+{
+    // Within the capacity the draw reserved: no allocation.
+    m_glyphs.resize(count);
+    char* const glyphs = m_glyphs.data();
+    unsigned int n = 0;
+    std::size_t at = FindUtf8Character(line, first);
+    while (at < line.size() && n < count)
+    {
+        // ASCII, most of what a console shows, is its own glyph.
+        const auto byte = static_cast<unsigned char>(line[at]);
+        if (byte < 0x80)
+        {
+            glyphs[n++] = static_cast<char>(byte);
+            ++at;
+        }
+        else
+        {
+            glyphs[n++] = GlyphOf(NextUtf8Character(line, at, kNoGlyph));
+        }
+    }
+    return n;
+}
+
+void Console::DrawSelf(gui::Renderer& renderer)
+{
+    gui::Component::DrawSelf(renderer);
+    if (m_outputBgrShader != nullptr)
+        m_outputBgrShader->Shade(*this, renderer);
+    if (m_font == nullptr || m_observedBuffer == nullptr)
+        return;
+
+    const gui::TextMetricsL& metrics = m_drawParams.textAttributes.metrics;
+    gui::DrawTextParams text(color4b::WHITE, vec2::ZERO, metrics);
+    text.position = vec2(m_outputTextArea.x + m_geomParams.textMarginX,
+                         m_outputTextArea.y + m_geomParams.textMarginTop);
+    const float lineHeight = metrics.AbsLineHeight();
+    const unsigned int firstColumn = m_horzBar->GetScrollPosition();
+    const unsigned int columns = m_horzBar->GetVisibleScrollSize();
+    m_glyphs.reserve(columns);
+
+    const ConsoleOutputBuffer& buffer = *m_observedBuffer;
+    buffer.Lock();
+    // The bars follow the buffer at the syncs; lines may have gone since
+    // (a clear, the line limit on another thread): only those held are read.
+    const unsigned int end =
+        std::min(m_vertBar->GetLastVisibleScrollPosition() + 1, buffer.GetNumLines());
+    for (unsigned int i = m_vertBar->GetScrollPosition(); i < end; ++i)
+    {
+        unsigned int type = 0;
+        const std::string& line = buffer.GetLine(i, type);
+        if (const unsigned int count = CollectGlyphs(line, firstColumn, columns))
+        {
+            text.color = m_drawParams.outputTypeColors[type < kNumOutputTypes ? type : 0];
+            m_font->DrawText(renderer, count, m_glyphs.data(), text);
+        }
+        text.position.y += lineHeight;
+    }
+    buffer.Unlock();
+}
+
+// ---- Commands ---------------------------------------------------------------------------------
+
+bool Console::OnCommand(unsigned int commandID)
+{
+    switch (commandID)
+    {
+    case e_cmd_execute:
+        ExecuteCommandLine();
+        return true;
+    case e_cmd_help:
+        DumpConsoleHelp();
+        DumpConsoleParams();
+        return true;
+    case e_cmd_bar_position:
+        SetHorzScrollBarAtTop(!m_horzBarAtTop);
+        return true;
+    case e_cmd_larger_text:
+        SetTextHeight(static_cast<unsigned int>(m_textHeight + 1.0f));
+        return true;
+    case e_cmd_smaller_text:
+        SetTextHeight(static_cast<unsigned int>(std::max(m_textHeight - 1.0f, 0.0f)));
+        return true;
+    default:
+        return TopLevelFrame::OnCommand(commandID);
+    }
+}
+
+void Console::ExecuteCommandLine()
+{
+    // A copy: the interpreter's output may reach the command line.
+    const std::string line = m_commandLine->GetText();
+    FocusOnLastLine(true);
+    std::ostream& log = GetLogOut();
+    log << e_echo << m_prompt << line << newline << e_info;
+    if (line.empty())
+        return;
+    ResetCommandHistoryWalk();
+    InterpretCommandLine(line);
+    m_commandLine->SetText(std::string());
+}
+
+bool Console::InterpretCommandLine(const std::string& line)
+{
+    std::ostream& log = GetLogOut();
+    if (m_interpreter != nullptr)
+        return m_interpreter->InterpretCommandLine(line, log);
+    log << e_error << "! CommandInterpreter not connected to gui-console.\n" << e_info;
+    return false;
+}
+
+bool Console::CompleteCommandLine(const std::string& start, std::string& completed)
+{
+    if (m_interpreter == nullptr)
+        return false;
+    return m_interpreter->CompleteCommandLine(start, completed, GetLogOut());
+}
+
+// ---- History ----------------------------------------------------------------------------------
+
+void Console::ResetCommandHistoryWalk()
+{
+    m_historyIndex = 0;
+    m_savedLine.clear();
+}
+
+bool Console::GetPreviousCommandFromHistory(std::string& command)
+{
+    if (m_buffers == nullptr)
+        return false;
+    m_buffers->LockCommandHistory();
+    const unsigned int count = m_buffers->GetNumCommandsInHistory();
+    bool found = false;
+    if (count != 0 && m_historyIndex < count)
+    {
+        if (m_historyIndex == 0)
+            m_savedLine = m_commandLine->GetText();
+        ++m_historyIndex;
+        command = m_buffers->GetCommandFromHistory(count - m_historyIndex);
+        found = true;
+    }
+    m_buffers->UnlockCommandHistory();
+    return found;
+}
+
+bool Console::GetNextCommandFromHistory(std::string& command)
+{
+    if (m_buffers == nullptr)
+        return false;
+    m_buffers->LockCommandHistory();
+    const unsigned int count = m_buffers->GetNumCommandsInHistory();
+    bool found = false;
+    if (count != 0 && m_historyIndex > 1)
+    {
+        // The history may have lost entries since the walk began.
+        m_historyIndex = std::min(m_historyIndex - 1, count);
+        command = m_buffers->GetCommandFromHistory(count - m_historyIndex);
+        found = true;
+    }
+    else if (count != 0 && m_historyIndex == 1)
+    {
+        command = m_savedLine;
+        ResetCommandHistoryWalk();
+        found = true;
+    }
+    m_buffers->UnlockCommandHistory();
+    return found;
+}
+
+} // namespace quillomard::gui_cs0
