@@ -6,10 +6,10 @@
 // the others on large random images of many shapes.
 #include "blockbytes.h"
 #include "dataobjects/inplaceprocessors.h"
-#include "dataobjects/instructionsets.h"
 #include "dataobjects/mipmapchains.h"
 #include "dataobjects/sampleprocessors.h"
 #include "dataobjects/signaloperationsmanager.h"
+#include "platform/instructionsets.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +29,7 @@ namespace
 {
 
 using namespace testing_support;
+namespace instruction_sets = platform::instruction_sets;
 using instruction_sets::ePath;
 using sample_formats::ExtractByteSize;
 

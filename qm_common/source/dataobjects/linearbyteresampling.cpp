@@ -1,8 +1,8 @@
 #include "dataobjects/linearbyteresampling.h"
 
-#include "dataobjects/instructionsets.h"
 #include "dataobjects/linearinterpolators.h"
 #include "dataobjects/resamplingloops.h"
+#include "platform/instructionsets.h"
 
 #include <immintrin.h>
 
@@ -417,13 +417,13 @@ QM_END_AVX512_REGION
 
 using BlendRow4Function = void (*)(const RowJob&, std::uint32_t, std::uint32_t);
 
-BlendRow4Function BlendRow4For(instruction_sets::ePath path)
+BlendRow4Function BlendRow4For(platform::instruction_sets::ePath path)
 {
     switch (path)
     {
-    case instruction_sets::e_avx512:
+    case platform::instruction_sets::e_avx512:
         return avx512::BlendRow4;
-    case instruction_sets::e_avx2:
+    case platform::instruction_sets::e_avx2:
         return avx2::BlendRow4;
     default:
         return baseline::BlendRow4;
@@ -463,7 +463,7 @@ void LinearBytes2D(const SampleBlock& dst, const SampleBlock& src, unsigned int 
     const std::uint32_t other = wholeWords ? OtherBytesMask(numBytes) : 0;
     const std::uint32_t keepMask = otherBytes == eOtherBytes::e_kept ? other : 0;
     const std::uint32_t setBits = otherBytes == eOtherBytes::e_setToFF ? other : 0;
-    const BlendRow4Function blendRow4 = BlendRow4For(instruction_sets::ActivePath());
+    const BlendRow4Function blendRow4 = BlendRow4For(platform::instruction_sets::ActivePath());
 
     ColumnTaps taps;
     Axis columns(dst.columns, src.columns);
