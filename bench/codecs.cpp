@@ -3,7 +3,19 @@
 // bytes, and PNG, TIFF and JPEG encoding and decoding of a 1024 x 1024
 // A8R8G8B8 image (X8R8G8B8 for JPEG) through the image codecs against the same
 // library called directly with the same settings. Files go to a directory of
-// their own in /dev/shm (else the temporary directory).
+// this run's own (made with mkdtemp, so runs at the same time never share
+// one) in /dev/shm, else in the temporary directory.
+//
+// The data package and the raw bytes take turns in each iteration, each
+// timed on its own; the benchmark's time is the package's, raw_ms the raw
+// side's and x_raw their ratio. Both sides write into a fresh file: the
+// files of the iteration before are removed first, untimed. So x_raw of a
+// save measures the package's own work (its header and records, writing
+// into a temporary file beside the target and renaming it over the target)
+// against writing the same bytes, and not the freeing of an old file's
+// pages, which a write over an existing file pays for one side only. A load
+// and a raw read both take the image's 64 MiB in fresh memory (blocks that
+// large the allocator maps on their own) and fault its pages in alike.
 #include "dataobjects/codecparameters.h"
 #include "dataobjects/datacodecio.h"
 #include "dataobjects/datacodecmanager.h"
@@ -19,6 +31,7 @@
 #include <png.h>
 #include <tiffio.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -42,12 +55,14 @@ struct Fixture
         // In memory where the system offers it, so that the disk's write-back
         // does not drown what the code costs.
         const std::filesystem::path memory = "/dev/shm";
-        directory =
+        std::string pattern =
             ((std::filesystem::is_directory(memory) ? memory
                                                     : std::filesystem::temp_directory_path()) /
-             "qm_bench_codecs")
+             "qm_bench_codecs-XXXXXX")
                 .string();
-        std::filesystem::create_directories(directory);
+        if (mkdtemp(pattern.data()) == nullptr)
+            std::abort();
+        directory = pattern;
         manager.RegisterDataCategory(DataCategory_Image);
         manager.RegisterEncoder(new ImageEncoderGdiplus);
         manager.RegisterDecoder(new ImageDecoderGdiplus);
@@ -97,56 +112,80 @@ const ImageBase& PackageImage()
 
 // --- Data package against raw bytes ---
 
-void BM_PackageSave(benchmark::State& state)
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from, Clock::time_point to)
 {
-    const std::string file = Files().Path("image.qmdp.image");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(SaveImage(PackageImage(), file, "QMDP", &Files().overwrite));
+    return std::chrono::duration<double>(to - from).count();
 }
 
-void BM_RawWrite(benchmark::State& state)
+void RawWrite(const std::string& file)
 {
-    const std::string file = Files().Path("image.raw");
+    std::ofstream out(file, std::ios_base::binary | std::ios_base::trunc);
+    out.write(reinterpret_cast<const char*>(PackageImage().GetSamplesB()),
+              static_cast<std::streamsize>(PackageImage().GetTotalByteSize()));
+}
+
+void ReportAgainstRaw(benchmark::State& state, double packageSeconds, double rawSeconds)
+{
+    state.counters["raw_ms"] = 1e3 * rawSeconds / static_cast<double>(state.iterations());
+    state.counters["x_raw"] = packageSeconds / rawSeconds;
+}
+
+void BM_PackageSave(benchmark::State& state)
+{
+    const std::string package = Files().Path("image.qmdp.image");
+    const std::string raw = Files().Path("image.raw");
+    double packageSeconds = 0.0, rawSeconds = 0.0;
     for (auto _ : state)
     {
-        std::ofstream out(file, std::ios_base::binary | std::ios_base::trunc);
-        out.write(reinterpret_cast<const char*>(PackageImage().GetSamplesB()),
-                  PackageImage().GetTotalByteSize());
+        std::filesystem::remove(package);
+        std::filesystem::remove(raw);
+        const Clock::time_point start = Clock::now();
+        if (!SaveImage(PackageImage(), package, "QMDP", &Files().overwrite))
+            std::abort();
+        const Clock::time_point saved = Clock::now();
+        RawWrite(raw);
+        const Clock::time_point written = Clock::now();
+        packageSeconds += Seconds(start, saved);
+        rawSeconds += Seconds(saved, written);
+        state.SetIterationTime(Seconds(start, saved));
     }
+    ReportAgainstRaw(state, packageSeconds, rawSeconds);
 }
 
 void BM_PackageLoad(benchmark::State& state)
 {
-    const std::string file = Files().Path("image.qmdp.image");
-    SaveImage(PackageImage(), file, "QMDP", &Files().overwrite);
-    for (auto _ : state)
-    {
-        std::unique_ptr<ImageBase> image(LoadImage(file, nullptr));
-        benchmark::DoNotOptimize(image.get());
-    }
-}
-
-void BM_RawRead(benchmark::State& state)
-{
-    const std::string file = Files().Path("image.raw");
+    const std::string package = Files().Path("image.qmdp.image");
+    const std::string raw = Files().Path("image.raw");
     const std::size_t size = PackageImage().GetTotalByteSize();
-    {
-        std::ofstream out(file, std::ios_base::binary | std::ios_base::trunc);
-        out.write(reinterpret_cast<const char*>(PackageImage().GetSamplesB()), size);
-    }
+    SaveImage(PackageImage(), package, "QMDP", &Files().overwrite);
+    RawWrite(raw);
+    double packageSeconds = 0.0, rawSeconds = 0.0;
     for (auto _ : state)
     {
-        std::unique_ptr<char[]> bytes(new char[size]);
-        std::ifstream in(file, std::ios_base::binary);
-        in.read(bytes.get(), static_cast<std::streamsize>(size));
-        benchmark::DoNotOptimize(bytes.get());
+        const Clock::time_point start = Clock::now();
+        {
+            std::unique_ptr<ImageBase> image(LoadImage(package, nullptr));
+            benchmark::DoNotOptimize(image.get());
+        }
+        const Clock::time_point loaded = Clock::now();
+        {
+            std::unique_ptr<char[]> bytes(new char[size]);
+            std::ifstream in(raw, std::ios_base::binary);
+            in.read(bytes.get(), static_cast<std::streamsize>(size));
+            benchmark::DoNotOptimize(bytes.get());
+        }
+        const Clock::time_point read = Clock::now();
+        packageSeconds += Seconds(start, loaded);
+        rawSeconds += Seconds(loaded, read);
+        state.SetIterationTime(Seconds(start, loaded));
     }
+    ReportAgainstRaw(state, packageSeconds, rawSeconds);
 }
 
-BENCHMARK(BM_PackageSave)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawWrite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PackageLoad)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PackageSave)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PackageLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // --- Picture formats: codec against library ---
 

@@ -2,15 +2,36 @@
 // layouters of 10 horizontal array layouters of 10 leaves each. Measured: one
 // geometry pass over the whole tree (sizes, layouts, positions, caches), the
 // manager's sync with nothing recorded, the manager's draw of every component
-// (each drawn by one shader) through the recording GUI renderer, and one
-// frame of the manager's input step with the mouse moving. The heap
-// allocations are counted by this program's replacement of the allocation
-// functions; a geometry pass, a sync without changes or an input step fails
-// its benchmark when it allocates.
+// through a look that draws as the standard looks do, one frame of the
+// manager's input step with the mouse moving, and the hit test of the whole
+// tree. The heap allocations are counted by this program's replacement of
+// the allocation functions; a geometry pass, a sync without changes, a draw
+// after the first or an input step fails its benchmark when it allocates.
+//
+// The draw goes through the Direct3D 8 GUI renderer on a windowless 1000 x
+// 1000 software device: each component's look draws a gradient box and a
+// frame with the shader set's drawing steps (qm_gui_ss0/lookdrawing.h), so
+// the renderer receives 2,000 rectangles a frame, sets 1,000 transforms and
+// the device transforms and queues their triangles. Only the draw is timed;
+// the device carries its queue out after each one, untimed. The anchor, in
+// the same iterations: the same rectangles drawn straight through the same
+// renderer, each with its component's transform, without the manager
+// (direct_us; x_direct = the manager's draw / the direct draw).
+//
+// The hit test is a frame of the input step with the mouse standing still
+// over the last leaf and the hit test forced (ForceHitTestAtNextFrame): the
+// deepest hit among all visible components, and a move reported to the leaf
+// it finds. The anchor, in alternating batches: the same frame without the
+// forced hit test (still_ns); hit_test_ns is the difference.
 #include "gui/arraylayouter.h"
 #include "gui/baseshader.h"
 #include "gui/component.h"
 #include "gui/manager.h"
+#include "gui/rectangle.h"
+#include "gui/renderer.h"
+#include "mathtools/transformgenerators.h"
+#include "qm_gui_ss0/lookdrawing.h"
+#include "support/d3d8guibed.h"
 #include "support/guiinputdevices.h"
 #include "support/guitestbed.h"
 #include "support/testkernel.h"
@@ -20,6 +41,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -68,38 +91,111 @@ struct Tree
     }
 };
 
-// Draws nothing and counts what it was asked to draw.
-class CountingShader : public BaseShader
+// Every component named by one shader; the manager synchronised once.
+void NameShader(Tree& tree, const char* name)
+{
+    std::vector<Component*> stack{tree.root};
+    while (!stack.empty())
+    {
+        Component* const component = stack.back();
+        stack.pop_back();
+        component->SetShaderName(name);
+        for (unsigned int i = 0; i < component->GetNumChildren(); ++i)
+            stack.push_back(&component->GetChild(i));
+    }
+    tree.manager.SyncObjectStates();
+}
+
+// Draws nothing (the sync benchmark only needs every component to name one).
+class SilentShader : public BaseShader
 {
 public:
-    CountingShader() : BaseShader("box") {}
-    mutable long shaded = 0;
-    void Shade(const Component&, Renderer&) const override { ++shaded; }
+    SilentShader() : BaseShader("box") {}
+    void Shade(const Component&, Renderer&) const override {}
 };
 
 // The tree, connected to a recording renderer, every component naming the
 // shader, and synchronised once.
-struct DrawnTree : Tree
+struct SyncedTree : Tree
 {
     testing_support::TestVideoRenderer renderer;
-    CountingShader* shader = new CountingShader;
+    SilentShader* shader = new SilentShader;
 
-    DrawnTree()
+    SyncedTree()
     {
         manager.ConnectVideoRenderer(renderer);
         manager.OnWindowResize(1000, 1000);
-        std::vector<Component*> stack{root};
+        NameShader(*this, "box");
+    }
+    ~SyncedTree() { manager.DisconnectVideoRenderer(); }
+};
+
+// A box with a light top, a darker bottom and a one-pixel frame, drawn with
+// the shader set's steps in the component's own coordinates, as the standard
+// looks draw.
+void DrawBoxLook(Renderer& renderer, const vec2& size)
+{
+    const Rectangle box(vec2::ZERO, size);
+    gui_ss0::DrawGradientBox(renderer, box, color4b(200, 210, 230, 255),
+                             color4b(150, 160, 190, 255));
+    gui_ss0::DrawFrame(renderer, box, color4b(40, 40, 60, 255), 1.0f);
+}
+
+class BoxLook : public BaseShader
+{
+public:
+    BoxLook() : BaseShader("box") {}
+    mutable long shaded = 0;
+    void Shade(const Component& component, Renderer& renderer) const override
+    {
+        ++shaded;
+        DrawBoxLook(renderer, component.GetSize());
+    }
+};
+
+// The tree drawn with the box look through the Direct3D 8 GUI renderer of a
+// windowless software device.
+struct LookTree : Tree
+{
+    testing_support::D3D8GUIBed bed{1000, 1000, false};
+    BoxLook* look = new BoxLook;
+    // Every component's place and size, in drawing order, for the anchor.
+    std::vector<std::pair<vec2, vec2>> boxes;
+
+    LookTree()
+    {
+        bed.Connect();
+        manager.ConnectVideoRenderer(bed.renderer);
+        manager.OnWindowResize(1000, 1000);
+        NameShader(*this, "box");
+        std::vector<const Component*> stack{root};
         while (!stack.empty())
         {
-            Component* const component = stack.back();
+            const Component* const component = stack.back();
             stack.pop_back();
-            component->SetShaderName("box");
+            boxes.emplace_back(component->GetAbsolutePosition(), component->GetSize());
             for (unsigned int i = 0; i < component->GetNumChildren(); ++i)
                 stack.push_back(&component->GetChild(i));
         }
-        manager.SyncObjectStates();
     }
-    ~DrawnTree() { manager.DisconnectVideoRenderer(); }
+    ~LookTree() { manager.DisconnectVideoRenderer(); }
+
+    void DrawDirectly()
+    {
+        Renderer& renderer = bed.GUI();
+        renderer.Begin();
+        mat4 translation;
+        for (const auto& [at, size] : boxes)
+        {
+            GenerateTranslateVM(translation, at.x, at.y, 0.0f);
+            renderer.SetTransform(translation);
+            DrawBoxLook(renderer, size);
+        }
+        renderer.End();
+    }
+
+    // The device carries out what it queued.
+    void Finish() { bed.Real().Present(nullptr, nullptr, 0, nullptr); }
 };
 
 // Runs the step once per iteration; reports the component count and the most
@@ -121,7 +217,7 @@ long Measure(benchmark::State& state, unsigned int components, Step step)
 
 void BM_SyncWithoutChanges(benchmark::State& state)
 {
-    DrawnTree tree;
+    SyncedTree tree;
     if (Measure(state, tree.count, [&] { tree.manager.SyncObjectStates(); }) != 0)
         state.SkipWithError("a sync without changes allocated");
 }
@@ -129,21 +225,47 @@ BENCHMARK(BM_SyncWithoutChanges);
 
 void BM_Draw(benchmark::State& state)
 {
-    DrawnTree tree;
-    testing_support::RecordingGUIRenderer& recorder = tree.renderer.Recorder();
-    // The recorder's call list reaches its size in the first draw.
-    tree.manager.Draw();
-    tree.shader->shaded = 0;
-    Measure(state, tree.count,
-            [&]
-            {
-                recorder.calls.clear();
-                tree.manager.Draw();
-            });
-    if (tree.shader->shaded != static_cast<long>(tree.count) * state.iterations())
+    using Clock = std::chrono::steady_clock;
+    LookTree tree;
+    // The renderer's vertex pool and the device's queue reach their sizes in
+    // the first frames.
+    for (int i = 0; i < 2; ++i)
+    {
+        tree.manager.Draw();
+        tree.Finish();
+        tree.DrawDirectly();
+        tree.Finish();
+    }
+    tree.look->shaded = 0;
+    double drawSeconds = 0.0, directSeconds = 0.0;
+    long mostAllocations = 0;
+    for (auto _ : state)
+    {
+        const long before = g_allocations;
+        const Clock::time_point start = Clock::now();
+        tree.manager.Draw();
+        const Clock::time_point drawn = Clock::now();
+        mostAllocations = std::max(mostAllocations, g_allocations - before);
+        tree.Finish();
+        const Clock::time_point direct = Clock::now();
+        tree.DrawDirectly();
+        const Clock::time_point done = Clock::now();
+        tree.Finish();
+        const double seconds = std::chrono::duration<double>(drawn - start).count();
+        drawSeconds += seconds;
+        directSeconds += std::chrono::duration<double>(done - direct).count();
+        state.SetIterationTime(seconds);
+    }
+    state.counters["components"] = tree.count;
+    state.counters["allocations"] = static_cast<double>(mostAllocations);
+    state.counters["direct_us"] = 1e6 * directSeconds / static_cast<double>(state.iterations());
+    state.counters["x_direct"] = drawSeconds / directSeconds;
+    if (tree.look->shaded != static_cast<long>(tree.count) * state.iterations())
         state.SkipWithError("not every component was drawn");
+    else if (mostAllocations != 0)
+        state.SkipWithError("a draw allocated");
 }
-BENCHMARK(BM_Draw);
+BENCHMARK(BM_Draw)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_GeometryPass(benchmark::State& state)
 {
@@ -198,6 +320,64 @@ void BM_DispatchMovingMouse(benchmark::State& state)
     tree.manager.DisconnectHumanInterfaceDevices();
 }
 BENCHMARK(BM_DispatchMovingMouse);
+
+void BM_HitTest(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr unsigned int c_batch = 64;
+    Tree tree;
+    testing_support::TestKernel kernel;
+    testing_support::BareMouse mouse;
+    tree.manager.OnWindowResize(1000, 1000);
+    tree.manager.ConnectHumanInterfaceDevice(mouse);
+    kernel.RunFrame(0.01);
+    tree.manager.SyncObjectStates();
+    // Over the last leaf of the last group of the last panel: the walk meets
+    // every other visible component first.
+    const Component& leaf = tree.root->GetChild(8).GetChild(9).GetChild(9);
+    const vec2 at = leaf.GetAbsolutePosition() + vec2(1, 1);
+    const auto frame = [&](bool hitTest)
+    {
+        mouse.PreSampleUpdate();
+        mouse.SetPosition(static_cast<int>(at.x), static_cast<int>(at.y), true);
+        mouse.PostSampleUpdate();
+        if (hitTest)
+            tree.manager.ForceHitTestAtNextFrame();
+        tree.manager.DispatchInputEvents();
+    };
+    // The first frames size the manager's lists and scratch.
+    for (int i = 0; i < 4; ++i)
+        frame(true);
+    double hitSeconds = 0.0, stillSeconds = 0.0;
+    long mostAllocations = 0;
+    for (auto _ : state)
+    {
+        const long before = g_allocations;
+        const Clock::time_point start = Clock::now();
+        for (unsigned int i = 0; i < c_batch; ++i)
+            frame(true);
+        const Clock::time_point tested = Clock::now();
+        for (unsigned int i = 0; i < c_batch; ++i)
+            frame(false);
+        const Clock::time_point done = Clock::now();
+        mostAllocations = std::max(mostAllocations, g_allocations - before);
+        const double seconds = std::chrono::duration<double>(tested - start).count();
+        hitSeconds += seconds;
+        stillSeconds += std::chrono::duration<double>(done - tested).count();
+        state.SetIterationTime(seconds / c_batch);
+    }
+    const double frames = static_cast<double>(state.iterations()) * c_batch;
+    state.counters["components"] = tree.count;
+    state.counters["allocations"] = static_cast<double>(mostAllocations);
+    state.counters["still_ns"] = 1e9 * stillSeconds / frames;
+    state.counters["hit_test_ns"] = 1e9 * (hitSeconds - stillSeconds) / frames;
+    if (tree.manager.GetMouseOverTarget() != &leaf)
+        state.SkipWithError("the hit test missed the leaf");
+    else if (mostAllocations != 0)
+        state.SkipWithError("a frame allocated");
+    tree.manager.DisconnectHumanInterfaceDevices();
+}
+BENCHMARK(BM_HitTest)->UseManualTime();
 
 } // namespace
 

@@ -23,6 +23,7 @@ namespace
 
 using namespace quillomard;
 using quillomard::bench::FillPattern;
+using quillomard::bench::LikeAnchor;
 using quillomard::bench::RegisterAgainstMemcpy;
 
 constexpr unsigned int kSide = 4096;
@@ -89,21 +90,31 @@ const struct Registration
         RegisterAgainstMemcpy("BM_Resample2D_Linear_Half_X8R8G8B8", kImageBytes,
                               []
                               { Resample(TheImages().halfX, TheImages().sourceX, e_rf_linear); });
-        RegisterAgainstMemcpy("BM_FlipRows", kImageBytes, [] { FlipRows(TheImages().work); });
-        RegisterAgainstMemcpy("BM_FlipColumns", kImageBytes, [] { FlipColumns(TheImages().work); });
-        RegisterAgainstMemcpy("BM_FillBlock_Byte3", kImageBytes,
-                              [] { FillBlock(TheImages().work, 3, 0x80, 0, kSide, 0, kSide); });
-        RegisterAgainstMemcpy("BM_Fill_ARGB", kImageBytes,
-                              [] { Fill_ARGB(TheImages().work, color4b(10, 20, 30, 40)); });
-        RegisterAgainstMemcpy("BM_GenerateCheckerboard_Byte3", kImageBytes,
-                              [] { GenerateCheckerboard(TheImages().work, 3, 0x00, 0xFF, 8, 8); });
-        RegisterAgainstMemcpy("BM_GenerateCheckerboard_Colours", kImageBytes,
-                              []
-                              {
-                                  GenerateCheckerboard(TheImages().work, 0,
-                                                       color4b(255, 255, 255, 255),
-                                                       color4b(128, 128, 128, 255), 8, 8);
-                              });
+        // In place; a byte of each sample written, the others kept, is
+        // changed in place too.
+        RegisterAgainstMemcpy(
+            "BM_FlipRows", kImageBytes, [] { FlipRows(TheImages().work); }, LikeAnchor::inPlace);
+        RegisterAgainstMemcpy(
+            "BM_FlipColumns", kImageBytes, [] { FlipColumns(TheImages().work); },
+            LikeAnchor::inPlace);
+        RegisterAgainstMemcpy(
+            "BM_FillBlock_Byte3", kImageBytes,
+            [] { FillBlock(TheImages().work, 3, 0x80, 0, kSide, 0, kSide); }, LikeAnchor::inPlace);
+        RegisterAgainstMemcpy(
+            "BM_Fill_ARGB", kImageBytes,
+            [] { Fill_ARGB(TheImages().work, color4b(10, 20, 30, 40)); }, LikeAnchor::fill);
+        RegisterAgainstMemcpy(
+            "BM_GenerateCheckerboard_Byte3", kImageBytes,
+            [] { GenerateCheckerboard(TheImages().work, 3, 0x00, 0xFF, 8, 8); },
+            LikeAnchor::inPlace);
+        RegisterAgainstMemcpy(
+            "BM_GenerateCheckerboard_Colours", kImageBytes,
+            []
+            {
+                GenerateCheckerboard(TheImages().work, 0, color4b(255, 255, 255, 255),
+                                     color4b(128, 128, 128, 255), 8, 8);
+            },
+            LikeAnchor::fill);
     }
 } g_registration;
 

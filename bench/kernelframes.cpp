@@ -1,14 +1,28 @@
-// The kernel's frame loop, run headless in this process with an empty
-// application (the kernel tests' application, which only asks for shutdown
-// after its last frame) and the test video subsystem and renderer. Two whole
-// runs are timed, of 1,000 and of 11,000 frames, and their difference gives
-// the steady-state cost of one frame, in wall time (us_per_frame) and in the
-// process's processor time (cpu_us_per_frame, which a loaded machine does
-// not inflate) (message dispatch, readiness checks,
-// frame observers, profiler blocks, the GUI manager's dispatch and draw,
-// present) and its heap allocations, counted by this program's replacement
-// of the allocation functions. Start-up and shutdown cancel out (up to a few
-// blocks). A frame that allocates fails the benchmark.
+// The kernel's frame loop, run headless in this process.
+//
+// BM_KernelFrames: an empty application (the kernel tests' application, which
+// only asks for shutdown after its last frame) and the test video subsystem
+// and renderer. Two whole runs are timed, of 1,000 and of 11,000 frames, and
+// their difference gives the steady-state cost of one frame, in wall time
+// (us_per_frame) and in the process's processor time (cpu_us_per_frame,
+// which a loaded machine does not inflate) (message dispatch, readiness
+// checks, frame observers, profiler blocks, the GUI manager's dispatch and
+// draw, present) and its heap allocations, counted by this program's
+// replacement of the allocation functions. Start-up and shutdown cancel out
+// (up to a few blocks). A frame that allocates fails the benchmark.
+//
+// BM_ExamplePairs: the example application (its turning cube and the GUI's
+// cursor, 640 x 480) on its OpenGL pair and on the Direct3D 8 pair, in turn
+// within each iteration, from one folder that holds both (the Direct3D 8 run
+// disables the OpenGL renderer, as a user does), timed the same way with
+// 100 and 1,100 frames. The benchmark's time is the Direct3D 8 pair's;
+// x_opengl = its time per frame / the OpenGL pair's. "On one core" is
+// taskset -c <core>: both the device and llvmpipe then see one processor.
+//
+// Each run gets a sandbox of its own (plug-ins, home, profile, temporary
+// files, locks) under the temporary directory the program started with; the
+// environment and working directory are given back when it goes, so
+// repetitions start alike.
 #include "private/qm_kernel.h"
 
 #include "allocationcounter.h"
@@ -20,9 +34,11 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <time.h>
 #include <unistd.h>
+#include <vector>
 
 using allocation_counter::g_allocations;
 
@@ -33,31 +49,44 @@ namespace fs = std::filesystem;
 
 constexpr unsigned int kShortRun = 1000;
 constexpr unsigned int kFrames = 10000;
+constexpr unsigned int kExampleShortRun = 100;
+constexpr unsigned int kExampleFrames = 1000;
 
-// A plug-in directory with the three plug-ins and folders of its own for
-// home, profile, temporary files and locks; the kernel runs in it.
+// The environment variables a sandbox sets.
+constexpr const char* kSandboxVariables[] = {"QM_WINDOW_BACKEND", "HOME", "XDG_CONFIG_HOME",
+                                             "TMPDIR", "XDG_RUNTIME_DIR"};
+
+// A plug-in directory with the given files of the build folder and folders
+// of its own for home, profile, temporary files and locks; the kernel runs
+// in it.
 class Sandbox
 {
 public:
-    Sandbox()
+    // Throws fs::filesystem_error when a file is missing.
+    explicit Sandbox(const std::vector<std::string>& files) : m_workingDirectory(fs::current_path())
     {
         std::string pattern = (fs::temp_directory_path() / "qm-bench-kernel-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr)
-            std::abort();
+            throw fs::filesystem_error("no sandbox", pattern,
+                                       std::make_error_code(std::errc::io_error));
         m_root = pattern;
         for (const char* folder : {"plugins", "home", "config", "tmp", "run"})
             fs::create_directories(m_root / folder);
         const fs::path binaries = fs::canonical("/proc/self/exe").parent_path();
         try
         {
-            for (const char* plugin : {"kplug_app_alpha", "kvideo_subsystem", "kvideo_renderer"})
-                fs::copy_file(binaries / (std::string(plugin) + ".so"),
-                              m_root / "plugins" / (std::string(plugin) + ".so"));
+            for (const std::string& file : files)
+                fs::copy_file(binaries / file, m_root / "plugins" / file);
         }
         catch (const fs::filesystem_error&)
         {
             fs::remove_all(m_root);
             throw;
+        }
+        for (const char* name : kSandboxVariables)
+        {
+            const char* value = std::getenv(name);
+            m_saved.emplace_back(value ? std::optional<std::string>(value) : std::nullopt);
         }
         setenv("QM_WINDOW_BACKEND", "headless", 1);
         setenv("HOME", (m_root / "home").c_str(), 1);
@@ -67,9 +96,19 @@ public:
     }
     ~Sandbox()
     {
+        for (std::size_t i = 0; i < m_saved.size(); ++i)
+        {
+            if (m_saved[i])
+                setenv(kSandboxVariables[i], m_saved[i]->c_str(), 1);
+            else
+                unsetenv(kSandboxVariables[i]);
+        }
         std::error_code ignored;
+        fs::current_path(m_workingDirectory, ignored);
         fs::remove_all(m_root, ignored);
     }
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
 
     struct Cost
     {
@@ -78,21 +117,22 @@ public:
         long allocations = 0;
     };
 
-    // One whole run of the kernel for frames frames.
-    Cost Run(unsigned int frames) const
+    // One whole run of the kernel with these arguments.
+    Cost Run(std::vector<std::string> arguments) const
     {
         fs::current_path(m_root / "plugins");
-        std::string program = "qm_kernel";
-        std::string application = "autoinit-off";
-        std::string count = "frames=" + std::to_string(frames);
-        char* argv[] = {program.data(), application.data(), count.data(), nullptr};
+        arguments.insert(arguments.begin(), "qm_kernel");
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
         const long before = g_allocations;
         const double cpuStart = CpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         int status = 0;
         {
             qm_kernel kernel;
-            kernel.SetProgramArguments(3, argv);
+            kernel.SetProgramArguments(static_cast<int>(arguments.size()), argv.data());
             status = kernel.Run();
         }
         Cost cost;
@@ -113,27 +153,42 @@ private:
         return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
     }
 
+    fs::path m_workingDirectory;
     fs::path m_root;
+    std::vector<std::optional<std::string>> m_saved;
 };
+
+// The sandbox, or null after skipping the benchmark with what is missing.
+std::unique_ptr<Sandbox> MakeSandbox(benchmark::State& state, const std::vector<std::string>& files,
+                                     const char* missing)
+{
+    try
+    {
+        return std::make_unique<Sandbox>(files);
+    }
+    catch (const fs::filesystem_error& error)
+    {
+        state.SkipWithError((std::string(missing) + ": " + error.what()).c_str());
+        return nullptr;
+    }
+}
 
 void BM_KernelFrames(benchmark::State& state)
 {
-    std::unique_ptr<Sandbox> made;
-    try
-    {
-        made = std::make_unique<Sandbox>();
-    }
-    catch (const fs::filesystem_error&)
-    {
-        state.SkipWithError("the kernel tests' plug-ins are missing (build the tests)");
+    const std::unique_ptr<Sandbox> sandbox =
+        MakeSandbox(state, {"kplug_app_alpha.so", "kvideo_subsystem.so", "kvideo_renderer.so"},
+                    "the kernel tests' plug-ins are missing (build the tests)");
+    if (!sandbox)
         return;
-    }
-    const Sandbox& sandbox = *made;
     double frameSeconds = 0.0, frameCpuSeconds = 0.0, frameAllocations = 0.0;
     for (auto _ : state)
     {
-        const Sandbox::Cost shortRun = sandbox.Run(kShortRun);
-        const Sandbox::Cost longRun = sandbox.Run(kShortRun + kFrames);
+        const auto run = [&](unsigned int frames)
+        {
+            return sandbox->Run({"autoinit-off", "frames=" + std::to_string(frames)});
+        };
+        const Sandbox::Cost shortRun = run(kShortRun);
+        const Sandbox::Cost longRun = run(kShortRun + kFrames);
         frameSeconds = (longRun.seconds - shortRun.seconds) / kFrames;
         frameCpuSeconds = (longRun.cpuSeconds - shortRun.cpuSeconds) / kFrames;
         frameAllocations =
@@ -149,6 +204,45 @@ void BM_KernelFrames(benchmark::State& state)
         state.SkipWithError("the frame loop allocates");
 }
 BENCHMARK(BM_KernelFrames)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_ExamplePairs(benchmark::State& state)
+{
+    const std::unique_ptr<Sandbox> sandbox =
+        MakeSandbox(state,
+                    {"example_application.so", "example_vs_opengl.so", "example_vr_opengl.so",
+                     "d3d8_subsystem.so", "d3d8_renderer.so", "libqm_opengl.so",
+                     "libqm_direct3d8.so", "gui_std_tiletexture_set0.tif"},
+                    "the example's plug-ins are missing (build the examples)");
+    if (!sandbox)
+        return;
+    // Seconds per frame of one pair.
+    const auto perFrame = [&](bool direct3D8)
+    {
+        const auto run = [&](unsigned int frames)
+        {
+            std::vector<std::string> arguments = {"frames=" + std::to_string(frames)};
+            if (direct3D8)
+                arguments.push_back("-qmk-dplugin=Example.VideoRenderer.OpenGL");
+            return sandbox->Run(arguments).seconds;
+        };
+        const double shortRun = run(kExampleShortRun);
+        return (run(kExampleShortRun + kExampleFrames) - shortRun) / kExampleFrames;
+    };
+    double openGL = 0.0, direct3D8 = 0.0;
+    for (auto _ : state)
+    {
+        const double openGLFrame = perFrame(false);
+        const double direct3D8Frame = perFrame(true);
+        openGL += openGLFrame;
+        direct3D8 += direct3D8Frame;
+        state.SetIterationTime(direct3D8Frame * kExampleFrames);
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["d3d8_us_per_frame"] = direct3D8 / iterations * 1e6;
+    state.counters["opengl_us_per_frame"] = openGL / iterations * 1e6;
+    state.counters["x_opengl"] = direct3D8 / openGL;
+}
+BENCHMARK(BM_ExamplePairs)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -12,17 +12,26 @@
 // x_rate = the queue's cross-thread rate / the plain queue's (run with
 // --benchmark_repetitions=5 for medians). The cross-thread benchmark wants
 // two cores (taskset -c 6,7).
+//
+// The one-thread x_plain is the bar the queue is held to. The cross-thread
+// rate depends on how the scheduler wakes the two threads, and on a loaded
+// machine it swings from batch to batch by tens of percent, and farther: it
+// is reported with its spread, the lowest, median and
+// highest ratio of its batches (x_rate_low, x_rate_median, x_rate_high),
+// and not held to a bar.
 #include "platform/messagequeue.h"
 #include "platform/thread.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -159,17 +168,22 @@ double QueueBatch()
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Batches through both queues alternate; the rates of both and the queue's
-// rate / the plain queue's (x_rate, at least 1 when the queue keeps up).
+// Batches through both queues alternate; the rates of both, the queue's
+// rate / the plain queue's over all batches (x_rate, at least 1 when the
+// queue keeps up) and the spread of the batches' ratios.
 void BM_CrossThread(benchmark::State& state)
 {
     double plainSeconds = 0.0;
     double queueSeconds = 0.0;
+    std::vector<double> ratios;
+    ratios.reserve(static_cast<std::size_t>(state.max_iterations));
     for (auto _ : state)
     {
-        plainSeconds += PlainBatch();
+        const double plain = PlainBatch();
         const double seconds = QueueBatch();
+        plainSeconds += plain;
         queueSeconds += seconds;
+        ratios.push_back(plain / seconds);
         state.SetIterationTime(seconds);
     }
     const double items = static_cast<double>(state.iterations()) * kBatch;
@@ -177,11 +191,19 @@ void BM_CrossThread(benchmark::State& state)
     state.counters["plain_per_second"] = benchmark::Counter(items / plainSeconds);
     state.counters["queue_per_second"] = benchmark::Counter(items / queueSeconds);
     state.counters["x_rate"] = plainSeconds / queueSeconds;
+    std::sort(ratios.begin(), ratios.end());
+    if (!ratios.empty())
+    {
+        state.counters["x_rate_low"] = ratios.front();
+        state.counters["x_rate_median"] = ratios[ratios.size() / 2];
+        state.counters["x_rate_high"] = ratios.back();
+    }
 }
 
 } // namespace
 
 BENCHMARK(BM_OneThread_PostAndPeek)->UseManualTime();
-BENCHMARK(BM_CrossThread)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Enough batches for a spread.
+BENCHMARK(BM_CrossThread)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -18,6 +18,7 @@ namespace
 
 using namespace quillomard;
 using quillomard::bench::FillPattern;
+using quillomard::bench::LikeAnchor;
 using quillomard::bench::RegisterAgainstMemcpy;
 
 constexpr unsigned int kSamples = 16u << 20;
@@ -58,34 +59,48 @@ const struct Registration
 {
     Registration()
     {
-        RegisterAgainstMemcpy("BM_ProcessSamples_FlipByteOrder", kBytes32,
-                              [] { ProcessSamples_FlipByteOrder(Argb()); });
-        RegisterAgainstMemcpy("BM_ProcessSamples_3BytesFlipByteOrder", kBytes32,
-                              [] { ProcessSamples_3BytesFlipByteOrder(Argb(), 0); });
-        RegisterAgainstMemcpy("BM_ProcessSamples_SwapBytes", kBytes32,
-                              [] { ProcessSamples_SwapBytes(Argb(), 1, 3); });
-        RegisterAgainstMemcpy("BM_ProcessSamples_Clear", kBytes32,
-                              [] { ProcessSamples_Clear(Argb()); });
-        RegisterAgainstMemcpy("BM_ProcessSamples_Fill1Byte", kBytes32,
-                              [] { ProcessSamples_Fill1Byte(Argb(), 3, 0x80); });
-        RegisterAgainstMemcpy("BM_ProcessSamples_FillNBytes", kBytes32,
-                              [] { ProcessSamples_FillNBytes(Argb(), 0x80); });
-        RegisterAgainstMemcpy("BM_ProcessSamples_Fill3Bytes", kBytes32,
-                              [] { ProcessSamples_Fill3Bytes(Argb(), 0, 1, 2, 3); });
+        RegisterAgainstMemcpy(
+            "BM_ProcessSamples_FlipByteOrder", kBytes32,
+            [] { ProcessSamples_FlipByteOrder(Argb()); }, LikeAnchor::inPlace);
+        RegisterAgainstMemcpy(
+            "BM_ProcessSamples_3BytesFlipByteOrder", kBytes32,
+            [] { ProcessSamples_3BytesFlipByteOrder(Argb(), 0); }, LikeAnchor::inPlace);
+        RegisterAgainstMemcpy(
+            "BM_ProcessSamples_SwapBytes", kBytes32, [] { ProcessSamples_SwapBytes(Argb(), 1, 3); },
+            LikeAnchor::inPlace);
+        RegisterAgainstMemcpy(
+            "BM_ProcessSamples_Clear", kBytes32, [] { ProcessSamples_Clear(Argb()); },
+            LikeAnchor::fill);
+        RegisterAgainstMemcpy(
+            "BM_ProcessSamples_Fill1Byte", kBytes32,
+            [] { ProcessSamples_Fill1Byte(Argb(), 3, 0x80); }, LikeAnchor::inPlace);
+        RegisterAgainstMemcpy(
+            "BM_ProcessSamples_FillNBytes", kBytes32,
+            [] { ProcessSamples_FillNBytes(Argb(), 0x80); }, LikeAnchor::fill);
+        RegisterAgainstMemcpy(
+            "BM_ProcessSamples_Fill3Bytes", kBytes32,
+            [] { ProcessSamples_Fill3Bytes(Argb(), 0, 1, 2, 3); }, LikeAnchor::inPlace);
         RegisterAgainstMemcpy(
             "BM_ProcessSamples_AlphaFromColorKey", kBytes32,
-            [] { ProcessSamples_AlphaFromColorKey(Argb(), color4b(255, 0, 255, 0), 0, 255); });
-        RegisterAgainstMemcpy("BM_ThresholdSegmentation", kBytes32,
-                              [] { ThresholdSegmentation(Argb(), 1, 128, 0, 128, 255); });
-        RegisterAgainstMemcpy("BM_ProcessSamples_BGRToA_ThresholdBGR", kBytes32,
-                              [] { ProcessSamples_BGRToA_ThresholdBGR(Argb()); });
-        RegisterAgainstMemcpy("BM_FlipSamples", kBytes32, [] { FlipSamples(Argb()); });
-        RegisterAgainstMemcpy("BM_Fill_ARGB_A8R8G8B8", kBytes32,
-                              [] { Fill_ARGB(Argb(), color4b(10, 20, 30, 40)); });
-        RegisterAgainstMemcpy("BM_Fill_ARGB_A4R4G4B4", kBytes16,
-                              [] { Fill_ARGB(TheSignals().argb4444, color4b(10, 20, 30, 40)); });
-        RegisterAgainstMemcpy("BM_Fill_ARGB_A1R5G5B5", kBytes16,
-                              [] { Fill_ARGB(TheSignals().argb1555, color4b(10, 20, 30, 200)); });
+            [] { ProcessSamples_AlphaFromColorKey(Argb(), color4b(255, 0, 255, 0), 0, 255); },
+            LikeAnchor::inPlace);
+        RegisterAgainstMemcpy(
+            "BM_ThresholdSegmentation", kBytes32,
+            [] { ThresholdSegmentation(Argb(), 1, 128, 0, 128, 255); }, LikeAnchor::inPlace);
+        RegisterAgainstMemcpy(
+            "BM_ProcessSamples_BGRToA_ThresholdBGR", kBytes32,
+            [] { ProcessSamples_BGRToA_ThresholdBGR(Argb()); }, LikeAnchor::inPlace);
+        RegisterAgainstMemcpy(
+            "BM_FlipSamples", kBytes32, [] { FlipSamples(Argb()); }, LikeAnchor::inPlace);
+        RegisterAgainstMemcpy(
+            "BM_Fill_ARGB_A8R8G8B8", kBytes32, [] { Fill_ARGB(Argb(), color4b(10, 20, 30, 40)); },
+            LikeAnchor::fill);
+        RegisterAgainstMemcpy(
+            "BM_Fill_ARGB_A4R4G4B4", kBytes16,
+            [] { Fill_ARGB(TheSignals().argb4444, color4b(10, 20, 30, 40)); }, LikeAnchor::fill);
+        RegisterAgainstMemcpy(
+            "BM_Fill_ARGB_A1R5G5B5", kBytes16,
+            [] { Fill_ARGB(TheSignals().argb1555, color4b(10, 20, 30, 200)); }, LikeAnchor::fill);
         RegisterAgainstMemcpy("BM_CopySamples", kBytes32,
                               [] { CopySamples(Argb(), TheSignals().source); });
         RegisterAgainstMemcpy("BM_CopySamples_NBytes_3To1", kBytes32,

@@ -18,17 +18,21 @@
 // the commands; the console's own keys are listed by its F1.
 //
 // Headless (no DISPLAY, or QM_WINDOW_BACKEND=headless) it renders kHeadlessFrames
-// frames with a fixed turn per frame, so the picture is always the same; on
-// the first it opens the console and types "help" and Enter into its command
+// frames (or N, given "frames=N" on the command line, to time the pairs)
+// with a fixed turn per frame, so the picture is always the same; on the
+// first it opens the console and types "help" and Enter into its command
 // line, as key messages of the GUI's dispatch, and it saves the last frame as
 // quillomard-example.png (kScreenshotName) in the working directory (the
-// folder the kernel starts in, the one that holds the plug-ins) and asks for
-// shutdown, so the kernel exits 0.
+// folder the kernel starts in, the one that holds the plug-ins), replacing
+// the picture of an earlier run, and asks for shutdown, so the kernel exits 0.
 #include "framework/application.h"
 #include "basetools/messagehooks.h"
+#include "basetools/namedparameter.h"
 #include "basetools/stdcommandinterpreter.h"
 #include "basetools/toplevelwindow.h"
+#include "dataobjects/codecparameters.h"
 #include "dataobjects/datacodecio.h"
+#include "dataobjects/datacodecmanager.h"
 #include "framework/frameworkcommands.h"
 #include "framework/kernel.h"
 #include "framework/mainwindowproperties.h"
@@ -49,6 +53,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -212,9 +217,13 @@ class ExampleApplication : public Application
 public:
     UID GetApplicationUID() override { return UID(0x45, 0x58, 0x41, 0x01); }
 
-    void BeginStartup(const StartupInfo&, StartupResult& result) override
+    void BeginStartup(const StartupInfo& info, StartupResult& result) override
     {
         m_headless = std::strcmp(platform::GetWindowBackendName(), "headless") == 0;
+        const std::size_t frames = info.FilteredCommandLine.find("frames=");
+        if (frames != std::string::npos)
+            m_headlessFrames = static_cast<unsigned int>(
+                std::max(1, std::atoi(info.FilteredCommandLine.c_str() + frames + 7)));
         result.AppWindowText = "quillomard example";
         m_interpreter = std::make_unique<std_command_interpreter::Interpreter>();
         framework_commands::CreateAndRegisterAllCommands(*m_interpreter);
@@ -308,14 +317,14 @@ public:
     // The GUI and its cursor are drawn and the frame presented by now.
     void FramePostRenderVideo() override
     {
-        if (m_headless && Kernel::Instance().GetFrameCount() + 1 == kHeadlessFrames)
+        if (m_headless && Kernel::Instance().GetFrameCount() + 1 == m_headlessFrames)
             SaveScreenshot();
     }
 
     void FrameEnd() override
     {
         Kernel& kernel = Kernel::Instance();
-        if (m_headless && kernel.GetFrameCount() + 1 >= kHeadlessFrames)
+        if (m_headless && kernel.GetFrameCount() + 1 >= m_headlessFrames)
             kernel.RequestShutdown();
         if (m_statisticsTime >= kStatisticsPeriod)
         {
@@ -487,12 +496,17 @@ private:
                         << std::endl;
             return;
         }
-        const bool saved = SaveImage(*image, kScreenshotName, "PNG", nullptr);
+        // The picture of an earlier run gives way.
+        NamedParameterList params =
+            DataCodecManager::Instance().GetEncoderDefaultParamList(DataCategory_Image);
+        params.Insert(NamedParameter(data_codec_parameters::Param_FileOverwrite, true), true);
+        const bool saved = SaveImage(*image, kScreenshotName, "PNG", &params);
         GetLogOut() << "Example application: screenshot " << (saved ? "saved as " : "not saved as ")
                     << kScreenshotName << std::endl;
     }
 
     bool m_headless = false;
+    unsigned int m_headlessFrames = kHeadlessFrames;
     unsigned int m_width = 0;
     unsigned int m_height = 0;
     double m_angle = 0.0;

@@ -6,10 +6,10 @@
 // the others on large random images of many shapes.
 #include "blockbytes.h"
 #include "dataobjects/inplaceprocessors.h"
-#include "dataobjects/instructionsets.h"
 #include "dataobjects/mipmapchains.h"
 #include "dataobjects/sampleprocessors.h"
 #include "dataobjects/signaloperationsmanager.h"
+#include "platform/instructionsets.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +29,7 @@ namespace
 {
 
 using namespace testing_support;
+namespace instruction_sets = platform::instruction_sets;
 using instruction_sets::ePath;
 using sample_formats::ExtractByteSize;
 
@@ -131,11 +132,18 @@ struct Shape
     unsigned int sourceRows, sourceColumns, rows, columns;
 };
 
-// Halving, doubling, the same size, odd sizes, single rows and columns, and
-// a row wider than the columns worked out at a time.
-const Shape g_shapes[] = {{64, 64, 32, 32},   {37, 53, 19, 101},   {1, 300, 1, 7}, {300, 1, 5, 1},
-                          {50, 70, 50, 70},   {20, 30, 40, 60},    {2, 2, 1, 1},   {5, 3, 1, 1},
-                          {3, 4097, 2, 2049}, {256, 256, 128, 128}};
+// Halving, doubling, the same size, odd sizes, single rows and columns, a
+// row wider than the columns worked out at a time, rows of every ratio from
+// half to double (the neighbours of 16 columns lie within 32 source samples
+// from just above half; nearer half they do not), and sizes one below a
+// power of two, whose weights are multiples of small powers of two (their
+// blends are whole numbers of 2^-24, often exactly on a half).
+const Shape g_shapes[] = {
+    {64, 64, 32, 32},   {37, 53, 19, 101},    {1, 300, 1, 7},     {300, 1, 5, 1},
+    {50, 70, 50, 70},   {20, 30, 40, 60},     {2, 2, 1, 1},       {5, 3, 1, 1},
+    {3, 4097, 2, 2049}, {256, 256, 128, 128}, {9, 1500, 7, 1500}, {6, 517, 11, 270},
+    {5, 1000, 5, 510},  {7, 300, 13, 417},    {4, 100, 9, 197},   {3, 2000, 3, 1111},
+    {3, 33, 3, 17},     {17, 40, 31, 63},     {40, 90, 63, 127}};
 
 TEST_P(SamplePaths, LinearResamplingOfImagesBlendsAsSampleBySample)
 {

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,10 +54,13 @@ constexpr char kOpenGLRenderer[] = "Example.VideoRenderer.OpenGL";
 constexpr char kDirect3D8Renderer[] = "Std.VideoRenderer.Direct3D8";
 
 // Runs the example with the video plug-ins and returns its screenshot (null
-// on failure); the window must have been made for the renderer named.
+// on failure); the window must have been made for the renderer named. With
+// an earlier screenshot, a file of that name that is no picture lies in the
+// folder before the run: the run must replace it.
 std::unique_ptr<ImageBase> RunExample(const std::vector<std::string>& videoPlugins,
                                       const std::string& renderer,
-                                      const std::string& arguments = std::string())
+                                      const std::string& arguments = std::string(),
+                                      bool earlierScreenshot = false)
 {
     KernelSandbox sandbox;
     for (const std::string& plugin : videoPlugins)
@@ -69,6 +73,8 @@ std::unique_ptr<ImageBase> RunExample(const std::vector<std::string>& videoPlugi
     sandbox.AddPlugin(std::string("libqm_gui_ss0") + QM_TEST_VARIANT_SUFFIX);
     fs::copy_file(BuiltFile("gui_std_tiletexture_set0.tif"),
                   sandbox.Plugins() / "gui_std_tiletexture_set0.tif");
+    if (earlierScreenshot)
+        std::ofstream(sandbox.Plugins() / "quillomard-example.png") << "an earlier screenshot";
 
     const KernelRun run = sandbox.Run(arguments);
     EXPECT_EQ(run.status, 0) << run.output << run.log;
@@ -189,6 +195,15 @@ TEST(ExampleApplication, TheDirect3D8PairRendersTheSameFrame)
         testing_support::CountDifferingPixels(640, 480, word(*direct3D8), word(*openGL));
     EXPECT_TRUE(testing_support::IsMatchingPair(differing, 640, 480)) << differing;
     ::testing::Test::RecordProperty("DifferingPixels", static_cast<int>(differing));
+}
+
+// A user who runs the example twice sees the second run's picture.
+TEST(ExampleApplication, ASecondRunReplacesTheScreenshot)
+{
+    const std::unique_ptr<ImageBase> picture =
+        RunExample(kDirect3D8Pair, kDirect3D8Renderer, std::string(), true);
+    ASSERT_NE(picture, nullptr);
+    ExpectTheCubeAndTheCursor(*picture);
 }
 
 // With both pairs in the folder the example asks for the OpenGL one;

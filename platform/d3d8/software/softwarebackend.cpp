@@ -3,6 +3,7 @@
 #include "platform/d3d8/software/softwarebackend.h"
 
 #include "platform/d3d8/software/rasteriser.h"
+#include "platform/processors.h"
 
 #include <algorithm>
 #include <atomic>
@@ -20,18 +21,13 @@ namespace
 
 constexpr int kBandRows = 16;
 
-unsigned int CoreCount()
-{
-    return std::max(1u, std::thread::hardware_concurrency());
-}
-
 class BandPool
 {
 public:
     void SetThreadCount(unsigned int count)
     {
         std::lock_guard lock(mutex);
-        wanted = count ? count : CoreCount();
+        wanted = count ? count : UsableProcessorCount();
     }
 
     unsigned int ThreadCount()
@@ -52,7 +48,11 @@ public:
             if (threads <= 1)
             {
                 lock.unlock();
-                RasterizeRows(queue, target, 0, static_cast<int>(target.height));
+                // In bands on one thread too: a band's rows stay in the cache
+                // for the whole queue instead of each command sweeping the
+                // target through it.
+                for (int top = 0; top < static_cast<int>(target.height); top += kBandRows)
+                    RasterizeRows(queue, target, top, top + kBandRows);
                 return;
             }
             while (workers.size() < threads - 1)

@@ -1,7 +1,7 @@
 #include "dataobjects/bytelanes.h"
 
 #include "dataobjects/copyconverters.h"
-#include "dataobjects/instructionsets.h"
+#include "platform/instructionsets.h"
 
 #include <immintrin.h>
 
@@ -444,13 +444,13 @@ QM_END_AVX512_REGION
 using LuminanceFunction = void (*)(unsigned char*, const unsigned char*, std::size_t);
 
 template <LuminanceInto into>
-LuminanceFunction LuminanceFor(instruction_sets::ePath path)
+LuminanceFunction LuminanceFor(platform::instruction_sets::ePath path)
 {
     switch (path)
     {
-    case instruction_sets::e_avx512:
+    case platform::instruction_sets::e_avx512:
         return avx512::LuminanceRun<into>;
-    case instruction_sets::e_avx2:
+    case platform::instruction_sets::e_avx2:
         return avx2::LuminanceRun<into>;
     default:
         return baseline::LuminanceRun<into>;
@@ -655,13 +655,13 @@ std::size_t MapWordsBaseline(unsigned char* dst, const unsigned char* src, std::
 using MapWordsFunction = std::size_t (*)(unsigned char*, const unsigned char*, std::size_t,
                                          const WordMap&);
 
-MapWordsFunction MapWordsFor(instruction_sets::ePath path)
+MapWordsFunction MapWordsFor(platform::instruction_sets::ePath path)
 {
     switch (path)
     {
-    case instruction_sets::e_avx512:
+    case platform::instruction_sets::e_avx512:
         return avx512::MapWordsRun;
-    case instruction_sets::e_avx2:
+    case platform::instruction_sets::e_avx2:
         return avx2::MapWordsRun;
     default:
         return MapWordsBaseline;
@@ -674,7 +674,7 @@ void MapWordBytes(unsigned char* dst, const unsigned char* src, std::size_t coun
                   const signed char* from)
 {
     const WordMap map(from);
-    std::size_t i = MapWordsFor(instruction_sets::ActivePath())(dst, src, count, map);
+    std::size_t i = MapWordsFor(platform::instruction_sets::ActivePath())(dst, src, count, map);
     for (; i < count; ++i)
     {
         std::uint32_t source;
@@ -717,7 +717,7 @@ void AlphaFromColourKey(unsigned char* samples, std::size_t count, const unsigne
 void Luminance(unsigned char* dst, std::size_t dstStride, const unsigned char* src,
                std::size_t count)
 {
-    const instruction_sets::ePath path = instruction_sets::ActivePath();
+    const platform::instruction_sets::ePath path = platform::instruction_sets::ActivePath();
     if (dstStride == 1)
         return LuminanceFor<LuminanceInto::e_bytes>(path)(dst, src, count);
     if (dstStride == 4)
@@ -736,13 +736,13 @@ void Luminance(unsigned char* dst, std::size_t dstStride, const unsigned char* s
 
 void LuminanceAndAlpha(unsigned char* dst, const unsigned char* src, std::size_t count)
 {
-    LuminanceFor<LuminanceInto::e_a8l8>(instruction_sets::ActivePath())(dst, src, count);
+    LuminanceFor<LuminanceInto::e_a8l8>(platform::instruction_sets::ActivePath())(dst, src, count);
 }
 
 void LuminanceIntoAlphaColourMask(unsigned char* samples, std::size_t count)
 {
-    LuminanceFor<LuminanceInto::e_alphaMask>(instruction_sets::ActivePath())(samples, samples,
-                                                                             count);
+    LuminanceFor<LuminanceInto::e_alphaMask>(platform::instruction_sets::ActivePath())(
+        samples, samples, count);
 }
 
 } // namespace quillomard::sample_bytes

@@ -1,9 +1,10 @@
 // The blend of whole 4-byte samples along one destination row, included once
 // per instruction set by linearbyteresampling.cpp inside a namespace that
 // defines Lanes (Lanes::Blend: c_samples samples at a time into Words, with
-// the mask of those that must be blended exactly; Lanes::BlendHalving: where
-// the taps are those of a halving, a run of samples blended and stored at
-// once, or 0) and compiled for that instruction set. Bytes of keepMask keep
+// the mask of those that must be blended exactly; Lanes::BlendWindows and
+// Lanes::BlendHalving: where the columns' neighbours lie in a window of the
+// source rows, or the taps are those of a halving, a run of samples blended
+// and stored at once, or 0) and compiled for that instruction set. Bytes of keepMask keep
 // their old value, then setBits are set.
 
 // No include guard: each inclusion defines the blend for another instruction set.
@@ -18,6 +19,11 @@ inline void BlendRow4(const RowJob& job, std::uint32_t keepMask, std::uint32_t s
     while (c + n <= local.count)
     {
         if (const unsigned int run = Lanes::BlendHalving(local, c, keepMask, setBits))
+        {
+            c += run;
+            continue;
+        }
+        if (const unsigned int run = Lanes::BlendWindows(local, c, keepMask, setBits))
         {
             c += run;
             continue;

@@ -1,11 +1,14 @@
 #include "dataobjects/linearbyteresampling.h"
 
-#include "dataobjects/instructionsets.h"
 #include "dataobjects/linearinterpolators.h"
 #include "dataobjects/resamplingloops.h"
+#include "platform/instructionsets.h"
 
 #include <immintrin.h>
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace quillomard::resampling
@@ -32,6 +35,23 @@ struct ColumnTaps
     std::uint32_t lower[c_columnsPerRound];
     std::uint32_t upper[c_columnsPerRound];
     float weights[4 * c_columnsPerRound];
+
+    // Whole 4-byte samples only. Blocks of c_windowColumns columns from the
+    // start of the round whose neighbours all lie among the c_windowSamples
+    // source samples from the block's first lower neighbour (every block
+    // from half size up, but for sizes near half): whether block b is one,
+    // the power of two that makes all its column weights whole
+    // (Granularity), each column's neighbours as places among those
+    // samples, and the column weights g, f times 2^24 side by side.
+    static constexpr unsigned int c_windowColumns = 16;
+    static constexpr unsigned int c_windowSamples = 32;
+    unsigned char windowed[c_columnsPerRound / c_windowColumns];
+    unsigned char windowGranularity[c_columnsPerRound / c_windowColumns];
+    std::int32_t windowLower[c_columnsPerRound];
+    std::int32_t windowUpper[c_columnsPerRound];
+    float windowG[c_columnsPerRound];
+    float windowF[c_columnsPerRound];
+    unsigned int sourceSamples; // of a source row
 };
 
 // One destination row of a round's columns, from the source rows above and
@@ -46,6 +66,12 @@ struct RowJob
     float fy;
     const ColumnTaps* taps;
     unsigned int count;
+    // The power of two that makes both row weights whole (Granularity).
+    unsigned int rowGranularity = 0;
+    // The two source rows below row1, which the rows after this one read
+    // next, and the next destination row; null past the end.
+    const unsigned char* ahead[2] = {nullptr, nullptr};
+    unsigned char* nextDst = nullptr;
 };
 
 // Any sample size and run of bytes: the interpolator's own blend per sample,
@@ -165,8 +191,12 @@ struct Lanes
         return _mm_movemask_ps(_mm_cmplt_ps(offHalf, _mm_set1_ps(c_margin))) != 0 ? 1 : 0;
     }
 
-    // No runs of halving taps of their own.
+    // No runs of halving taps or windows of their own.
     static unsigned int BlendHalving(const RowJob&, unsigned int, std::uint32_t, std::uint32_t)
+    {
+        return 0;
+    }
+    static unsigned int BlendWindows(const RowJob&, unsigned int, std::uint32_t, std::uint32_t)
     {
         return 0;
     }
@@ -224,6 +254,10 @@ struct Lanes
     }
 
     static unsigned int BlendHalving(const RowJob&, unsigned int, std::uint32_t, std::uint32_t)
+    {
+        return 0;
+    }
+    static unsigned int BlendWindows(const RowJob&, unsigned int, std::uint32_t, std::uint32_t)
     {
         return 0;
     }
@@ -408,6 +442,194 @@ struct Lanes
         StoreWords(d, words, c_run, keepMask, setBits);
         return c_run;
     }
+
+    // Byte k of each word alone in its lane.
+    static __m512i Channel(__m512i words, unsigned int k)
+    {
+        if (k == 0)
+            return _mm512_and_si512(words, _mm512_set1_epi32(0xFF));
+        if (k == 3)
+            return _mm512_srli_epi32(words, 24);
+        // Within each 128-bit lane: byte 4j + k to byte 4j, zeros above.
+        const int pick = static_cast<int>(0x80808000u + k);
+        return _mm512_shuffle_epi8(words, _mm512_set4_epi32(pick + 12, pick + 8, pick + 4, pick));
+    }
+
+    // The exact blend (Bytes<4>) of sixteen samples, lane by lane: each
+    // byte's double-precision products with the single-precision weights,
+    // summed in the same order, rounded to single precision, + 0.5, cut to
+    // 0..255 and truncated. Compiled without contraction (qm_common's
+    // CMakeLists.txt), so no product and sum are fused.
+    static __m512i BlendInLanesExactly(const __m512i (&samples)[4], const __m512 (&weights)[4])
+    {
+        __m512d low[4], high[4];
+        for (unsigned int s = 0; s < 4; ++s)
+        {
+            low[s] = _mm512_cvtps_pd(_mm512_castps512_ps256(weights[s]));
+            high[s] = _mm512_cvtps_pd(_mm512_extractf32x8_ps(weights[s], 1));
+        }
+        __m512i out = _mm512_setzero_si512();
+        for (unsigned int k = 0; k < 4; ++k)
+        {
+            __m512d sumLow = _mm512_setzero_pd(), sumHigh = _mm512_setzero_pd();
+            for (unsigned int s = 0; s < 4; ++s)
+            {
+                const __m512i bytes = Channel(samples[s], k);
+                const __m512d productLow =
+                    _mm512_mul_pd(_mm512_cvtepi32_pd(_mm512_castsi512_si256(bytes)), low[s]);
+                const __m512d productHigh =
+                    _mm512_mul_pd(_mm512_cvtepi32_pd(_mm512_extracti32x8_epi32(bytes, 1)), high[s]);
+                sumLow = s == 0 ? productLow : _mm512_add_pd(sumLow, productLow);
+                sumHigh = s == 0 ? productHigh : _mm512_add_pd(sumHigh, productHigh);
+            }
+            const __m512i result = _mm512_inserti32x8(_mm512_castsi256_si512(RoundExactly(sumLow)),
+                                                      RoundExactly(sumHigh), 1);
+            out = _mm512_or_si512(out, _mm512_sllv_epi32(result, _mm512_set1_epi32(8 * k)));
+        }
+        return out;
+    }
+
+    static __m256i RoundExactly(__m512d sum)
+    {
+        const __m512d shifted =
+            _mm512_add_pd(_mm512_cvtps_pd(_mm512_cvtpd_ps(sum)), _mm512_set1_pd(0.5));
+        return _mm512_cvttpd_epi32(
+            _mm512_min_pd(_mm512_max_pd(shifted, _mm512_setzero_pd()), _mm512_set1_pd(255.0)));
+    }
+
+    // The blocks of 16 samples from column c on that are windows (see
+    // ColumnTaps), one after the other: each row's 32 window samples in two
+    // registers, every column's neighbours picked out of them, and each byte
+    // blended in whole numbers. Stores them (keepMask, setBits as BlendRow4)
+    // and returns how many columns it did (0 where c starts no window).
+    //
+    // The weights of the exact blend are w = fl(y x) of a row and a column
+    // weight, here times 2^24 (exactly: x is kept times 2^24) and rounded to
+    // whole numbers W. The sum A of the whole products stays below
+    // 255 x (2^24 + 1) < 2^32.
+    //
+    // Where y and x are whole multiples of 2^-a and 2^-b with a + b <= 24
+    // (doubling, for one: every weight a multiple of 2^-12), every W is exact,
+    // A / 2^24 is the exact sum S, the double-precision sum of the exact blend
+    // is exact too, and its rounding to single precision is A's: the byte is
+    // that, + 2^23, / 2^24.
+    //
+    // Otherwise each W is off by at most 1/2, so A / 2^24 lies within
+    // 4 x 255 x 2^-25 < 3.1e-5 of S, and the exact blend's single-precision S
+    // within 2^-17 more. Where the fraction of A / 2^24 lies 2^-14 or farther
+    // from one half, both round to the same byte: the nearest whole number of
+    // A / 2^24 + 1/2. Blocks with samples nearer than that (about one in a
+    // hundred of random samples) are blended exactly, all sixteen in lanes.
+    static unsigned int BlendWindows(const RowJob& job, unsigned int c, std::uint32_t keepMask,
+                                     std::uint32_t setBits)
+    {
+        constexpr unsigned int c_run = ColumnTaps::c_windowColumns;
+        const ColumnTaps& x = *job.taps;
+        if (c % c_run != 0)
+            return 0;
+        const __m512 gy = _mm512_set1_ps(job.gy);
+        const __m512 fy = _mm512_set1_ps(job.fy);
+        const __m512i keep = _mm512_set1_epi32(static_cast<int>(keepMask));
+        const __m512i set = _mm512_set1_epi32(static_cast<int>(setBits));
+        const __m512i half = _mm512_set1_epi32(1 << 23);
+        // + 1/2 + the margin 2^-14, in units of 2^-24: the fraction of a sum
+        // lies within the margin of one half where bits 11 to 23 are all zero.
+        const __m512i nearOffset = _mm512_set1_epi32((1 << 23) + (1 << 10));
+        const __m512i nearBits = _mm512_set1_epi32(0x00FFF800);
+        const unsigned int first = c;
+        for (; c + c_run <= job.count && x.windowed[c / c_run]; c += c_run)
+        {
+            // The window, cut at the end of the source row.
+            const std::uint32_t base = x.lower[c];
+            const unsigned int left = x.sourceSamples - base / 4;
+            const __mmask16 low = left >= 16 ? 0xFFFF : static_cast<__mmask16>((1u << left) - 1);
+            const __mmask16 high = left >= 32   ? 0xFFFF
+                                   : left <= 16 ? 0
+                                                : static_cast<__mmask16>((1u << (left - 16)) - 1);
+            const __m512i lowerPlaces = _mm512_loadu_si512(x.windowLower + c);
+            const __m512i upperPlaces = _mm512_loadu_si512(x.windowUpper + c);
+            __m512i samples[4]; // row 0 lower, upper; row 1 lower, upper
+            const unsigned char* const rows[2] = {job.row0 + base, job.row1 + base};
+            // The next rows' samples here asked for while these blend: a
+            // round's part of a row is too short a run for the hardware's
+            // prefetching to take up in time (without, the same size took
+            // twice as long).
+            for (const unsigned char* row : job.ahead)
+            {
+                if (row)
+                    _mm_prefetch(reinterpret_cast<const char*>(row + base), _MM_HINT_T0);
+            }
+            if (job.nextDst)
+                __builtin_prefetch(job.nextDst + 4 * c, 1);
+            for (unsigned int r = 0; r < 2; ++r)
+            {
+                const __m512i a = _mm512_maskz_loadu_epi32(low, rows[r]);
+                const __m512i b = _mm512_maskz_loadu_epi32(high, rows[r] + 64);
+                samples[2 * r] = _mm512_permutex2var_epi32(a, lowerPlaces, b);
+                samples[2 * r + 1] = _mm512_permutex2var_epi32(a, upperPlaces, b);
+            }
+            const __m512 g = _mm512_loadu_ps(x.windowG + c);
+            const __m512 f = _mm512_loadu_ps(x.windowF + c);
+            const __m512 weights[4] = {_mm512_mul_ps(gy, g), _mm512_mul_ps(gy, f),
+                                       _mm512_mul_ps(fy, g), _mm512_mul_ps(fy, f)};
+            __m512i wholeWeights[4];
+            for (unsigned int s = 0; s < 4; ++s)
+                wholeWeights[s] = _mm512_cvt_roundps_epi32(weights[s], _MM_FROUND_TO_NEAREST_INT |
+                                                                           _MM_FROUND_NO_EXC);
+            __m512i sums[4];
+            for (unsigned int k = 0; k < 4; ++k)
+            {
+                __m512i sum = _mm512_mullo_epi32(Channel(samples[0], k), wholeWeights[0]);
+                for (unsigned int s = 1; s < 4; ++s)
+                    sum = _mm512_add_epi32(
+                        sum, _mm512_mullo_epi32(Channel(samples[s], k), wholeWeights[s]));
+                sums[k] = sum;
+            }
+            if (x.windowGranularity[c / c_run] + job.rowGranularity <= 24)
+            {
+                // Rounded to single precision as the exact blend rounds, + 1/2.
+                for (__m512i& sum : sums)
+                    sum = _mm512_add_epi32(_mm512_cvttps_epu32(_mm512_cvt_roundepu32_ps(
+                                               sum, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC)),
+                                           half);
+            }
+            else
+            {
+                __mmask16 near = 0;
+                for (__m512i& sum : sums)
+                {
+                    sum = _mm512_add_epi32(sum, nearOffset);
+                    near |= _mm512_testn_epi32_mask(sum, nearBits);
+                }
+                if (near != 0)
+                {
+                    const __m512 unit = _mm512_set1_ps(1.0f / 16777216.0f);
+                    const __m512 exact[4] = {
+                        _mm512_mul_ps(weights[0], unit), _mm512_mul_ps(weights[1], unit),
+                        _mm512_mul_ps(weights[2], unit), _mm512_mul_ps(weights[3], unit)};
+                    Store(job.dst + 4 * c, BlendInLanesExactly(samples, exact), keep, set,
+                          keepMask | setBits);
+                    continue;
+                }
+            }
+            // Byte k of each word from bits 24 to 31 of sum k.
+            __m512i out = _mm512_srli_epi32(sums[0], 24);
+            out = _mm512_mask_mov_epi8(out, 0x2222222222222222ull, _mm512_srli_epi32(sums[1], 16));
+            out = _mm512_mask_mov_epi8(out, 0x4444444444444444ull, _mm512_srli_epi32(sums[2], 8));
+            out = _mm512_mask_mov_epi8(out, 0x8888888888888888ull, sums[3]);
+            Store(job.dst + 4 * c, out, keep, set, keepMask | setBits);
+        }
+        return c - first;
+    }
+
+    // Sixteen words: the bytes of keep keep their old value, then set is set.
+    static void Store(unsigned char* d, __m512i words, __m512i keep, __m512i set, bool merge)
+    {
+        if (merge)
+            words = _mm512_or_si512(
+                _mm512_ternarylogic_epi32(keep, words, _mm512_loadu_si512(d), 0xAC), set);
+        _mm512_storeu_si512(d, words);
+    }
 };
 
 #include "dataobjects/linearbyteblend.inl"
@@ -417,17 +639,68 @@ QM_END_AVX512_REGION
 
 using BlendRow4Function = void (*)(const RowJob&, std::uint32_t, std::uint32_t);
 
-BlendRow4Function BlendRow4For(instruction_sets::ePath path)
+BlendRow4Function BlendRow4For(platform::instruction_sets::ePath path)
 {
     switch (path)
     {
-    case instruction_sets::e_avx512:
+    case platform::instruction_sets::e_avx512:
         return avx512::BlendRow4;
-    case instruction_sets::e_avx2:
+    case platform::instruction_sets::e_avx2:
         return avx2::BlendRow4;
     default:
         return baseline::BlendRow4;
     }
+}
+
+// The least a for which weight x 2^a is a whole number, for weights in
+// [0, 1]; more than 24 for those finer than 2^-24.
+unsigned int Granularity(float weight)
+{
+    if (weight == 0.0f)
+        return 0;
+    int exponent;
+    const float mantissa = std::frexp(weight, &exponent); // weight = mantissa x 2^exponent
+    const auto whole = static_cast<std::uint32_t>(mantissa * 16777216.0f); // exact: 24 bits
+    const int a = 24 - exponent - std::countr_zero(whole);
+    return a > 0 ? static_cast<unsigned int>(a) : 0;
+}
+
+// The windows of a round of count columns (see ColumnTaps), for sources of
+// whole 4-byte samples.
+void FindWindows(ColumnTaps& taps, unsigned int count, unsigned int sourceSamples)
+{
+    constexpr unsigned int c_run = ColumnTaps::c_windowColumns;
+    taps.sourceSamples = sourceSamples;
+    for (unsigned int first = 0; first < count; first += c_run)
+    {
+        const unsigned int block = first / c_run;
+        taps.windowed[block] = 0;
+        if (first + c_run > count)
+            break;
+        const std::uint32_t base = taps.lower[first];
+        bool inside = true;
+        unsigned int granularity = 0;
+        for (unsigned int c = first; c < first + c_run; ++c)
+        {
+            taps.windowLower[c] = static_cast<std::int32_t>((taps.lower[c] - base) / 4);
+            taps.windowUpper[c] = static_cast<std::int32_t>((taps.upper[c] - base) / 4);
+            inside = inside &&
+                     taps.windowUpper[c] < static_cast<std::int32_t>(ColumnTaps::c_windowSamples);
+            const float g = taps.weights[4 * c];
+            const float f = taps.weights[4 * c + 1];
+            taps.windowG[c] = g * 16777216.0f;
+            taps.windowF[c] = f * 16777216.0f;
+            granularity = std::max({granularity, Granularity(g), Granularity(f)});
+        }
+        taps.windowed[block] = inside ? 1 : 0;
+        taps.windowGranularity[block] = static_cast<unsigned char>(granularity);
+    }
+}
+
+// Source row row + n, or null past the last.
+const unsigned char* RowAfter(const SampleBlock& src, std::ptrdiff_t row, unsigned int n)
+{
+    return row + n < src.rows ? src.samples + (row + n) * src.rowByteSize : nullptr;
 }
 
 // The bytes of a 4-byte sample past the first numBytes, as a mask of its word.
@@ -463,7 +736,7 @@ void LinearBytes2D(const SampleBlock& dst, const SampleBlock& src, unsigned int 
     const std::uint32_t other = wholeWords ? OtherBytesMask(numBytes) : 0;
     const std::uint32_t keepMask = otherBytes == eOtherBytes::e_kept ? other : 0;
     const std::uint32_t setBits = otherBytes == eOtherBytes::e_setToFF ? other : 0;
-    const BlendRow4Function blendRow4 = BlendRow4For(instruction_sets::ActivePath());
+    const BlendRow4Function blendRow4 = BlendRow4For(platform::instruction_sets::ActivePath());
 
     ColumnTaps taps;
     Axis columns(dst.columns, src.columns);
@@ -479,6 +752,8 @@ void LinearBytes2D(const SampleBlock& dst, const SampleBlock& src, unsigned int 
             const float weights[4] = {x.g, x.f, x.g, x.f};
             std::memcpy(taps.weights + 4 * c, weights, sizeof weights);
         }
+        if (wholeWords)
+            FindWindows(taps, count, src.columns);
         taps.adjacent = 0;
         while (taps.adjacent < count &&
                taps.upper[taps.adjacent] == taps.lower[taps.adjacent] + src.sampleByteSize)
@@ -506,7 +781,10 @@ void LinearBytes2D(const SampleBlock& dst, const SampleBlock& src, unsigned int 
                              y.g,
                              y.f,
                              &taps,
-                             count};
+                             count,
+                             std::max(Granularity(y.g), Granularity(y.f)),
+                             {RowAfter(src, y.upper, 1), RowAfter(src, y.upper, 2)},
+                             r + 1 < dst.rows ? dstRow + dst.rowByteSize : nullptr};
             if (wholeWords)
             {
                 blendRow4(job, keepMask, setBits);

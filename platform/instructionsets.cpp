@@ -1,11 +1,11 @@
-#include "dataobjects/instructionsets.h"
+#include "platform/instructionsets.h"
 
 #include "platform/environment.h"
 
 #include <atomic>
 #include <string>
 
-namespace quillomard::instruction_sets
+namespace quillomard::platform::instruction_sets
 {
 namespace
 {
@@ -28,7 +28,7 @@ ePath InitialPath()
 {
     const ePath best = BestSupported();
     std::string wanted;
-    if (!platform::GetEnvironmentValue("QM_INSTRUCTION_SET", wanted))
+    if (!GetEnvironmentValue("QM_INSTRUCTION_SET", wanted))
         return best;
     for (unsigned int path = e_baseline; path < best; ++path)
     {
@@ -80,4 +80,4 @@ const char* NameOf(ePath path)
     return path < e_numPaths ? c_names[path] : "unknown";
 }
 
-} // namespace quillomard::instruction_sets
+} // namespace quillomard::platform::instruction_sets

@@ -1,14 +1,15 @@
-// The instruction sets the hot sample loops are built for. The library is
-// built for baseline x86-64 (SSE2); a few loops carry further versions for
-// AVX2 and AVX-512 (F, BW, VL, DQ), chosen at run time when the processor
-// has them. Every version gives
-// the same results bit for bit: none uses fused multiply-add or reorders
-// arithmetic, and tests run each version against the same expectations.
+// The instruction sets the hot loops are built for: the sample loops of the
+// data objects and the software device's rasteriser. The libraries are built
+// for baseline x86-64 (SSE2); those loops carry further versions for AVX2
+// and AVX-512 (F, BW, VL, DQ), chosen at run time when the processor has
+// them. Every version gives the same results bit for bit: none depends on
+// fused multiply-add or reorders arithmetic, and tests run each version
+// against the same expectations.
 //
 // The path taken is the best the processor offers, or a lower one when the
 // environment variable QM_INSTRUCTION_SET names it at load ("baseline",
-// "avx2" or "avx512"), which compares the versions' speed. Tests switch paths with
-// SelectPath.
+// "avx2" or "avx512"), which compares the versions' speed. Tests switch paths
+// with SelectPath.
 #pragma once
 
 // Regions of a source file compiled for an instruction set. The AVX-512
@@ -30,11 +31,12 @@
 #define QM_END_AVX2_REGION _Pragma("GCC pop_options")
 #define QM_BEGIN_AVX512_REGION                                                                     \
     _Pragma("GCC push_options") _Pragma("GCC target(\"avx512f,avx512bw,avx512vl,avx512dq\")")      \
-        _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wmaybe-uninitialized\"")
+        _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wmaybe-uninitialized\"") \
+            _Pragma("GCC diagnostic ignored \"-Wuninitialized\"")
 #define QM_END_AVX512_REGION _Pragma("GCC diagnostic pop") _Pragma("GCC pop_options")
 #endif
 
-namespace quillomard::instruction_sets
+namespace quillomard::platform::instruction_sets
 {
 
 enum ePath : unsigned int
@@ -54,4 +56,4 @@ bool IsSupported(ePath path);
 bool SelectPath(ePath path);
 const char* NameOf(ePath path);
 
-} // namespace quillomard::instruction_sets
+} // namespace quillomard::platform::instruction_sets
