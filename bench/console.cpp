@@ -120,9 +120,6 @@ void BM_ConsoleFrameWithoutChanges(benchmark::State& state)
     // The frame's buttons show tiles of the standard tile texture.
     manager.RegisterTileTexture(gui::std_tile_textures::TileTextureName_Set0,
                                 new gui::TileTexture(e_sf_A8R8G8B8, false, 128, 128, 4, 4));
-    // The frame's buttons show tiles of the standard tile texture.
-    manager.RegisterTileTexture(gui::std_tile_textures::TileTextureName_Set0,
-                                new gui::TileTexture(e_sf_A8R8G8B8, false, 128, 128, 4, 4));
     manager.OnWindowResize(1024, 768);
     renderer.Counter().createTextures = true;
     manager.ConnectVideoRenderer(renderer);

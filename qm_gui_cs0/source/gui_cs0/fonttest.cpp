@@ -10,7 +10,6 @@
 #include "gui/renderer.h"
 #include "gui/textmetrics.h"
 #include "gui_cs0/tooltiprequery.h"
-#include "platform/typename.h"
 
 #include <algorithm>
 #include <typeinfo>
@@ -102,7 +101,7 @@ void FontTest::SetupToolTip()
     std::string fontInfo;
     if (m_font != nullptr)
     {
-        className = FormatClassName(platform::TypeName(typeid(*m_font)));
+        className = FormatClassName(typeid(*m_font));
         fontInfo = m_font->GetFamilyName() + ", " + ToString(m_font->GetNumGlyphs()) + " glyphs";
     }
     SetToolTipText(
