@@ -95,7 +95,8 @@ TEST_F(ConsoleScene, BothGUIRenderersDrawTheSameConsole)
     gui::Rectangle area;
     console.GetOutputTextAreaRectangle(area);
     area.Offset(console.GetAbsolutePosition());
-    const testing_support::ScenePair pair(manager, kConsoleSceneWidth, kConsoleSceneHeight, "gui_ss0_console");
+    const testing_support::ScenePair pair(manager, kConsoleSceneWidth, kConsoleSceneHeight,
+                                          "gui_ss0_console");
     ASSERT_EQ(pair.openGL.size(), pair.direct3D8.size());
 
     for (const Picture* picture : {&pair.openGL, &pair.direct3D8})
@@ -134,7 +135,8 @@ TEST_F(ConsoleScene, BothGUIRenderersDrawTheSameConsole)
         }
     }
     const unsigned int differing = pair.CountDiffering(kConsoleSceneWidth, kConsoleSceneHeight);
-    EXPECT_TRUE(testing_support::IsMatchingPair(differing, kConsoleSceneWidth, kConsoleSceneHeight)) << differing;
+    EXPECT_TRUE(testing_support::IsMatchingPair(differing, kConsoleSceneWidth, kConsoleSceneHeight))
+        << differing;
     ::testing::Test::RecordProperty("DifferingPixels", static_cast<int>(differing));
 }
 
