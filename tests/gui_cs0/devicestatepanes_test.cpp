@@ -156,7 +156,9 @@ TEST_F(DeviceStatePaneTest,
         const bool mouse = std::string(c.interfaceName) == "Mouse";
         EXPECT_EQ(pane.GetHIDController() != nullptr, mouse);
         if (!mouse)
+        {
             EXPECT_EQ(TextsOf(pane), Lines{c.notFound});
+        }
         delete &pane;
     }
 
