@@ -15,14 +15,17 @@ namespace quillomard::gui_cs0
 namespace
 {
 
-// The six frame rates, in eInfoMode order from the first.
-constexpr double (FrameStatisticsCollector::*kFrameRates[])() const = {
-    &FrameStatisticsCollector::GetFrameRateImmediate,
-    &FrameStatisticsCollector::GetFrameRateImmediateMin,
-    &FrameStatisticsCollector::GetFrameRateImmediateMax,
-    &FrameStatisticsCollector::GetFrameRateSmooth,
-    &FrameStatisticsCollector::GetFrameRateSmoothMin,
-    &FrameStatisticsCollector::GetFrameRateSmoothMax,
+// The six frame rates, in eInfoMode order from the first. Plain functions:
+// calls through a table of member-function pointers draw a false warning of
+// an uninitialised read from the sanitized debug build's compiler.
+using FrameRateReader = double (*)(const FrameStatisticsCollector& collector);
+constexpr FrameRateReader kFrameRates[] = {
+    [](const FrameStatisticsCollector& c) { return c.GetFrameRateImmediate(); },
+    [](const FrameStatisticsCollector& c) { return c.GetFrameRateImmediateMin(); },
+    [](const FrameStatisticsCollector& c) { return c.GetFrameRateImmediateMax(); },
+    [](const FrameStatisticsCollector& c) { return c.GetFrameRateSmooth(); },
+    [](const FrameStatisticsCollector& c) { return c.GetFrameRateSmoothMin(); },
+    [](const FrameStatisticsCollector& c) { return c.GetFrameRateSmoothMax(); },
 };
 
 const std::string kNoText;
@@ -145,7 +148,7 @@ void FrameStatisticsPane::DrawSelf(gui::Renderer& renderer)
         AppendFixed(m_value, m_collector->GetTotalFrameTime(), 0, m_drawParams.timeDecimals, false,
                     false);
     else
-        AppendFixed(m_value, (m_collector->*kFrameRates[m_infoMode])(), 0, m_drawParams.fpsDecimals,
+        AppendFixed(m_value, kFrameRates[m_infoMode](*m_collector), 0, m_drawParams.fpsDecimals,
                     false, false);
     renderer.DrawText(*font, m_value, params);
 }
