@@ -32,8 +32,8 @@ using testing_support::Picture;
 namespace
 {
 
-constexpr int kSceneWidth = 480;
-constexpr int kSceneHeight = 340;
+constexpr int kConsoleSceneWidth = 480;
+constexpr int kConsoleSceneHeight = 340;
 
 class ConsoleScene : public ::testing::Test
 {
@@ -44,7 +44,7 @@ protected:
         gui::std_fonts::RegisterFont_Console(log, true, 512, false,
                                              gui::std_fonts::FontName_Console);
         input.mouse.SetCanDisplaySystemCursor(true);
-        manager.OnWindowResize(kSceneWidth, kSceneHeight);
+        manager.OnWindowResize(kConsoleSceneWidth, kConsoleSceneHeight);
         gui_ss0::CreateConsoleLooks();
     }
     // The console lets go of the test kernel's buffers before it goes.
@@ -95,14 +95,15 @@ TEST_F(ConsoleScene, BothGUIRenderersDrawTheSameConsole)
     gui::Rectangle area;
     console.GetOutputTextAreaRectangle(area);
     area.Offset(console.GetAbsolutePosition());
-    const testing_support::ScenePair pair(manager, kSceneWidth, kSceneHeight, "gui_ss0_console");
+    const testing_support::ScenePair pair(manager, kConsoleSceneWidth, kConsoleSceneHeight,
+                                          "gui_ss0_console");
     ASSERT_EQ(pair.openGL.size(), pair.direct3D8.size());
 
     for (const Picture* picture : {&pair.openGL, &pair.direct3D8})
     {
         const auto at = [picture](float x, float y)
         {
-            return (*picture)[static_cast<int>(y) * kSceneWidth + static_cast<int>(x)];
+            return (*picture)[static_cast<int>(y) * kConsoleSceneWidth + static_cast<int>(x)];
         };
         // The output background: teal at its top, black at its bottom, left
         // of where any text reaches.
@@ -133,8 +134,9 @@ TEST_F(ConsoleScene, BothGUIRenderersDrawTheSameConsole)
             EXPECT_GT(near, 10) << std::hex << l.colour;
         }
     }
-    const unsigned int differing = pair.CountDiffering(kSceneWidth, kSceneHeight);
-    EXPECT_TRUE(testing_support::IsMatchingPair(differing, kSceneWidth, kSceneHeight)) << differing;
+    const unsigned int differing = pair.CountDiffering(kConsoleSceneWidth, kConsoleSceneHeight);
+    EXPECT_TRUE(testing_support::IsMatchingPair(differing, kConsoleSceneWidth, kConsoleSceneHeight))
+        << differing;
     ::testing::Test::RecordProperty("DifferingPixels", static_cast<int>(differing));
 }
 
