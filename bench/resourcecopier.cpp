@@ -73,11 +73,15 @@ void BM_CopyTree(benchmark::State& state)
 {
     const BenchTree tree;
     const fs::path copier = fs::read_symlink("/proc/self/exe").parent_path() / kCopier;
-    const std::string ours = "'" + copier.string() + "' -src='" + tree.Source().string() +
-                             "' -dst='" + tree.Destination().string() + "' -log='" +
-                             tree.Log().string() + "' >/dev/null";
-    const std::string reference =
-        "cp -r '" + tree.Source().string() + "' '" + tree.Destination().string() + "'";
+    // Appended piece by piece: the compiler warns of overlapping copies in a
+    // chain of concatenations that starts with a literal.
+    std::string ours;
+    ours.append("'").append(copier.string()).append("' -src='").append(tree.Source().string());
+    ours.append("' -dst='").append(tree.Destination().string()).append("' -log='");
+    ours.append(tree.Log().string()).append("' >/dev/null");
+    std::string reference;
+    reference.append("cp -r '").append(tree.Source().string()).append("' '");
+    reference.append(tree.Destination().string()).append("'");
     double oursSeconds = 0.0;
     double referenceSeconds = 0.0;
     for (auto _ : state)

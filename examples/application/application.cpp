@@ -1,7 +1,7 @@
 // An example application: draws a lit cube that turns about two axes under
 // the GUI (whose standard cursor the kernel shows), and puts the frame rate
 // and frame time into the main window's text twice a second. Escape (while
-// the console is closed) or the window's close gadget ends the run.
+// no GUI window shows) or the window's close gadget ends the run.
 //
 // It draws with whichever video renderer the kernel paired: OpenGL calls for
 // an OpenGL renderer, the device of a Direct3D 8 renderer otherwise. Both get
@@ -11,20 +11,24 @@
 // asked for; disabling its renderer (-qmk-dplugin=Example.VideoRenderer.OpenGL)
 // leaves the Direct3D 8 pair.
 //
-// F11 (kConsoleKey) opens and closes the GUI console at the lower left. The
-// framework console commands are registered with the example's standard
-// interpreter, which the console runs its lines on; their output, and
-// everything else written to the kernel's console, shows in it. "help" lists
-// the commands; the console's own keys are listed by its F1.
+// The GUI (examplegui.h) is the standard one of the component and shader
+// sets: a menu bar at the top whose items show the console, the settings
+// dialogs, the information panes and the about box. F11 (kConsoleKey) also
+// opens and closes the GUI console at the lower left. The framework console
+// commands are registered with the example's standard interpreter, which the
+// console runs its lines on; their output, and everything else written to
+// the kernel's console, shows in it. "help" lists the commands; the
+// console's own keys are listed by its F1.
 //
 // Headless (no DISPLAY, or QM_WINDOW_BACKEND=headless) it renders kHeadlessFrames
 // frames (or N, given "frames=N" on the command line, to time the pairs)
-// with a fixed turn per frame, so the picture is always the same; on the
-// first it opens the console and types "help" and Enter into its command
-// line, as key messages of the GUI's dispatch, and it saves the last frame as
-// quillomard-example.png (kScreenshotName) in the working directory (the
-// folder the kernel starts in, the one that holds the plug-ins), replacing
-// the picture of an earlier run, and asks for shutdown, so the kernel exits 0.
+// with a fixed turn per frame, so the picture is always the same; from the
+// second frame on it plays the headless script (headlessscript.h) through
+// the window's input: the video dialog chosen from the menu, "help" typed
+// into the console. It saves the last frame as quillomard-example.png
+// (kScreenshotName) in the working directory (the folder the kernel starts
+// in, the one that holds the plug-ins), replacing the picture of an earlier
+// run, and asks for shutdown, so the kernel exits 0.
 #include "framework/application.h"
 #include "basetools/messagehooks.h"
 #include "basetools/namedparameter.h"
@@ -40,13 +44,12 @@
 #include "framework/videorenderer.h"
 #include "framework/videorendererdirect3d8.h"
 #include "framework/videosubsystem.h"
-#include "gui/messages.h"
-#include "gui_cs0/console.h"
-#include "gui_cs0/editbox.h"
 #include "platform/messagequeue.h"
 #include "platform/window/constants.h"
 #include "platform/window/window.h"
-#include "qm_gui_ss0/consolelooks.h"
+
+#include "examplegui.h"
+#include "headlessscript.h"
 
 #include <GL/gl.h>
 
@@ -63,28 +66,13 @@ namespace
 
 using namespace quillomard;
 
-constexpr unsigned int kHeadlessFrames = 10;
+// The script's steps and a few frames for the console to show the help.
+constexpr unsigned int kHeadlessFrames = 16;
 constexpr char kScreenshotName[] = "quillomard-example.png";
 constexpr int kHeadlessCursorX = 40;
 constexpr int kHeadlessCursorY = 40;
-// Opens and closes the console; F1 to F4 and F12 are the console's own.
-constexpr unsigned int kConsoleKey = platform::VK_F1 + 10;
+using example::kConsoleKey;
 constexpr char kConsoleKeyName[] = "F11";
-// What the headless run types into the console: "help" and Enter.
-struct TypedKey
-{
-    eKey key;
-    char character;
-};
-constexpr TypedKey kHeadlessKeys[] = {
-    {Key_H, 'h'}, {Key_E, 'e'}, {Key_L, 'l'}, {Key_P, 'p'}, {Key_Enter, '\r'}};
-// The console's place and size in the 640 x 480 window: clear of the cube's
-// middle and of the cursor.
-constexpr float kConsoleX = 10.0f;
-constexpr float kConsoleY = 250.0f;
-constexpr float kConsoleWidth = 300.0f;
-constexpr float kConsoleHeight = 220.0f;
-constexpr unsigned int kConsoleTextHeight = 16;
 constexpr double kDegreesPerSecond = 45.0;
 constexpr double kHeadlessSecondsPerFrame = 0.1;
 constexpr double kStatisticsPeriod = 0.5;
@@ -165,13 +153,13 @@ void PlaceCube(double angle, EyeFace (&faces)[6])
 }
 
 // The console key opens or closes the console (its first press only);
-// Escape, while the console is closed, and the close gadget of the main
+// Escape, while no GUI window shows, and the close gadget of the main
 // window request shutdown. These messages go no further.
 class InputHook : public MessageHook
 {
 public:
     platform::HWND window = 0;
-    gui_cs0::Console* console = nullptr;
+    example::ExampleGUI* gui = nullptr;
 
     void OnMessage(int phase, const WinMsg& message, platform::LRESULT& result,
                    bool& handled) override
@@ -183,11 +171,11 @@ public:
         const bool firstPress = keyDown && (message.lParam & (1L << 30)) == 0;
         if (keyDown && message.wParam == kConsoleKey)
         {
-            if (firstPress && console != nullptr)
-                ToggleConsole();
+            if (firstPress && gui != nullptr)
+                gui->ToggleConsole();
         }
         else if ((keyDown && message.wParam == platform::VK_ESCAPE &&
-                  (console == nullptr || !console->IsVisible())) ||
+                  (gui == nullptr || !gui->IsAnyWindowShown())) ||
                  message.message == platform::WM_CLOSE)
         {
             Kernel::Instance().RequestShutdown();
@@ -198,17 +186,6 @@ public:
         }
         result = 0;
         handled = true;
-    }
-
-    // Shown, it is active and its command line has the keyboard focus.
-    void ToggleConsole()
-    {
-        const bool show = !console->IsVisible();
-        console->ShowTopLevel(show, true);
-        if (!show)
-            return;
-        console->ActivateTopLevel(true);
-        gui::Manager::Instance().RequestKeyboardFocus(console->GetCommandLine());
     }
 };
 
@@ -261,22 +238,17 @@ public:
     // The kernel has registered the standard fonts and tile textures by now.
     void Initialize() override
     {
-        gui_ss0::CreateConsoleLooks();
-        m_console = new gui_cs0::Console;
-        m_console->ConnectCommandInterpreter(*m_interpreter);
-        m_console->SetPosition(kConsoleX, kConsoleY);
-        m_console->SetSize(kConsoleWidth, kConsoleHeight);
-        m_console->SetTextHeight(kConsoleTextHeight);
-        m_hook.console = m_console;
+        m_gui = std::make_unique<example::ExampleGUI>(*m_interpreter);
+        m_hook.gui = m_gui.get();
         GetLogOut() << "Example application: " << kConsoleKeyName
                     << " opens and closes the console." << std::endl;
     }
 
     void Cleanup(bool, const FailureDesc&) override
     {
-        m_hook.console = nullptr;
-        delete m_console;
-        m_console = nullptr;
+        m_script.reset();
+        m_hook.gui = nullptr;
+        m_gui.reset();
     }
 
     void ConnectSubsystemsToAppWindow(platform::HWND window, bool) override
@@ -285,21 +257,28 @@ public:
         TopLevelWindow::SetMessageHook(&m_hook);
         // Headless, no pointer ever moves: put the cursor at a fixed point
         // so the picture shows it.
-        if (m_headless)
-            platform::PostMessage(window, platform::WM_MOUSEMOVE, 0,
-                                  platform::MAKELPARAM(kHeadlessCursorX, kHeadlessCursorY));
+        if (!m_headless)
+            return;
+        platform::PostMessage(window, platform::WM_MOUSEMOVE, 0,
+                              platform::MAKELPARAM(kHeadlessCursorX, kHeadlessCursorY));
+        if (m_gui != nullptr)
+            m_script = std::make_unique<example::HeadlessScript>(*m_gui, window, kHeadlessCursorX,
+                                                                 kHeadlessCursorY);
     }
 
     void DisconnectSubsystemsFromAppWindow() override
     {
         TopLevelWindow::SetMessageHook(nullptr);
         m_hook.window = 0;
+        m_script.reset();
     }
 
     void FrameUpdateStates(double timeDelta) override
     {
-        if (m_headless && Kernel::Instance().GetFrameCount() == 0)
-            TypeIntoConsole();
+        // The GUI is laid out once the first frame is drawn.
+        const unsigned int frame = Kernel::Instance().GetFrameCount();
+        if (m_script != nullptr && frame > 0)
+            m_script->Play(frame - 1);
         const double seconds = m_headless ? kHeadlessSecondsPerFrame : timeDelta;
         m_angle += kDegreesPerSecond * seconds;
         if (m_angle >= 360.0)
@@ -345,25 +324,6 @@ public:
     }
 
 private:
-    // Opens the console and sends its command line the headless keys, each
-    // down and up as the GUI's dispatch sends them.
-    void TypeIntoConsole()
-    {
-        if (m_console == nullptr)
-            return;
-        if (!m_console->IsVisible())
-            m_hook.ToggleConsole();
-        gui_cs0::EditBox& commandLine = m_console->GetCommandLine();
-        for (const TypedKey& typed : kHeadlessKeys)
-        {
-            for (bool down : {true, false})
-            {
-                gui::Message_KeyboardKey message(typed.key, down, 0, down ? typed.character : '\0');
-                commandLine.DispatchMessage(message);
-            }
-        }
-    }
-
     // The GUI renderer's state is saved around the cube and given back as it was.
     void DrawCube() const
     {
@@ -515,8 +475,11 @@ private:
     std::string m_statisticsText = "quillomard example";
     MainWindowProperties m_properties;
     InputHook m_hook;
-    // Made in Initialize, deleted in Cleanup (before the GUI manager goes).
-    gui_cs0::Console* m_console = nullptr;
+    // Made in Initialize, deleted in Cleanup (before the kernel and its GUI
+    // manager go).
+    std::unique_ptr<example::ExampleGUI> m_gui;
+    // Headless only, while the window is connected.
+    std::unique_ptr<example::HeadlessScript> m_script;
     // Deletes the commands it holds when the application goes.
     std::unique_ptr<std_command_interpreter::Interpreter> m_interpreter;
 };
@@ -528,7 +491,7 @@ public:
         : ApplicationPluginDescriptor(PluginInfo(
               library_info::LibraryVersion(), PluginType_Application, "Example.Application",
               PluginVersion(1, 0, 0, 0), QM_PLUGIN_BUILD_TIMESTAMP,
-              "A lit, rotating cube, the GUI's cursor and console; headless, a screenshot.",
+              "A lit, rotating cube under the standard GUI; headless, a scripted screenshot.",
               "quillomard examples"))
     {
     }

@@ -405,6 +405,8 @@ private:
     std::vector<std::int32_t> m_values;
     std::vector<std::int64_t> m_positions; // relative axes read as absolute
     std::vector<std::int32_t> m_previous;  // absolute axes read as relative
+    // The values a state read reports, kept so that a read allocates nothing.
+    std::vector<std::int32_t> m_current;
     bool m_hasPrevious = false;
 };
 
@@ -547,6 +549,7 @@ Device::Device(DirectInput& parent, std::unique_ptr<Source> source)
     m_values.assign(count, 0);
     m_positions.assign(count, 0);
     m_previous.assign(count, 0);
+    m_current.assign(count, 0);
 }
 
 Device::~Device()
@@ -842,7 +845,8 @@ HRESULT Device::GetDeviceState(std::uint32_t size, void* data)
         return result;
 
     const auto& objects = Description().objects;
-    std::vector<std::int32_t> current(objects.size(), 0);
+    std::vector<std::int32_t>& current = m_current;
+    current.assign(objects.size(), 0);
     for (std::size_t i = 0; i < objects.size(); ++i)
     {
         const DeviceObject& object = objects[i];

@@ -46,8 +46,8 @@ using testing_support::Picture;
 namespace
 {
 
-constexpr int kSceneWidth = 480;
-constexpr int kSceneHeight = 380;
+constexpr int kContainerSceneWidth = 480;
+constexpr int kContainerSceneHeight = 380;
 
 class ContainerScene : public ::testing::Test
 {
@@ -57,7 +57,7 @@ protected:
         testing_support::RegisterSceneResources(codecs, log);
         // The system's cursor shows: the manager draws none of its own.
         input.mouse.SetCanDisplaySystemCursor(true);
-        manager.OnWindowResize(kSceneWidth, kSceneHeight);
+        manager.OnWindowResize(kContainerSceneWidth, kContainerSceneHeight);
         RegisterLooks();
     }
 
@@ -139,15 +139,16 @@ TEST_F(ContainerScene, BothGUIRenderersDrawTheSameContainers)
 {
     BuildScene();
     // At the window's right edge.
-    EXPECT_EQ(tipBox.x + tipBox.width, kSceneWidth);
-    const testing_support::ScenePair pair(manager, kSceneWidth, kSceneHeight, "gui_ss0_containers");
+    EXPECT_EQ(tipBox.x + tipBox.width, kContainerSceneWidth);
+    const testing_support::ScenePair pair(manager, kContainerSceneWidth, kContainerSceneHeight,
+                                          "gui_ss0_containers");
     ASSERT_EQ(pair.openGL.size(), pair.direct3D8.size());
 
     for (const Picture* picture : {&pair.openGL, &pair.direct3D8})
     {
         const auto at = [picture](float x, float y)
         {
-            return (*picture)[static_cast<int>(y) * kSceneWidth + static_cast<int>(x)];
+            return (*picture)[static_cast<int>(y) * kContainerSceneWidth + static_cast<int>(x)];
         };
         // The active frame's title bar and the inactive dialog's, near their
         // bottoms; the tool tip's yellow box; the pane over the background,
@@ -158,8 +159,10 @@ TEST_F(ContainerScene, BothGUIRenderersDrawTheSameContainers)
             << std::hex << at(tipBox.x + 2, tipBox.y + tipBox.height - 2);
         EXPECT_TRUE(NearPixels(at(330, 90), 0xFF080C70u, 8)) << std::hex << at(330, 90);
     }
-    const unsigned int differing = pair.CountDiffering(kSceneWidth, kSceneHeight);
-    EXPECT_TRUE(testing_support::IsMatchingPair(differing, kSceneWidth, kSceneHeight)) << differing;
+    const unsigned int differing = pair.CountDiffering(kContainerSceneWidth, kContainerSceneHeight);
+    EXPECT_TRUE(
+        testing_support::IsMatchingPair(differing, kContainerSceneWidth, kContainerSceneHeight))
+        << differing;
     ::testing::Test::RecordProperty("DifferingPixels", static_cast<int>(differing));
 }
 

@@ -1,10 +1,12 @@
 // The example application with the example OpenGL video pair and with the
 // Direct3D 8 pair, run by the real kernel headless: it exits 0 and leaves its
-// screenshot in the folder it started in, which shows the cleared background,
-// the lit cube in the middle, the GUI's cursor where the application put it,
-// and at the lower left the GUI console into which the run typed "help",
-// showing the help's last lines. The two pairs' pictures differ only along
-// edges (picturepair.h).
+// screenshot in the folder it started in. Its script chose the video dialog
+// from the menu and typed "help" into the console, all through the window's
+// input, so the picture shows the cleared background, the lit cube in the
+// middle, the GUI's cursor back where the application put it, the menu bar
+// along the top, the video dialog at the upper right and at the lower left
+// the console showing the help's last lines. The two pairs' pictures differ
+// only along edges (picturepair.h).
 #include "kernelrun.h"
 
 #include "dataobjects/codecparameters.h"
@@ -103,23 +105,55 @@ std::unique_ptr<ImageBase> RunExample(const std::vector<std::string>& videoPlugi
     return picture;
 }
 
+// Where the GUI's windows lie in the 640 x 480 picture: the menu bar across
+// the top, 28 high; the video dialog at (170, 40), 460 x 230; the console at
+// (10, 250), 300 x 220.
+struct Area
+{
+    unsigned int left, top, right, bottom;
+    bool Holds(unsigned int x, unsigned int y) const
+    {
+        return x >= left && x < right && y >= top && y < bottom;
+    }
+};
+constexpr Area kMenuBar{0, 0, 640, 28};
+constexpr Area kVideoDialog{170, 40, 630, 270};
+constexpr Area kConsole{10, 250, 310, 470};
+
+int CountPixels(const ImageBase& picture, const Area& area, bool (*counts)(const Colour&))
+{
+    int count = 0;
+    for (unsigned int y = area.top; y < area.bottom; ++y)
+        for (unsigned int x = area.left; x < area.right; ++x)
+            count += counts(At(picture, x, y)) ? 1 : 0;
+    return count;
+}
+
+bool IsDark(const Colour& colour)
+{
+    return colour.red + colour.green + colour.blue < 200;
+}
+
 void ExpectTheCubeAndTheCursor(const ImageBase& picture)
 {
-    // The application's clear colour in the corners and beside the cursor.
+    // The application's clear colour in the corners the GUI leaves free and
+    // beside the cursor.
     const Colour background{0, 0, 128};
-    for (const auto& [x, y] : {std::pair{2u, 2u}, {637u, 2u}, {2u, 477u}, {637u, 477u}, {90u, 40u}})
+    for (const auto& [x, y] :
+         {std::pair{2u, 35u}, {637u, 300u}, {2u, 240u}, {2u, 477u}, {637u, 477u}, {90u, 40u}})
         EXPECT_TRUE(Near(At(picture, x, y), background, 8)) << x << ", " << y;
 
-    // The cube's lit faces: orange, lighter or darker by the light's angle.
-    for (const auto& [x, y] : {std::pair{260u, 240u}, {380u, 200u}})
+    // The cube's lit faces below the dialog: orange, lighter or darker by
+    // the light's angle.
+    for (const auto& [x, y] : {std::pair{360u, 290u}, {400u, 280u}, {340u, 320u}})
     {
         const Colour colour = At(picture, x, y);
         EXPECT_GT(colour.red, 150) << x << ", " << y;
         EXPECT_GT(colour.red, colour.green) << x << ", " << y;
         EXPECT_GT(colour.green, colour.blue + 60) << x << ", " << y;
     }
-    // Its shaded underside is darker, in the same hue.
-    const Colour shaded = At(picture, 340u, 300u);
+    // Its shaded side is darker, in the same hue.
+    const Colour shaded = At(picture, 420u, 285u);
     EXPECT_LT(shaded.red, 150);
     EXPECT_GT(shaded.red, shaded.blue + 30);
 
@@ -137,10 +171,30 @@ void ExpectTheCubeAndTheCursor(const ImageBase& picture)
     EXPECT_EQ(whiteTexels(20, 38), 0);
 }
 
-constexpr unsigned int kConsoleLeft = 10;
-constexpr unsigned int kConsoleTop = 250;
-constexpr unsigned int kConsoleRight = 310;
-constexpr unsigned int kConsoleBottom = 470;
+// The docked menu bar: its light blue across the whole width, the dark
+// titles ("Settings View Help") at its left, the background below it.
+void ExpectTheMenuBar(const ImageBase& picture)
+{
+    for (unsigned int x : {1u, 320u, 638u})
+        EXPECT_TRUE(Near(At(picture, x, 14), Colour{139, 167, 229}, 12)) << x;
+    EXPECT_TRUE(Near(At(picture, 320, 30), Colour{0, 0, 128}, 8));
+    EXPECT_GT(CountPixels(picture, Area{0, 0, 220, 28}, IsDark), 300);
+    EXPECT_EQ(CountPixels(picture, Area{240, 0, 640, 28}, IsDark), 0);
+}
+
+// The video dialog the menu opened: its frame from x 170 and y 40 on, its
+// title bar, its light body with the controls' dark captions, and the
+// background just outside.
+void ExpectTheVideoDialog(const ImageBase& picture)
+{
+    EXPECT_TRUE(Near(At(picture, 168, 150), Colour{0, 0, 128}, 8));
+    EXPECT_TRUE(Near(At(picture, 600, 38), Colour{0, 0, 128}, 8));
+    EXPECT_TRUE(Near(At(picture, 631, 150), Colour{0, 0, 128}, 8));
+    EXPECT_FALSE(Near(At(picture, 171, 150), Colour{0, 0, 128}, 8));
+    EXPECT_TRUE(Near(At(picture, 300, 52), Colour{141, 169, 230}, 12));
+    EXPECT_TRUE(Near(At(picture, 450, 150), Colour{202, 199, 182}, 12));
+    EXPECT_GT(CountPixels(picture, Area{172, 70, 628, 260}, IsDark), 1000);
+}
 
 // The console at (10, 250), 300 x 220: its output area starts below the
 // title bar (28) and the horizontal bar (20) at (14, 298) and is 142 high
@@ -160,12 +214,19 @@ void ExpectTheConsoleAndItsOutput(const ImageBase& picture)
     EXPECT_GT(green, 200);
 }
 
-TEST(ExampleApplication, AHeadlessRunSavesAScreenshotOfTheCubeTheCursorAndTheConsole)
+void ExpectTheScriptedGUI(const ImageBase& picture)
+{
+    ExpectTheMenuBar(picture);
+    ExpectTheVideoDialog(picture);
+    ExpectTheConsoleAndItsOutput(picture);
+}
+
+TEST(ExampleApplication, AHeadlessRunSavesAScreenshotOfTheCubeTheCursorAndTheScriptedGUI)
 {
     const std::unique_ptr<ImageBase> picture = RunExample(kOpenGLPair, kOpenGLRenderer);
     ASSERT_NE(picture, nullptr);
     ExpectTheCubeAndTheCursor(*picture);
-    ExpectTheConsoleAndItsOutput(*picture);
+    ExpectTheScriptedGUI(*picture);
 }
 
 TEST(ExampleApplication, TheDirect3D8PairRendersTheSameFrame)
@@ -173,20 +234,22 @@ TEST(ExampleApplication, TheDirect3D8PairRendersTheSameFrame)
     const std::unique_ptr<ImageBase> direct3D8 = RunExample(kDirect3D8Pair, kDirect3D8Renderer);
     ASSERT_NE(direct3D8, nullptr);
     ExpectTheCubeAndTheCursor(*direct3D8);
-    ExpectTheConsoleAndItsOutput(*direct3D8);
+    ExpectTheScriptedGUI(*direct3D8);
 
     const std::unique_ptr<ImageBase> openGL = RunExample(kOpenGLPair, kOpenGLRenderer);
     ASSERT_NE(openGL, nullptr);
     // The two GUI renderers place GUI pixels an eighth of a pixel apart,
-    // which moves every edge of the console's text: the console is checked
-    // in each picture above, the rest of the frame is compared here (the GUI
-    // scenes compare the renderers at one placement).
+    // which moves every edge of the GUI's text, and the dialog names each
+    // pair's own renderer: the GUI's windows are checked in each picture
+    // above, the rest of the frame is compared here (the GUI scenes compare
+    // the renderers at one placement).
     const auto word = [](const ImageBase& picture)
     {
         return [&picture](unsigned int x, unsigned int y)
         {
-            if (x >= kConsoleLeft && x < kConsoleRight && y >= kConsoleTop && y < kConsoleBottom)
-                return std::uint32_t(0);
+            for (const Area& gui : {kMenuBar, kVideoDialog, kConsole})
+                if (gui.Holds(x, y))
+                    return std::uint32_t(0);
             const Colour colour = At(picture, x, y);
             return std::uint32_t(colour.red << 16 | colour.green << 8 | colour.blue);
         };

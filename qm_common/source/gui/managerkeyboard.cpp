@@ -9,6 +9,8 @@
 #include "gui/managertargets.h"
 #include "gui/messages.h"
 
+#include <cstring>
+
 namespace quillomard::gui
 {
 
@@ -41,19 +43,27 @@ void Manager::DispatchKeyboardEvents()
     // What went down and up, and what is pressed now. A key seen pressed at
     // the last dispatch that no longer is counts as going up even when the
     // keyboard reports no release: a failed read clears its states.
+    // A keyboard without a key pressed, down or up, after a dispatch that saw
+    // none pressed, has nothing to tell: the walk over the keys is skipped.
     m_numKeysDown = 0;
     m_numKeysUp = 0;
-    for (std::uint32_t code = 0; code < kNumKeys; ++code)
+    const bool anyKeyWasPressed =
+        std::memchr(m_keysPressed.data(), true, m_keysPressed.size()) != nullptr;
+    if (anyKeyWasPressed || keyboard.KeyPressed() || keyboard.KeyDown() || keyboard.KeyUp())
     {
-        const eKey key = eKey(code);
-        const bool pressed = keyboard.KeyPressed(key) != 0;
-        const bool down = keyboard.KeyDown(key) != 0;
-        const bool up = !down && (keyboard.KeyUp(key) != 0 || (m_keysPressed[code] && !pressed));
-        m_keysPressed[code] = pressed;
-        if (down)
-            m_keysDown[m_numKeysDown++] = KeyEvent{key, 0};
-        else if (up)
-            m_keysUp[m_numKeysUp++] = KeyEvent{key, 0};
+        for (std::uint32_t code = 0; code < kNumKeys; ++code)
+        {
+            const eKey key = eKey(code);
+            const bool pressed = keyboard.KeyPressed(key) != 0;
+            const bool down = keyboard.KeyDown(key) != 0;
+            const bool up =
+                !down && (keyboard.KeyUp(key) != 0 || (m_keysPressed[code] && !pressed));
+            m_keysPressed[code] = pressed;
+            if (down)
+                m_keysDown[m_numKeysDown++] = KeyEvent{key, 0};
+            else if (up)
+                m_keysUp[m_numKeysUp++] = KeyEvent{key, 0};
+        }
     }
 
     // The cycle key activates the next (previous) member of the cycle queue,

@@ -15,10 +15,10 @@ namespace quillomard::gui_cs0
 namespace
 {
 
-// The six frame rates, in eInfoMode order from the first.
-// Plain functions rather than member pointers: g++'s sanitized builds take a
-// call through a member pointer for a read of an uninitialised temporary.
-using FrameRateReader = double (*)(const FrameStatisticsCollector&);
+// The six frame rates, in eInfoMode order from the first. Plain functions:
+// calls through a table of member-function pointers draw a false warning of
+// an uninitialised read from the sanitized debug build's compiler.
+using FrameRateReader = double (*)(const FrameStatisticsCollector& collector);
 constexpr FrameRateReader kFrameRates[] = {
     [](const FrameStatisticsCollector& c) { return c.GetFrameRateImmediate(); },
     [](const FrameStatisticsCollector& c) { return c.GetFrameRateImmediateMin(); },

@@ -1,0 +1,184 @@
+#include "examplegui.h"
+
+#include "basetools/stdcommandinterpreter.h"
+#include "gui/manager.h"
+#include "gui/messages.h"
+#include "gui_cs0/aboutdialog.h"
+#include "gui_cs0/console.h"
+#include "gui_cs0/devicestatepanes.h"
+#include "gui_cs0/editbox.h"
+#include "gui_cs0/fonttest.h"
+#include "gui_cs0/framestatisticspane.h"
+#include "gui_cs0/hidconfigdialog.h"
+#include "gui_cs0/menubar.h"
+#include "gui_cs0/menuitem.h"
+#include "gui_cs0/menupane.h"
+#include "gui_cs0/menutitle.h"
+#include "gui_cs0/pixeloffsetcontrolpane.h"
+#include "gui_cs0/profilercontroldialog.h"
+#include "gui_cs0/tooltip.h"
+#include "gui_cs0/videoconfigdialog.h"
+#include "qm_gui_ss0/shaderfactory.h"
+
+#include <algorithm>
+
+namespace example
+{
+
+namespace
+{
+
+using namespace quillomard;
+
+// What the windows are made with.
+struct WindowSources
+{
+    std_command_interpreter::Interpreter& interpreter;
+    FrameStatisticsCollector& statistics;
+};
+
+// The console's place and size in the 640 x 480 window: clear of the cube's
+// middle and of the cursor.
+constexpr float kConsoleX = 10.0f;
+constexpr float kConsoleY = 250.0f;
+constexpr float kConsoleWidth = 300.0f;
+constexpr float kConsoleHeight = 220.0f;
+constexpr unsigned int kConsoleTextHeight = 16;
+
+gui::Component* MakeConsole(WindowSources& sources)
+{
+    auto* console = new gui_cs0::Console;
+    console->ConnectCommandInterpreter(sources.interpreter);
+    console->SetSize(kConsoleWidth, kConsoleHeight);
+    console->SetTextHeight(kConsoleTextHeight);
+    return console;
+}
+
+template <class Window>
+gui::Component* MakePlain(WindowSources&)
+{
+    return new Window;
+}
+
+gui::Component* MakeStatistics(WindowSources& sources)
+{
+    return new gui_cs0::FrameStatisticsPane(&sources.statistics);
+}
+
+// One menu item per window, in menu order: its title, its text, where the
+// window shows first.
+struct WindowEntry
+{
+    const char* title;
+    const char* item;
+    gui::Component* (*make)(WindowSources& sources);
+    float x, y;
+};
+// The console first: it is the one the F11 key toggles.
+constexpr std::size_t kConsoleEntry = 0;
+const WindowEntry kWindowEntries[] = {
+    {"View", "Console", MakeConsole, kConsoleX, kConsoleY},
+    {"Settings", "Video...", MakePlain<gui_cs0::VideoConfigDialog>, 170.0f, 40.0f},
+    {"Settings", "Input devices...", MakePlain<gui_cs0::HIDConfigDialog>, 380.0f, 40.0f},
+    {"Settings", "Profiler...", MakePlain<gui_cs0::ProfilerControlDialog>, 360.0f, 40.0f},
+    {"View", "Frame statistics", MakeStatistics, 370.0f, 440.0f},
+    {"View", "Font test", MakePlain<gui_cs0::FontTest>, 10.0f, 40.0f},
+    {"View", "Mouse state", MakePlain<gui_cs0::MouseStatePane>, 310.0f, 40.0f},
+    {"View", "Keyboard state", MakePlain<gui_cs0::KeyboardStatePane>, 180.0f, 40.0f},
+    {"View", "Pixel offset", MakePlain<gui_cs0::PixelOffsetControlPane>, 0.0f, 0.0f},
+    {"Help", "About...", MakePlain<gui_cs0::AboutDialog>, 150.0f, 140.0f},
+};
+constexpr const char* kTitles[] = {"Settings", "View", "Help"};
+
+} // namespace
+
+ExampleGUI::ExampleGUI(std_command_interpreter::Interpreter& interpreter)
+{
+    gui_ss0::ShaderFactory().CreateShaders();
+
+    gui::Manager& manager = gui::Manager::Instance();
+    m_toolTip = new gui_cs0::ToolTip;
+    manager.RegisterServiceProvider(gui::ToolTipServiceID, *m_toolTip);
+
+    WindowSources sources{interpreter, m_statistics};
+    for (const WindowEntry& entry : kWindowEntries)
+    {
+        gui::Component* window = entry.make(sources);
+        window->SetPosition(entry.x, entry.y);
+        m_windows.push_back(window);
+    }
+    m_console = static_cast<gui_cs0::Console*>(m_windows[kConsoleEntry]);
+
+    m_menuBar = new gui_cs0::MenuBar;
+    for (const char* title : kTitles)
+    {
+        auto* menuTitle = new gui_cs0::MenuTitle(m_menuBar, title);
+        auto* pane = new gui_cs0::MenuPane(*menuTitle);
+        m_titles.push_back(menuTitle);
+        for (std::size_t i = 0; i < std::size(kWindowEntries); ++i)
+            if (std::string(kWindowEntries[i].title) == title)
+                m_items.push_back(new gui_cs0::MenuItem(pane, this, static_cast<unsigned int>(i),
+                                                        kWindowEntries[i].item));
+    }
+    m_menuBar->ShowTopLevel(true, false);
+}
+
+ExampleGUI::~ExampleGUI()
+{
+    gui::Manager::Instance().UnregisterServiceProvider(gui::ToolTipServiceID, *m_toolTip);
+    delete m_menuBar;
+    for (gui::Component* window : m_windows)
+        delete window;
+    delete m_toolTip;
+}
+
+const gui_cs0::MenuTitle* ExampleGUI::FindMenuTitle(const std::string& text) const
+{
+    const auto found =
+        std::find_if(m_titles.begin(), m_titles.end(),
+                     [&](const gui_cs0::MenuTitle* title) { return title->GetText() == text; });
+    return found == m_titles.end() ? nullptr : *found;
+}
+
+const gui_cs0::MenuItem* ExampleGUI::FindMenuItem(const std::string& text) const
+{
+    const auto found =
+        std::find_if(m_items.begin(), m_items.end(),
+                     [&](const gui_cs0::MenuItem* item) { return item->GetText() == text; });
+    return found == m_items.end() ? nullptr : *found;
+}
+
+bool ExampleGUI::IsAnyWindowShown() const
+{
+    return std::any_of(m_windows.begin(), m_windows.end(),
+                       [](const gui::Component* window) { return window->IsVisible(); });
+}
+
+void ExampleGUI::ToggleWindow(gui::Component& window)
+{
+    const bool show = !window.IsVisible();
+    window.ShowTopLevel(show, true);
+    if (show)
+        window.ActivateTopLevel(true);
+}
+
+void ExampleGUI::ToggleConsole()
+{
+    ToggleWindow(*m_console);
+    if (m_console->IsVisible())
+        gui::Manager::Instance().RequestKeyboardFocus(m_console->GetCommandLine());
+}
+
+bool ExampleGUI::HandleMessage(gui::Message& message)
+{
+    if (message.id != gui::e_mid_command)
+        return false;
+    const unsigned int command = gui::MessageView<gui::Message_Command>(message)->GetCommandID();
+    if (command == kConsoleEntry)
+        ToggleConsole();
+    else if (command < m_windows.size())
+        ToggleWindow(*m_windows[command]);
+    return true;
+}
+
+} // namespace example
