@@ -30,6 +30,7 @@
 // in, the one that holds the plug-ins), replacing the picture of an earlier
 // run, and asks for shutdown, so the kernel exits 0.
 #include "framework/application.h"
+#include "framework/directinputconfig.h"
 #include "basetools/messagehooks.h"
 #include "basetools/namedparameter.h"
 #include "basetools/stdcommandinterpreter.h"
@@ -204,6 +205,18 @@ public:
         result.AppWindowText = "quillomard example";
         m_interpreter = std::make_unique<std_command_interpreter::Interpreter>();
         framework_commands::CreateAndRegisterAllCommands(*m_interpreter);
+    }
+
+    // Headless, the script's input is posted as window messages, which only
+    // the window-system path of the system mouse and keyboard reads: the
+    // DirectInput path, taken whenever the proxy lies in the folder, would
+    // read the machine's own devices and never see the script.
+    void QueryHIDConfig(DirectInputConfig& config, unsigned int queryCount,
+                        unsigned int flags) override
+    {
+        Application::QueryHIDConfig(config, queryCount, flags);
+        if (m_headless)
+            config.EnableDirectInput = false;
     }
 
     // The first window goes to the OpenGL pair when the kernel has one.

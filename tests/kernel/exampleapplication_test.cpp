@@ -73,6 +73,9 @@ std::unique_ptr<ImageBase> RunExample(const std::vector<std::string>& videoPlugi
     sandbox.AddPlugin(std::string("libqm_direct3d8") + QM_TEST_VARIANT_SUFFIX);
     sandbox.AddPlugin(std::string("libqm_gui_cs0") + QM_TEST_VARIANT_SUFFIX);
     sandbox.AddPlugin(std::string("libqm_gui_ss0") + QM_TEST_VARIANT_SUFFIX);
+    // The run folder of scripts/run holds the DirectInput proxy too; the
+    // headless script must reach the GUI with it there.
+    sandbox.AddPlugin(std::string("dinput8_proxy") + QM_TEST_VARIANT_SUFFIX);
     fs::copy_file(BuiltFile("gui_std_tiletexture_set0.tif"),
                   sandbox.Plugins() / "gui_std_tiletexture_set0.tif");
     if (earlierScreenshot)
