@@ -4,7 +4,8 @@
 // side) in the same run; see memcpyanchor.h for the counters.
 //
 // Resampling (Resample2D, linear and nearest) to half, the same and double
-// size; mirroring rows and columns in place; filling one byte of every sample
+// size, linearly also of X8R8G8B8 (whose fourth byte each sample keeps);
+// mirroring rows and columns in place; filling one byte of every sample
 // (FillBlock), the colour components (Fill_ARGB) and checkerboards of bytes
 // and of colours with 8 x 8 cells.
 #include "dataobjects/imageoperations.h"
@@ -34,8 +35,9 @@ struct Images
     Images()
         : source(e_sf_A8R8G8B8, kSide, kSide), sourceX(e_sf_X8R8G8B8, kSide, kSide),
           work(e_sf_A8R8G8B8, kSide, kSide), same(e_sf_A8R8G8B8, kSide, kSide),
-          half(e_sf_A8R8G8B8, kSide / 2, kSide / 2), halfX(e_sf_X8R8G8B8, kSide / 2, kSide / 2),
-          twice(e_sf_A8R8G8B8, kSide * 2, kSide * 2)
+          sameX(e_sf_X8R8G8B8, kSide, kSide), half(e_sf_A8R8G8B8, kSide / 2, kSide / 2),
+          halfX(e_sf_X8R8G8B8, kSide / 2, kSide / 2), twice(e_sf_A8R8G8B8, kSide * 2, kSide * 2),
+          twiceX(e_sf_X8R8G8B8, kSide * 2, kSide * 2)
     {
         FillPattern(source);
         FillPattern(sourceX);
@@ -47,9 +49,11 @@ struct Images
     Image<Sample32> sourceX;
     Image<Sample32> work; // changed in place
     Image<Sample32> same;
+    Image<Sample32> sameX;
     Image<Sample32> half;
     Image<Sample32> halfX;
     Image<Sample32> twice;
+    Image<Sample32> twiceX;
 };
 
 Images& TheImages()
@@ -90,6 +94,12 @@ const struct Registration
         RegisterAgainstMemcpy("BM_Resample2D_Linear_Half_X8R8G8B8", kImageBytes,
                               []
                               { Resample(TheImages().halfX, TheImages().sourceX, e_rf_linear); });
+        RegisterAgainstMemcpy("BM_Resample2D_Linear_Same_X8R8G8B8", kImageBytes,
+                              []
+                              { Resample(TheImages().sameX, TheImages().sourceX, e_rf_linear); });
+        RegisterAgainstMemcpy("BM_Resample2D_Linear_Double_X8R8G8B8", 4 * kImageBytes,
+                              []
+                              { Resample(TheImages().twiceX, TheImages().sourceX, e_rf_linear); });
         // In place; a byte of each sample written, the others kept, is
         // changed in place too.
         RegisterAgainstMemcpy(

@@ -10,6 +10,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace quillomard::resampling
 {
@@ -17,24 +18,36 @@ namespace
 {
 
 // Columns whose neighbours and weights are worked out at a time, once for
-// all rows: on the stack, so nothing is allocated (24 KiB).
-constexpr unsigned int c_columnsPerRound = 1024;
+// all rows: whole rows of any image but the widest. Rounds of a part of a row
+// each walk all rows again, reading every source row in pieces too short for
+// the hardware's prefetching to take up (at 1,024 columns a round, 4,096 x
+// 4,096 samples took a quarter longer to the same size and a third longer to
+// double size). Allocated once per call, about 40 bytes a column.
+constexpr unsigned int c_columnsPerRound = 16384;
 
 // The neighbours of each destination column of a round (byte offsets of the
 // samples in a source row) and their weights g, f as MakeLinearTap gives
 // them, stored g, f, g, f: the column factors of the four weights.
 struct ColumnTaps
 {
+    explicit ColumnTaps(unsigned int columns)
+        : halving(columns), lower(columns), upper(columns), weights(4 * std::size_t{columns}),
+          windowed((columns + c_windowColumns - 1) / c_windowColumns),
+          windowGranularity(windowed.size()), windowLower(columns), windowUpper(columns),
+          windowG(columns), windowF(columns)
+    {
+    }
+
     // The leading columns whose upper neighbour directly follows the lower
     // one (all but the last few: at the end both are the last sample).
-    unsigned int adjacent;
+    unsigned int adjacent = 0;
     // From each column, how many columns (at most 255) in a row have side by
     // side neighbours that follow the previous column's by two samples (the
     // taps of a halving): their neighbours are one run of source samples.
-    unsigned char halving[c_columnsPerRound];
-    std::uint32_t lower[c_columnsPerRound];
-    std::uint32_t upper[c_columnsPerRound];
-    float weights[4 * c_columnsPerRound];
+    std::vector<unsigned char> halving;
+    std::vector<std::uint32_t> lower;
+    std::vector<std::uint32_t> upper;
+    std::vector<float> weights;
 
     // Whole 4-byte samples only. Blocks of c_windowColumns columns from the
     // start of the round whose neighbours all lie among the c_windowSamples
@@ -45,13 +58,13 @@ struct ColumnTaps
     // samples, and the column weights g, f times 2^24 side by side.
     static constexpr unsigned int c_windowColumns = 16;
     static constexpr unsigned int c_windowSamples = 32;
-    unsigned char windowed[c_columnsPerRound / c_windowColumns];
-    unsigned char windowGranularity[c_columnsPerRound / c_windowColumns];
-    std::int32_t windowLower[c_columnsPerRound];
-    std::int32_t windowUpper[c_columnsPerRound];
-    float windowG[c_columnsPerRound];
-    float windowF[c_columnsPerRound];
-    unsigned int sourceSamples; // of a source row
+    std::vector<unsigned char> windowed;
+    std::vector<unsigned char> windowGranularity;
+    std::vector<std::int32_t> windowLower;
+    std::vector<std::int32_t> windowUpper;
+    std::vector<float> windowG;
+    std::vector<float> windowF;
+    unsigned int sourceSamples = 0; // of a source row
 };
 
 // One destination row of a round's columns, from the source rows above and
@@ -175,7 +188,7 @@ struct Lanes
     {
         const ColumnTaps& x = *job.taps;
         const __m128 ys = _mm_setr_ps(job.gy, job.gy, job.fy, job.fy);
-        const __m128 w = _mm_mul_ps(ys, _mm_loadu_ps(x.weights + 4 * c));
+        const __m128 w = _mm_mul_ps(ys, _mm_loadu_ps(x.weights.data() + 4 * c));
         __m128 sum = _mm_mul_ps(Widen(job.row0 + x.lower[c]), _mm_shuffle_ps(w, w, 0x00));
         sum = _mm_add_ps(sum, _mm_mul_ps(Widen(job.row0 + x.upper[c]), _mm_shuffle_ps(w, w, 0x55)));
         sum = _mm_add_ps(sum, _mm_mul_ps(Widen(job.row1 + x.lower[c]), _mm_shuffle_ps(w, w, 0xAA)));
@@ -228,7 +241,7 @@ struct Lanes
         const ColumnTaps& x = *job.taps;
         const __m256 ys =
             _mm256_setr_ps(job.gy, job.gy, job.fy, job.fy, job.gy, job.gy, job.fy, job.fy);
-        const __m256 w = _mm256_mul_ps(ys, _mm256_loadu_ps(x.weights + 4 * c));
+        const __m256 w = _mm256_mul_ps(ys, _mm256_loadu_ps(x.weights.data() + 4 * c));
         const unsigned int d = c + 1;
         __m256 sum = _mm256_mul_ps(Widen(job.row0 + x.lower[c], job.row0 + x.lower[d]),
                                    _mm256_permute_ps(w, 0x00));
@@ -316,25 +329,25 @@ struct Lanes
             {
                 const unsigned int d = c + 2 * p;
                 const __m512 columns = _mm512_permutexvar_ps(
-                    spread, _mm512_castps256_ps512(_mm256_loadu_ps(x.weights + 4 * d)));
+                    spread, _mm512_castps256_ps512(_mm256_loadu_ps(x.weights.data() + 4 * d)));
                 pairs[p] =
-                    _mm512_add_ps(_mm512_mul_ps(WidenPairs(job.row0, x.lower + d),
+                    _mm512_add_ps(_mm512_mul_ps(WidenPairs(job.row0, x.lower.data() + d),
                                                 _mm512_mul_ps(_mm512_set1_ps(job.gy), columns)),
-                                  _mm512_mul_ps(WidenPairs(job.row1, x.lower + d),
+                                  _mm512_mul_ps(WidenPairs(job.row1, x.lower.data() + d),
                                                 _mm512_mul_ps(_mm512_set1_ps(job.fy), columns)));
             }
             return _mm512_add_ps(_mm512_shuffle_f32x4(pairs[0], pairs[1], _MM_SHUFFLE(2, 0, 2, 0)),
                                  _mm512_shuffle_f32x4(pairs[0], pairs[1], _MM_SHUFFLE(3, 1, 3, 1)));
         }
         const __m512 ys = _mm512_broadcast_f32x4(_mm_setr_ps(job.gy, job.gy, job.fy, job.fy));
-        const __m512 w = _mm512_mul_ps(ys, _mm512_loadu_ps(x.weights + 4 * c));
-        __m512 sum = _mm512_mul_ps(Widen(job.row0, x.lower + c), _mm512_permute_ps(w, 0x00));
+        const __m512 w = _mm512_mul_ps(ys, _mm512_loadu_ps(x.weights.data() + 4 * c));
+        __m512 sum = _mm512_mul_ps(Widen(job.row0, x.lower.data() + c), _mm512_permute_ps(w, 0x00));
         sum = _mm512_add_ps(
-            sum, _mm512_mul_ps(Widen(job.row0, x.upper + c), _mm512_permute_ps(w, 0x55)));
+            sum, _mm512_mul_ps(Widen(job.row0, x.upper.data() + c), _mm512_permute_ps(w, 0x55)));
         sum = _mm512_add_ps(
-            sum, _mm512_mul_ps(Widen(job.row1, x.lower + c), _mm512_permute_ps(w, 0xAA)));
+            sum, _mm512_mul_ps(Widen(job.row1, x.lower.data() + c), _mm512_permute_ps(w, 0xAA)));
         return _mm512_add_ps(
-            sum, _mm512_mul_ps(Widen(job.row1, x.upper + c), _mm512_permute_ps(w, 0xFF)));
+            sum, _mm512_mul_ps(Widen(job.row1, x.upper.data() + c), _mm512_permute_ps(w, 0xFF)));
     }
 
     static unsigned int Blend(const RowJob& job, unsigned int c, Words& words)
@@ -398,7 +411,8 @@ struct Lanes
         for (unsigned int p = 0; p < 4; ++p)
         {
             const __m512 columns = _mm512_permutexvar_ps(
-                spread, _mm512_castps256_ps512(_mm256_loadu_ps(x.weights + 4 * (c + 2 * p))));
+                spread,
+                _mm512_castps256_ps512(_mm256_loadu_ps(x.weights.data() + 4 * (c + 2 * p))));
             const __m512 a = _mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(
                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(above + 16 * p))));
             const __m512 b = _mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(
@@ -529,7 +543,7 @@ struct Lanes
             return 0;
         const __m512 gy = _mm512_set1_ps(job.gy);
         const __m512 fy = _mm512_set1_ps(job.fy);
-        const __m512i keep = _mm512_set1_epi32(static_cast<int>(keepMask));
+        const __mmask64 written = WrittenBytes(keepMask);
         const __m512i set = _mm512_set1_epi32(static_cast<int>(setBits));
         const __m512i half = _mm512_set1_epi32(1 << 23);
         // + 1/2 + the margin 2^-14, in units of 2^-24: the fraction of a sum
@@ -546,8 +560,8 @@ struct Lanes
             const __mmask16 high = left >= 32   ? 0xFFFF
                                    : left <= 16 ? 0
                                                 : static_cast<__mmask16>((1u << (left - 16)) - 1);
-            const __m512i lowerPlaces = _mm512_loadu_si512(x.windowLower + c);
-            const __m512i upperPlaces = _mm512_loadu_si512(x.windowUpper + c);
+            const __m512i lowerPlaces = _mm512_loadu_si512(x.windowLower.data() + c);
+            const __m512i upperPlaces = _mm512_loadu_si512(x.windowUpper.data() + c);
             __m512i samples[4]; // row 0 lower, upper; row 1 lower, upper
             const unsigned char* const rows[2] = {job.row0 + base, job.row1 + base};
             // The next rows' samples here asked for while these blend: a
@@ -568,8 +582,8 @@ struct Lanes
                 samples[2 * r] = _mm512_permutex2var_epi32(a, lowerPlaces, b);
                 samples[2 * r + 1] = _mm512_permutex2var_epi32(a, upperPlaces, b);
             }
-            const __m512 g = _mm512_loadu_ps(x.windowG + c);
-            const __m512 f = _mm512_loadu_ps(x.windowF + c);
+            const __m512 g = _mm512_loadu_ps(x.windowG.data() + c);
+            const __m512 f = _mm512_loadu_ps(x.windowF.data() + c);
             const __m512 weights[4] = {_mm512_mul_ps(gy, g), _mm512_mul_ps(gy, f),
                                        _mm512_mul_ps(fy, g), _mm512_mul_ps(fy, f)};
             __m512i wholeWeights[4];
@@ -607,8 +621,7 @@ struct Lanes
                     const __m512 exact[4] = {
                         _mm512_mul_ps(weights[0], unit), _mm512_mul_ps(weights[1], unit),
                         _mm512_mul_ps(weights[2], unit), _mm512_mul_ps(weights[3], unit)};
-                    Store(job.dst + 4 * c, BlendInLanesExactly(samples, exact), keep, set,
-                          keepMask | setBits);
+                    Store(job.dst + 4 * c, BlendInLanesExactly(samples, exact), written, set);
                     continue;
                 }
             }
@@ -617,18 +630,36 @@ struct Lanes
             out = _mm512_mask_mov_epi8(out, 0x2222222222222222ull, _mm512_srli_epi32(sums[1], 16));
             out = _mm512_mask_mov_epi8(out, 0x4444444444444444ull, _mm512_srli_epi32(sums[2], 8));
             out = _mm512_mask_mov_epi8(out, 0x8888888888888888ull, sums[3]);
-            Store(job.dst + 4 * c, out, keep, set, keepMask | setBits);
+            Store(job.dst + 4 * c, out, written, set);
         }
         return c - first;
     }
 
-    // Sixteen words: the bytes of keep keep their old value, then set is set.
-    static void Store(unsigned char* d, __m512i words, __m512i keep, __m512i set, bool merge)
+    // The bytes of sixteen words outside keepMask (whole bytes, as
+    // OtherBytesMask gives them).
+    static __mmask64 WrittenBytes(std::uint32_t keepMask)
     {
-        if (merge)
-            words = _mm512_or_si512(
-                _mm512_ternarylogic_epi32(keep, words, _mm512_loadu_si512(d), 0xAC), set);
-        _mm512_storeu_si512(d, words);
+        __mmask64 written = 0;
+        for (unsigned int b = 0; b < 4; ++b)
+        {
+            if (((keepMask >> (8 * b)) & 0xFF) == 0)
+                written |= 0x1111111111111111ull << b;
+        }
+        return written;
+    }
+
+    // Sixteen words with set set, only their written bytes (set lies in
+    // those: it is 0 where bytes are kept). The kept bytes are left alone
+    // rather than read and merged: a load of a destination line not yet in
+    // the cache waits for it, a store does not (X8R8G8B8 of 4096 x 4096 to
+    // the same size, medians of four runs: 2.95x instead of 3.15x memcpy).
+    static void Store(unsigned char* d, __m512i words, __mmask64 written, __m512i set)
+    {
+        words = _mm512_or_si512(words, set);
+        if (written == ~__mmask64{0})
+            _mm512_storeu_si512(d, words);
+        else
+            _mm512_mask_storeu_epi8(d, written, words);
     }
 };
 
@@ -738,7 +769,7 @@ void LinearBytes2D(const SampleBlock& dst, const SampleBlock& src, unsigned int 
     const std::uint32_t setBits = otherBytes == eOtherBytes::e_setToFF ? other : 0;
     const BlendRow4Function blendRow4 = BlendRow4For(platform::instruction_sets::ActivePath());
 
-    ColumnTaps taps;
+    ColumnTaps taps(std::min(dst.columns, c_columnsPerRound));
     Axis columns(dst.columns, src.columns);
     for (unsigned int first = 0; first < dst.columns; first += c_columnsPerRound)
     {
@@ -750,7 +781,7 @@ void LinearBytes2D(const SampleBlock& dst, const SampleBlock& src, unsigned int 
             taps.lower[c] = static_cast<std::uint32_t>(x.lower * src.sampleByteSize + byteOffset);
             taps.upper[c] = static_cast<std::uint32_t>(x.upper * src.sampleByteSize + byteOffset);
             const float weights[4] = {x.g, x.f, x.g, x.f};
-            std::memcpy(taps.weights + 4 * c, weights, sizeof weights);
+            std::memcpy(taps.weights.data() + 4 * c, weights, sizeof weights);
         }
         if (wholeWords)
             FindWindows(taps, count, src.columns);
