@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include <sched.h>
+
 namespace quillomard::platform::testing
 {
 
@@ -132,6 +134,27 @@ TEST(GuiFrameThreads, TheImageIsTheSameForAnyThreadCount)
     drawer.reset();
     EXPECT_EQ(device->Release(), 0u);
     EXPECT_EQ(d3d->Release(), 0u);
+}
+
+// "One per core" counts the processors the process may run on, as taskset
+// and cgroup cpusets narrow them, not the machine's.
+TEST(GuiFrameThreads, OneThreadPerCoreCountsTheAffinityMask)
+{
+    cpu_set_t original;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(original), &original), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &original))
+        ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+    SetRasterThreadCount(0);
+    const unsigned int narrowed = GetRasterThreadCount();
+    ASSERT_EQ(sched_setaffinity(0, sizeof(original), &original), 0);
+    SetRasterThreadCount(0);
+    EXPECT_EQ(narrowed, 1u);
+    EXPECT_EQ(GetRasterThreadCount(), static_cast<unsigned int>(CPU_COUNT(&original)));
 }
 
 } // namespace
