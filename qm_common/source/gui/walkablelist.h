@@ -58,12 +58,13 @@ protected:
     protected:
         template <typename Items>
         WalkBase(const WalkableListBase& list, const Items& items)
-            : m_list(&list), m_nextWalk(list.m_walks), m_base(Scratch().size()),
-              m_count(items.size()), m_changes(list.m_changes)
+            : m_list(&list), m_nextWalk(list.m_walks), m_scratch(&Scratch()),
+              m_base(m_scratch->size()), m_count(items.size()), m_changes(list.m_changes)
         {
-            std::vector<Entry>& scratch = Scratch();
+            m_scratch->resize(m_base + m_count);
+            Entry* const snapshot = m_scratch->data() + m_base;
             for (std::size_t i = 0; i < m_count; ++i)
-                scratch.push_back(Entry{items[i], list.m_serials[i]});
+                snapshot[i] = Entry{items[i], list.m_serials[i]};
             list.m_walks = this;
         }
         ~WalkBase();
@@ -71,7 +72,15 @@ protected:
         // The next entry of the snapshot; false at its end or once the list
         // is gone. unchanged is set when the list did not change since the
         // snapshot, so the entry is certainly still listed.
-        bool NextEntry(Entry& entry, bool& unchanged);
+        bool NextEntry(Entry& entry, bool& unchanged)
+        {
+            if (m_list == nullptr || m_index == m_count)
+                return false;
+            unchanged = m_list->m_changes == m_changes;
+            // Nested walks may have moved the scratch stack since the last entry.
+            entry = (*m_scratch)[m_base + m_index++];
+            return true;
+        }
 
     private:
         friend class WalkableListBase;
@@ -80,6 +89,8 @@ protected:
 
         const WalkableListBase* m_list;
         WalkBase* m_nextWalk;
+        // The thread's stack, looked up once per walk rather than per step.
+        std::vector<Entry>* m_scratch;
         std::size_t m_base;
         std::size_t m_count;
         std::size_t m_index = 0;
