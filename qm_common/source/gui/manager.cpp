@@ -347,6 +347,10 @@ void Manager::NotifyWindowResize()
         m_windowResized = false;
         m_resizeNotification.Assign(m_allComponents);
     }
+    // Most syncs have nobody to tell; an empty list being walked by an
+    // earlier pass has nothing left for it either.
+    if (m_resizeNotification.empty() && m_resizing.empty())
+        return;
     m_resizing.Assign(m_resizeNotification);
     m_resizeNotification.Clear();
     WalkableList<Component>::Walk walk(m_resizing);
@@ -395,6 +399,8 @@ void Manager::NotifyTimeDelta()
 {
     const auto tell = [this](const auto& list)
     {
+        if (list.empty())
+            return;
         typename std::remove_cvref_t<decltype(list)>::Walk walk(list);
         while (auto* object = walk.Next())
             object->OnTimeDelta(m_frameTimeDelta);
