@@ -309,14 +309,18 @@ void Manager::Draw()
         renderer.Begin();
     mat4 saved;
     renderer.GetTransform(saved);
+    // Each component's transform is a translation in the plane: from one to
+    // the next only the offset (x and y of the VM matrix's last row) changes.
     mat4 translation;
+    GenerateTranslateVM(translation, 0.0f, 0.0f, 0.0f);
     // A component's drawing may reach the application (interleaved areas),
     // which may change the trees: the walk keeps to the living.
     WalkableList<Component>::Walk walk(m_drawList);
     while (Component* component = walk.Next())
     {
         const vec2& at = component->GetAbsolutePosition();
-        GenerateTranslateVM(translation, at.x, at.y, 0.0f);
+        translation[3u][0] = at.x;
+        translation[3u][1] = at.y;
         renderer.SetTransform(translation);
         component->DrawSelf(renderer);
     }
