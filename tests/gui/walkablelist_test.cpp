@@ -127,6 +127,38 @@ TEST(WalkableList, HandsOutTheSnapshotItemsStillListedOnce)
     }
 }
 
+// A walk keeps what the list held when it started, however many changes
+// follow and whichever walk saw them first.
+TEST(WalkableList, WalksStartedBeforeAndAfterAChangeKeepTheirOwnSnapshots)
+{
+    Item a{1}, b{2}, c{3}, d{4}, e{5};
+    List list;
+    for (Item* item : {&a, &b, &c, &d})
+        list.PushBack(item);
+    std::vector<int> outer, inner;
+    List::Walk walk(list);
+    while (Item* item = walk.Next())
+    {
+        outer.push_back(item->id);
+        if (item->id == 1)
+        {
+            list.Remove(&d);
+            list.PushBack(&e);
+        }
+        if (item->id != 2)
+            continue;
+        List::Walk nested(list);
+        while (Item* other = nested.Next())
+        {
+            inner.push_back(other->id);
+            if (other->id == 1)
+                list.Remove(&c);
+        }
+    }
+    EXPECT_EQ(outer, (std::vector<int>{1, 2}));
+    EXPECT_EQ(inner, (std::vector<int>{1, 2, 5}));
+}
+
 TEST(WalkableList, EndsWhenTheListGoesAndNestsWithOtherWalks)
 {
     Item a{1}, b{2}, c{3};

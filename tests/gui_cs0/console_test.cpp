@@ -1,9 +1,10 @@
 // The console through the manager's dispatch and draw: a new console, the
 // text height and its bounds, the layout of its parts and of the output area
 // (also smaller than its margins), the output lines drawn in the colours of
-// their types, by characters for UTF-8 text, from a cleared buffer, the view
-// following the newest line, lines entered and run, the history walk,
-// completion, and hiding and showing.
+// their types, by characters for UTF-8 text, from a cleared buffer, kept from
+// draw to draw until the buffer or the view changes, the view following the
+// newest line, lines entered and run, the history walk, completion, and
+// hiding and showing.
 #include "gui_cs0/console.h"
 #include "gui_cs0/editbox.h"
 #include "gui_cs0/scrollbar.h"
@@ -389,6 +390,84 @@ TEST_F(ConsoleTests, ABufferClearedBeforeTheLinesAreReadDrawsWhatItHolds)
     const std::vector<DrawnShape> text = DrawnText();
     ASSERT_EQ(text.size(), 1u);
     EXPECT_EQ(text[0].text, "again");
+}
+
+// The console keeps the glyphs of the lines it shows from draw to draw: a
+// change of what it shows is drawn at the next frame, also when the view
+// keeps its lines (text added to the open line, other buffers of as many
+// lines) and when only the columns move.
+TEST_F(ConsoleTests, TheDrawnLinesFollowEveryChangeOfTheBufferAndOfTheView)
+{
+    Console& console = MakeConsole();
+    Output().Clear();
+    std::string digits;
+    while (digits.size() < 100)
+        digits += "0123456789";
+    Write(digits + "\n");
+    Write("short\n");
+    input.Frame();
+    ConsoleBuffers other;
+    other.GetOutputBuffer().Lock();
+    other.GetOutputBuffer().Append("first\nsecond\nthird", kInfo);
+    other.GetOutputBuffer().Unlock();
+    ScrollBar& columns = console.GetHorzScrollBar();
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> lines;
+        unsigned int firstColumn;
+        bool narrower;
+    } steps[] = {
+        {"nothing", [] {}, {digits, "short", ""}, 0, false},
+        {"text on the open line", [&] { Write("open"); }, {digits, "short", "open"}, 0, false},
+        {"the columns scrolled",
+         [&] { columns.SetScrollPosition(3); },
+         {digits, "short", "open"},
+         3,
+         false},
+        {"fewer columns",
+         [&] { console.SetTextHeight(console.GetTextHeight() + 4); },
+         {digits, "short", "open"},
+         3,
+         true},
+        {"other buffers",
+         [&] { console.ConnectConsoleBuffers(other); },
+         {"first", "second", "third"},
+         0,
+         false},
+        {"the kernel's again",
+         [&] { console.ConnectConsoleBuffers(Buffers()); },
+         {digits, "short", "open"},
+         0,
+         false},
+    };
+    unsigned int count = console.GetOutputColumns();
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.change();
+        input.Frame();
+        ASSERT_EQ(columns.GetScrollPosition(), step.firstColumn);
+        if (step.narrower)
+        {
+            EXPECT_LT(console.GetOutputColumns(), count);
+        }
+        count = console.GetOutputColumns();
+        std::vector<std::string> expected;
+        for (const std::string& line : step.lines)
+            if (line.size() > step.firstColumn)
+                expected.push_back(line.substr(step.firstColumn, count));
+        for (int draw = 0; draw < 2; ++draw)
+        {
+            std::vector<std::string> drawn;
+            for (const DrawnShape& shape : DrawnText())
+                drawn.push_back(shape.text);
+            EXPECT_EQ(drawn, expected) << "draw " << draw;
+        }
+    }
+    console.ConnectConsoleBuffers(Buffers());
 }
 
 // ---- The view ---------------------------------------------------------------------------------

@@ -412,6 +412,9 @@ private:
     std::uint32_t m_layer = 0;
     Component* m_parent = nullptr;
     WalkableList<Component> m_children;
+    // Beside the geometry and the flags, which every draw also reads of every
+    // component shown: the fewer cache lines a frame touches, the faster.
+    const BaseShader* m_shader = nullptr;
     vec2 m_absolutePosition = vec2::ZERO;
     vec2 m_position = vec2::ZERO;
     vec2 m_size = vec2::ONE;
@@ -440,7 +443,6 @@ private:
     std::string m_clientAreaCursorName;
     const Cursor* m_clientAreaCursor = nullptr;
     std::string m_shaderName;
-    const BaseShader* m_shader = nullptr;
     std::string m_toolTipText;
 };
 

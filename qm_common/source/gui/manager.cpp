@@ -309,14 +309,18 @@ void Manager::Draw()
         renderer.Begin();
     mat4 saved;
     renderer.GetTransform(saved);
+    // Each component's transform is a translation in the plane: from one to
+    // the next only the offset (x and y of the VM matrix's last row) changes.
     mat4 translation;
+    GenerateTranslateVM(translation, 0.0f, 0.0f, 0.0f);
     // A component's drawing may reach the application (interleaved areas),
     // which may change the trees: the walk keeps to the living.
     WalkableList<Component>::Walk walk(m_drawList);
     while (Component* component = walk.Next())
     {
         const vec2& at = component->GetAbsolutePosition();
-        GenerateTranslateVM(translation, at.x, at.y, 0.0f);
+        translation[3u][0] = at.x;
+        translation[3u][1] = at.y;
         renderer.SetTransform(translation);
         component->DrawSelf(renderer);
     }
@@ -347,6 +351,10 @@ void Manager::NotifyWindowResize()
         m_windowResized = false;
         m_resizeNotification.Assign(m_allComponents);
     }
+    // Most syncs have nobody to tell; an empty list being walked by an
+    // earlier pass has nothing left for it either.
+    if (m_resizeNotification.empty() && m_resizing.empty())
+        return;
     m_resizing.Assign(m_resizeNotification);
     m_resizeNotification.Clear();
     WalkableList<Component>::Walk walk(m_resizing);
@@ -395,6 +403,8 @@ void Manager::NotifyTimeDelta()
 {
     const auto tell = [this](const auto& list)
     {
+        if (list.empty())
+            return;
         typename std::remove_cvref_t<decltype(list)>::Walk walk(list);
         while (auto* object = walk.Next())
             object->OnTimeDelta(m_frameTimeDelta);

@@ -286,6 +286,10 @@ void Manager::ReportDirtyGeometry(Component& component)
 // Components reported while the pass runs wait for the next one.
 void Manager::UpdateDirtyGeometry()
 {
+    // Most syncs have nothing to lay out; an empty list being walked by an
+    // earlier pass has nothing left for it either.
+    if (m_dirtyGeometry.empty() && m_updatingGeometry.empty())
+        return;
     m_updatingGeometry.Assign(m_dirtyGeometry);
     m_dirtyGeometry.Clear();
     WalkableList<Component>::Walk walk(m_updatingGeometry);

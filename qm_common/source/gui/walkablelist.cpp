@@ -17,10 +17,21 @@ std::vector<WalkableListBase::Entry>& WalkableListBase::WalkBase::Scratch()
     return scratch;
 }
 
+WalkableListBase::WalkBase::WalkBase(const WalkableListBase& list, std::size_t count,
+                                     CopyEntries copy)
+    : m_list(&list), m_nextWalk(list.m_walks), m_copy(copy), m_scratch(&Scratch()),
+      m_base(m_scratch->size()), m_count(count)
+{
+    // The snapshot's place, filled only when the list changes.
+    m_scratch->resize(m_base + m_count);
+    list.m_walks = this;
+}
+
 WalkableListBase::WalkBase::~WalkBase()
 {
-    ASSERT(Scratch().size() == m_base + m_count, "Walks must end in reverse order of their start.");
-    Scratch().resize(m_base);
+    ASSERT(m_scratch->size() == m_base + m_count,
+           "Walks must end in reverse order of their start.");
+    m_scratch->resize(m_base);
     if (m_list == nullptr)
         return;
     // Walks over one list end in reverse order too, so this one heads the chain.
@@ -28,13 +39,16 @@ WalkableListBase::WalkBase::~WalkBase()
     m_list->m_walks = m_nextWalk;
 }
 
-bool WalkableListBase::WalkBase::NextEntry(Entry& entry, bool& unchanged)
+void WalkableListBase::CopyForWalks()
 {
-    if (m_list == nullptr || m_index == m_count)
-        return false;
-    unchanged = m_list->m_changes == m_changes;
-    entry = Scratch()[m_base + m_index++];
-    return true;
+    for (WalkBase* walk = m_walks; walk != nullptr; walk = walk->m_nextWalk)
+    {
+        if (walk->m_copied)
+            continue;
+        walk->m_copied = true;
+        walk->m_copy(*this, walk->m_index, walk->m_count - walk->m_index,
+                     walk->m_scratch->data() + walk->m_base + walk->m_index);
+    }
 }
 
 } // namespace quillomard::gui

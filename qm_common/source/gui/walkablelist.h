@@ -2,17 +2,21 @@
 // during the walk change it: a component's children, the manager's component
 // lists and its time-notification lists.
 //
-// A walk takes a snapshot of the list when it starts and hands out, in order,
-// each object of the snapshot that is still in the list when its turn comes:
-// objects added meanwhile are not visited, removed ones (and so deleted ones,
-// which every list drops) are never touched, and none is visited twice. An
-// object that was removed and added again is visited once, in its old turn.
-// Objects tell their lives apart with GetLifeSerial, so a new object made at
-// the address of a deleted one is not taken for it. When the list itself is
-// destroyed during the walk (its owner was deleted), the walk ends.
+// A walk hands out, in order, each object the list held when the walk
+// started that is still in the list when its turn comes: objects added
+// meanwhile are not visited, removed ones (and so deleted ones, which every
+// list drops) are never touched, and none is visited twice. An object that
+// was removed and added again is visited once, in its old turn. Objects tell
+// their lives apart with GetLifeSerial, so a new object made at the address
+// of a deleted one is not taken for it. When the list itself is destroyed
+// during the walk (its owner was deleted), the walk ends.
 //
-// Snapshots live in one scratch stack per thread that only grows, so walks
-// allocate nothing once it is large enough; walks may nest and end in
+// Until the list changes a walk reads the list itself: most walks see no
+// change, and a step then costs a read. The list's first change during a walk
+// (every change tells the walks before it is made) copies what the walk has
+// yet to hand out into the walk's snapshot, whose place the walk took when it
+// started: snapshots live in one scratch stack per thread that only grows, so
+// walks allocate nothing once it is large enough; walks may nest and end in
 // reverse order of their start, as scoped objects do.
 #pragma once
 
@@ -33,7 +37,7 @@ public:
     WalkableListBase(const WalkableListBase& other) : m_serials(other.m_serials) {}
     WalkableListBase& operator=(const WalkableListBase& other)
     {
-        CountChange();
+        BeforeChange();
         m_serials = other.m_serials;
         return *this;
     }
@@ -42,6 +46,10 @@ public:
 protected:
     struct Entry
     {
+        // Left unset: the place a walk takes is filled only when its list changes.
+        Entry() {}
+        Entry(const void* anItem, std::uint64_t aSerial) : item(anItem), serial(aSerial) {}
+
         const void* item;
         std::uint64_t serial;
     };
@@ -56,22 +64,20 @@ protected:
         bool IsListAlive() const { return m_list != nullptr; }
 
     protected:
-        template <typename Items>
-        WalkBase(const WalkableListBase& list, const Items& items)
-            : m_list(&list), m_nextWalk(list.m_walks), m_base(Scratch().size()),
-              m_count(items.size()), m_changes(list.m_changes)
-        {
-            std::vector<Entry>& scratch = Scratch();
-            for (std::size_t i = 0; i < m_count; ++i)
-                scratch.push_back(Entry{items[i], list.m_serials[i]});
-            list.m_walks = this;
-        }
+        // Copies the list's entries from index first on, count of them, to out.
+        using CopyEntries = void (*)(const WalkableListBase& list, std::size_t first,
+                                     std::size_t count, Entry* out);
+
+        WalkBase(const WalkableListBase& list, std::size_t count, CopyEntries copy);
         ~WalkBase();
 
-        // The next entry of the snapshot; false at its end or once the list
-        // is gone. unchanged is set when the list did not change since the
-        // snapshot, so the entry is certainly still listed.
-        bool NextEntry(Entry& entry, bool& unchanged);
+        // True at the snapshot's end or once the list is gone.
+        bool AtEnd() const { return m_list == nullptr || m_index == m_count; }
+        // While the list has not changed, the snapshot is the list itself,
+        // whose next entry is certainly still listed.
+        bool ReadsList() const { return !m_copied; }
+        std::size_t NextIndex() { return m_index++; }
+        const Entry& NextCopiedEntry() { return (*m_scratch)[m_base + m_index++]; }
 
     private:
         friend class WalkableListBase;
@@ -80,20 +86,29 @@ protected:
 
         const WalkableListBase* m_list;
         WalkBase* m_nextWalk;
+        CopyEntries m_copy;
+        // The thread's stack, looked up once per walk rather than per step.
+        std::vector<Entry>* m_scratch;
         std::size_t m_base;
         std::size_t m_count;
         std::size_t m_index = 0;
-        std::uint32_t m_changes;
+        bool m_copied = false;
     };
 
-    // Every change counts, so a walk knows when to check its entries again.
-    void CountChange() { ++m_changes; }
+    // Every change calls it before it changes anything, so the walks that
+    // still read the list copy what they have yet to hand out.
+    void BeforeChange()
+    {
+        if (m_walks != nullptr)
+            CopyForWalks();
+    }
 
     // The life serial of each item, in list order.
     std::vector<std::uint64_t> m_serials;
 
 private:
-    std::uint32_t m_changes = 0;
+    void CopyForWalks();
+
     mutable WalkBase* m_walks = nullptr;
 };
 
@@ -105,22 +120,34 @@ public:
     class Walk : public WalkBase
     {
     public:
-        explicit Walk(const WalkableList& list) : WalkBase(list, list.m_items), m_list(list) {}
+        explicit Walk(const WalkableList& list)
+            : WalkBase(list, list.m_items.size(), &CopyListEntries), m_list(list)
+        {
+        }
         // The next object of the snapshot that is still listed; null at the end.
         T* Next()
         {
-            Entry entry;
-            bool unchanged = false;
-            while (NextEntry(entry, unchanged))
+            while (!AtEnd())
             {
+                if (ReadsList())
+                    return m_list.m_items[NextIndex()];
+                const Entry& entry = NextCopiedEntry();
                 T* const item = static_cast<T*>(const_cast<void*>(entry.item));
-                if (unchanged || m_list.ContainsLife(item, entry.serial))
+                if (m_list.ContainsLife(item, entry.serial))
                     return item;
             }
             return nullptr;
         }
 
     private:
+        static void CopyListEntries(const WalkableListBase& list, std::size_t first,
+                                    std::size_t count, Entry* out)
+        {
+            const auto& self = static_cast<const WalkableList&>(list);
+            for (std::size_t i = first; i < first + count; ++i)
+                *out++ = Entry{self.m_items[i], self.m_serials[i]};
+        }
+
         const WalkableList& m_list;
     };
 
@@ -150,14 +177,14 @@ public:
     }
     void Insert(std::size_t index, T* item)
     {
-        CountChange();
+        BeforeChange();
         m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(index), item);
         m_serials.insert(m_serials.begin() + static_cast<std::ptrdiff_t>(index),
                          item->GetLifeSerial());
     }
     void EraseAt(std::size_t index)
     {
-        CountChange();
+        BeforeChange();
         m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(index));
         m_serials.erase(m_serials.begin() + static_cast<std::ptrdiff_t>(index));
     }
@@ -179,13 +206,13 @@ public:
     }
     void Swap(std::size_t a, std::size_t b)
     {
-        CountChange();
+        BeforeChange();
         std::swap(m_items[a], m_items[b]);
         std::swap(m_serials[a], m_serials[b]);
     }
     void Clear()
     {
-        CountChange();
+        BeforeChange();
         m_items.clear();
         m_serials.clear();
     }
@@ -199,7 +226,7 @@ public:
             pairs.emplace_back(m_items[i], m_serials[i]);
         std::stable_sort(pairs.begin(), pairs.end(),
                          [&less](const auto& a, const auto& b) { return less(a.first, b.first); });
-        CountChange();
+        BeforeChange();
         for (std::size_t i = 0; i < pairs.size(); ++i)
         {
             m_items[i] = pairs[i].first;

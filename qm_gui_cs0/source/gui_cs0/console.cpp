@@ -147,6 +147,7 @@ void Console::HookToConsoleBuffers()
     m_columnCount = 0;
     ConsoleOutputBuffer& buffer = m_buffers->GetOutputBuffer();
     m_observedBuffer = &buffer;
+    m_shownLinesStale = true;
     buffer.AddObserver(*this);
     ResetCommandHistoryWalk();
     UpdateOutputTextAreaParams();
@@ -410,6 +411,7 @@ void Console::FocusOnLastLine(bool toFirstColumn)
 
 void Console::OnChanged(const ConsoleOutputBuffer&)
 {
+    m_shownLinesStale.store(true, std::memory_order_release);
     m_outputChanged.store(true, std::memory_order_release);
 }
 
@@ -439,11 +441,9 @@ void Console::ApplyOutputChange()
     }
 }
 
-unsigned int Console::CollectGlyphs(const std::string& line, unsigned int first, unsigned int count)
+unsigned int Console::CollectGlyphs(const std::string& line, unsigned int first, unsigned int count,
+                                    char* glyphs)
 {
-    // Within the capacity the draw reserved: no allocation.
-    m_glyphs.resize(count);
-    char* const glyphs = m_glyphs.data();
     unsigned int n = 0;
     std::size_t at = FindUtf8Character(line, first);
     while (at < line.size() && n < count)
@@ -463,6 +463,29 @@ unsigned int Console::CollectGlyphs(const std::string& line, unsigned int first,
     return n;
 }
 
+void Console::CollectShownLines(const ConsoleOutputBuffer& buffer, unsigned int first,
+                                unsigned int end, unsigned int firstColumn, unsigned int columns)
+{
+    m_shownFirst = first;
+    m_shownEnd = end;
+    m_shownFirstColumn = firstColumn;
+    m_shownColumns = columns;
+    m_shownLines.clear();
+    m_glyphs.clear();
+    for (unsigned int i = first; i < end; ++i)
+    {
+        unsigned int type = 0;
+        const std::string& line = buffer.GetLine(i, type);
+        // A character takes a byte at least.
+        const std::size_t offset = m_glyphs.size();
+        m_glyphs.resize(offset + std::min<std::size_t>(columns, line.size()));
+        const unsigned int count =
+            CollectGlyphs(line, firstColumn, columns, m_glyphs.data() + offset);
+        m_glyphs.resize(offset + count);
+        m_shownLines.push_back(ShownLine{offset, count, type});
+    }
+}
+
 void Console::DrawSelf(gui::Renderer& renderer)
 {
     gui::Component::DrawSelf(renderer);
@@ -471,33 +494,34 @@ void Console::DrawSelf(gui::Renderer& renderer)
     if (m_font == nullptr || m_observedBuffer == nullptr)
         return;
 
+    const unsigned int firstColumn = m_horzBar->GetScrollPosition();
+    const unsigned int columns = m_horzBar->GetVisibleScrollSize();
+    const ConsoleOutputBuffer& buffer = *m_observedBuffer;
+    buffer.Lock();
+    // The bars follow the buffer at the syncs; lines may have gone since
+    // (a clear, the line limit on another thread): only those held are read.
+    const unsigned int first = m_vertBar->GetScrollPosition();
+    const unsigned int end =
+        std::min(m_vertBar->GetLastVisibleScrollPosition() + 1, buffer.GetNumLines());
+    if (m_shownLinesStale.exchange(false, std::memory_order_acq_rel) || first != m_shownFirst ||
+        end != m_shownEnd || firstColumn != m_shownFirstColumn || columns != m_shownColumns)
+        CollectShownLines(buffer, first, end, firstColumn, columns);
+    buffer.Unlock();
+
     const gui::TextMetricsL& metrics = m_drawParams.textAttributes.metrics;
     gui::DrawTextParams text(color4b::WHITE, vec2::ZERO, metrics);
     text.position = vec2(m_outputTextArea.x + m_geomParams.textMarginX,
                          m_outputTextArea.y + m_geomParams.textMarginTop);
     const float lineHeight = metrics.AbsLineHeight();
-    const unsigned int firstColumn = m_horzBar->GetScrollPosition();
-    const unsigned int columns = m_horzBar->GetVisibleScrollSize();
-    m_glyphs.reserve(columns);
-
-    const ConsoleOutputBuffer& buffer = *m_observedBuffer;
-    buffer.Lock();
-    // The bars follow the buffer at the syncs; lines may have gone since
-    // (a clear, the line limit on another thread): only those held are read.
-    const unsigned int end =
-        std::min(m_vertBar->GetLastVisibleScrollPosition() + 1, buffer.GetNumLines());
-    for (unsigned int i = m_vertBar->GetScrollPosition(); i < end; ++i)
+    for (const ShownLine& line : m_shownLines)
     {
-        unsigned int type = 0;
-        const std::string& line = buffer.GetLine(i, type);
-        if (const unsigned int count = CollectGlyphs(line, firstColumn, columns))
+        if (line.count != 0)
         {
-            text.color = m_drawParams.outputTypeColors[type < kNumOutputTypes ? type : 0];
-            m_font->DrawText(renderer, count, m_glyphs.data(), text);
+            text.color = m_drawParams.outputTypeColors[line.type < kNumOutputTypes ? line.type : 0];
+            m_font->DrawText(renderer, line.count, m_glyphs.data() + line.offset, text);
         }
         text.position.y += lineHeight;
     }
-    buffer.Unlock();
 }
 
 // ---- Commands ---------------------------------------------------------------------------------

@@ -38,7 +38,9 @@
 #include "mathtools/color.h"
 
 #include <atomic>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace quillomard
 {
@@ -241,8 +243,13 @@ private:
     void FocusCommandLine();
     void Scroll(ScrollBar& bar, bool forward, gui::eScrollDistance distance);
     // The visible part of a line as one glyph code per character, from
-    // character first on, at most count; answers the glyphs' number.
-    unsigned int CollectGlyphs(const std::string& line, unsigned int first, unsigned int count);
+    // character first on, at most count, into glyphs; answers their number.
+    static unsigned int CollectGlyphs(const std::string& line, unsigned int first,
+                                      unsigned int count, char* glyphs);
+    // The glyphs of the lines first to end (not included) of the buffer, whose
+    // lock the caller holds, from character firstColumn on, at most columns.
+    void CollectShownLines(const ConsoleOutputBuffer& buffer, unsigned int first, unsigned int end,
+                           unsigned int firstColumn, unsigned int columns);
 
     EditBoxObserver m_editBoxObserver;
     TextButton* m_helpButton = nullptr;
@@ -278,7 +285,23 @@ private:
     unsigned int m_outputRows = 0;
     // Set by the appending thread, taken at the next sync.
     std::atomic<bool> m_outputChanged{false};
-    // The glyphs of one line while drawing: grows to the widest view once.
+
+    // The glyphs the shown lines were turned into, kept from draw to draw
+    // until the buffer changes (set under its lock, read under it) or the
+    // view moves: a frame without changes reads no line.
+    struct ShownLine
+    {
+        std::size_t offset;
+        unsigned int count;
+        unsigned int type;
+    };
+    std::atomic<bool> m_shownLinesStale{true};
+    unsigned int m_shownFirst = 0;
+    unsigned int m_shownEnd = 0;
+    unsigned int m_shownFirstColumn = 0;
+    unsigned int m_shownColumns = 0;
+    std::vector<ShownLine> m_shownLines;
+    // Of all shown lines, one after the other: grows to the largest view once.
     std::string m_glyphs;
 };
 
