@@ -30,7 +30,6 @@
 // in, the one that holds the plug-ins), replacing the picture of an earlier
 // run, and asks for shutdown, so the kernel exits 0.
 #include "framework/application.h"
-#include "framework/directinputconfig.h"
 #include "basetools/messagehooks.h"
 #include "basetools/namedparameter.h"
 #include "basetools/stdcommandinterpreter.h"
@@ -38,6 +37,7 @@
 #include "dataobjects/codecparameters.h"
 #include "dataobjects/datacodecio.h"
 #include "dataobjects/datacodecmanager.h"
+#include "framework/directinputconfig.h"
 #include "framework/frameworkcommands.h"
 #include "framework/kernel.h"
 #include "framework/mainwindowproperties.h"
