@@ -34,11 +34,10 @@
 #include "support/testvideorenderer.h"
 
 #include "allocationcounter.h"
+#include "anchoredtiming.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -108,7 +107,6 @@ public:
 
 void BM_ConsoleFrameWithoutChanges(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
     SignalOperationsManager operations;
     // Before the manager, which deletes the console that observes its buffers.
     testing_support::TestKernel kernel;
@@ -187,33 +185,23 @@ void BM_ConsoleFrameWithoutChanges(benchmark::State& state)
         anchorFrame();
     }
 
-    double frameSeconds = 0.0;
-    double anchorSeconds = 0.0;
-    long mostAllocations = 0;
     long glyphs = 0;
-    for (auto _ : state)
-    {
-        const Clock::time_point start = Clock::now();
-        anchorFrame();
-        const Clock::time_point anchored = Clock::now();
-        const long before = g_allocations;
-        const long glyphsBefore = counter.glyphs;
-        consoleFrame();
-        glyphs += counter.glyphs - glyphsBefore;
-        const Clock::time_point done = Clock::now();
-        mostAllocations = std::max(mostAllocations, g_allocations - before);
-        const double seconds = std::chrono::duration<double>(done - anchored).count();
-        frameSeconds += seconds;
-        anchorSeconds += std::chrono::duration<double>(anchored - start).count();
-        state.SetIterationTime(seconds);
-    }
+    const AnchoredTimes times = TimeAgainstAnchor(
+        state,
+        [&]
+        {
+            const long glyphsBefore = counter.glyphs;
+            consoleFrame();
+            glyphs += counter.glyphs - glyphsBefore;
+        },
+        anchorFrame, g_allocations);
     const double frames = static_cast<double>(state.iterations());
-    state.counters["per_frame"] = benchmark::Counter(frameSeconds / frames);
-    state.counters["anchor_per_frame"] = benchmark::Counter(anchorSeconds / frames);
-    state.counters["x_anchor"] = benchmark::Counter(frameSeconds / anchorSeconds);
+    state.counters["per_frame"] = benchmark::Counter(times.operationSeconds / frames);
+    state.counters["anchor_per_frame"] = benchmark::Counter(times.anchorSeconds / frames);
+    state.counters["x_anchor"] = benchmark::Counter(times.operationSeconds / times.anchorSeconds);
     state.counters["glyphs"] = static_cast<double>(glyphs) / frames;
-    state.counters["allocations"] = static_cast<double>(mostAllocations);
-    if (mostAllocations != 0)
+    state.counters["allocations"] = static_cast<double>(times.mostAllocations);
+    if (times.mostAllocations != 0)
         state.SkipWithError("a frame without changes allocated");
     manager.ReleaseVideoResources(false);
     manager.DisconnectVideoRenderer();

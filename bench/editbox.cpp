@@ -22,11 +22,10 @@
 #include "support/guitestbed.h"
 
 #include "allocationcounter.h"
+#include "anchoredtiming.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <string>
 
 using allocation_counter::g_allocations;
@@ -49,7 +48,6 @@ public:
 
 void BM_TypeInLongLine(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
     const auto length = static_cast<std::size_t>(state.range(0));
     // The font's glyph texture is filled through the signal operations.
     SignalOperationsManager operations;
@@ -96,32 +94,16 @@ void BM_TypeInLongLine(benchmark::State& state)
     boxPairs();
     stringPairs();
 
-    double boxSeconds = 0.0;
-    double stringSeconds = 0.0;
-    long mostAllocations = 0;
-    for (auto _ : state)
-    {
-        const Clock::time_point start = Clock::now();
-        stringPairs();
-        const Clock::time_point anchored = Clock::now();
-        const long before = g_allocations;
-        boxPairs();
-        const Clock::time_point done = Clock::now();
-        mostAllocations = std::max(mostAllocations, g_allocations - before);
-        const double seconds = std::chrono::duration<double>(done - anchored).count();
-        boxSeconds += seconds;
-        stringSeconds += std::chrono::duration<double>(anchored - start).count();
-        state.SetIterationTime(seconds);
-    }
+    const AnchoredTimes times = TimeAgainstAnchor(state, boxPairs, stringPairs, g_allocations);
     const double keys = 2.0 * kPairsPerBatch * static_cast<double>(state.iterations());
     state.SetItemsProcessed(static_cast<std::int64_t>(keys));
-    state.counters["per_key"] = benchmark::Counter(boxSeconds / keys);
-    state.counters["string_per_key"] = benchmark::Counter(stringSeconds / keys);
-    state.counters["x_string"] = benchmark::Counter(boxSeconds / stringSeconds);
-    state.counters["allocations"] = static_cast<double>(mostAllocations);
+    state.counters["per_key"] = benchmark::Counter(times.operationSeconds / keys);
+    state.counters["string_per_key"] = benchmark::Counter(times.anchorSeconds / keys);
+    state.counters["x_string"] = benchmark::Counter(times.operationSeconds / times.anchorSeconds);
+    state.counters["allocations"] = static_cast<double>(times.mostAllocations);
     if (box.GetText() != line || box.GetCaretPosition() != length / 2)
         state.SkipWithError("the keys did not restore the line");
-    if (mostAllocations != 0)
+    if (times.mostAllocations != 0)
         state.SkipWithError("a key allocated");
 }
 BENCHMARK(BM_TypeInLongLine)->Arg(1024)->Arg(65536)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -66,11 +66,11 @@
 #include "support/testvideorenderer.h"
 
 #include "allocationcounter.h"
+#include "anchoredtiming.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -455,7 +455,6 @@ protected:
 
 void BM_StandardGUIFrameWithoutChanges(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
     IgnoringTarget target;
     SignalOperationsManager operations;
     BenchVideoRenderer renderer;
@@ -521,32 +520,16 @@ void BM_StandardGUIFrameWithoutChanges(benchmark::State& state)
     };
     anchorFrame();
 
-    double frameSeconds = 0.0;
-    double anchorSeconds = 0.0;
-    long mostAllocations = 0;
-    for (auto _ : state)
-    {
-        const Clock::time_point start = Clock::now();
-        anchorFrame();
-        const Clock::time_point anchored = Clock::now();
-        const long before = g_allocations;
-        guiFrame();
-        const Clock::time_point done = Clock::now();
-        mostAllocations = std::max(mostAllocations, g_allocations - before);
-        const double seconds = std::chrono::duration<double>(done - anchored).count();
-        frameSeconds += seconds;
-        anchorSeconds += std::chrono::duration<double>(anchored - start).count();
-        state.SetIterationTime(seconds);
-    }
+    const AnchoredTimes times = TimeAgainstAnchor(state, guiFrame, anchorFrame, g_allocations);
     if (recorder.GetNumRecords() != calls)
         state.SkipWithError("the frames made different calls");
     const double frames = static_cast<double>(state.iterations());
-    state.counters["per_frame"] = benchmark::Counter(frameSeconds / frames);
-    state.counters["anchor_per_frame"] = benchmark::Counter(anchorSeconds / frames);
-    state.counters["x_anchor"] = benchmark::Counter(frameSeconds / anchorSeconds);
+    state.counters["per_frame"] = benchmark::Counter(times.operationSeconds / frames);
+    state.counters["anchor_per_frame"] = benchmark::Counter(times.anchorSeconds / frames);
+    state.counters["x_anchor"] = benchmark::Counter(times.operationSeconds / times.anchorSeconds);
     state.counters["calls"] = static_cast<double>(calls);
-    state.counters["allocations"] = static_cast<double>(mostAllocations);
-    if (mostAllocations != 0)
+    state.counters["allocations"] = static_cast<double>(times.mostAllocations);
+    if (times.mostAllocations != 0)
         state.SkipWithError("a frame without changes allocated");
     manager.DeleteAllComponents();
     manager.ReleaseVideoResources(false);
