@@ -8,8 +8,9 @@
 // sampling is the kernel's), its sync with nothing to apply and its draw
 // through a recording renderer. The anchor, timed in the same iterations,
 // replays the calls that one frame made (recorded once, with their vertex
-// buffers and texts prepared) into the same recording renderer: what any
-// GUI that draws this picture costs at least. The GUI aims at a frame of at
+// buffers and texts prepared) into the same recording renderer, through the
+// renderer interface as the manager calls it: what any GUI that draws this
+// picture costs at least. The GUI aims at a frame of at
 // most twice the anchor.
 //
 // The recorder here keeps its records from frame to frame and copies each
@@ -253,8 +254,9 @@ public:
         }
     }
 
-    // Makes the calls into the renderer.
-    void Play(ReplayRecorder& renderer) const
+    // Makes the calls through the renderer interface, as every GUI must: the
+    // renderer is chosen when the program starts.
+    void Play(gui::Renderer& renderer) const
     {
         for (std::size_t i = 0; i < m_records.size(); ++i)
         {
@@ -513,10 +515,15 @@ void BM_StandardGUIFrameWithoutChanges(benchmark::State& state)
         state.SkipWithError(("looks not shown: " + missing).c_str());
     const std::size_t calls = recorder.GetNumRecords();
     const Replay replay(recorder);
+    // The interface the manager draws through, kept from the compiler's
+    // sight so that it cannot make the replay's calls into inlined ones.
+    gui::Renderer* guiRendererPointer = &renderer.GetGUIRenderer();
+    benchmark::DoNotOptimize(guiRendererPointer);
+    gui::Renderer& guiRenderer = *guiRendererPointer;
     const auto anchorFrame = [&]
     {
         recorder.Rewind();
-        replay.Play(recorder);
+        replay.Play(guiRenderer);
     };
     anchorFrame();
 
