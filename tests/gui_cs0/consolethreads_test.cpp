@@ -47,7 +47,9 @@ TEST_F(ConsoleThreads, AWriterThreadAppendsWhileFramesAreDrawnAndNoLineIsLost)
     unsigned int frames = 0;
     unsigned int lastTotal = 0;
     bool totalsGrew = true;
-    while (!done)
+    // At least one frame, also when the writer is done before this thread
+    // gets to its first.
+    do
     {
         input.Frame();
         Draw();
@@ -55,7 +57,7 @@ TEST_F(ConsoleThreads, AWriterThreadAppendsWhileFramesAreDrawnAndNoLineIsLost)
         totalsGrew = totalsGrew && total >= lastTotal;
         lastTotal = total;
         ++frames;
-    }
+    } while (!done);
     writer.join();
     input.Frame();
     EXPECT_GT(frames, 0u);

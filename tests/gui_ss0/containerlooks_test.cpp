@@ -8,6 +8,7 @@
 #include "qm_gui_ss0/toplevelpaneshader.h"
 
 #include "gui_cs0/iconbutton.h"
+#include "gui_cs0/testlooks.h"
 #include "looktest.h"
 
 #include <gtest/gtest.h>
@@ -18,25 +19,19 @@
 
 using namespace quillomard;
 using namespace quillomard::gui_ss0;
+using testing_support::TestLook;
 using namespace quillomard::gui_cs0;
 
 namespace
 {
-
-class SilentIconLook : public IconButton::Shader
-{
-public:
-    explicit SilentIconLook(const std::string& name) : Shader(name) {}
-    void Shade(const gui::Component&, gui::Renderer&) const override {}
-};
 
 class ContainerLooks : public testing_support::LookTest
 {
 protected:
     ContainerLooks()
     {
-        Make<SilentIconLook>("cs0/TopLevelFrame/IconButton.FrameControl.Push");
-        Make<SilentIconLook>("cs0/TopLevelPane/IconButton.PaneControl");
+        Make<TestLook<IconButton>>("cs0/TopLevelFrame/IconButton.FrameControl.Push");
+        Make<TestLook<IconButton>>("cs0/TopLevelPane/IconButton.PaneControl");
     }
 
     // Shown at (100, 50), made active when asked, the mouse away or over it;

@@ -7,6 +7,7 @@
 #include "gui_cs0/iconbutton.h"
 #include "gui_cs0/label.h"
 #include "gui_cs0/pixeloffsetcontrolpane.h"
+#include "gui_cs0/testlooks.h"
 #include "looktest.h"
 
 #include <gtest/gtest.h>
@@ -17,30 +18,19 @@
 using namespace quillomard;
 using namespace quillomard::gui_ss0;
 using gui_cs0::PixelOffsetControlPane;
+using testing_support::TestLook;
 using ShapeLines = std::vector<std::string>;
 
 namespace
 {
-
-// The parts draw nothing here: only the pane's own shapes are left.
-template <class Widget>
-class SilentLook : public Widget::Shader
-{
-public:
-    explicit SilentLook(const std::string& name) : Widget::Shader(name)
-    {
-        this->SetTextAttributes(gui::BaseShader::DefaultTextAttributes());
-    }
-    void Shade(const gui::Component&, gui::Renderer&) const override {}
-};
 
 class PixelOffsetLook : public testing_support::LookTest
 {
 protected:
     PixelOffsetLook()
     {
-        Make<SilentLook<gui_cs0::IconButton>>("cs0/PixelOffsetControlPane/IconButton");
-        Make<SilentLook<gui_cs0::Label>>("cs0/PixelOffsetControlPane/Label");
+        Make<TestLook<gui_cs0::IconButton>>("cs0/PixelOffsetControlPane/IconButton");
+        Make<TestLook<gui_cs0::Label>>("cs0/PixelOffsetControlPane/Label");
         pane.ShowTopLevel(true, true);
     }
 
