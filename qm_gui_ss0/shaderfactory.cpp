@@ -174,10 +174,11 @@ ShaderFactory::ShaderFactory()
     pixelOffsetControlPaneLabel.textColorDisabled = color4b::BLACK;
     pixelOffsetControlPaneLabel.textColor = color4b::BLACK;
     pixelOffsetControlPaneLabel.textColorHot = color4b::BLACK;
-    pixelOffsetControlPaneLabelText = gui::BaseShader::DefaultTextAttributes();
-    pixelOffsetControlPaneLabelText.fontName = gui::std_fonts::FontName_Console;
-    pixelOffsetControlPaneLabelText.metrics.mono = true;
-    pixelOffsetControlPaneLabelText.metrics.height = 20.0f;
+    // The console font, monospaced, 20 high: the console's text as well.
+    const gui::TextAttributes consoleFont(
+        gui::std_fonts::FontName_Console,
+        gui::TextMetricsL(gui::TextMetrics(20.0f, true, true, 0.0f, 1.0f, 1.0f), 1.0f));
+    pixelOffsetControlPaneLabelText = consoleFont;
 
     // The console: an output area without a frame, a dark command line in the
     // console font, bars framed only while grabbed or pressed.
@@ -196,9 +197,7 @@ ShaderFactory::ShaderFactory()
         area->frameWidth = 0.0f;
     consoleScrollBar.thumbGrabbed.frameWidth = 1.0f;
     consoleScrollBar.buttonPressed.frameWidth = 1.0f;
-    consoleText = gui::TextAttributes(
-        gui::std_fonts::FontName_Console,
-        gui::TextMetricsL(gui::TextMetrics(20.0f, true, true, 0.0f, 1.0f, 1.0f), 1.0f));
+    consoleText = consoleFont;
 
     // Title-bar buttons: translucent, no box.
     const color4b frameIcon(216, 228, 248, 255);

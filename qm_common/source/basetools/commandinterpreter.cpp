@@ -4,7 +4,6 @@
 #include "basetools/effectors.h"
 #include "basetools/exception.h"
 #include "basetools/stringutils.h"
-#include "platform/typename.h"
 
 #include <typeinfo>
 #include <vector>
@@ -21,7 +20,7 @@ Command::~Command() = default;
 
 std::string Command::ClassName() const
 {
-    return FormatClassName(platform::TypeName(typeid(*this)));
+    return FormatClassName(typeid(*this));
 }
 
 void Command::SetName(const std::string& name)

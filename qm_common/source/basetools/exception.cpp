@@ -36,7 +36,7 @@ void Exception::SetFileLine(const std::string& file, unsigned int line)
 
 std::string Exception::GetClassName() const
 {
-    return FormatClassName(platform::TypeName(typeid(*this)));
+    return FormatClassName(typeid(*this));
 }
 
 std::string Exception::MakeDescription(bool withClassName, bool withFileLine,

@@ -5,7 +5,7 @@ namespace quillomard
 
 std::string MakeSingletonMessage(const std::type_info& type, const char* what)
 {
-    return FormatClassName(platform::TypeName(type)) + what;
+    return FormatClassName(type) + what;
 }
 
 void ThrowSingletonNotCreated(const std::type_info& type)

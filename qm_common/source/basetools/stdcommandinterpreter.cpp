@@ -7,7 +7,6 @@
 #include "basetools/stringutils.h"
 #include "framework/kernel.h"
 #include "framework/kernelexecutionparams.h"
-#include "platform/typename.h"
 
 #include <algorithm>
 #include <memory>
@@ -468,7 +467,7 @@ void Interpreter::DumpCommandHelp(std::ostream& out, const CommandLineParser& pa
                                   Command& command)
 {
     out << MakeCaptionEffector("Command-help", 5, '-', 1)
-        << "TargetCommand: " << FormatClassName(platform::TypeName(typeid(command))) << newline
+        << "TargetCommand: " << FormatClassName(typeid(command)) << newline
         << "CurrentName..: " << command.GetName() << newline
         << "DefaultName..: " << command.GetDefaultName() << newline
         << "DevModeOnly..: " << (command.IsDeveloperModeOnly() ? "true" : "false") << newline

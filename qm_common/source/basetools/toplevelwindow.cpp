@@ -6,7 +6,6 @@
 #include "basetools/stringutils.h"
 #include "basetools/syncprimitives.h"
 #include "basetools/winutils.h"
-#include "platform/typename.h"
 
 #include <algorithm>
 #include <limits>
@@ -38,7 +37,7 @@ constexpr std::uint32_t kLayeredAndTransparent = 0xFFF7FFDF;
 TopLevelWindow::TopLevelWindow(bool useGdiplus)
 {
     SetUseGdiplus(useGdiplus);
-    m_text = FormatClassName(TypeName(typeid(TopLevelWindow)));
+    m_text = FormatClassName(typeid(TopLevelWindow));
     SetForceRepaintOnMove(false);
     SetMaximizedPosition(0, 0);
     SetMinSize(0, 0);
@@ -68,7 +67,7 @@ void TopLevelWindow::CreateSystemWindow(unsigned int classStyle, unsigned long s
     ASSERT(!GetHWND(), "System-window already created.");
     if (GetHWND())
         return;
-    m_className = FormatClassName(TypeName(typeid(*this)));
+    m_className = FormatClassName(typeid(*this));
     WNDCLASSEX windowClass;
     windowClass.style = classStyle | CS_VREDRAW | CS_HREDRAW | CS_OWNDC;
     windowClass.lpfnWndProc = &MessageHandlerMapper;

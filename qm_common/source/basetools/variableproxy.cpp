@@ -76,7 +76,7 @@ std::string ReadableTypeName()
     if constexpr (std::is_same_v<T, std::string>)
         return "std::string";
     else
-        return FormatClassName(platform::TypeName(typeid(T)));
+        return FormatClassName(typeid(T));
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "basetools/effectors.h"
 #include "basetools/exception.h"
 #include "basetools/filesystem.h"
-#include "platform/typename.h"
 
 #include <algorithm>
 #include <typeinfo>
@@ -16,7 +15,7 @@ namespace
 
 std::string ManagerClassName()
 {
-    return FormatClassName(platform::TypeName(typeid(DataCodecManager)));
+    return FormatClassName(typeid(DataCodecManager));
 }
 
 // The codec lists of both directions are handled by the same steps; role is

@@ -4,7 +4,6 @@
 #include "basetools/exception.h"
 #include "basetools/replacingfile.h"
 #include "basetools/streamsentries.h"
-#include "platform/typename.h"
 
 #include <cstring>
 #include <fstream>
@@ -33,7 +32,7 @@ static_assert(sizeof kClosingMarker == kLongMarkerSize + 1);
 
 std::string FormatObjectMessage(const Serializable& object, const std::string& text)
 {
-    return FormatClassName(platform::TypeName(typeid(object))) + ": " + text;
+    return FormatClassName(typeid(object)) + ": " + text;
 }
 
 // Reads a marker's bytes and throws the text unless they match.

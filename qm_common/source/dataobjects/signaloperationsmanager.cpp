@@ -2,7 +2,6 @@
 
 #include "basetools/assertion.h"
 #include "basetools/exception.h"
-#include "platform/typename.h"
 
 #include <typeinfo>
 
@@ -13,7 +12,7 @@ namespace
 
 std::string ManagerClassName()
 {
-    return FormatClassName(platform::TypeName(typeid(SignalOperationsManager)));
+    return FormatClassName(typeid(SignalOperationsManager));
 }
 
 template <typename Table, typename Handler>

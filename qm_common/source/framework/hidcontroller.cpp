@@ -2,7 +2,6 @@
 
 #include "basetools/assertion.h"
 #include "basetools/exception.h"
-#include "platform/typename.h"
 
 #include <typeinfo>
 
@@ -17,8 +16,8 @@ HumanInterfaceDevice* HIDController::CheckedParent() const
 {
     if (m_parent == nullptr)
     {
-        const std::string message = "Parent-HID not set for HIDController: " +
-                                    FormatClassName(platform::TypeName(typeid(*this)));
+        const std::string message =
+            "Parent-HID not set for HIDController: " + FormatClassName(typeid(*this));
         ASSERT(false, message);
         QM_THROW(InvalidUsageException, message);
     }

@@ -725,8 +725,7 @@ void Component::DumpHierarchy(std::ostream& out, unsigned int tabs, bool showDep
     if (showDepth)
         out << depth << ", ";
     // The stream writes the pointer with its 0x.
-    out << FormatClassName(platform::TypeName(typeid(*this))) << ", "
-        << static_cast<const void*>(this);
+    out << FormatClassName(typeid(*this)) << ", " << static_cast<const void*>(this);
     if (showDetails)
     {
         out << ", Shader=" << m_shaderName << ", Flags=";

@@ -9,7 +9,6 @@
 #include "framework/videosubsystemdirect3d8.h"
 #include "mathtools/transformgenerators.h"
 #include "platform/saturating.h"
-#include "platform/typename.h"
 
 #include <algorithm>
 #include <cmath>
@@ -266,8 +265,8 @@ void GUIRendererDirect3D8::ConnectVideoSubsystem(VideoSubsystem& subsystem)
 {
     auto* direct3D8 = dynamic_cast<VideoSubsystemDirect3D8*>(&subsystem);
     if (direct3D8 == nullptr)
-        QM_THROW(VideoRendererException, "Wrong video-subsystem connected to: " +
-                                             FormatClassName(platform::TypeName(typeid(*this))));
+        QM_THROW(VideoRendererException,
+                 "Wrong video-subsystem connected to: " + FormatClassName(typeid(*this)));
     m_videoSubsystem = direct3D8;
     m_device = direct3D8->GetD3DDevice();
     m_maxTextureBlendStages = 1;

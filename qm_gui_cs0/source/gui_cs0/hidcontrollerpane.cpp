@@ -55,7 +55,6 @@ void HIDControllerPane::SetControllerOrdinalNumber(unsigned int ordinal)
 
 void HIDControllerPane::OnHIDReconfig()
 {
-    Bind(nullptr);
     Bind(Kernel::Instance().GetHIDController(m_controllerInterfaceName, m_controllerOrdinalNumber));
 }
 

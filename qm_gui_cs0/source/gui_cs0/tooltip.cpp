@@ -20,15 +20,6 @@ float FadeRate(double seconds)
     return seconds > 0.0 ? static_cast<float>(1.0 / seconds) : -1.0f;
 }
 
-// The start of a box of the length on an axis of the window's length: its
-// end no further than the window's, its start no further than 0.
-float KeepInside(float start, float length, float windowLength)
-{
-    if (start + length > windowLength)
-        start = windowLength - length;
-    return std::max(start, 0.0f);
-}
-
 } // namespace
 
 ToolTip::Shader::~Shader() = default;
@@ -84,9 +75,8 @@ void ToolTip::Show(const vec2& position, const vec2& areaPosition, const vec2& a
 {
     m_hoverArea.Set(areaPosition, areaSize);
     const gui::Manager& manager = gui::Manager::Instance();
-    const vec2 size = GetSize();
-    SetPosition(KeepInside(position.x, size.x, static_cast<float>(manager.GetWindowWidth())),
-                KeepInside(position.y, size.y, static_cast<float>(manager.GetWindowHeight())));
+    // The box's end no further than the window's, its start no further than 0.
+    SetPosition(gui::ClampPerAxis(position, vec2::ZERO, manager.GetWindowSize() - GetSize()));
     m_fadeState = e_fade_in;
     if (!IsVisible())
         m_fadeLevel = 0.0f;

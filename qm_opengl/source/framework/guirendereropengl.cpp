@@ -9,7 +9,6 @@
 #include "gltools/textureunit.h"
 #include "mathtools/transformgenerators.h"
 #include "platform/saturating.h"
-#include "platform/typename.h"
 
 #include <GL/gl.h>
 
@@ -273,8 +272,8 @@ void GUIRendererOpenGL::CompileRegistryDependentLists()
 void GUIRendererOpenGL::ConnectVideoSubsystem(VideoSubsystem& subsystem)
 {
     if (dynamic_cast<VideoSubsystemOpenGL*>(&subsystem) == nullptr)
-        QM_THROW(VideoRendererException, "Wrong video-subsystem connected to: " +
-                                             FormatClassName(platform::TypeName(typeid(*this))));
+        QM_THROW(VideoRendererException,
+                 "Wrong video-subsystem connected to: " + FormatClassName(typeid(*this)));
     m_displayListBegin.Reset(new gl_tools::DisplayList);
     m_displayListEnd.Reset(new gl_tools::DisplayList);
     m_displayListTextureParams.Reset(new gl_tools::DisplayList);
