@@ -26,9 +26,9 @@
 // frame of each side, and show that neither pays for them.
 //
 // Run pinned to the least loaded cores, with repetitions for medians:
-//   taskset -c 6 build/release/bin/bench_d3d8device --benchmark_repetitions=9
+//   taskset -c 6 build/release/testbin/bench_d3d8device --benchmark_repetitions=9
 //       --benchmark_report_aggregates_only=true
-//   taskset -c 6,7 build/release/bin/bench_d3d8device --threads=2 ...
+//   taskset -c 6,7 build/release/testbin/bench_d3d8device --threads=2 ...
 // Target: x_llvmpipe at most 1.2 at both sizes, on one thread and on two.
 #include "d3d8/guiframe.h"
 
@@ -61,6 +61,8 @@ using Clock = std::chrono::steady_clock;
 
 unsigned int g_threads = 1;
 
+// Without OSMesa there is no anchor to compare with, and nothing to measure.
+#ifdef QM_HAVE_OSMESA
 GuiFrameLayout BenchLayout(unsigned int width, unsigned int height)
 {
     GuiFrameLayout layout;
@@ -126,7 +128,6 @@ private:
     std::unique_ptr<GuiFrameOnDevice> drawer;
 };
 
-#ifdef QM_HAVE_OSMESA
 // An OSMesa context on a buffer of the frame's size, in the GUI's state.
 class LlvmpipeSide
 {

@@ -24,6 +24,7 @@
 // environment and working directory are given back when it goes, so
 // repetitions start alike.
 #include "private/qm_kernel.h"
+#include "support/testpaths.h"
 
 #include "allocationcounter.h"
 
@@ -46,6 +47,9 @@ namespace
 {
 
 namespace fs = std::filesystem;
+using quillomard::testing_support::kTestDeliveredDir;
+using quillomard::testing_support::kTestExampleDir;
+using quillomard::testing_support::kTestFixtureDir;
 
 constexpr unsigned int kShortRun = 1000;
 constexpr unsigned int kFrames = 10000;
@@ -62,8 +66,9 @@ constexpr const char* kSandboxVariables[] = {"QM_WINDOW_BACKEND", "HOME", "XDG_C
 class Sandbox
 {
 public:
-    // Throws fs::filesystem_error when a file is missing.
-    explicit Sandbox(const std::vector<std::string>& files) : m_workingDirectory(fs::current_path())
+    // Copies the files into its plug-in folder; throws fs::filesystem_error
+    // when one is missing.
+    explicit Sandbox(const std::vector<fs::path>& files) : m_workingDirectory(fs::current_path())
     {
         std::string pattern = (fs::temp_directory_path() / "qm-bench-kernel-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr)
@@ -72,11 +77,10 @@ public:
         m_root = pattern;
         for (const char* folder : {"plugins", "home", "config", "tmp", "run"})
             fs::create_directories(m_root / folder);
-        const fs::path binaries = fs::canonical("/proc/self/exe").parent_path();
         try
         {
-            for (const std::string& file : files)
-                fs::copy_file(binaries / file, m_root / "plugins" / file);
+            for (const fs::path& file : files)
+                fs::copy_file(file, m_root / "plugins" / file.filename());
         }
         catch (const fs::filesystem_error&)
         {
@@ -159,7 +163,7 @@ private:
 };
 
 // The sandbox, or null after skipping the benchmark with what is missing.
-std::unique_ptr<Sandbox> MakeSandbox(benchmark::State& state, const std::vector<std::string>& files,
+std::unique_ptr<Sandbox> MakeSandbox(benchmark::State& state, const std::vector<fs::path>& files,
                                      const char* missing)
 {
     try
@@ -176,7 +180,10 @@ std::unique_ptr<Sandbox> MakeSandbox(benchmark::State& state, const std::vector<
 void BM_KernelFrames(benchmark::State& state)
 {
     const std::unique_ptr<Sandbox> sandbox =
-        MakeSandbox(state, {"kplug_app_alpha.so", "kvideo_subsystem.so", "kvideo_renderer.so"},
+        MakeSandbox(state,
+                    {fs::path(kTestFixtureDir) / "kplug_app_alpha.so",
+                     fs::path(kTestFixtureDir) / "kvideo_subsystem.so",
+                     fs::path(kTestFixtureDir) / "kvideo_renderer.so"},
                     "the kernel tests' plug-ins are missing (build the tests)");
     if (!sandbox)
         return;
@@ -209,9 +216,16 @@ void BM_ExamplePairs(benchmark::State& state)
 {
     const std::unique_ptr<Sandbox> sandbox =
         MakeSandbox(state,
-                    {"example_application.so", "example_vs_opengl.so", "example_vr_opengl.so",
-                     "d3d8_subsystem.so", "d3d8_renderer.so", "libqm_opengl.so",
-                     "libqm_direct3d8.so", "gui_std_tiletexture_set0.tif"},
+                    {fs::path(kTestExampleDir) / "example_application.so",
+                     fs::path(kTestExampleDir) / "example_vs_opengl.so",
+                     fs::path(kTestExampleDir) / "example_vr_opengl.so",
+                     fs::path(kTestDeliveredDir) / "d3d8_subsystem.so",
+                     fs::path(kTestDeliveredDir) / "d3d8_renderer.so",
+                     fs::path(kTestDeliveredDir) / "libqm_opengl.so",
+                     fs::path(kTestDeliveredDir) / "libqm_direct3d8.so",
+                     fs::path(kTestDeliveredDir) / "libqm_gui_cs0.so",
+                     fs::path(kTestDeliveredDir) / "libqm_gui_ss0.so",
+                     fs::path(kTestDeliveredDir) / "gui_std_tiletexture_set0.tif"},
                     "the example's plug-ins are missing (build the examples)");
     if (!sandbox)
         return;

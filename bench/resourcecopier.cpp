@@ -3,6 +3,8 @@
 // after the other into fresh destinations, so they see the same machine load
 // and the same page cache; the counters give each one's seconds per tree and
 // copier/cp, their ratio.
+#include "support/testpaths.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -72,7 +74,7 @@ double TimeCommand(const std::string& command)
 void BM_CopyTree(benchmark::State& state)
 {
     const BenchTree tree;
-    const fs::path copier = fs::read_symlink("/proc/self/exe").parent_path() / kCopier;
+    const fs::path copier = fs::path(quillomard::testing_support::kTestDeliveredDir) / kCopier;
     // Appended piece by piece: the compiler warns of overlapping copies in a
     // chain of concatenations that starts with a literal.
     std::string ours;
