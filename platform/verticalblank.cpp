@@ -1,5 +1,6 @@
 #include "platform/verticalblank.h"
 
+#include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/window/window.h"
 
@@ -35,11 +36,12 @@ std::int64_t PeriodNanoseconds()
     return kNanosecondsPerSecond / rate;
 }
 
+// The performance counter counts nanoseconds.
 std::int64_t Now()
 {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return std::int64_t{now.tv_sec} * kNanosecondsPerSecond + now.tv_nsec;
+    std::int64_t now = 0;
+    QueryPerformanceCounter(now);
+    return now;
 }
 
 // The refresh clock: its period and the time of its first tick, both fixed

@@ -52,8 +52,6 @@ public:
     ExampleGUI(const ExampleGUI&) = delete;
     ExampleGUI& operator=(const ExampleGUI&) = delete;
 
-    quillomard::gui_cs0::Console& GetConsole() const { return *m_console; }
-    const quillomard::gui_cs0::MenuBar& GetMenuBar() const { return *m_menuBar; }
     // Null when the bar has no title or item of that text.
     const quillomard::gui_cs0::MenuTitle* FindMenuTitle(const std::string& text) const;
     const quillomard::gui_cs0::MenuItem* FindMenuItem(const std::string& text) const;
