@@ -15,19 +15,20 @@
 #include "consoletest.h"
 #include "framework/keyboard.h"
 #include "gui/stdfonts.h"
+#include "support/drawnshapes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 using namespace quillomard;
 using namespace quillomard::gui_cs0;
 using testing_support::DrawnShape;
+using testing_support::RectangleText;
 
 namespace
 {
@@ -67,14 +68,6 @@ class ConsoleTests : public testing_support::ConsoleTest
 protected:
     const gui::Font& Font() { return *manager.GetFont(gui::std_fonts::FontName_Console); }
 };
-
-// A rectangle as "x,y wxh".
-std::string Text(const gui::Rectangle& r)
-{
-    std::ostringstream out;
-    out << r.x << ',' << r.y << ' ' << r.width << 'x' << r.height;
-    return out.str();
-}
 
 constexpr unsigned int kInfo = OutputStream::e_ot_info;
 constexpr unsigned int kError = OutputStream::e_ot_error;
@@ -206,13 +199,13 @@ TEST_F(ConsoleTests, ThePartsFillTheMainAreaAndTheOutputAreaTakesTheRest)
     input.Frame();
     const auto box = [](const gui::Component& c)
     {
-        return Text(gui::Rectangle(c.GetPosition(), c.GetSize()));
+        return RectangleText(gui::Rectangle(c.GetPosition(), c.GetSize()));
     };
     const auto area = [&]
     {
         gui::Rectangle r;
         console.GetOutputTextAreaRectangle(r);
-        return Text(r);
+        return RectangleText(r);
     };
     // Main area (4, 28) 392 x 268; the command line 26 high.
     EXPECT_EQ(box(console.GetCommandLine()), "4,270 392x26");
@@ -230,7 +223,7 @@ TEST_F(ConsoleTests, ThePartsFillTheMainAreaAndTheOutputAreaTakesTheRest)
     EXPECT_EQ(console.GetHorzScrollBar().GetVisibleScrollSize(), console.GetOutputColumns());
     EXPECT_EQ(console.GetVertScrollBar().GetVisibleScrollSize(), 10u);
     Draw();
-    EXPECT_EQ(Text(outputBgr->area), area());
+    EXPECT_EQ(RectangleText(outputBgr->area), area());
 
     // "=" puts the horizontal bar above the command line.
     Click(console.GetBarPositionButton());
@@ -250,7 +243,7 @@ TEST_F(ConsoleTests, ThePartsFillTheMainAreaAndTheOutputAreaTakesTheRest)
     EXPECT_TRUE(console.IsHorzScrollBarAtTop());
     EXPECT_EQ(area(), "4,28 372x242");
     Draw();
-    EXPECT_EQ(Text(outputBgr->area), area());
+    EXPECT_EQ(RectangleText(outputBgr->area), area());
 
     // The title row: free space, "<", ">", "=", "?", the spacing, maximize, close.
     std::vector<float> xs;

@@ -17,6 +17,7 @@
 
 #include "containertest.h"
 
+#include "support/drawnshapes.h"
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -28,18 +29,12 @@
 using namespace quillomard;
 using namespace quillomard::gui_cs0;
 using testing_support::Opened;
+using testing_support::RectangleText;
 using testing_support::SizedComponent;
 using testing_support::TestLook;
 
 namespace
 {
-
-std::string Box(const gui::Rectangle& r)
-{
-    std::ostringstream text;
-    text << r.x << ',' << r.y << ' ' << r.width << 'x' << r.height;
-    return text.str();
-}
 
 std::string Tile(const gui::TileParams& tile)
 {
@@ -108,11 +103,11 @@ TEST_F(PixelOffsetPaneTest, ANewPaneIsHiddenWithItsPartsAndCentresItsPanelInTheW
     EXPECT_EQ(pane.GetSize(), vec2(640, 480));
     gui::Rectangle panel, left, right, top, bottom;
     pane.GetDrawRectangles(panel, left, right, top, bottom);
-    EXPECT_EQ(Box(panel), "260,180 120x120");
-    EXPECT_EQ(Box(left), "0,0 1x480");
-    EXPECT_EQ(Box(right), "639,0 1x480");
-    EXPECT_EQ(Box(top), "0,0 640x1");
-    EXPECT_EQ(Box(bottom), "0,479 640x1");
+    EXPECT_EQ(RectangleText(panel), "260,180 120x120");
+    EXPECT_EQ(RectangleText(left), "0,0 1x480");
+    EXPECT_EQ(RectangleText(right), "639,0 1x480");
+    EXPECT_EQ(RectangleText(top), "0,0 640x1");
+    EXPECT_EQ(RectangleText(bottom), "0,479 640x1");
     // Three rows of buttons 20 high, each row centred; the labels share the rest.
     const vec2 buttons[] = {{310, 200}, {290, 200}, {330, 200}, {310, 180}, {310, 220}};
     for (unsigned int i = 0; i < 5; ++i)
@@ -132,9 +127,9 @@ TEST_F(PixelOffsetPaneTest, ANewPaneIsHiddenWithItsPartsAndCentresItsPanelInTheW
     Sync();
     pane.GetDrawRectangles(panel, left, right, top, bottom);
     EXPECT_EQ(pane.GetPosition(), vec2::ZERO);
-    EXPECT_EQ(Box(panel), "300,220 200x160");
-    EXPECT_EQ(Box(right), "797,0 3x600");
-    EXPECT_EQ(Box(bottom), "0,597 800x3");
+    EXPECT_EQ(RectangleText(panel), "300,220 200x160");
+    EXPECT_EQ(RectangleText(right), "797,0 3x600");
+    EXPECT_EQ(RectangleText(bottom), "0,597 800x3");
 }
 
 TEST_F(PixelOffsetPaneTest, ArrowsStepTheRenderersOffsetWithinOneAndTheLabelsFollow)

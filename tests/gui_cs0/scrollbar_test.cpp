@@ -6,29 +6,23 @@
 #include "gui_cs0/scrollbar.h"
 
 #include "gui/rectangle.h"
+#include "support/drawnshapes.h"
 #include "support/guisettest.h"
 #include "testlooks.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 using namespace quillomard;
 using namespace quillomard::gui_cs0;
+using testing_support::RectangleText;
 using testing_support::TestLook;
 
 namespace
 {
-
-std::string RectangleText(const gui::Rectangle& r)
-{
-    std::ostringstream out;
-    out << r.x << ',' << r.y << ' ' << r.width << 'x' << r.height;
-    return out.str();
-}
 
 class ScrollBarTest : public testing_support::GUISetTest
 {

@@ -9,19 +9,15 @@
 #include "qm_gui_ss0/consolelooks.h"
 
 #include "basetools/consolebuffers.h"
-#include "dataobjects/datacodecmanager.h"
-#include "dataobjects/signaloperationsmanager.h"
 #include "gui/rectangle.h"
 #include "gui/stdfonts.h"
 #include "support/guiinput.h"
-#include "support/guitestbed.h"
 
 #include "scenepicture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <sstream>
 #include <string>
 
 using namespace quillomard;
@@ -35,16 +31,13 @@ namespace
 constexpr int kConsoleSceneWidth = 480;
 constexpr int kConsoleSceneHeight = 340;
 
-class ConsoleScene : public ::testing::Test
+class ConsoleScene : public testing_support::InputScene
 {
 protected:
-    ConsoleScene()
+    ConsoleScene() : InputScene(kConsoleSceneWidth, kConsoleSceneHeight)
     {
-        testing_support::RegisterSceneResources(codecs, log);
         gui::std_fonts::RegisterFont_Console(log, true, 512, false,
                                              gui::std_fonts::FontName_Console);
-        input.mouse.SetCanDisplaySystemCursor(true);
-        manager.OnWindowResize(kConsoleSceneWidth, kConsoleSceneHeight);
         gui_ss0::CreateConsoleLooks();
     }
     // The console lets go of the test kernel's buffers before it goes.
@@ -77,13 +70,6 @@ protected:
         input.Frame();
         return console;
     }
-
-    SignalOperationsManager operations;
-    DataCodecManager codecs;
-    testing_support::GUITestBed gui;
-    gui::Manager& manager = gui.manager;
-    testing_support::GUIInput input{manager};
-    std::ostringstream log;
 };
 
 TEST_F(ConsoleScene, BothGUIRenderersDrawTheSameConsole)

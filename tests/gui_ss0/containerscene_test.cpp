@@ -21,20 +21,16 @@
 #include "qm_gui_ss0/toplevelframeshader.h"
 #include "qm_gui_ss0/toplevelpaneshader.h"
 
-#include "dataobjects/datacodecmanager.h"
-#include "dataobjects/signaloperationsmanager.h"
 #include "gui/messages.h"
 #include "gui/rectangle.h"
 #include "gui/stdtiletextures.h"
 #include "support/guiinput.h"
-#include "support/guitestbed.h"
 
 #include "scenepicture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <sstream>
 #include <string>
 
 using namespace quillomard;
@@ -49,17 +45,10 @@ namespace
 constexpr int kContainerSceneWidth = 480;
 constexpr int kContainerSceneHeight = 380;
 
-class ContainerScene : public ::testing::Test
+class ContainerScene : public testing_support::InputScene
 {
 protected:
-    ContainerScene()
-    {
-        testing_support::RegisterSceneResources(codecs, log);
-        // The system's cursor shows: the manager draws none of its own.
-        input.mouse.SetCanDisplaySystemCursor(true);
-        manager.OnWindowResize(kContainerSceneWidth, kContainerSceneHeight);
-        RegisterLooks();
-    }
+    ContainerScene() : InputScene(kContainerSceneWidth, kContainerSceneHeight) { RegisterLooks(); }
 
     void RegisterLooks()
     {
@@ -126,12 +115,6 @@ protected:
         tipBox = gui::Rectangle(tip.GetPosition(), tip.GetSize());
     }
 
-    SignalOperationsManager operations;
-    DataCodecManager codecs;
-    testing_support::GUITestBed gui;
-    gui::Manager& manager = gui.manager;
-    testing_support::GUIInput input{manager};
-    std::ostringstream log;
     gui::Rectangle tipBox{0, 0, 0, 0};
 };
 

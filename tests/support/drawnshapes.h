@@ -136,6 +136,14 @@ inline std::vector<DrawnShape> ReadShapes(const std::vector<RecordingGUIRenderer
     return shapes;
 }
 
+// An area as "x,y wxh".
+inline std::string RectangleText(const gui::Rectangle& r)
+{
+    std::ostringstream out;
+    out << r.x << ',' << r.y << ' ' << r.width << 'x' << r.height;
+    return out.str();
+}
+
 inline std::string Describe(const DrawnShape& shape)
 {
     std::ostringstream out;
@@ -175,7 +183,7 @@ inline std::string Describe(const DrawnShape& shape)
     const gui::Rectangle& a = shape.area;
     const auto place = [&]
     {
-        out << a.x << ',' << a.y << ' ' << a.width << 'x' << a.height << ' ';
+        out << RectangleText(a) << ' ';
     };
     switch (shape.kind)
     {
