@@ -3,6 +3,7 @@
 #include "basetools/consoleoutputwindow.h"
 #include "platform/thread.h"
 #include "platform/window/window.h"
+#include "support/scopedenv.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,19 @@ TEST_F(RunningLogWindow, RequestsMadeBeforeTheRunShapeTheFirstWindow)
     EXPECT_FALSE(window->IsCloseGadgetEnabled());
     EXPECT_EQ(window->GetPositionX(), 592);
     EXPECT_EQ(window->GetPositionY(), 32);
+}
+
+TEST_F(RunningLogWindow, PlacementsCountFromTheDesktopsCorner)
+{
+    const quillomard::testing_support::ScopedEnv desktop("QM_HEADLESS_DESKTOP", "1024x768+300-200");
+    thread.SetPlacement(LogWindowPlacement_TopRight);
+    thread.Expand();
+    thread.Run();
+    thread.WaitReady();
+    quillomard::ConsoleOutputWindow* window = thread.GetWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetPositionX(), 300 + 592);
+    EXPECT_EQ(window->GetPositionY(), -200 + 32);
 }
 
 TEST_F(RunningLogWindow, ExpandGrowsASplashWindowButOnlyRaisesOneTheUserSized)

@@ -4,8 +4,8 @@
 #include "basetools/exception.h"
 #include "basetools/platforminfo.h"
 #include "framework/kernel.h"
+#include "platform/desktop.h"
 #include "platform/messagequeue.h"
-#include "platform/typename.h"
 #include "platform/window/window.h"
 
 #include <new>
@@ -14,8 +14,7 @@
 using quillomard::ConsoleOutputWindow;
 using quillomard::CriticalSectionSentry;
 
-LogWindowThread::LogWindowThread()
-    : m_title(quillomard::FormatClassName(quillomard::platform::TypeName(typeid(LogWindowThread))))
+LogWindowThread::LogWindowThread() : m_title(quillomard::FormatClassName(typeid(LogWindowThread)))
 {
 }
 
@@ -165,14 +164,18 @@ void LogWindowThread::ApplySize(const Pending& pending)
     m_window->Activate();
     if (onlyRaise || (!pending.shrink && !pending.expand))
         return;
-    unsigned int w = 0, h = 0, minW = 0, minH = 0;
-    quillomard::platform_info::GetDesktopDisplayMode(&w, &h, nullptr, nullptr);
+    quillomard::platform::DisplaySettings desktop;
+    quillomard::platform_info::GetDesktopDisplayMode(desktop);
+    unsigned int minW = 0, minH = 0;
     m_window->GetMinSize(minW, minH);
-    const Geometry g = ComputeGeometry(pending.placement, !pending.shrink, w, h, minW, minH);
+    const Geometry g = ComputeGeometry(pending.placement, !pending.shrink, desktop.width,
+                                       desktop.height, minW, minH);
+    // The placements count from the desktop's corner, which need not be the
+    // screen's origin.
     if (g.centred)
         m_window->CenterOnDesktop(0, 0);
     else
-        m_window->SetPositionAndSize(g.x, g.y, g.width, g.height);
+        m_window->SetPositionAndSize(desktop.left + g.x, desktop.top + g.y, g.width, g.height);
 }
 
 unsigned int LogWindowThread::DoWork()
