@@ -9,7 +9,6 @@
 #include "framework/application.h"
 #include "framework/frameworkexceptions.h"
 #include "platform/thread.h"
-#include "platform/typename.h"
 #include "private/hidmanager.h"
 #include "private/kernelstartupstrings.h"
 #include "private/logwindowthread.h"
@@ -29,7 +28,7 @@ namespace
 
 [[maybe_unused]] std::string ClassName()
 {
-    return quillomard::FormatClassName(quillomard::platform::TypeName(typeid(qm_kernel)));
+    return quillomard::FormatClassName(typeid(qm_kernel));
 }
 
 } // namespace
@@ -126,8 +125,7 @@ void qm_kernel::ReportStdException(const std::exception& exception, bool recordF
     if (recordFailure)
         m_failureDesc = quillomard::FailureDesc(m_kernelLevel, nullptr, &exception);
     GetLogOut() << e_error << '\n'
-                << Caption("Exception caught")
-                << quillomard::FormatClassName(quillomard::platform::TypeName(typeid(exception)))
+                << Caption("Exception caught") << quillomard::FormatClassName(typeid(exception))
                 << "\n! " << exception.what() << '\n'
                 << std::endl
                 << e_info;
