@@ -293,52 +293,6 @@ inline Pairs SampleLevel(const TextureLevel& level, std::uint8_t filter, F u, F 
     return Lerp(a, b, wy);
 }
 
-// The levels a level of detail samples (SampleTexture's choice).
-struct LevelChoice
-{
-    unsigned int level = 0;
-    std::uint8_t filter = 0;
-    bool blended = false;    // with the next level, by weight
-    unsigned int weight = 0; // towards the next level, 0..256
-
-    bool SameLevels(const LevelChoice& other) const
-    {
-        return level == other.level && filter == other.filter && blended == other.blended;
-    }
-};
-
-inline LevelChoice ChooseLevels(const PixelState& state, float lod)
-{
-    const SampledTexture& texture = *state.texture;
-    const unsigned int last = texture.levelCount - 1;
-    const unsigned int base = state.baseLevel < last ? state.baseLevel : last;
-    LevelChoice choice;
-    if (lod <= 0.0f || state.mipFilter == D3DTEXF_NONE || base == last)
-    {
-        choice.level = base;
-        choice.filter = lod <= 0.0f ? state.magFilter : state.minFilter;
-        return choice;
-    }
-    choice.filter = state.minFilter;
-    if (state.mipFilter == D3DTEXF_POINT)
-    {
-        choice.level = base + static_cast<unsigned int>(lod + 0.5f);
-        if (choice.level > last)
-            choice.level = last;
-        return choice;
-    }
-    const float whole = std::floor(lod);
-    choice.level = base + static_cast<unsigned int>(whole);
-    if (choice.level >= last)
-    {
-        choice.level = last;
-        return choice;
-    }
-    choice.blended = true;
-    choice.weight = static_cast<unsigned int>((lod - whole) * 256.0f + 0.5f);
-    return choice;
-}
-
 inline Pairs SampleLevels(const PixelState& state, const LevelChoice& choice, I weight, F u, F v)
 {
     const TextureLevel* levels = state.texture->levels;
@@ -392,9 +346,8 @@ inline Stages StagesOf(const PixelState& state, const RenderTarget& target)
     stages.levelsVary = false;
     if (stages.textured)
     {
-        const SampledTexture& texture = *state.texture;
-        const unsigned int last = texture.levelCount - 1;
-        const unsigned int base = state.baseLevel < last ? state.baseLevel : last;
+        const unsigned int last = state.texture->levelCount - 1;
+        const unsigned int base = BaseLevel(state);
         stages.levelsVary =
             state.magFilter != state.minFilter || (state.mipFilter != D3DTEXF_NONE && base != last);
         // Magnified and minified alike: the base level with the one filter.
@@ -412,8 +365,7 @@ inline Pairs SamplePerPixel(const Setup& s, const Stages& stages, F u, F v, F w,
 {
     const PixelState& state = *stages.state;
     const SampledTexture& texture = *state.texture;
-    const unsigned int base =
-        std::min(state.baseLevel, texture.levelCount ? texture.levelCount - 1 : 0u);
+    const unsigned int base = BaseLevel(state);
     const F width = Lanes::Set(static_cast<float>(texture.levels[base].width));
     const F height = Lanes::Set(static_cast<float>(texture.levels[base].height));
     // d(u*q)/dx = q du/dx + u dq/dx

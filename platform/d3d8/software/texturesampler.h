@@ -7,6 +7,7 @@
 #include "platform/d3d8/backend.h"
 #include "platform/d3d8/d3d8types.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -87,36 +88,72 @@ inline std::uint32_t SampleLevel(const TextureLevel& level, float u, float v, st
                                    : SampleLinear(level, u, v, addressU, addressV);
 }
 
-// A sample with level selection: lod is log2 of the texels per pixel of the
-// most detailed level (0 or less magnifies).
-inline std::uint32_t SampleTexture(const PixelState& state, float u, float v, float lod)
+// The most detailed level a sample may take: the state's base level, the
+// last level at most.
+inline unsigned int BaseLevel(const PixelState& state)
 {
-    const SampledTexture& texture = *state.texture;
-    const unsigned int last = texture.levelCount - 1;
-    const unsigned int base = state.baseLevel < last ? state.baseLevel : last;
+    const unsigned int count = state.texture->levelCount;
+    return std::min(state.baseLevel, count != 0 ? count - 1 : 0u);
+}
+
+// The levels a level of detail samples: lod is log2 of the texels per pixel
+// of the most detailed level (0 or less magnifies).
+struct LevelChoice
+{
+    unsigned int level = 0;
+    std::uint8_t filter = 0;
+    bool blended = false;    // with the next level, by weight
+    unsigned int weight = 0; // towards the next level, 0..256
+
+    bool SameLevels(const LevelChoice& other) const
+    {
+        return level == other.level && filter == other.filter && blended == other.blended;
+    }
+};
+
+inline LevelChoice ChooseLevels(const PixelState& state, float lod)
+{
+    const unsigned int last = state.texture->levelCount - 1;
+    const unsigned int base = BaseLevel(state);
+    LevelChoice choice;
     if (lod <= 0.0f || state.mipFilter == D3DTEXF_NONE || base == last)
     {
-        const std::uint8_t filter = lod <= 0.0f ? state.magFilter : state.minFilter;
-        return SampleLevel(texture.levels[base], u, v, filter, state.addressU, state.addressV);
+        choice.level = base;
+        choice.filter = lod <= 0.0f ? state.magFilter : state.minFilter;
+        return choice;
     }
+    choice.filter = state.minFilter;
     if (state.mipFilter == D3DTEXF_POINT)
     {
-        unsigned int level = base + static_cast<unsigned int>(lod + 0.5f);
-        if (level > last)
-            level = last;
-        return SampleLevel(texture.levels[level], u, v, state.minFilter, state.addressU,
-                           state.addressV);
+        choice.level = base + static_cast<unsigned int>(lod + 0.5f);
+        if (choice.level > last)
+            choice.level = last;
+        return choice;
     }
     const float whole = std::floor(lod);
-    unsigned int level = base + static_cast<unsigned int>(whole);
-    if (level >= last)
-        return SampleLevel(texture.levels[last], u, v, state.minFilter, state.addressU,
-                           state.addressV);
+    choice.level = base + static_cast<unsigned int>(whole);
+    if (choice.level >= last)
+    {
+        choice.level = last;
+        return choice;
+    }
+    choice.blended = true;
+    choice.weight = static_cast<unsigned int>((lod - whole) * 256.0f + 0.5f);
+    return choice;
+}
+
+// A sample with level selection.
+inline std::uint32_t SampleTexture(const PixelState& state, float u, float v, float lod)
+{
+    const LevelChoice choice = ChooseLevels(state, lod);
+    const TextureLevel* levels = state.texture->levels;
     const std::uint32_t fine =
-        SampleLevel(texture.levels[level], u, v, state.minFilter, state.addressU, state.addressV);
-    const std::uint32_t coarse = SampleLevel(texture.levels[level + 1], u, v, state.minFilter,
-                                             state.addressU, state.addressV);
-    return LerpPacked(fine, coarse, static_cast<unsigned int>((lod - whole) * 256.0f + 0.5f));
+        SampleLevel(levels[choice.level], u, v, choice.filter, state.addressU, state.addressV);
+    if (!choice.blended)
+        return fine;
+    const std::uint32_t coarse =
+        SampleLevel(levels[choice.level + 1], u, v, choice.filter, state.addressU, state.addressV);
+    return LerpPacked(fine, coarse, choice.weight);
 }
 
 } // namespace quillomard::platform::d3d8

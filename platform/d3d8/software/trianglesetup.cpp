@@ -1,5 +1,7 @@
 #include "platform/d3d8/software/trianglesetup.h"
 
+#include "platform/d3d8/software/texturesampler.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -30,8 +32,7 @@ float LevelOfDetailOfRho(float rho)
 float LevelOfDetail(const PixelState& state, float dudx, float dvdx, float dudy, float dvdy)
 {
     const SampledTexture& texture = *state.texture;
-    const unsigned int base =
-        std::min(state.baseLevel, texture.levelCount ? texture.levelCount - 1 : 0u);
+    const unsigned int base = BaseLevel(state);
     const float w = static_cast<float>(texture.levels[base].width);
     const float h = static_cast<float>(texture.levels[base].height);
     const float x = dudx * dudx * w * w + dvdx * dvdx * h * h;
