@@ -56,13 +56,7 @@ eCommandArea BaseShader::HitTestCommandArea(eCommandArea area, const vec2&) cons
 
 bool BaseShader::CacheFontHandles(Manager& manager)
 {
-    if (m_textAttributes.fontName.empty())
-    {
-        m_font = nullptr;
-        return true;
-    }
-    m_font = manager.GetFont(m_textAttributes.fontName);
-    return m_font != nullptr;
+    return FindFontByName(manager, m_textAttributes.fontName, m_font);
 }
 
 TextMetricsL& BaseShader::GetTextMetricsLCache(float height, float lineSpacing) const

@@ -729,4 +729,12 @@ private:
     LifeGuard* m_lifeGuards = nullptr;
 };
 
+// A font name as looks and widgets hold it: an empty name means no font
+// (true), any other the font registered under it (false when none is).
+inline bool FindFontByName(const Manager& manager, const std::string& name, const Font*& font)
+{
+    font = name.empty() ? nullptr : manager.GetFont(name);
+    return name.empty() || font != nullptr;
+}
+
 } // namespace quillomard::gui

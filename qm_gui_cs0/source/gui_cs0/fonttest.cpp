@@ -121,7 +121,7 @@ void FontTest::OnFontListChanged(gui::Manager& manager)
 {
     // The font held may have gone with the change (or have been replaced
     // under its name): what the name finds now, until the next caching.
-    m_font = m_fontName.empty() ? nullptr : manager.GetFont(m_fontName);
+    gui::FindFontByName(manager, m_fontName, m_font);
     m_fontTexture = dynamic_cast<const gui::FontTexture*>(m_font);
     if (m_font == nullptr)
         ShowNextFont();
@@ -129,10 +129,10 @@ void FontTest::OnFontListChanged(gui::Manager& manager)
 
 bool FontTest::CacheFontHandles(gui::Manager& manager)
 {
-    m_font = m_fontName.empty() ? nullptr : manager.GetFont(m_fontName);
+    const bool found = gui::FindFontByName(manager, m_fontName, m_font);
     m_fontTexture = dynamic_cast<const gui::FontTexture*>(m_font);
     SetupToolTip();
-    return m_fontName.empty() || m_font != nullptr;
+    return found;
 }
 
 void FontTest::UpdateGeometryCache()

@@ -111,13 +111,7 @@ void TopLevelPane::CalcTLPMainArea(float& top, float& height) const
 
 bool TopLevelPane::CacheFontHandles(gui::Manager& manager)
 {
-    if (m_textAttributes.fontName.empty())
-    {
-        m_font = nullptr;
-        return true;
-    }
-    m_font = manager.GetFont(m_textAttributes.fontName);
-    return m_font != nullptr;
+    return gui::FindFontByName(manager, m_textAttributes.fontName, m_font);
 }
 
 void TopLevelPane::RecalcLayout()
