@@ -13,6 +13,7 @@
 #include "gui_cs0/shaderhandle.h"
 #include "gui_cs0/shadernames.h"
 #include "gui_cs0/textbutton.h"
+#include "gui_cs0/wholeunits.h"
 
 #include <algorithm>
 
@@ -21,17 +22,6 @@ namespace quillomard::gui_cs0
 
 namespace
 {
-
-// A count of whole characters or lines that fit: 0 for anything below 1
-// (an area smaller than its margins gives a negative count, NaN none),
-// truncated, at most what an unsigned int holds.
-unsigned int WholeCount(float count)
-{
-    constexpr float kMost = 4294967040.0f;
-    if (!(count >= 1.0f))
-        return 0;
-    return static_cast<unsigned int>(std::min(count, kMost));
-}
 
 // What a character shows as: the glyph of its code point, glyph 0 for one
 // beyond the font's 256 codes or a malformed one (the font's own stand-in,
@@ -368,12 +358,15 @@ void Console::UpdateOutputTextAreaParams()
     const float columnWidth = std::max(glyphWidth + spacing, 1.0f);
     const auto rows = [&]
     {
-        return WholeCount(
+        return WholeUnits(
             (m_outputTextArea.height - m_geomParams.textMarginTop - m_geomParams.textMarginBottom) /
-            lineHeight);
+                lineHeight,
+            0);
     };
-    m_outputColumns = WholeCount(
-        (m_outputTextArea.width - 2.0f * m_geomParams.textMarginX + spacing) / columnWidth);
+    // Whole characters and lines that fit, none for an area smaller than its
+    // margins.
+    m_outputColumns = WholeUnits(
+        (m_outputTextArea.width - 2.0f * m_geomParams.textMarginX + spacing) / columnWidth, 0);
     m_outputRows = rows();
 
     m_horzBar->SetVisibleScrollSize(m_outputColumns);

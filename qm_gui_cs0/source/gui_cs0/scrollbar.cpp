@@ -5,6 +5,7 @@
 #include "gui/messages.h"
 #include "gui_cs0/shaderhandle.h"
 #include "gui_cs0/shadernames.h"
+#include "gui_cs0/wholeunits.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,17 +16,6 @@ namespace quillomard::gui_cs0
 
 namespace
 {
-
-// A length in whole pixels for the scroll model: at least 1 (also for
-// lengths below 1, NaN and negative ones), truncated, at most what the
-// model holds.
-unsigned int WholePixels(float length)
-{
-    constexpr float kMost = 4294967040.0f;
-    if (!(length >= 1.0f))
-        return 1;
-    return static_cast<unsigned int>(std::min(length, kMost));
-}
 
 int ClampToInt(std::int64_t value)
 {
@@ -145,7 +135,7 @@ void ScrollBar::SetGeomParams(const GeomParams& params)
     m_geomParams = params;
     m_geomParams.buttonLength = std::max(1.0f, m_geomParams.buttonLength);
     m_geomParams.minThumbLength = std::max(1.0f, m_geomParams.minThumbLength);
-    SetMinThumbLength(std::min(WholePixels(m_geomParams.minThumbLength), GetBarLength()));
+    SetMinThumbLength(std::min(WholeUnits(m_geomParams.minThumbLength, 1), GetBarLength()));
     ReportDirtyGeometry();
 }
 
@@ -153,8 +143,9 @@ void ScrollBar::SetGeomParams(const GeomParams& params)
 // would poke out of it.
 void ScrollBar::SetBarLength(float length)
 {
-    ScrollGadget::SetBarLength(WholePixels(length));
-    SetMinThumbLength(std::min(WholePixels(m_geomParams.minThumbLength), GetBarLength()));
+    // The scroll model takes whole pixels, one at least.
+    ScrollGadget::SetBarLength(WholeUnits(length, 1));
+    SetMinThumbLength(std::min(WholeUnits(m_geomParams.minThumbLength, 1), GetBarLength()));
 }
 
 void ScrollBar::ReportThumbGrabBegin()
