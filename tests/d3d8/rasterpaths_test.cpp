@@ -7,7 +7,7 @@
 #include "referencerasteriser.h"
 
 #include "platform/d3d8/software/rasteriser.h"
-#include "platform/instructionsets.h"
+#include "support/instructionpaths.h"
 
 #include <gtest/gtest.h>
 
@@ -25,29 +25,12 @@ namespace quillomard::platform::d3d8
 namespace
 {
 
-using instruction_sets::ePath;
-
-class RasterPaths : public ::testing::TestWithParam<ePath>
+class RasterPaths : public testing_support::InstructionPathTest
 {
-protected:
-    void SetUp() override
-    {
-        if (!instruction_sets::IsSupported(GetParam()))
-            GTEST_SKIP() << "the processor has no " << instruction_sets::NameOf(GetParam());
-        previous = instruction_sets::ActivePath();
-        instruction_sets::SelectPath(GetParam());
-    }
-    void TearDown() override { instruction_sets::SelectPath(previous); }
-
-private:
-    ePath previous = instruction_sets::e_baseline;
 };
 
-INSTANTIATE_TEST_SUITE_P(EachPath, RasterPaths,
-                         ::testing::Values(instruction_sets::e_baseline, instruction_sets::e_avx2,
-                                           instruction_sets::e_avx512),
-                         [](const ::testing::TestParamInfo<ePath>& info)
-                         { return std::string(instruction_sets::NameOf(info.param)); });
+INSTANTIATE_TEST_SUITE_P(EachPath, RasterPaths, testing_support::EveryInstructionPath(),
+                         testing_support::InstructionPathName);
 
 // A target of odd size with padded rows, so blocks end inside rows and at
 // their ends.

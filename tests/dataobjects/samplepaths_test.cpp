@@ -9,7 +9,7 @@
 #include "dataobjects/mipmapchains.h"
 #include "dataobjects/sampleprocessors.h"
 #include "dataobjects/signaloperationsmanager.h"
-#include "platform/instructionsets.h"
+#include "support/instructionpaths.h"
 
 #include <gtest/gtest.h>
 
@@ -29,35 +29,15 @@ namespace
 {
 
 using namespace testing_support;
-namespace instruction_sets = platform::instruction_sets;
-using instruction_sets::ePath;
 using sample_formats::ExtractByteSize;
 
-// Runs each test on one instruction-set path; paths the processor lacks are
-// skipped.
-class SamplePaths : public testing::TestWithParam<ePath>
+class SamplePaths : public InstructionPathTest
 {
 protected:
-    void SetUp() override
-    {
-        if (!instruction_sets::IsSupported(GetParam()))
-            GTEST_SKIP() << "the processor has no " << instruction_sets::NameOf(GetParam());
-        m_previous = instruction_sets::ActivePath();
-        instruction_sets::SelectPath(GetParam());
-    }
-    void TearDown() override { instruction_sets::SelectPath(m_previous); }
-
     SignalOperationsManager m_registry;
-
-private:
-    ePath m_previous = instruction_sets::e_baseline;
 };
 
-INSTANTIATE_TEST_SUITE_P(EachPath, SamplePaths,
-                         testing::Values(instruction_sets::e_baseline, instruction_sets::e_avx2,
-                                         instruction_sets::e_avx512),
-                         [](const testing::TestParamInfo<ePath>& info)
-                         { return std::string(instruction_sets::NameOf(info.param)); });
+INSTANTIATE_TEST_SUITE_P(EachPath, SamplePaths, EveryInstructionPath(), InstructionPathName);
 
 std::mt19937& Random()
 {
