@@ -75,6 +75,28 @@ void AppendUtf8(std::string& out, std::uint32_t code)
 
 } // namespace
 
+std::size_t DecodeUtf8(std::string_view in, char32_t& code)
+{
+    if (in.empty())
+        return 0;
+    const auto byte = static_cast<unsigned char>(in[0]);
+    const LeadByte* lead = FindLeadByte(byte);
+    if (lead == nullptr || in.size() < lead->length)
+        return 0;
+    char32_t decoded = byte & payloadMask[lead->length];
+    for (unsigned int k = 1; k < lead->length; ++k)
+    {
+        const auto next = static_cast<unsigned char>(in[k]);
+        const unsigned char min = k == 1 ? lead->secondMin : 0x80;
+        const unsigned char max = k == 1 ? lead->secondMax : 0xBF;
+        if (next < min || next > max)
+            return 0;
+        decoded = (decoded << 6) | (next & 0x3F);
+    }
+    code = decoded;
+    return lead->length;
+}
+
 bool Utf8ToUtf16(std::string_view in, std::u16string& out)
 {
     out.clear();
@@ -82,21 +104,11 @@ bool Utf8ToUtf16(std::string_view in, std::u16string& out)
     result.reserve(in.size());
     for (std::size_t i = 0; i < in.size();)
     {
-        const auto byte = static_cast<unsigned char>(in[i]);
-        const LeadByte* lead = FindLeadByte(byte);
-        if (lead == nullptr || in.size() - i < lead->length)
+        char32_t code = 0;
+        const std::size_t length = DecodeUtf8(in.substr(i), code);
+        if (length == 0)
             return false;
-        std::uint32_t code = byte & payloadMask[lead->length];
-        for (unsigned int k = 1; k < lead->length; ++k)
-        {
-            const auto next = static_cast<unsigned char>(in[i + k]);
-            const unsigned char min = k == 1 ? lead->secondMin : 0x80;
-            const unsigned char max = k == 1 ? lead->secondMax : 0xBF;
-            if (next < min || next > max)
-                return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        i += lead->length;
+        i += length;
         if (code < 0x10000)
             result.push_back(static_cast<char16_t>(code));
         else

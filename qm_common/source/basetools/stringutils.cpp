@@ -373,37 +373,14 @@ char32_t NextUtf8Character(std::string_view text, std::size_t& at, char32_t inva
         ++at;
     if (at >= text.size())
         return invalid;
-    const auto lead = static_cast<unsigned char>(text[at++]);
-    std::size_t continuations = 0;
+    // The character's bytes: its lead and every continuation byte after it,
+    // all of which a well-formed sequence must take.
+    const std::size_t start = at++;
     while (at < text.size() && IsContinuationByte(text[at]))
-    {
-        ++continuations;
         ++at;
-    }
-    // Lead bytes by the number of continuation bytes they take, with the
-    // smallest code point each length may carry (longer forms are overlong).
-    struct Form
-    {
-        unsigned char mask;
-        unsigned char lead;
-        char32_t least;
-    };
-    static constexpr Form kForms[] = {
-        {0x80, 0x00, 0x0}, {0xE0, 0xC0, 0x80}, {0xF0, 0xE0, 0x800}, {0xF8, 0xF0, 0x10000}};
-    for (std::size_t length = 0; length < std::size(kForms); ++length)
-    {
-        const Form& form = kForms[length];
-        if ((lead & form.mask) != form.lead)
-            continue;
-        if (continuations != length)
-            return invalid;
-        char32_t code = lead & static_cast<unsigned char>(~form.mask);
-        for (std::size_t i = at - continuations; i < at; ++i)
-            code = (code << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
-        const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-        return code < form.least || surrogate || code > 0x10FFFF ? invalid : code;
-    }
-    return invalid;
+    char32_t code = 0;
+    const std::size_t run = at - start;
+    return platform::DecodeUtf8(text.substr(start, run), code) == run ? code : invalid;
 }
 
 // ---- Case and trimming ---------------------------------------------------------
