@@ -131,8 +131,8 @@ TEST_F(AboutDialogTest, OKAndTheKeysActAsInEveryDialogAndClicksReachTheHooks)
     };
     const Case cases[] = {
         {"OK", [this](auto& a) { Click(StdPart(a, 2)); }, {"apply"}, false},
-        {"Enter", [this](auto&) { PressKey(Key_Enter); }, {"apply"}, false},
-        {"Escape", [this](auto&) { PressKey(Key_Escape); }, {}, false},
+        {"Enter", [this](auto&) { input.PressKey(Key_Enter); }, {"apply"}, false},
+        {"Escape", [this](auto&) { input.PressKey(Key_Escape); }, {}, false},
         {"Control+Enter", [this](auto&) { PressKeyWithControl(Key_Enter); }, {"apply"}, true},
         {"the text", [this](auto& a) { Click(InfoLabel(a)); }, {"info"}, true},
         {"the logo", [this](auto& a) { Click(Logo(a)); }, {"logo"}, true},

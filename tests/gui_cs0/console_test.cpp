@@ -157,15 +157,15 @@ TEST_F(ConsoleTests, TheTextHeightStaysWithinItsBoundsAndTheCommandLineFollowsIt
         std::function<void()> act;
         unsigned int height;
     } steps[] = {
-        {"F4", [&] { PressKey(Key_F4); }, 21},
+        {"F4", [&] { input.PressKey(Key_F4); }, 21},
         {">", [&] { Click(console.GetLargerTextButton()); }, 22},
-        {"F3", [&] { PressKey(Key_F3); }, 21},
+        {"F3", [&] { input.PressKey(Key_F3); }, 21},
         {"<", [&] { Click(console.GetSmallerTextButton()); }, 20},
         {"40", [&] { console.SetTextHeight(40); }, 32},
-        {"F4 at the maximum", [&] { PressKey(Key_F4); }, 32},
+        {"F4 at the maximum", [&] { input.PressKey(Key_F4); }, 32},
         {"F4 held", [&] { console.SetTextHeight(30), HoldKey(Key_F4); }, 31},
         {"0", [&] { console.SetTextHeight(0); }, 12},
-        {"F3 at the minimum", [&] { PressKey(Key_F3); }, 12},
+        {"F3 at the minimum", [&] { input.PressKey(Key_F3); }, 12},
         {"minimum 15", [&] { console.SetMinTextHeight(15); }, 15},
         {"maximum 10, below the minimum", [&] { console.SetMaxTextHeight(10); }, 15},
         {"minimum 0", [&] { console.SetMinTextHeight(0), console.SetTextHeight(0); }, 1},
@@ -239,7 +239,7 @@ TEST_F(ConsoleTests, ThePartsFillTheMainAreaAndTheOutputAreaTakesTheRest)
     EXPECT_FALSE(console.GetHorzScrollBar().IsVisible());
     EXPECT_EQ(area(), "4,28 372x242");
     EXPECT_EQ(console.GetOutputRows(), 11u);
-    PressKey(Key_F2);
+    input.PressKey(Key_F2);
     EXPECT_TRUE(console.IsHorzScrollBarAtTop());
     EXPECT_EQ(area(), "4,28 372x242");
     Draw();
@@ -268,7 +268,7 @@ TEST_F(ConsoleTests, AnOutputAreaSmallerThanItsMarginsHoldsNoColumnOrRow)
     Console& console = MakeConsole();
     Write(std::string(50, 'x') + "\nline\nline\n");
     manager.OnWindowResize(30, 40);
-    PressKey(Key_F12);
+    input.PressKey(Key_F12);
     ASSERT_TRUE(console.IsMaximized());
     input.Frame();
     EXPECT_EQ(console.GetSize(), vec2(30, 40));
@@ -349,13 +349,13 @@ TEST_F(ConsoleTests, MultiByteTextScrollsAndIsCutByCharacters)
 
     // End with the frame focused: the last columns.
     PressKeyWithControl(Key_Tab);
-    PressKey(Key_End);
+    input.PressKey(Key_End);
     EXPECT_EQ(console.GetHorzScrollBar().GetScrollPosition(), 40u - columns);
     text = DrawnText();
     ASSERT_EQ(text.size(), 1u);
     EXPECT_EQ(text[0].text.size(), columns);
     EXPECT_EQ(text[0].text.back(), '\0');
-    PressKey(Key_Home);
+    input.PressKey(Key_Home);
     EXPECT_EQ(console.GetHorzScrollBar().GetScrollPosition(), 0u);
 }
 
@@ -485,7 +485,7 @@ TEST_F(ConsoleTests, TheViewFollowsTheNewestLineUnlessTheReaderScrolledAway)
 
     // Scrolled up a line, new lines leave the view where it is.
     PressKeyWithControl(Key_Tab);
-    PressKey(Key_ArrowUp);
+    input.PressKey(Key_ArrowUp);
     EXPECT_EQ(bar.GetScrollPosition(), 10u);
     Write("line 21\n");
     input.Frame();
@@ -501,8 +501,8 @@ TEST_F(ConsoleTests, TheViewFollowsTheNewestLineUnlessTheReaderScrolledAway)
         unsigned int horizontal;
     } steps[] = {
         {"Control+Home", [&] { PressKeyWithControl(Key_Home); }, 0, 0},
-        {"PageDown", [&] { PressKey(Key_PageDown); }, 11, 0},
-        {"ArrowDown", [&] { PressKey(Key_ArrowDown); }, 12, 0},
+        {"PageDown", [&] { input.PressKey(Key_PageDown); }, 11, 0},
+        {"ArrowDown", [&] { input.PressKey(Key_ArrowDown); }, 12, 0},
         {"Control+ArrowUp", [&] { PressKeyWithControl(Key_ArrowUp); }, 1, 0},
         {"Control+End", [&] { PressKeyWithControl(Key_End); }, 12, 0},
         {"wheel away", [&] { input.Wheel(1), input.Frame(); }, 9, 0},
@@ -511,10 +511,11 @@ TEST_F(ConsoleTests, TheViewFollowsTheNewestLineUnlessTheReaderScrolledAway)
          [&]
          {
              console.GetCommandLine().RequestKeyboardFocus();
-             PressKey(Key_PageUp);
+             input.PressKey(Key_PageUp);
          },
          1, 0},
-        {"ArrowDown in the command line walks no output", [&] { PressKey(Key_ArrowDown); }, 1, 0},
+        {"ArrowDown in the command line walks no output", [&] { input.PressKey(Key_ArrowDown); }, 1,
+         0},
     };
     input.Move(console.GetAbsolutePosition() + vec2(100, 150));
     for (const auto& step : steps)
@@ -540,11 +541,11 @@ TEST_F(ConsoleTests, WheelWithControlAndArrowsScrollTheColumns)
     input.Frame();
     EXPECT_EQ(bar.GetScrollPosition(), 3u);
     PressKeyWithControl(Key_Tab);
-    PressKey(Key_ArrowRight);
+    input.PressKey(Key_ArrowRight);
     EXPECT_EQ(bar.GetScrollPosition(), 4u);
     PressKeyWithControl(Key_ArrowRight);
     EXPECT_EQ(bar.GetScrollPosition(), 4u + bar.GetVisibleScrollSize());
-    PressKey(Key_ArrowLeft);
+    input.PressKey(Key_ArrowLeft);
     EXPECT_EQ(bar.GetScrollPosition(), 3u + bar.GetVisibleScrollSize());
 }
 
@@ -567,7 +568,7 @@ TEST_F(ConsoleTests, ALineIsEchoedAfterThePromptAndRunByTheInterpreter)
     console.SetPrompt("$ ");
     Output().Clear();
     // Scrolled away, a line brings the view back to the newest line.
-    PressKey(Key_PageUp);
+    input.PressKey(Key_PageUp);
     Enter("bb");
     EXPECT_EQ(interpreter.lines, (std::vector<std::string>{"bb"}));
     EXPECT_EQ(Lines(), (std::vector<Line>{{"$ bb", kEcho}, {"ran bb", kInfo}}));
@@ -575,7 +576,7 @@ TEST_F(ConsoleTests, ALineIsEchoedAfterThePromptAndRunByTheInterpreter)
 
     // An empty line is echoed, not run.
     Output().Clear();
-    PressKey(Key_Enter);
+    input.PressKey(Key_Enter);
     EXPECT_EQ(Lines(), (std::vector<Line>{{"$ ", kEcho}}));
     EXPECT_EQ(interpreter.lines.size(), 1u);
 
@@ -595,8 +596,8 @@ TEST_F(ConsoleTests, TheHistoryWalkRunsBetweenTheOldestCommandAndTheLineTypedBef
     EditBox& line = console.GetCommandLine();
     // Without commands the keys change nothing.
     input.Type("typed");
-    PressKey(Key_ArrowUp);
-    PressKey(Key_ArrowDown);
+    input.PressKey(Key_ArrowUp);
+    input.PressKey(Key_ArrowDown);
     EXPECT_EQ(line.GetText(), "typed");
     for (const char* command : {"A", "B", "C"})
         Buffers().PushCommandInHistory(command);
@@ -612,15 +613,15 @@ TEST_F(ConsoleTests, TheHistoryWalkRunsBetweenTheOldestCommandAndTheLineTypedBef
     };
     for (const auto& step : walk)
     {
-        PressKey(step.key);
+        input.PressKey(step.key);
         EXPECT_EQ(line.GetText(), step.shown) << step.key;
     }
     // Typing ends the walk: the next one starts at the newest command and
     // brings the edited line back.
     input.Type("x");
-    PressKey(Key_ArrowUp);
+    input.PressKey(Key_ArrowUp);
     EXPECT_EQ(line.GetText(), "C");
-    PressKey(Key_ArrowDown);
+    input.PressKey(Key_ArrowDown);
     EXPECT_EQ(line.GetText(), "Cx");
     // Held, ArrowUp walks on at the repeat rate.
     HoldKey(Key_ArrowUp);
@@ -628,7 +629,7 @@ TEST_F(ConsoleTests, TheHistoryWalkRunsBetweenTheOldestCommandAndTheLineTypedBef
 
     // No buffers: nothing to walk.
     console.DisconnectConsoleBuffers();
-    PressKey(Key_ArrowDown);
+    input.PressKey(Key_ArrowDown);
     EXPECT_EQ(line.GetText(), "A");
 }
 
@@ -638,13 +639,13 @@ TEST_F(ConsoleTests, TabCompletesTheTextBeforeTheCaretAndEscapeClearsLeavesAndCl
     EditBox& line = console.GetCommandLine();
     // Without an interpreter Tab completes nothing.
     input.Type("he");
-    PressKey(Key_Tab);
+    input.PressKey(Key_Tab);
     EXPECT_EQ(line.GetText(), "he");
     EchoInterpreter interpreter(Buffers());
     console.ConnectCommandInterpreter(interpreter);
     input.Type("llo");
     line.SetCaretPosition(2);
-    PressKey(Key_Tab);
+    input.PressKey(Key_Tab);
     EXPECT_EQ(line.GetText(), "help");
     EXPECT_EQ(line.GetCaretPosition(), 4u);
     EXPECT_TRUE(line.IsKeyboardFocusTarget());
@@ -653,10 +654,10 @@ TEST_F(ConsoleTests, TabCompletesTheTextBeforeTheCaretAndEscapeClearsLeavesAndCl
     // frame goes to the command line.
     PressKeyWithControl(Key_Tab);
     EXPECT_TRUE(console.IsKeyboardFocusTarget());
-    PressKey(Key_Tab);
+    input.PressKey(Key_Tab);
     EXPECT_TRUE(line.IsKeyboardFocusTarget());
     PressKeyWithControl(Key_Tab);
-    PressKey(Key_Enter);
+    input.PressKey(Key_Enter);
     EXPECT_TRUE(line.IsKeyboardFocusTarget());
     EXPECT_TRUE(interpreter.lines.empty());
     PressKeyWithControl(Key_Tab);
@@ -680,13 +681,13 @@ TEST_F(ConsoleTests, TabCompletesTheTextBeforeTheCaretAndEscapeClearsLeavesAndCl
     input.Release(kLeft, at);
 
     // Escape clears the line, then leaves it for the frame, then closes.
-    PressKey(Key_Escape);
+    input.PressKey(Key_Escape);
     EXPECT_EQ(line.GetText(), "");
     EXPECT_TRUE(line.IsKeyboardFocusTarget());
-    PressKey(Key_Escape);
+    input.PressKey(Key_Escape);
     EXPECT_TRUE(console.IsKeyboardFocusTarget());
     EXPECT_TRUE(console.IsVisible());
-    PressKey(Key_Escape);
+    input.PressKey(Key_Escape);
     EXPECT_FALSE(console.IsVisible());
 }
 
@@ -700,8 +701,8 @@ TEST_F(ConsoleTests, HidingAndShowingResetsTheBarsAndReadsTheBufferAgain)
         Write(std::string(60, 'x') + "\n");
     input.Frame();
     PressKeyWithControl(Key_Tab);
-    PressKey(Key_ArrowUp);
-    PressKey(Key_ArrowRight);
+    input.PressKey(Key_ArrowUp);
+    input.PressKey(Key_ArrowRight);
     console.ShowTopLevel(false, true);
     EXPECT_EQ(console.GetVertScrollBar().GetTotalScrollSize(), 1u);
     EXPECT_EQ(console.GetHorzScrollBar().GetScrollPosition(), 0u);
@@ -730,7 +731,7 @@ TEST_F(ConsoleTests, F1AndTheHelpButtonDumpTheKeysAndTheParameters)
 {
     Console& console = MakeConsole();
     Output().Clear();
-    PressKey(Key_F1);
+    input.PressKey(Key_F1);
     const std::vector<std::string> expected = {
         "----- quillomard::gui_cs0::Console help -----",
         "Escape - clear command/change focus/close console",

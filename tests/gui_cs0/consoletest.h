@@ -127,7 +127,7 @@ protected:
     void Enter(const std::string& line)
     {
         input.Type(line);
-        PressKey(Key_Enter);
+        input.PressKey(Key_Enter);
     }
 
     TestOutputBgrLook* outputBgr = nullptr;

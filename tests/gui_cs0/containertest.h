@@ -55,14 +55,6 @@ protected:
         Sync();
     }
 
-    // Down in one frame, up in the next.
-    void PressKey(eKey key)
-    {
-        input.Key(key, true);
-        input.Frame();
-        input.Key(key, false);
-        input.Frame();
-    }
     // Held long enough for the manager to repeat it, with Control held when asked.
     void HoldKey(eKey key)
     {
@@ -77,7 +69,7 @@ protected:
     void PressKeyWithControl(eKey key)
     {
         input.Key(Key_LControl, true);
-        PressKey(key);
+        input.PressKey(key);
         input.Key(Key_LControl, false);
         input.Frame();
     }

@@ -131,15 +131,19 @@ TEST_F(DialogTest, ButtonsAndKeysCloseApplyAndEnableApplyInTheirOrder)
         {"OK", [this](auto& d) { Click(OK(d)); }, {"closed", "apply"}, false, true},
         {"Cancel", [this](auto& d) { Click(Cancel(d)); }, {"closed"}, false, true},
         {"the close button", [this](auto& d) { Click(CloseButton(d)); }, {"closed"}, false, true},
-        {"Escape", [this](auto&) { PressKey(Key_Escape); }, {"closed"}, false, true},
+        {"Escape", [this](auto&) { input.PressKey(Key_Escape); }, {"closed"}, false, true},
         {"Enter, held", [this](auto&) { HoldKey(Key_Enter); }, {"closed", "apply"}, false, true},
         {"Control+Enter",
          [this](auto&) { PressKeyWithControl(Key_Enter); },
          {"apply"},
          true,
          false},
-        {"Enter of the number pad", [this](auto&) { PressKey(Key_NumEnter); }, {}, true, true},
-        {"F12", [this](auto&) { PressKey(Key_F12); }, {}, true, true},
+        {"Enter of the number pad",
+         [this](auto&) { input.PressKey(Key_NumEnter); },
+         {},
+         true,
+         true},
+        {"F12", [this](auto&) { input.PressKey(Key_F12); }, {}, true, true},
         {"Control+Enter without an apply modifier",
          [this](auto& d)
          {
@@ -153,7 +157,7 @@ TEST_F(DialogTest, ButtonsAndKeysCloseApplyAndEnableApplyInTheirOrder)
          [this](auto& d)
          {
              d.SetConfirmSettingsOnKey(false, Key_Enter, KeyModifier_Control);
-             PressKey(Key_Enter);
+             input.PressKey(Key_Enter);
              PressKeyWithControl(Key_Enter);
          },
          {},
@@ -163,7 +167,7 @@ TEST_F(DialogTest, ButtonsAndKeysCloseApplyAndEnableApplyInTheirOrder)
          [this](auto& d)
          {
              d.SetConfirmSettingsOnKey(false, Key_Enter, KeyModifier_Control);
-             PressKey(Key_Escape);
+             input.PressKey(Key_Escape);
          },
          {"closed"},
          false,
@@ -186,7 +190,7 @@ TEST_F(DialogTest, ButtonsAndKeysCloseApplyAndEnableApplyInTheirOrder)
 
     // Shown again, it opens again with Apply disabled; a disabled Apply sends nothing.
     LoggingDialog& dialog = MakeDialog();
-    PressKey(Key_Escape);
+    input.PressKey(Key_Escape);
     TakeHooks();
     ShowActive(dialog);
     EXPECT_EQ(TakeHooks(), std::vector<std::string>{"opened"});

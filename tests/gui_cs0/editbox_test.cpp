@@ -80,19 +80,6 @@ protected:
         box.RequestKeyboardFocus();
     }
 
-    // The key goes down in one frame (with Control held when asked) and up
-    // in the next.
-    void Press(eKey key, bool control = false)
-    {
-        if (control)
-            input.Key(Key_LControl, true);
-        input.Key(key, true);
-        input.Frame();
-        input.Key(key, false);
-        if (control)
-            input.Key(Key_LControl, false);
-        input.Frame();
-    }
     // A click at x in the box's own coordinates, halfway down.
     void ClickAt(float x)
     {
@@ -181,7 +168,7 @@ TEST_F(EditBoxTest, EditingKeysMoveTheCaretAndChangeTheText)
         SCOPED_TRACE(row.what);
         box.SetText(row.text);
         box.SetCaretPosition(row.caret);
-        Press(row.key, row.control);
+        input.PressKey(row.key, row.control);
         EXPECT_EQ(box.GetText(), row.after);
         EXPECT_EQ(box.GetCaretPosition(), row.caretAfter);
         EXPECT_EQ(std::exchange(observer.told, {}), row.told);
@@ -221,7 +208,7 @@ TEST_F(EditBoxTest, KeysWithoutTextTravelOnToTheAncestors)
         {"escape", [&] { input.Type('\x1b'); }, {"Escape"}},
         // Keys going down together arrive in the order of their codes.
         {"control with a letter", [&] { input.Type('\x01'); }, {"A", "L-Control"}},
-        {"F5", [&] { Press(Key_F5); }, {"F5"}},
+        {"F5", [&] { input.PressKey(Key_F5); }, {"F5"}},
     };
     for (const auto& row : rows)
     {
@@ -254,7 +241,7 @@ TEST_F(EditBoxTest, TheMaximumCutsTheTextAndDropsCharactersTypedAtIt)
     EXPECT_EQ(observer.told, std::vector<std::string>{});
     box.SetText("wxyz");
     EXPECT_EQ(box.GetText(), "wx");
-    Press(Key_Backspace);
+    input.PressKey(Key_Backspace);
     input.Type('q');
     EXPECT_EQ(box.GetText(), "wq");
     box.SetMaxChars(0);
@@ -271,8 +258,8 @@ TEST_F(EditBoxTest, AnObserverThatRefusesLeavesTextAndCaret)
     box.SetText("ab");
     observer.accept = false;
     input.Type('c');
-    Press(Key_Backspace);
-    Press(Key_Delete, true);
+    input.PressKey(Key_Backspace);
+    input.PressKey(Key_Delete, true);
     EXPECT_EQ(box.GetText(), "ab");
     EXPECT_EQ(box.GetCaretPosition(), 2u);
     EXPECT_EQ(observer.asked, (std::vector<std::string>{"ab>abc", "ab>a", "ab>"}));
@@ -317,7 +304,7 @@ TEST_F(EditBoxTest, EnterAndTabSendAndPassTheFocusAsTheFlagsSay)
     {
         return [this, key]
         {
-            Press(key);
+            input.PressKey(key);
         };
     };
     const auto typeThen = [this](eKey key)
@@ -325,7 +312,7 @@ TEST_F(EditBoxTest, EnterAndTabSendAndPassTheFocusAsTheFlagsSay)
         return [this, key]
         {
             input.Type('a');
-            Press(key);
+            input.PressKey(key);
         };
     };
     const Row rows[] = {
@@ -389,24 +376,24 @@ TEST_F(EditBoxTest, AWideTextScrollsToKeepTheCaretInView)
         {"three left",
          [&]
          {
-             Press(Key_ArrowLeft);
-             Press(Key_ArrowLeft);
-             Press(Key_ArrowLeft);
+             input.PressKey(Key_ArrowLeft);
+             input.PressKey(Key_ArrowLeft);
+             input.PressKey(Key_ArrowLeft);
          },
          12, 5, 10, 4 + 107 - 44},
         // The end comes nearer: no blank space opens after it.
-        {"delete", [&] { Press(Key_Delete); }, 12, 4, 10, 4 + 107 - 35},
-        {"home", [&] { Press(Key_Home); }, 0, 0, 10, 4},
-        {"end", [&] { Press(Key_End); }, 14, 4, 10, 4 + 125 - 35},
+        {"delete", [&] { input.PressKey(Key_Delete); }, 12, 4, 10, 4 + 107 - 35},
+        {"home", [&] { input.PressKey(Key_Home); }, 0, 0, 10, 4},
+        {"end", [&] { input.PressKey(Key_End); }, 14, 4, 10, 4 + 125 - 35},
         // Until the whole text fits, and then it shows from its start.
         {"four deleted",
          [&]
          {
              for (int i = 0; i < 4; ++i)
-                 Press(Key_Backspace);
+                 input.PressKey(Key_Backspace);
          },
          10, 0, 10, 4 + 89},
-        {"emptied", [&] { Press(Key_Delete, true); }, 0, 0, 0, 4},
+        {"emptied", [&] { input.PressKey(Key_Delete, true); }, 0, 0, 0, 4},
     };
     for (const Row& row : rows)
     {
@@ -455,8 +442,8 @@ TEST_F(EditBoxTest, WithoutTheLooksFontTheBoxStillEdits)
     box.SetShaderName("no font");
     Sync();
     input.Type("abc");
-    Press(Key_ArrowLeft);
-    Press(Key_Backspace);
+    input.PressKey(Key_ArrowLeft);
+    input.PressKey(Key_Backspace);
     EXPECT_EQ(box.GetText(), "ac");
     EXPECT_EQ(box.GetCaretPosition(), 1u);
     EXPECT_EQ(Visible(), std::make_pair(0u, 0u));

@@ -88,13 +88,6 @@ protected:
         Sync();
         return viewer;
     }
-    void PressKey(eKey key)
-    {
-        input.Key(key, true);
-        input.Frame();
-        input.Key(key, false);
-        input.Frame();
-    }
     // How many shapes of each kind a draw made, and the described ones
     // among them from the first of a kind.
     std::vector<DrawnShape> Shapes() { return testing_support::ReadShapes(Draw()); }
@@ -139,7 +132,7 @@ TEST_F(FontTestTest, ANewViewerShowsTheFirstRegisteredFontInSixteenCellsEachWay)
 
     // Without the grid; with the proportional boundaries of the 128 glyphs,
     // scaled to half the height for the 8 rows.
-    PressKey(Key_G);
+    input.PressKey(Key_G);
     EXPECT_FALSE(viewer.GetDrawGrid());
     viewer.SetBoxDisplayMode(FontTest::BoxVarPitch);
     shapes = Shapes();
@@ -173,9 +166,9 @@ TEST_F(FontTestTest, TheRightButtonCyclesTheBoundariesAndOtherModesAreHidden)
 TEST_F(FontTestTest, KeysStepThroughTheFontsResizeTheCellsWithinTheirBoundsAndClose)
 {
     FontTest& viewer = Open();
-    PressKey(Key_Space);
+    input.PressKey(Key_Space);
     EXPECT_EQ(viewer.GetFontName(), "std/default");
-    PressKey(Key_Space);
+    input.PressKey(Key_Space);
     EXPECT_EQ(viewer.GetFontName(), "std/console") << "around the list";
 
     // Held, the number pad's keys step at every repeat, within 8 and 48.
@@ -194,7 +187,7 @@ TEST_F(FontTestTest, KeysStepThroughTheFontsResizeTheCellsWithinTheirBoundsAndCl
     {
         viewer.SetGeomParams({c.from});
         for (int i = 0; i < c.presses; ++i)
-            PressKey(c.key);
+            input.PressKey(c.key);
         EXPECT_EQ(viewer.GetGeomParams().cellSize, c.to) << c.from;
         EXPECT_EQ(viewer.GetSize(), vec2(16 * c.to, 16 * c.to));
     }
@@ -219,7 +212,7 @@ TEST_F(FontTestTest, KeysStepThroughTheFontsResizeTheCellsWithinTheirBoundsAndCl
     parent.Attach(child);
     gui::Message_KeyboardKey escape(Key_Escape);
     EXPECT_FALSE(child.SendMessageToSelf(escape));
-    PressKey(Key_Escape);
+    input.PressKey(Key_Escape);
     EXPECT_FALSE(viewer.IsVisible());
 }
 
@@ -230,8 +223,8 @@ TEST_F(FontTestTest, AFontThatIsNoTextureDrawsItsGlyphsCentredInTheirCells)
     manager.RegisterFont("test/plain", plain);
     FontTest& viewer = Open();
     viewer.SetGeomParams({20});
-    PressKey(Key_Space);
-    PressKey(Key_Space);
+    input.PressKey(Key_Space);
+    input.PressKey(Key_Space);
     ASSERT_EQ(viewer.GetFontName(), "test/plain");
     Sync();
     // No boundaries to offer.
@@ -266,7 +259,7 @@ TEST_F(FontTestTest, WithoutAnyFontTheViewerDrawsItsBackgroundOnly)
     const std::vector<DrawnShape> shapes = Shapes();
     ASSERT_EQ(shapes.size(), 1u);
     EXPECT_EQ(testing_support::Describe(shapes[0]), "box 0,0 512x512 0,0,128,255");
-    PressKey(Key_Space);
+    input.PressKey(Key_Space);
     EXPECT_EQ(viewer.GetFontName(), "");
 
     // The tool tip's area: a cell around the mouse.

@@ -77,8 +77,8 @@ TEST_F(FrameStatisticsPaneTest, ANewPaneShowsTheSmoothedRateWithoutTitleOrOnlyIt
     EXPECT_EQ(TextsOf(lone), Lines{"Collector == 0 at 10,10"});
     EXPECT_EQ(lone.GetToolTipText(), kHelp);
     // R and H are taken and reach no collector.
-    PressKey(Key_R);
-    PressKey(Key_H);
+    input.PressKey(Key_R);
+    input.PressKey(Key_H);
     EXPECT_EQ(lone.GetToolTipText(), kHelp);
     EXPECT_TRUE(lone.IsVisible());
 }
@@ -186,20 +186,20 @@ TEST_F(FrameStatisticsPaneTest, KeysResetTheCollectorOnceSwitchItsHistoryAndTheT
         input.Frame(0.1);
     ASSERT_TRUE(tip.IsVisible());
     EXPECT_EQ(tip.GetText(), std::string(kHelp) + "H - disable history evaluation");
-    PressKey(Key_H);
+    input.PressKey(Key_H);
     EXPECT_FALSE(collector->IsEnabledHistoryEvaluation());
     EXPECT_EQ(pane.GetToolTipText(), std::string(kHelp) + "H - enable history evaluation");
     input.Frame(0.1);
     EXPECT_EQ(tip.GetText(), std::string(kHelp) + "H - enable history evaluation");
 
     // T hides the tip from the next question on; T again brings it back.
-    PressKey(Key_T);
+    input.PressKey(Key_T);
     EXPECT_FALSE(pane.IsToolTipEnabled());
     EXPECT_EQ(AnsweredTip(), "none");
-    PressKey(Key_T);
+    input.PressKey(Key_T);
     EXPECT_EQ(AnsweredTip(), std::string(kHelp) + "H - enable history evaluation");
     // Escape still closes the pane.
-    PressKey(Key_Escape);
+    input.PressKey(Key_Escape);
     EXPECT_FALSE(pane.IsVisible());
 }
 
@@ -212,8 +212,8 @@ TEST_F(FrameStatisticsPaneTest, ACollectorThatGoesWhileThePaneShowsItIsForgotten
     EXPECT_EQ(pane.GetCollector(), nullptr);
     EXPECT_EQ(TextsOf(pane), Lines{"Collector == 0 at 10,10"});
     EXPECT_EQ(pane.GetToolTipText(), kHelp);
-    PressKey(Key_R);
-    PressKey(Key_H);
+    input.PressKey(Key_R);
+    input.PressKey(Key_H);
 
     // Another one is watched in its turn; a pane that goes first leaves it,
     // and the collector's end then tells nobody.

@@ -215,7 +215,7 @@ TEST_F(HIDConfigDialogTest, TheKernelsNoticeShowsTheSettingsNowInForceAndDropsEd
 
     // Shown again, it shows what is in force too.
     Click(Box(dialog, e_hd_at_init));
-    PressKey(Key_Escape);
+    input.PressKey(Key_Escape);
     ShowActive(dialog);
     EXPECT_EQ(States(dialog), "1001 eeeeeeeeee");
 }

@@ -303,10 +303,7 @@ TEST_F(MenuBarTest, KeysLeaveTheMenuAsItIs)
     ASSERT_TRUE(ItemOf(1).IsHot());
     for (eKey key : {Key_ArrowDown, Key_ArrowRight, Key_Enter, Key_Escape, Key_Tab})
     {
-        input.Key(key, true);
-        input.Frame();
-        input.Key(key, false);
-        input.Frame();
+        input.PressKey(key);
         EXPECT_EQ(Menu(), "o O+ o") << GetKeyName(key);
     }
     EXPECT_EQ(target.Take(), std::vector<unsigned int>{});

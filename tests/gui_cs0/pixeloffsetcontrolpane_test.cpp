@@ -142,15 +142,15 @@ TEST_F(PixelOffsetPaneTest, ArrowsStepTheRenderersOffsetWithinOneAndTheLabelsFol
         const char* labels;
     };
     const Case cases[] = {
-        {"ArrowRight", [this] { PressKey(Key_ArrowRight); }, "+0.125 +0.000"},
+        {"ArrowRight", [this] { input.PressKey(Key_ArrowRight); }, "+0.125 +0.000"},
         {"ArrowLeft three times",
          [this]
          {
              for (int i = 0; i < 3; ++i)
-                 PressKey(Key_ArrowLeft);
+                 input.PressKey(Key_ArrowLeft);
          },
          "-0.250 +0.000"},
-        {"ArrowDown", [this] { PressKey(Key_ArrowDown); }, "-0.250 +0.125"},
+        {"ArrowDown", [this] { input.PressKey(Key_ArrowDown); }, "-0.250 +0.125"},
         {"ArrowUp held: the press and its three repeats step", [this] { HoldKey(Key_ArrowUp); },
          "-0.250 -0.375"},
         {"the x-plus button, at its press",
@@ -166,15 +166,15 @@ TEST_F(PixelOffsetPaneTest, ArrowsStepTheRenderersOffsetWithinOneAndTheLabelsFol
          [this]
          {
              renderer.GetGUIRenderer().SetPixelParams(gui::Renderer::PixelParams(0.9f, -0.95f));
-             PressKey(Key_ArrowRight);
-             PressKey(Key_ArrowUp);
+             input.PressKey(Key_ArrowRight);
+             input.PressKey(Key_ArrowUp);
          },
          "+1.000 -1.000"},
         {"a coarser step",
          [this]
          {
              pane.SetPixelOffsetGranularity(0.5f);
-             PressKey(Key_ArrowLeft);
+             input.PressKey(Key_ArrowLeft);
          },
          "+0.500 -1.000"},
         {"an offset that is no number starts again from 0",
@@ -182,7 +182,7 @@ TEST_F(PixelOffsetPaneTest, ArrowsStepTheRenderersOffsetWithinOneAndTheLabelsFol
          {
              const float nan = std::numeric_limits<float>::quiet_NaN();
              renderer.GetGUIRenderer().SetPixelParams(gui::Renderer::PixelParams(nan, 0.0f));
-             PressKey(Key_ArrowRight);
+             input.PressKey(Key_ArrowRight);
          },
          "+0.000 +0.000"},
     };
@@ -201,7 +201,7 @@ TEST_F(PixelOffsetPaneTest, ArrowsStepTheRenderersOffsetWithinOneAndTheLabelsFol
         gui::Message_Command command(id);
         EXPECT_FALSE(pane.SendMessageToSelf(command)) << id;
     }
-    PressKey(Key_Escape);
+    input.PressKey(Key_Escape);
     EXPECT_FALSE(pane.IsVisible());
 }
 
@@ -226,7 +226,7 @@ TEST_F(PixelOffsetPaneTest, WithoutAGUIRendererTheArrowsDoNothingAndTheLabelsRea
     manager.ReleaseVideoResources(false);
     manager.DisconnectVideoRenderer();
     EXPECT_EQ(Labels(), "? ?");
-    PressKey(Key_ArrowRight);
+    input.PressKey(Key_ArrowRight);
     EXPECT_EQ(Labels(), "? ?");
     // A renderer again: its offset shows.
     renderer.GetGUIRenderer().SetPixelParams(gui::Renderer::PixelParams(-0.5f, 0.25f));

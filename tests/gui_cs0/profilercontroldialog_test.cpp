@@ -274,7 +274,7 @@ TEST_F(ProfilerControlDialogTest,
     EXPECT_EQ(Text(dialog, e_pd_seconds).size(), 10u);
 
     // Hidden, or with the profiler stopped, nothing refreshes; shown again it does.
-    PressKey(Key_Escape);
+    input.PressKey(Key_Escape);
     Iterate(1);
     input.Frame(1.0);
     EXPECT_EQ(Text(dialog, e_pd_count), "         8");

@@ -87,10 +87,7 @@ TEST_F(RubberbandTest, TheCycleKeyNeverActivatesIt)
     bool windowActivated = false;
     for (int i = 0; i < 4; ++i)
     {
-        input.Key(Key_GraveAccent, true);
-        input.Frame();
-        input.Key(Key_GraveAccent, false);
-        input.Frame();
+        input.PressKey(Key_GraveAccent);
         EXPECT_FALSE(band.IsActive()) << i;
         windowActivated = windowActivated || window.IsActive();
     }

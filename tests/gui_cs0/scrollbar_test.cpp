@@ -50,14 +50,6 @@ protected:
         return {RectangleText(thumb), RectangleText(backward), RectangleText(forward)};
     }
     static std::string Thumb(const ScrollBar& bar) { return Parts(bar)[0]; }
-
-    void Press(eKey key)
-    {
-        input.Key(key, true);
-        input.Frame();
-        input.Key(key, false);
-        input.Frame();
-    }
 };
 
 TEST_F(ScrollBarTest, ANewBarShowsFortyOfAHundredItems)
@@ -227,7 +219,7 @@ TEST_F(ScrollBarTest, UserActionsScrollAndSendWhenThePositionChanges)
     {
         return [this, pressed]
         {
-            Press(pressed);
+            input.PressKey(pressed);
         };
     };
     const struct

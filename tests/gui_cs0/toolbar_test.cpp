@@ -138,7 +138,7 @@ TEST_F(ToolBarTest, TheFrameTakesCloseAndEveryOtherCommandGoesToTheDerivedToolBa
     }
     EXPECT_EQ(TakeHooks(), (std::vector<std::string>{"control 5", "control 6", "control 21"}));
 
-    PressKey(Key_Escape);
+    input.PressKey(Key_Escape);
     EXPECT_FALSE(bar.IsVisible());
     EXPECT_EQ(TakeHooks(), std::vector<std::string>{});
 }

@@ -98,7 +98,7 @@ TEST_F(ToolTipTest, ANewTipIsAHiddenGhostThatTheCycleKeyNeverActivates)
     tip.ShowTopLevel(true, true);
     for (int i = 0; i < 4; ++i)
     {
-        PressKey(Key_GraveAccent);
+        input.PressKey(Key_GraveAccent);
         EXPECT_FALSE(tip.IsActive()) << i;
     }
 }

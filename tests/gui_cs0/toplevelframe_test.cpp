@@ -342,7 +342,7 @@ TEST_F(TopLevelFrameTest, MaximizeAndRestoreThroughTheButtonsTheKeyAndTheWindows
     EXPECT_EQ(TakeHooks(), std::vector<std::string>{"maximize"});
     // Maximizing again keeps the first place to return to.
     frame.SetMaximized(true);
-    PressKey(Key_F12);
+    input.PressKey(Key_F12);
     EXPECT_FALSE(frame.IsMaximized());
     EXPECT_EQ(frame.GetPosition(), vec2(120, 70));
     EXPECT_EQ(frame.GetSize(), vec2(320, 200));
@@ -363,7 +363,7 @@ TEST_F(TopLevelFrameTest, WithoutMaximizeRestoreOrResizingF12AndItsCommandsAreIg
     Sync();
     EXPECT_FALSE(MaximizeButton(dialogLike).IsVisible());
     EXPECT_EQ(CloseButton(dialogLike).GetPosition(), vec2(378, 5));
-    PressKey(Key_F12);
+    input.PressKey(Key_F12);
     EXPECT_FALSE(command(dialogLike, e_fc_maximize));
     EXPECT_FALSE(command(dialogLike, e_fc_restore));
     EXPECT_FALSE(command(dialogLike, 8)) << "other commands are the frame's no business";
@@ -372,7 +372,7 @@ TEST_F(TopLevelFrameTest, WithoutMaximizeRestoreOrResizingF12AndItsCommandsAreIg
 
     // Fixed: F12 is taken, but nothing maximizes.
     LoggingFrame& fixed = MakeFrame(false);
-    PressKey(Key_F12);
+    input.PressKey(Key_F12);
     EXPECT_FALSE(command(fixed, e_fc_maximize));
     fixed.SetMaximized(true);
     EXPECT_FALSE(fixed.IsMaximized());
@@ -397,13 +397,13 @@ TEST_F(TopLevelFrameTest, EscapeAndTheCloseButtonHideTheFrameOnce)
     // Another close key, or none.
     ShowActive(frame);
     frame.SetCloseFrameOnKey(true, Key_Q);
-    PressKey(Key_Escape);
+    input.PressKey(Key_Escape);
     EXPECT_TRUE(frame.IsVisible());
-    PressKey(Key_Q);
+    input.PressKey(Key_Q);
     EXPECT_FALSE(frame.IsVisible());
     ShowActive(frame);
     frame.SetCloseFrameOnKey(false, Key_Q);
-    PressKey(Key_Q);
+    input.PressKey(Key_Q);
     EXPECT_TRUE(frame.IsVisible());
     EXPECT_EQ(TakeHooks(), std::vector<std::string>{"close"});
 }

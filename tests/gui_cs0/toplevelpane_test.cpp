@@ -139,7 +139,7 @@ TEST_F(TopLevelPaneTest, EscapeOrTheCloseButtonHideThePaneOnce)
     EXPECT_FALSE(pane.DispatchMessage(other));
     pane.SetClosePaneOnKey(false, Key_Escape);
     ShowActive(pane);
-    PressKey(Key_Escape);
+    input.PressKey(Key_Escape);
     EXPECT_TRUE(pane.IsVisible());
 }
 

@@ -195,10 +195,7 @@ protected:
         const Picture first = draw();
         for (int step = 0; step < 8; ++step)
         {
-            input.Key(Key_ArrowRight, true);
-            input.Frame();
-            input.Key(Key_ArrowRight, false);
-            input.Frame();
+            input.PressKey(Key_ArrowRight);
         }
         EXPECT_EQ(label.GetText(), after);
         gui::Renderer::PixelParams offset;

@@ -300,6 +300,19 @@ public:
         Button(button, false);
         Frame();
     }
+    // The key down in one frame, with Control held when asked, and up in the
+    // next.
+    void PressKey(eKey key, bool control = false)
+    {
+        if (control)
+            Key(Key_LControl, true);
+        Key(key, true);
+        Frame();
+        Key(key, false);
+        if (control)
+            Key(Key_LControl, false);
+        Frame();
+    }
     // Types the character on the US layout of the test keyboard
     // (kUSLayoutKeys): with Shift held when the layout needs it, the key goes
     // down in one frame and up in the next. Lower and upper case, digits,
