@@ -38,6 +38,7 @@
 #include "support/testvideorenderer.h"
 
 #include "allocationcounter.h"
+#include "anchoredtiming.h"
 
 #include <benchmark/benchmark.h>
 
@@ -225,7 +226,6 @@ BENCHMARK(BM_SyncWithoutChanges);
 
 void BM_Draw(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
     LookTree tree;
     // The renderer's vertex pool and the device's queue reach their sizes in
     // the first frames.
@@ -237,25 +237,11 @@ void BM_Draw(benchmark::State& state)
         tree.Finish();
     }
     tree.look->shaded = 0;
-    double drawSeconds = 0.0, directSeconds = 0.0;
-    long mostAllocations = 0;
-    for (auto _ : state)
-    {
-        const long before = g_allocations;
-        const Clock::time_point start = Clock::now();
-        tree.manager.Draw();
-        const Clock::time_point drawn = Clock::now();
-        mostAllocations = std::max(mostAllocations, g_allocations - before);
-        tree.Finish();
-        const Clock::time_point direct = Clock::now();
-        tree.DrawDirectly();
-        const Clock::time_point done = Clock::now();
-        tree.Finish();
-        const double seconds = std::chrono::duration<double>(drawn - start).count();
-        drawSeconds += seconds;
-        directSeconds += std::chrono::duration<double>(done - direct).count();
-        state.SetIterationTime(seconds);
-    }
+    const AnchoredTimes times = TimeAgainstAnchor(
+        state, [&] { tree.manager.Draw(); }, [&] { tree.DrawDirectly(); }, g_allocations,
+        [&] { tree.Finish(); });
+    const double drawSeconds = times.operationSeconds, directSeconds = times.anchorSeconds;
+    const long mostAllocations = times.mostAllocations;
     state.counters["components"] = tree.count;
     state.counters["allocations"] = static_cast<double>(mostAllocations);
     state.counters["direct_us"] = 1e6 * directSeconds / static_cast<double>(state.iterations());
