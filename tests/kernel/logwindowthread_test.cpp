@@ -66,6 +66,17 @@ protected:
         thread.WaitExit(true);
     }
 
+    // Runs the thread with its window placed top right and expanded; the
+    // window once it is ready.
+    quillomard::ConsoleOutputWindow* RunTopRightExpanded()
+    {
+        thread.SetPlacement(LogWindowPlacement_TopRight);
+        thread.Expand();
+        thread.Run();
+        thread.WaitReady();
+        return thread.GetWindow();
+    }
+
     LogWindowThread thread;
 };
 
@@ -73,11 +84,7 @@ TEST_F(RunningLogWindow, RequestsMadeBeforeTheRunShapeTheFirstWindow)
 {
     thread.SetTitle("qm_kernel");
     thread.SetCloseMode(false, true);
-    thread.SetPlacement(LogWindowPlacement_TopRight);
-    thread.Expand();
-    thread.Run();
-    thread.WaitReady();
-    quillomard::ConsoleOutputWindow* window = thread.GetWindow();
+    quillomard::ConsoleOutputWindow* window = RunTopRightExpanded();
     ASSERT_NE(window, nullptr);
     // Read on the window's own thread's behalf only after it is ready.
     EXPECT_EQ(window->GetTitleText(), u"qm_kernel");
@@ -89,11 +96,7 @@ TEST_F(RunningLogWindow, RequestsMadeBeforeTheRunShapeTheFirstWindow)
 TEST_F(RunningLogWindow, PlacementsCountFromTheDesktopsCorner)
 {
     const quillomard::testing_support::ScopedEnv desktop("QM_HEADLESS_DESKTOP", "1024x768+300-200");
-    thread.SetPlacement(LogWindowPlacement_TopRight);
-    thread.Expand();
-    thread.Run();
-    thread.WaitReady();
-    quillomard::ConsoleOutputWindow* window = thread.GetWindow();
+    quillomard::ConsoleOutputWindow* window = RunTopRightExpanded();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->GetPositionX(), 300 + 592);
     EXPECT_EQ(window->GetPositionY(), -200 + 32);
