@@ -1,11 +1,10 @@
 #include "platform/dynamiclibrary.h"
 
+#include "platform/regularfile.h"
+
 #include <cstdint>
 #include <dlfcn.h>
 #include <elf.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace quillomard::platform
@@ -23,25 +22,18 @@ thread_local std::string t_lastError;
 // decide (and give its own reason for what it cannot load).
 std::string RefusalOf(const std::string& fileName)
 {
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return std::string();
-    struct Closer
+    RegularFile file;
+    if (!file.OpenForReading(fileName))
     {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat status
+        const FileRefusal refusal = file.GetRefusal();
+        return refusal == FileRefusal::directory || refusal == FileRefusal::notRegular
+                   ? DescribeFileRefusal(FileRefusal::notRegular)
+                   : std::string();
+    }
+    const std::uint64_t size = file.GetSize();
+    const auto readAt = [&file](void* into, std::size_t bytes, std::uint64_t offset)
     {
-    };
-    if (::fstat(fd, &status) != 0)
-        return std::string();
-    if (!S_ISREG(status.st_mode))
-        return "not a regular file";
-    const auto size = static_cast<std::uint64_t>(status.st_size);
-    const auto readAt = [fd](void* into, std::size_t bytes, std::uint64_t offset)
-    {
-        return ::pread(fd, into, bytes, static_cast<off_t>(offset)) == static_cast<ssize_t>(bytes);
+        return file.ReadAt(offset, into, bytes) == bytes;
     };
     // Only a header of this machine's kind is looked into: the loader refuses
     // the others before it maps anything.

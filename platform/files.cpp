@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include "platform/regularfile.h"
+
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -166,17 +168,16 @@ bool CopyImpl(const std::string& from, const std::string& to, bool overwrite, bo
 {
     if (!IsValid(from) || !IsValid(to))
         return false;
-    // Opened without waiting, so that a pipe without a writer (or a device that
-    // waits for its peer) is turned down at once rather than blocking the open;
-    // only a regular file is read, in blocking mode again.
-    FileDescriptor in(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    // Only a regular file is read, and a pipe or a device is turned down
+    // without waiting for its peer.
+    RegularFile sourceFile;
+    if (!sourceFile.OpenForReading(from))
+        return false;
+    FileDescriptor in(sourceFile.ReleaseDescriptor());
     struct stat source
     {
     };
-    if (!in.IsOpen() || ::fstat(in.Get(), &source) != 0 || !S_ISREG(source.st_mode))
-        return false;
-    const int flags = ::fcntl(in.Get(), F_GETFL);
-    if (flags < 0 || ::fcntl(in.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+    if (::fstat(in.Get(), &source) != 0)
         return false;
 
     std::string target = to;

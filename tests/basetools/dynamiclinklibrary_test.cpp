@@ -1,24 +1,17 @@
 #include "basetools/dynamiclinklibrary.h"
 #include "support/testpaths.h"
+#include "support/watchedpipe.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <elf.h>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <sstream>
-#include <stop_token>
-#include <sys/stat.h>
-#include <thread>
-#include <unistd.h>
 
 namespace quillomard
 {
@@ -143,20 +136,8 @@ TEST(DynamicLinkLibrary, PipesAndCutCopiesAreRefusedWithTheirReason)
 {
     TempFolder folder;
     const std::string pipe = folder.File("pipe.so");
-    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     {
-        // Should the loader be handed the pipe, a writer comes after half a
-        // minute, so that the fault fails the test instead of hanging it.
-        std::mutex mutex;
-        std::condition_variable_any never;
-        std::jthread writer(
-            [&](std::stop_token stop)
-            {
-                std::unique_lock lock(mutex);
-                never.wait_for(lock, stop, std::chrono::seconds(30), [] { return false; });
-                if (!stop.stop_requested())
-                    close(open(pipe.c_str(), O_WRONLY | O_NONBLOCK));
-            });
+        const testing_support::WatchedPipe watched(pipe);
         FixtureLibrary piped(pipe);
         EXPECT_FALSE(piped.Load());
     }

@@ -1,6 +1,7 @@
 #include "basetools/effectors.h"
 #include "basetools/logfilestream.h"
 #include "basetools/platforminfo.h"
+#include "support/watchedpipe.h"
 
 #include <gtest/gtest.h>
 
@@ -157,27 +158,44 @@ TEST_F(LogFileStreamTest, ReplacesAnExistingFile)
     std::ofstream(path) << "old content that is longer than the new log ever gets........";
     {
         LogFileStream log("New", path);
+        EXPECT_EQ(log.GetOpenFailure(), "");
     }
     EXPECT_EQ(ReadAll(path).find("old content"), std::string::npos);
     EXPECT_EQ(ReadLines(path).size(), 8u);
 }
 
+// Only a regular file is a log: a pipe (which would keep the open waiting
+// for a reader) or a device is refused at once, and the stream says why it
+// is failed.
 TEST_F(LogFileStreamTest, UnopenableFileLeavesAFailedSilentStream)
 {
-    for (const std::string& path : {std::string(), PathOf("missing/dir/x.log"), m_dir.string()})
+    const testing_support::WatchedPipe pipe(PathOf("pipe"));
+    const struct
+    {
+        std::string path;
+        const char* failure;
+    } cases[] = {
+        {std::string(), "no file name"},     {PathOf("missing/dir/x.log"), "no such file"},
+        {m_dir.string(), "a directory"},     {pipe.Path(), "not a regular file"},
+        {"/dev/null", "not a regular file"},
+    };
+    for (const auto& entry : cases)
     {
         {
-            LogFileStream log("Broken", path);
-            EXPECT_TRUE(log.fail()) << path;
+            LogFileStream log("Broken", entry.path);
+            EXPECT_TRUE(log.fail()) << entry.path;
+            EXPECT_EQ(log.GetOpenFailure(), entry.failure) << entry.path;
             log << "ignored" << std::endl;
             log.Close();
         }
-        if (!path.empty() && path != m_dir.string())
+        if (!entry.path.empty() && entry.path.find(m_dir.string() + "/missing") == 0)
         {
-            EXPECT_FALSE(fs::exists(path)) << path;
+            EXPECT_FALSE(fs::exists(entry.path)) << entry.path;
         }
     }
-    EXPECT_TRUE(fs::is_empty(m_dir));
+    EXPECT_FALSE(pipe.Waited());
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(m_dir), fs::directory_iterator()),
+              std::vector<fs::path>{pipe.Path()});
 }
 
 // A log that closes with its own separators and whose open hook the

@@ -3,6 +3,7 @@
 #include "basetools/effectors.h"
 #include "basetools/platforminfo.h"
 #include "basetools/stringutils.h"
+#include "platform/regularfile.h"
 
 namespace quillomard
 {
@@ -10,16 +11,26 @@ namespace quillomard
 LogFileStream::LogFileStream(const std::string& logName, const std::string& fileName)
     : std::ostream(nullptr), m_logName(logName), m_fileName(fileName)
 {
-    init(&m_fileBuffer);
+    platform::RegularFile file;
     if (m_fileName.empty())
+        m_openFailure = "no file name";
+    else if (!file.OpenForWriting(m_fileName))
+        m_openFailure = platform::DescribeFileRefusal(file.GetRefusal());
+    else
+        m_fileBuffer = file.ReleaseStreamBuffer();
+    if (m_fileBuffer == nullptr)
+    {
+        if (m_openFailure.empty())
+            m_openFailure = platform::DescribeFileRefusal(platform::FileRefusal::failed);
+        m_fileBuffer = std::make_unique<std::filebuf>();
+    }
+    init(m_fileBuffer.get());
+    if (!m_fileBuffer->is_open())
     {
         setstate(std::ios::failbit);
         return;
     }
-    if (m_fileBuffer.open(m_fileName, std::ios::out | std::ios::trunc) == nullptr)
-        setstate(std::ios::failbit);
-    if (m_fileBuffer.is_open())
-        LogFileStream::OnOpen();
+    LogFileStream::OnOpen();
 }
 
 LogFileStream::~LogFileStream()
@@ -36,10 +47,10 @@ LogFileStream::~LogFileStream()
 
 void LogFileStream::Close()
 {
-    if (!m_fileBuffer.is_open())
+    if (!m_fileBuffer->is_open())
         return;
     OnClose();
-    if (m_fileBuffer.close() == nullptr)
+    if (m_fileBuffer->close() == nullptr)
         setstate(std::ios::failbit);
 }
 

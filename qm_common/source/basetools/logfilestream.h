@@ -6,14 +6,17 @@
 //   --------------------------------------------------------
 //   (empty line, the log's text, empty line, the closing block)
 //
-// The file is created or truncated at construction. An empty name or a file
-// that cannot be created leaves the stream failed: every insertion is then
-// ignored and no block is written. The stream never throws on its own.
+// The file is created or truncated at construction, and only a regular file
+// is: a pipe or a device at the name is refused without waiting for a peer.
+// An empty name or a file that cannot be created leaves the stream failed:
+// every insertion is then ignored, no block is written, and GetOpenFailure
+// says why. The stream never throws on its own.
 #pragma once
 
 #include "basetools/time.h"
 
 #include <fstream>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -32,6 +35,10 @@ public:
     // Writes the closing block and closes the file, once; a failed close sets
     // the failure bit.
     void Close();
+
+    // Why the file was not opened, as a short phrase ("no file name", "not a
+    // regular file", "permission denied", ...); empty when it was.
+    const std::string& GetOpenFailure() const { return m_openFailure; }
 
 protected:
     const std::string& GetLogName() const { return m_logName; }
@@ -52,7 +59,9 @@ protected:
 private:
     std::string m_logName;
     std::string m_fileName;
-    std::filebuf m_fileBuffer;
+    std::string m_openFailure;
+    // Never null: a closed buffer when the file was not opened.
+    std::unique_ptr<std::filebuf> m_fileBuffer;
 };
 
 } // namespace quillomard
