@@ -1,11 +1,14 @@
 // resource_converter: turns one image file into a data-package image file,
 // converting its samples to another format first when asked. Every failure
-// ends the run with an "ERROR: " line and a non-zero exit status.
+// ends the run with an "ERROR: " line and a non-zero exit status; a source
+// the decoders refuse is reported with their reason, such as the pixel limit
+// that "-max-pixels" raises.
 #include "basetools/commandlineparser.h"
 #include "basetools/consoletool.h"
 #include "basetools/effectors.h"
 #include "basetools/filesystem.h"
 #include "basetools/namedparameter.h"
+#include "basetools/stringutils.h"
 #include "dataobjects/codecparameters.h"
 #include "dataobjects/datacodecio.h"
 #include "dataobjects/datacodecmanager.h"
@@ -36,7 +39,8 @@ int Convert(const CommandLineParser& parser)
     WriteToolBanner(out, "resource-converter v1.0",
                     {"arguments: -src='source file'", "           -dst='destination file'",
                      "           -overwrite", "           -format='destination sample format'",
-                     "           -origin-bottom", "           -big-endian"});
+                     "           -origin-bottom", "           -big-endian",
+                     "           -max-pixels='largest source picture in pixels'"});
 
     const bool overwrite = parser.GetOption("overwrite");
     const bool originBottom = parser.GetOption("origin-bottom");
@@ -50,6 +54,13 @@ int Convert(const CommandLineParser& parser)
         if (format == 0)
             return ReportToolError(out, "invalid sample format specified.");
     }
+
+    // The decoders refuse larger pictures before they allocate them; a user
+    // who means to convert one says so.
+    unsigned int maxPixels = signal_codec_parameters::Value_MaxPixels_Default;
+    if (std::string text;
+        parser.GetAssignment("max-pixels", text) && (!ToValue(text, maxPixels) || maxPixels == 0))
+        return ReportToolError(out, "invalid pixel limit specified.");
 
     std::string source;
     if (!parser.GetAssignment("src", source))
@@ -98,10 +109,21 @@ int Convert(const CommandLineParser& parser)
                            true);
     codecs.SetEncoderDefaultParamList(DataCategory_Image, encoderDefaults);
     codecs.SetDecoderDefaultParamList(DataCategory_Image, SignalCodecParamFactory(false, false));
+    NamedParameterList decoderDefaults = codecs.GetDecoderDefaultParamList(DataCategory_Image);
+    decoderDefaults.Insert(NamedParameter(signal_codec_parameters::Param_MaxPixels, maxPixels),
+                           true);
+    codecs.SetDecoderDefaultParamList(DataCategory_Image, decoderDefaults);
 
     const std::unique_ptr<ImageBase> loaded(LoadImage(source, nullptr));
     if (!loaded)
-        return ReportToolError(out, "no decoder reads the source file.");
+    {
+        // Which limit refused the picture, or what else is wrong with it, when
+        // a decoder knew its format.
+        const std::string& failure = codecs.GetLoadFailure();
+        return ReportToolError(out, failure.empty()
+                                        ? "no decoder reads the source file."
+                                        : "no decoder reads the source file: " + failure + ".");
+    }
     out << "recognized source-file as image." << std::endl;
 
     std::unique_ptr<ImageBase> converted;

@@ -8,7 +8,7 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <ostream>
 #include <vector>
 
 namespace quillomard::platform::paint
@@ -58,50 +58,54 @@ std::uint64_t RowBytes(std::uint64_t width, unsigned int bits)
 class BmpDecoder : public PictureDecoder
 {
 public:
-    // Uncompressed: the rows must lie in the file, which bounds the picture.
-    bool Open(const std::string& path, std::uint64_t) override
+    bool Open(RegularFile file) override
     {
-        std::ifstream in(path, std::ios_base::binary);
-        m_file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (m_file.size() < kFileHeaderSize + kInfoHeaderSize)
+        m_file = std::move(file);
+        unsigned char head[kFileHeaderSize + kInfoHeaderSize];
+        if (m_file.ReadAt(0, head, sizeof head) != sizeof head)
             return false;
-        const unsigned char* const info = m_file.data() + kFileHeaderSize;
+        const unsigned char* const info = head + kFileHeaderSize;
         const std::uint32_t infoSize = Read32(info);
         const auto signedWidth = static_cast<std::int32_t>(Read32(info + 4));
         const auto signedHeight = static_cast<std::int32_t>(Read32(info + 8));
         m_bits = Read16(info + 14);
         const std::uint32_t compression = Read32(info + 16);
-        m_offset = Read32(m_file.data() + 10);
+        m_offset = Read32(head + 10);
         if (infoSize < kInfoHeaderSize ||
-            kFileHeaderSize + std::uint64_t{infoSize} > m_file.size() || Read16(info + 12) != 1 ||
-            signedWidth <= 0 || signedHeight == 0 || signedHeight == INT32_MIN)
+            kFileHeaderSize + std::uint64_t{infoSize} > m_file.GetSize() ||
+            Read16(info + 12) != 1 || signedWidth <= 0 || signedHeight == 0 ||
+            signedHeight == INT32_MIN)
             return false;
         m_topDown = signedHeight < 0;
         width = static_cast<unsigned int>(signedWidth);
         height = static_cast<unsigned int>(m_topDown ? -signedHeight : signedHeight);
-        if (m_bits != 8 && m_bits != 24 && m_bits != 32)
-            return false;
-        if (m_offset > m_file.size() ||
-            height > (m_file.size() - m_offset) / RowBytes(width, m_bits))
-            return false;
         if (m_bits == 8 && compression == kRgb)
-            return ReadPalette(info, infoSize);
+            return ReadPalette(Read32(info + 32), infoSize);
         if (m_bits == 24 && compression == kRgb)
             return true;
         if (m_bits == 32 && compression == kRgb)
             return true;
         if (m_bits == 32 && compression == kBitFields)
-            return ReadMasks(info, infoSize);
+            return ReadMasks(infoSize);
         return false;
+    }
+
+    // Uncompressed: the rows must lie in the file.
+    bool FitsFile(std::uint64_t fileBytes) const override
+    {
+        return m_offset <= fileBytes && height <= (fileBytes - m_offset) / RowBytes(width, m_bits);
     }
 
     bool ReadPixels(const BitmapData& block) override
     {
         const std::uint64_t rowBytes = RowBytes(width, m_bits);
+        std::vector<unsigned char> row(rowBytes);
         for (unsigned int y = 0; y < height; ++y)
         {
-            const unsigned char* in =
-                m_file.data() + m_offset + rowBytes * (m_topDown ? y : height - 1 - y);
+            const std::uint64_t at = m_offset + rowBytes * (m_topDown ? y : height - 1 - y);
+            if (m_file.ReadAt(at, row.data(), row.size()) != row.size())
+                return false;
+            const unsigned char* in = row.data();
             unsigned char* out = BlockRow(block, y);
             for (unsigned int x = 0; x < width; ++x, out += 4)
             {
@@ -121,19 +125,19 @@ public:
     }
 
 private:
-    bool ReadPalette(const unsigned char* info, std::uint32_t infoSize)
+    bool ReadPalette(std::uint32_t count, std::uint32_t infoSize)
     {
-        std::uint32_t count = Read32(info + 32);
         if (count == 0 || count > 256)
             count = 256;
-        const std::uint64_t start = kFileHeaderSize + std::uint64_t{infoSize};
-        if (start + 4 * count > m_file.size())
+        unsigned char entries[256 * 4];
+        if (m_file.ReadAt(kFileHeaderSize + std::uint64_t{infoSize}, entries, 4 * count) !=
+            4 * count)
             return false;
         m_palette.assign(256 * 4, 0);
         bool grey = true;
         for (std::uint32_t i = 0; i < count; ++i)
         {
-            const unsigned char* entry = m_file.data() + start + 4 * i;
+            const unsigned char* entry = entries + 4 * i;
             std::memcpy(&m_palette[4 * i], entry, 3);
             m_palette[4 * i + 3] = 0xFF;
             grey = grey && entry[0] == entry[1] && entry[1] == entry[2];
@@ -145,20 +149,21 @@ private:
     }
 
     // The masks follow a 40-byte header, or sit inside a longer one.
-    bool ReadMasks(const unsigned char* info, std::uint32_t infoSize)
+    bool ReadMasks(std::uint32_t infoSize)
     {
-        const unsigned char* const masks = info + kInfoHeaderSize;
-        if (kFileHeaderSize + kInfoHeaderSize + 12 > m_file.size())
+        unsigned char masks[16] = {};
+        const std::size_t wanted = infoSize >= kInfoHeaderSize + 16 ? 16 : 12;
+        if (m_file.ReadAt(kFileHeaderSize + kInfoHeaderSize, masks, wanted) != wanted)
             return false;
         if (Read32(masks) != kMaskRed || Read32(masks + 4) != kMaskGreen ||
             Read32(masks + 8) != kMaskBlue)
             return false;
-        const bool alphaMask = infoSize >= kInfoHeaderSize + 16 && Read32(masks + 12) == kMaskAlpha;
+        const bool alphaMask = wanted == 16 && Read32(masks + 12) == kMaskAlpha;
         flags = alphaMask ? ImageFlagsHasAlpha : 0;
         return true;
     }
 
-    std::vector<unsigned char> m_file;
+    RegularFile m_file;
     std::vector<unsigned char> m_palette;
     std::uint32_t m_offset = 0;
     unsigned int m_bits = 0;
@@ -212,7 +217,13 @@ bool Encode(const BitmapData& pixels, const std::string& path, const std::vector
         header.resize(kFileHeaderSize + kV4HeaderSize, 0);
     }
 
-    std::ofstream out(path, std::ios_base::binary | std::ios_base::trunc);
+    RegularFile file;
+    std::unique_ptr<std::filebuf> buffer;
+    if (file.OpenForWriting(path))
+        buffer = file.ReleaseStreamBuffer();
+    if (buffer == nullptr)
+        return false;
+    std::ostream out(buffer.get());
     out.write(reinterpret_cast<const char*>(header.data()),
               static_cast<std::streamsize>(header.size()));
     std::vector<unsigned char> row(rowBytes, 0);
@@ -230,8 +241,7 @@ bool Encode(const BitmapData& pixels, const std::string& path, const std::vector
         out.write(reinterpret_cast<const char*>(row.data()),
                   static_cast<std::streamsize>(rowBytes));
     }
-    out.close();
-    return !out.fail();
+    return buffer->close() != nullptr && !out.fail();
 }
 
 } // namespace

@@ -2,9 +2,9 @@
 
 #include "platform/paint/picturecodec.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
-#include <sys/stat.h>
 
 namespace quillomard::platform::paint
 {
@@ -51,15 +51,10 @@ std::uint32_t FindParameter(const std::vector<EncoderParameter>& parameters, int
     return fallback;
 }
 
-bool RegularFileSize(const std::string& path, std::uint64_t& bytes)
+std::FILE* OpenPictureForWriting(const std::string& path)
 {
-    struct stat status
-    {
-    };
-    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
-        return false;
-    bytes = static_cast<std::uint64_t>(status.st_size);
-    return true;
+    RegularFile file;
+    return file.OpenForWriting(path) ? file.ReleaseStdio() : nullptr;
 }
 
 std::uint64_t RawBytes(std::uint64_t rows, std::uint64_t rowBits)
@@ -111,29 +106,69 @@ PictureFile::PictureFile() = default;
 
 PictureFile::~PictureFile() = default;
 
-bool PictureFile::Open(const std::string& path)
+bool PictureFile::Open(const std::string& path, std::uint64_t maxPixels)
 {
     m_decoder.reset();
-    std::uint64_t fileBytes = 0;
-    if (!RegularFileSize(path, fileBytes))
-        return false;
-    unsigned char start[8] = {};
-    std::size_t size = 0;
-    if (std::FILE* const file = std::fopen(path.c_str(), "rb"))
+    m_fileRefusal = FileRefusal::none;
+    m_headerWidth = m_headerHeight = m_fileBytes = 0;
+    m_maxPixels = maxPixels;
+    RegularFile file;
+    if (!file.OpenForReading(path))
     {
-        size = std::fread(start, 1, sizeof start, file);
-        std::fclose(file);
+        m_fileRefusal = file.GetRefusal();
+        return Refuse(PictureRefusal::file);
     }
-    for (const PictureFormat* format : Formats())
+    m_fileBytes = file.GetSize();
+    unsigned char start[8] = {};
+    const std::size_t size = file.ReadAt(0, start, sizeof start);
+    const PictureFormat* const* const format = std::find_if(
+        Formats().begin(), Formats().end(),
+        [&](const PictureFormat* candidate) { return candidate->recognises(start, size); });
+    if (format == Formats().end())
+        return Refuse(PictureRefusal::format);
+    std::unique_ptr<PictureDecoder> decoder = (*format)->makeDecoder();
+    if (!decoder->Open(std::move(file)) || decoder->width == 0 || decoder->height == 0)
+        return Refuse(PictureRefusal::header);
+    m_headerWidth = decoder->width;
+    m_headerHeight = decoder->height;
+    if (m_headerWidth * m_headerHeight > maxPixels)
+        return Refuse(PictureRefusal::pixelLimit);
+    if (!decoder->FitsFile(m_fileBytes))
+        return Refuse(PictureRefusal::fileSize);
+    m_decoder = std::move(decoder);
+    m_refusal = PictureRefusal::none;
+    return true;
+}
+
+bool PictureFile::Refuse(PictureRefusal refusal)
+{
+    m_decoder.reset();
+    m_refusal = refusal;
+    return false;
+}
+
+std::string PictureFile::DescribeRefusal() const
+{
+    const std::string size = "picture of " + std::to_string(m_headerWidth) + " x " +
+                             std::to_string(m_headerHeight) + " pixels";
+    switch (m_refusal)
     {
-        if (!format->recognises(start, size))
-            continue;
-        std::unique_ptr<PictureDecoder> decoder = format->makeDecoder();
-        if (decoder->Open(path, fileBytes) && decoder->width != 0 && decoder->height != 0)
-            m_decoder = std::move(decoder);
+    case PictureRefusal::none:
+        return std::string();
+    case PictureRefusal::file:
+        return DescribeFileRefusal(m_fileRefusal);
+    case PictureRefusal::format:
+        return "not a TIFF, JPEG, PNG or BMP picture";
+    case PictureRefusal::header:
+        return "picture header unreadable or of a kind not read";
+    case PictureRefusal::pixelLimit:
+        return size + " exceeds the pixel limit of " + std::to_string(m_maxPixels);
+    case PictureRefusal::fileSize:
+        return size + " is more than its " + std::to_string(m_fileBytes) + "-byte file can hold";
+    case PictureRefusal::data:
         break;
     }
-    return m_decoder != nullptr;
+    return "picture data damaged or cut short";
 }
 
 eImageType PictureFile::GetType() const
@@ -168,6 +203,7 @@ bool PictureFile::ReadPixels(const BitmapData& block)
         return false;
     const bool read = m_decoder->ReadPixels(block);
     m_decoder.reset();
+    m_refusal = read ? PictureRefusal::none : PictureRefusal::data;
     return read;
 }
 

@@ -7,10 +7,13 @@
 //
 // Pixel formats: PixelFormat32bppARGB keeps straight alpha;
 // PixelFormat32bppRGB ignores the fourth byte on writing and sets it to 255
-// on reading. Paths are UTF-8. Failures are results, never exceptions.
+// on reading. Paths are UTF-8. Files are opened through RegularFile, so a
+// pipe or a device never makes a read or a write wait. Failures are results,
+// never exceptions.
 #pragma once
 
 #include "platform/paint/bitmap.h"
+#include "platform/regularfile.h"
 
 #include <cstdint>
 #include <memory>
@@ -78,6 +81,18 @@ bool SaveImageToFile(const BitmapData& pixels, const std::string& path, int clsi
 
 class PictureDecoder;
 
+// Why a picture was not read, in the order the reasons are looked for.
+enum class PictureRefusal
+{
+    none,
+    file,       // the file cannot be opened or is no regular file
+    format,     // no picture of a known format
+    header,     // its header cannot be read, or asks for what is not read
+    pixelLimit, // more pixels than the caller's limit
+    fileSize,   // more pixels than its file can hold at its coding's best
+    data,       // its data is damaged or ends before the picture does
+};
+
 // A picture opened for reading: Open reads what the file says of itself,
 // ReadPixels decodes it.
 class PictureFile
@@ -88,8 +103,12 @@ public:
     PictureFile(const PictureFile&) = delete;
     PictureFile& operator=(const PictureFile&) = delete;
 
-    // False when the file cannot be read or is no picture of a known format.
-    bool Open(const std::string& path);
+    // Reads the header of the picture, from a regular file only (a pipe or a
+    // device would keep the libraries waiting and has no size to bound the
+    // picture by). False for the refusals above up to fileSize, before
+    // anything the size of the picture is allocated: a picture of more than
+    // maxPixels pixels is refused whatever its file holds.
+    bool Open(const std::string& path, std::uint64_t maxPixels);
     eImageType GetType() const;
     unsigned int GetWidth() const;
     unsigned int GetHeight() const;
@@ -99,11 +118,26 @@ public:
     // grey picture with alpha has only ImageFlagsHasAlpha.
     unsigned int GetFlags() const;
     // Decodes into the block, which must be of the picture's size and of one
-    // of the two pixel formats. False when decoding fails.
+    // of the two pixel formats. False when decoding fails (refusal data).
     bool ReadPixels(const BitmapData& block);
 
+    // Why the last Open or ReadPixels failed, and the reason as a phrase that
+    // names the limit that refused the picture, such as "picture of 20000 x
+    // 20000 pixels exceeds the pixel limit of 178956970".
+    PictureRefusal GetRefusal() const { return m_refusal; }
+    std::string DescribeRefusal() const;
+
 private:
+    bool Refuse(PictureRefusal refusal);
+
     std::unique_ptr<PictureDecoder> m_decoder;
+    PictureRefusal m_refusal = PictureRefusal::none;
+    FileRefusal m_fileRefusal = FileRefusal::none;
+    // What the header said and what it was held to, for the reasons.
+    std::uint64_t m_headerWidth = 0;
+    std::uint64_t m_headerHeight = 0;
+    std::uint64_t m_fileBytes = 0;
+    std::uint64_t m_maxPixels = 0;
 };
 
 } // namespace quillomard::platform::paint

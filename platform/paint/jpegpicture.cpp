@@ -20,20 +20,19 @@ namespace
 constexpr std::uint32_t kQualityLowest = 0;
 constexpr std::uint32_t kQualityHighest = 100;
 
-// The most blocks one bit of entropy-coded data stands for where a block may
-// take less than a bit: the arithmetic coder codes at most 2^15 decisions in
-// a bit, at its most skewed probability, and a progressive AC scan ends a run
-// of at most 32767 blocks with an end-of-band code of 15 bits or more.
+// The most blocks one bit of arithmetic-coded data stands for: the coder
+// codes at most 2^15 decisions in a bit, at its most skewed probability.
 constexpr std::uint64_t kBlocksPerBitAtBest = std::uint64_t{1} << 15;
 
 // libjpeg reports errors through error_exit, which must not return: it jumps
 // back to the setjmp of the call in progress. Its warnings go to
-// emit_message; those that say the data ended early are kept.
+// emit_message; those that make the picture a failed read jump back as well,
+// at once, rather than let the library decode the rest of the picture from
+// nothing.
 struct ErrorJump
 {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
-    bool cutShort;
 };
 
 [[noreturn]] void JumpOnError(j_common_ptr info)
@@ -43,20 +42,22 @@ struct ErrorJump
 
 void Silent(j_common_ptr, int) {}
 
-// The library goes on after the end of the data with grey blocks: the file
-// ended (or its scan did) before the picture did.
-void NoteCutShort(j_common_ptr info, int level)
+// The file ended, or its scan did, before the picture did (the library would
+// go on with grey blocks); or a component's AC coefficients came before its
+// DC values, which the standard never allows and which no size of file bounds.
+void JumpOnFailedRead(j_common_ptr info, int level)
 {
     const int code = info->err->msg_code;
-    if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER))
-        reinterpret_cast<ErrorJump*>(info->err)->cutShort = true;
+    if (level < 0 &&
+        (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_BOGUS_PROGRESSION))
+        JumpOnError(info);
 }
 
 // Whether a file of fileBytes can hold the first scan the header announces:
 // every block of its components takes at least two bits in a sequential
 // Huffman-coded scan (a DC difference and an end of block), one in the first
-// scan of a progressive file when that scan carries the DC values, and
-// 1 / kBlocksPerBitAtBest otherwise.
+// scan of a progressive file (its DC values: a difference code, or a
+// refinement bit), and 1 / kBlocksPerBitAtBest when arithmetic-coded.
 bool HoldsFirstScan(const jpeg_decompress_struct& info, std::uint64_t fileBytes)
 {
     std::uint64_t blocks = 0;
@@ -64,7 +65,7 @@ bool HoldsFirstScan(const jpeg_decompress_struct& info, std::uint64_t fileBytes)
         blocks += std::uint64_t{info.cur_comp_info[i]->width_in_blocks} *
                   info.cur_comp_info[i]->height_in_blocks;
     const std::uint64_t bits = fileBytes * 8;
-    if (info.arith_code || (info.progressive_mode && info.Ss != 0))
+    if (info.arith_code)
         return blocks / kBlocksPerBitAtBest <= bits;
     return blocks * (info.progressive_mode ? 1 : 2) <= bits;
 }
@@ -74,14 +75,14 @@ class JpegDecoder : public PictureDecoder
 public:
     ~JpegDecoder() override { Close(); }
 
-    bool Open(const std::string& path, std::uint64_t fileBytes) override
+    bool Open(RegularFile file) override
     {
-        m_file = std::fopen(path.c_str(), "rb");
+        m_file = file.ReleaseStdio();
         if (m_file == nullptr)
             return false;
         m_info.err = jpeg_std_error(&m_error.manager);
         m_error.manager.error_exit = JumpOnError;
-        m_error.manager.emit_message = NoteCutShort;
+        m_error.manager.emit_message = JumpOnFailedRead;
         m_created = true;
         if (setjmp(m_error.jump))
             return false;
@@ -91,9 +92,16 @@ public:
         width = m_info.image_width;
         height = m_info.image_height;
         flags = m_info.num_components == 1 ? ImageFlagsColorSpaceGRAY : 0;
+        // A progressive file starts with the DC values: one that starts with
+        // an AC scan breaks the standard's order and has no bound.
         return (m_info.jpeg_color_space == JCS_GRAYSCALE || m_info.jpeg_color_space == JCS_YCbCr ||
                 m_info.jpeg_color_space == JCS_RGB) &&
-               !m_error.cutShort && HoldsFirstScan(m_info, fileBytes);
+               !(m_info.progressive_mode && m_info.Ss != 0);
+    }
+
+    bool FitsFile(std::uint64_t fileBytes) const override
+    {
+        return HoldsFirstScan(m_info, fileBytes);
     }
 
     bool ReadPixels(const BitmapData& block) override
@@ -108,7 +116,7 @@ public:
             jpeg_read_scanlines(&m_info, &row, 1);
         }
         jpeg_finish_decompress(&m_info);
-        return !m_error.cutShort;
+        return true;
     }
 
 private:
@@ -177,7 +185,7 @@ bool Encode(const BitmapData& pixels, const std::string& path,
             const std::vector<EncoderParameter>& parameters)
 {
     const std::uint32_t quality = FindParameter(parameters, EncoderQuality, kQualityHighest);
-    std::FILE* const file = std::fopen(path.c_str(), "wb");
+    std::FILE* const file = OpenPictureForWriting(path);
     if (file == nullptr)
         return false;
     const bool written = WriteRows(

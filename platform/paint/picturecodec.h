@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/paint/imagefiles.h"
+#include "platform/regularfile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,16 +12,17 @@
 namespace quillomard::platform::paint
 {
 
-// A picture being read. Open reads the header of the regular file at path,
-// fileBytes long, and refuses a picture of more pixels than a file of that
-// size can hold at the format's best compression, before anything the size
-// of the picture is allocated. ReadPixels decodes once and fails when the
-// data ends before the picture does.
+// A picture being read. Open takes the regular file over and reads what its
+// header says (width, height, flags), allocating nothing the size of the
+// picture; FitsFile tells whether a file of fileBytes can hold that many
+// pixels at the format's best compression; ReadPixels decodes once and fails
+// when the data ends before the picture does.
 class PictureDecoder
 {
 public:
     virtual ~PictureDecoder() = default;
-    virtual bool Open(const std::string& path, std::uint64_t fileBytes) = 0;
+    virtual bool Open(RegularFile file) = 0;
+    virtual bool FitsFile(std::uint64_t fileBytes) const = 0;
     virtual bool ReadPixels(const BitmapData& block) = 0;
 
     unsigned int width = 0;
@@ -60,10 +62,9 @@ std::uint32_t FindParameter(const std::vector<EncoderParameter>& parameters, int
 // Sets the fourth byte of every pixel to 255 (reading into 32bppRGB).
 void SetOpaque(const BitmapData& block);
 
-// The size of the file at path, when it is a regular file (through symbolic
-// links): a pipe or a device has no size to bound its picture by, and would
-// make reading it wait for a writer.
-bool RegularFileSize(const std::string& path, std::uint64_t& bytes);
+// The file at path opened for writing (see RegularFile::OpenForWriting),
+// handed on as a stdio stream; null when it cannot be.
+std::FILE* OpenPictureForWriting(const std::string& path);
 
 // Deflate (PNG, and TIFF's Deflate compression) codes its longest match, 258
 // bytes, in two bits at best.

@@ -78,9 +78,9 @@ public:
             std::fclose(m_file);
     }
 
-    bool Open(const std::string& path, std::uint64_t fileBytes) override
+    bool Open(RegularFile file) override
     {
-        m_file = std::fopen(path.c_str(), "rb");
+        m_file = file.ReleaseStdio();
         m_png =
             png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &JumpOnError, &IgnoreWarning);
         if (m_png != nullptr)
@@ -94,8 +94,13 @@ public:
                            png_get_valid(m_png, m_info, PNG_INFO_tRNS) != 0;
         flags = (alpha ? ImageFlagsHasAlpha : 0) |
                 ((colorType & PNG_COLOR_MASK_COLOR) == 0 ? ImageFlagsColorSpaceGRAY : 0);
-        // Every row is a filter byte and at least one bit per pixel, all of
-        // it deflated (interlacing only adds rows).
+        return true;
+    }
+
+    // Every row is a filter byte and at least one bit per pixel, all of it
+    // deflated (interlacing only adds rows).
+    bool FitsFile(std::uint64_t fileBytes) const override
+    {
         return RawBytes(height, 8 + std::uint64_t{width}) <= kDeflateBytesPerByte * fileBytes;
     }
 
@@ -161,7 +166,7 @@ bool Encode(const BitmapData& pixels, const std::string& path, const std::vector
     std::vector<png_bytep> rows(pixels.height);
     for (unsigned int y = 0; y < pixels.height; ++y)
         rows[y] = BlockRow(pixels, y);
-    std::FILE* const file = std::fopen(path.c_str(), "wb");
+    std::FILE* const file = OpenPictureForWriting(path);
     if (file == nullptr)
         return false;
     const bool written = WriteRows(file, pixels, rows.data());

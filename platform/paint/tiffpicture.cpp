@@ -6,6 +6,7 @@
 #include "platform/paint/picturecodec.h"
 
 #include <tiffio.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -23,11 +24,18 @@ constexpr std::uint32_t kDepthColourAlpha = 32;
 // results say enough.
 void Quiet(const char*, const char*, va_list) {}
 
-TIFF* OpenQuietly(const std::string& path, const char* mode)
+// Takes the file over: TIFFClose closes it, or this when libtiff turns it down.
+TIFF* OpenQuietly(RegularFile file, const char* mode)
 {
     TIFFSetErrorHandler(Quiet);
     TIFFSetWarningHandler(Quiet);
-    return TIFFOpen(path.c_str(), mode);
+    const int descriptor = file.ReleaseDescriptor();
+    if (descriptor < 0)
+        return nullptr;
+    TIFF* const tiff = TIFFFdOpen(descriptor, "picture", mode);
+    if (tiff == nullptr)
+        ::close(descriptor);
+    return tiff;
 }
 
 class TiffDecoder : public PictureDecoder
@@ -39,9 +47,9 @@ public:
             TIFFClose(m_tiff);
     }
 
-    bool Open(const std::string& path, std::uint64_t fileBytes) override
+    bool Open(RegularFile file) override
     {
-        m_tiff = OpenQuietly(path, "r");
+        m_tiff = OpenQuietly(std::move(file), "r");
         if (m_tiff == nullptr)
             return false;
         std::uint32_t w = 0, h = 0;
@@ -59,7 +67,7 @@ public:
         const bool grey =
             m_photometric == PHOTOMETRIC_MINISBLACK || m_photometric == PHOTOMETRIC_MINISWHITE;
         flags = (grey ? ImageFlagsColorSpaceGRAY : 0) | (extraCount > 0 ? ImageFlagsHasAlpha : 0);
-        return HoldsRows(fileBytes);
+        return true;
     }
 
     bool ReadPixels(const BitmapData& block) override
@@ -74,12 +82,11 @@ public:
         return read;
     }
 
-private:
-    // Whether a file of fileBytes can hold the rows the header gives, at
-    // the best its compression can do. Only the codings whose limit is
-    // known are held to one; the others (fax, JPEG and the like) are read as
-    // before, within the picture-size limit of the image codec.
-    bool HoldsRows(std::uint64_t fileBytes) const
+    // Whether a file of fileBytes can hold the rows the header gives, at the
+    // best its compression can do. Only the codings whose limit is known are
+    // held to one; the others (JPEG and the like) are bounded by the pixel
+    // limit alone.
+    bool FitsFile(std::uint64_t fileBytes) const override
     {
         std::uint16_t compression = COMPRESSION_NONE;
         TIFFGetFieldDefaulted(m_tiff, TIFFTAG_COMPRESSION, &compression);
@@ -102,6 +109,14 @@ private:
         case COMPRESSION_DEFLATE:
             bytesPerByte = kDeflateBytesPerByte;
             break;
+        case COMPRESSION_CCITTRLE:
+        case COMPRESSION_CCITTRLEW:
+        case COMPRESSION_CCITTFAX3:
+        case COMPRESSION_CCITTFAX4:
+            // The fax codings code a row however wide in a bit at best (in
+            // two dimensions, a row like the one above is one code), but in
+            // no less.
+            return height <= 8 * fileBytes;
         default:
             return true;
         }
@@ -109,6 +124,7 @@ private:
         return RawBytes(height, pixelBits * width) <= bytesPerByte * fileBytes;
     }
 
+private:
     bool ReadScanlines(const BitmapData& block)
     {
         std::vector<unsigned char> line(TIFFScanlineSize(m_tiff));
@@ -190,7 +206,10 @@ bool Encode(const BitmapData& pixels, const std::string& path,
     const bool alpha =
         pixels.pixelFormat == PixelFormat32bppARGB &&
         FindParameter(parameters, EncoderColorDepth, kDepthColourAlpha) == kDepthColourAlpha;
-    TIFF* const tiff = OpenQuietly(path, "w");
+    RegularFile file;
+    if (!file.OpenForWriting(path))
+        return false;
+    TIFF* const tiff = OpenQuietly(std::move(file), "w");
     if (tiff == nullptr)
         return false;
     const std::uint16_t samples = alpha ? 4 : 3;

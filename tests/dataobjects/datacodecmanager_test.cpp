@@ -6,6 +6,7 @@
 #include "dataobjects/datacodecmanager.h"
 #include "dataobjects/imagebase.h"
 #include "scratchdirectory.h"
+#include "support/watchedpipe.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@ namespace
 {
 
 using testing_support::ScratchDirectory;
+using testing_support::WatchedPipe;
 using testing_support::WriteFileBytes;
 
 // What the fakes saw, in call order: codec name and the parameter names.
@@ -61,11 +63,13 @@ private:
     CallLog& m_log;
 };
 
+// failure: what it says of a file it gives nothing for.
 class FakeDecoder : public DataDecoder
 {
 public:
-    FakeDecoder(unsigned int category, const std::string& name, void* result, CallLog& log)
-        : DataDecoder(category, name, "fake"), m_result(result), m_log(log)
+    FakeDecoder(unsigned int category, const std::string& name, void* result, CallLog& log,
+                const std::string& failure = "")
+        : DataDecoder(category, name, "fake"), m_result(result), m_log(log), m_failure(failure)
     {
     }
     ~FakeDecoder() override { ++m_log.destroyed; }
@@ -73,12 +77,14 @@ public:
     {
         m_log.calls.push_back(GetCodecName() + " " + fileName);
         m_log.parameterNames = NamesOf(params);
+        SetLoadFailure(m_result == nullptr ? m_failure : "");
         return m_result;
     }
 
 private:
     void* m_result;
     CallLog& m_log;
+    std::string m_failure;
 };
 
 class PrefixedDecoder : public ImageDecoder
@@ -190,6 +196,48 @@ TEST_F(DataCodecManagerTest, CodecsAreTriedInListOrderWithTheGivenOrDefaultList)
     // Decoders get the name as the caller gave it, not the full path.
     EXPECT_EQ(m_log.calls, (std::vector<std::string>{"empty " + file, "full " + file}));
     EXPECT_EQ(m_log.parameterNames, (std::vector<std::string>{"OriginBottom"}));
+}
+
+// A load that gives nothing says why: the file's own refusal, before any
+// decoder sees it (a pipe without waiting for a writer), else what the first
+// decoder that knew the file said; nothing after a load, or when no decoder
+// knew the file.
+TEST_F(DataCodecManagerTest, AFailedLoadSaysWhy)
+{
+    m_manager.RegisterDataCategory(kCategory);
+    const WatchedPipe pipe(m_scratch.Path("pipe"));
+    m_manager.RegisterDecoder(new FakeDecoder(kCategory, "other", nullptr, m_log));
+    struct
+    {
+        std::string file;
+        const char* failure;
+    } const refused[] = {
+        {"", "no file name"},
+        {m_scratch.Path("missing"), "no such file"},
+        {m_scratch.Path(""), "a directory"},
+        {pipe.Path(), "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+    };
+    for (const auto& entry : refused)
+    {
+        EXPECT_EQ(m_manager.LoadData(kCategory, entry.file, nullptr), nullptr) << entry.file;
+        EXPECT_EQ(m_manager.GetLoadFailure(), entry.failure) << entry.file;
+    }
+    EXPECT_TRUE(m_log.calls.empty());
+    EXPECT_FALSE(pipe.Waited());
+
+    const std::string file = m_scratch.Path("file");
+    WriteFileBytes(file, "x");
+    EXPECT_EQ(m_manager.LoadData(kCategory, file, nullptr), nullptr);
+    EXPECT_EQ(m_manager.GetLoadFailure(), "");
+    m_manager.RegisterDecoder(new FakeDecoder(kCategory, "first", nullptr, m_log, "too large"));
+    m_manager.RegisterDecoder(new FakeDecoder(kCategory, "second", nullptr, m_log, "damaged"));
+    EXPECT_EQ(m_manager.LoadData(kCategory, file, nullptr), nullptr);
+    EXPECT_EQ(m_manager.GetLoadFailure(), "too large");
+    int result = 0;
+    m_manager.RegisterDecoder(new FakeDecoder(kCategory, "loads", &result, m_log));
+    EXPECT_EQ(m_manager.LoadData(kCategory, file, nullptr), &result);
+    EXPECT_EQ(m_manager.GetLoadFailure(), "");
 }
 
 TEST_F(DataCodecManagerTest, RegistrationRefusalsLeaveTheListAndTheCodecToTheCaller)

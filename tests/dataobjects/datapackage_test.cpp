@@ -7,6 +7,7 @@
 #include "dataobjects/volumeoperations.h"
 #include "samplebytes.h"
 #include "scratchdirectory.h"
+#include "support/watchedpipe.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@ using testing_support::MakeSignal;
 using testing_support::Raw;
 using testing_support::ReadFileBytes;
 using testing_support::ScratchDirectory;
+using testing_support::WatchedPipe;
 using testing_support::WriteFileBytes;
 
 const std::string kOpening = "<QuilloMardDataPackage//";
@@ -423,12 +425,86 @@ TEST(DataPackage, FilesAreReplacedOnlyByACompleteSave)
     }
     catch (const DeserializationException& e)
     {
-        EXPECT_EQ(e.GetMessage(), "Cannot open file: " + nowhere);
+        EXPECT_EQ(e.GetMessage(), "Cannot open file: " + nowhere + " (no such file)");
     }
 
     WriteFileBytes(target, SmallImagePackage().substr(0, 60));
     EXPECT_FALSE(reader.LoadFromFile(target, false));
     EXPECT_THROW(reader.LoadFromFile(target, true), std::ios_base::failure);
+}
+
+// A pipe would keep the read waiting for a writer: only a regular file is
+// read, anything else is refused at once, and the refusal says why.
+TEST(DataPackage, OnlyRegularFilesAreReadAndEachRefusalSaysWhy)
+{
+    ScratchDirectory scratch;
+    const WatchedPipe pipe(scratch.Path("pipe"));
+    struct
+    {
+        std::string path;
+        const char* reason;
+    } const cases[] = {
+        {scratch.Path("missing"), "no such file"},
+        {scratch.Path(""), "a directory"},
+        {pipe.Path(), "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+    };
+    for (const auto& entry : cases)
+    {
+        DataPackageImage reader;
+        try
+        {
+            reader.LoadFromFile(entry.path, true);
+            ADD_FAILURE() << entry.path;
+        }
+        catch (const DeserializationException& e)
+        {
+            EXPECT_EQ(e.GetMessage(),
+                      "Cannot open file: " + entry.path + " (" + entry.reason + ")");
+        }
+    }
+    EXPECT_FALSE(pipe.Waited());
+}
+
+// An image, or a volume in all its layers, of more pixels than the package's
+// limit is refused before it is made, with the limit named; the counts are
+// checked first, and their product never wraps round to a size that passes.
+TEST(DataPackage, PicturesBeyondThePixelLimitAreRefusedBeforeTheyAreMade)
+{
+    const auto read = [](auto package, const std::string& bytes, std::uint64_t limit)
+    {
+        package.SetMaxPixels(limit);
+        std::istringstream in(bytes);
+        try
+        {
+            package.Deserialize(in);
+        }
+        catch (const DeserializationException& e)
+        {
+            return e.GetMessage();
+        }
+        return std::string("read");
+    };
+    EXPECT_EQ(read(DataPackageImage(), SmallImagePackage(), 3),
+              "quillomard::DataPackageImage: Image of 2 x 2 pixels exceeds the pixel limit of 3.");
+    EXPECT_EQ(read(DataPackageImage(), SmallImagePackage(), 4), "read");
+
+    const auto volume = [](std::uint32_t layers, std::uint32_t rows, std::uint32_t columns,
+                           const std::string& samples)
+    {
+        return Package(false, 1, 3,
+                       Word(layers, false) + Word(rows, false) + Word(columns, false) +
+                           Word(0x01000001, false) + Word(0, false) + Word(0, false) + samples,
+                       1);
+    };
+    const std::string threeLayers = volume(3, 1, 2, "abcdef");
+    EXPECT_EQ(read(DataPackageVolume(), threeLayers, 5),
+              "quillomard::DataPackageVolume: Volume of 3 layers of 2 x 1 pixels exceeds the pixel "
+              "limit of 5.");
+    EXPECT_EQ(read(DataPackageVolume(), threeLayers, 6), "read");
+    // 2^22 x 2^21 x 2^21 samples: 2^64, which is 0 in 64 bits.
+    EXPECT_EQ(read(DataPackageVolume(), volume(1u << 22, 1u << 21, 1u << 21, ""), 1u << 30),
+              "quillomard::DataPackageVolume: Corrupted field.");
 }
 
 } // namespace

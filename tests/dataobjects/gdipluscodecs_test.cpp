@@ -14,10 +14,13 @@
 #include "referencepictures.h"
 #include "samplebytes.h"
 #include "scratchdirectory.h"
+#include "support/watchedpipe.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -336,15 +339,135 @@ TEST_F(ImageCodecs, OtherFilesPassOnToTheDataPackageCodecs)
     EXPECT_EQ(decoder.LoadImage(m_scratch.Path("missing"), NamedParameterList()), nullptr);
 }
 
+// Above a raised pixel limit, a picture whose coding has no useful bound
+// (arithmetic coding) is still refused when its 32-bit pixels would not fit
+// in 32-bit sizes.
 TEST_F(ImageCodecs, PicturesTooLargeForMemoryAreRefusedBeforeAllocating)
 {
-    const auto image = Pattern(e_sf_X8R8G8B8, 1, 1);
-    const std::string small = m_scratch.Path("small.png");
-    ASSERT_TRUE(SaveImage(*image, small, "PNG", nullptr));
-    const std::string huge = m_scratch.Path("huge.png");
-    WriteFileBytes(huge, PatchPngSize(ReadFileBytes(small), 40000, 30000));
+    const std::string huge = m_scratch.Path("huge.jpeg");
+    ASSERT_TRUE(WriteGreyJpeg(huge, 16, 16, JpegCoding::arithmetic));
+    WriteFileBytes(huge, PatchJpegSize(ReadFileBytes(huge), 40000, 30000));
     ImageDecoderGdiplus decoder;
-    EXPECT_EQ(decoder.LoadImage(huge, NamedParameterList()), nullptr);
+    const NamedParameterList unlimited =
+        Params({NamedParameter("MaxPixels", std::numeric_limits<unsigned int>::max())});
+    EXPECT_EQ(decoder.LoadImage(huge, unlimited), nullptr);
+    EXPECT_EQ(decoder.GetLoadFailure(),
+              "picture of 40000 x 30000 pixels exceeds 4 GiB at four bytes a pixel");
+}
+
+// The pictures of a few hundred bytes whose headers ask for hundreds of
+// millions of pixels are refused from their headers, by the pixel limit,
+// which the reason names, or by their coding's rules. With the limit raised,
+// the coding's own bound refuses them where it has one (the fax codings code
+// a row in a bit at best), before any decoding; an arithmetic-coded picture,
+// whose bound is no use, is then read as the user asked. A progressive
+// picture that does not start with its DC values, as the standard has it,
+// has no bound at all and is refused whatever the limit.
+TEST_F(ImageCodecs, PicturesBeyondThePixelLimitAreRefusedFromTheirHeaders)
+{
+    const std::string arithmetic = m_scratch.Path("arithmetic.jpeg");
+    ASSERT_TRUE(WriteGreyJpeg(arithmetic, 16, 16, JpegCoding::arithmetic));
+    WriteFileBytes(arithmetic, PatchJpegSize(ReadFileBytes(arithmetic), 20000, 20000));
+    WriteFileBytes(m_scratch.Path("acfirst.jpeg"), AcFirstJpeg(20000, 20000));
+    ASSERT_TRUE(WriteBlankFaxTiff(m_scratch.Path("g4.tiff"), 16384, 16384, COMPRESSION_CCITTFAX4));
+    using platform::paint::PictureRefusal;
+    struct
+    {
+        const char* name;
+        PictureRefusal refusal;
+        const char* failure;
+        PictureRefusal raised;
+    } const cases[] = {
+        {"arithmetic.jpeg", PictureRefusal::pixelLimit,
+         "picture of 20000 x 20000 pixels exceeds the pixel limit of 178956970",
+         PictureRefusal::none},
+        {"acfirst.jpeg", PictureRefusal::header, "picture header unreadable or of a kind not read",
+         PictureRefusal::header},
+        {"g4.tiff", PictureRefusal::pixelLimit,
+         "picture of 16384 x 16384 pixels exceeds the pixel limit of 178956970",
+         PictureRefusal::fileSize},
+    };
+    for (const auto& entry : cases)
+    {
+        SCOPED_TRACE(entry.name);
+        const std::string file = m_scratch.Path(entry.name);
+        EXPECT_LT(ReadFileBytes(file).size(), 256u);
+        EXPECT_EQ(Load(file), nullptr);
+        EXPECT_EQ(m_manager.GetLoadFailure(), entry.failure);
+        platform::paint::PictureFile picture;
+        EXPECT_FALSE(picture.Open(file, signal_codec_parameters::Value_MaxPixels_Default));
+        EXPECT_EQ(picture.GetRefusal(), entry.refusal);
+        EXPECT_EQ(picture.Open(file, 1u << 30), entry.raised == PictureRefusal::none);
+        EXPECT_EQ(picture.GetRefusal(), entry.raised);
+    }
+
+    const NamedParameterList raised = Params({NamedParameter("MaxPixels", 1u << 30)});
+    const std::string g4 = m_scratch.Path("g4.tiff");
+    EXPECT_EQ(std::unique_ptr<ImageBase>(LoadImage(g4, &raised)), nullptr);
+    EXPECT_EQ(m_manager.GetLoadFailure(), "picture of 16384 x 16384 pixels is more than its " +
+                                              std::to_string(ReadFileBytes(g4).size()) +
+                                              "-byte file can hold");
+    // The limit counts pixels, whatever the file's size.
+    const NamedParameterList tiny = Params({NamedParameter("MaxPixels", 63u)});
+    ASSERT_TRUE(WriteGreyJpeg(m_scratch.Path("8x8.jpeg"), 8, 8));
+    EXPECT_EQ(std::unique_ptr<ImageBase>(LoadImage(m_scratch.Path("8x8.jpeg"), &tiny)), nullptr);
+    EXPECT_EQ(m_manager.GetLoadFailure(), "picture of 8 x 8 pixels exceeds the pixel limit of 63");
+}
+
+// A picture whose data ends early is not decoded on from nothing: the rows
+// past the end are never written.
+TEST_F(ImageCodecs, DecodingStopsWhereTheDataEnds)
+{
+    const std::string whole = m_scratch.Path("rows.jpeg");
+    ASSERT_TRUE(SaveImage(*Pattern(e_sf_X8R8G8B8, 256, 64), whole, "JPEG", nullptr));
+    const std::string cut = m_scratch.Path("cut.jpeg");
+    const std::string bytes = ReadFileBytes(whole);
+    WriteFileBytes(cut, bytes.substr(0, bytes.size() / 2));
+
+    platform::paint::PictureFile picture;
+    ASSERT_TRUE(picture.Open(cut, signal_codec_parameters::Value_MaxPixels_Default));
+    constexpr std::uint32_t kUntouched = 0x5A5A5A5A;
+    std::vector<std::uint32_t> pixels(64 * 256, kUntouched);
+    platform::paint::BitmapData block;
+    block.width = 64;
+    block.height = 256;
+    block.stride = 64 * 4;
+    block.pixelFormat = platform::paint::PixelFormat32bppRGB;
+    block.scan0 = pixels.data();
+    EXPECT_FALSE(picture.ReadPixels(block));
+    EXPECT_EQ(picture.GetRefusal(), platform::paint::PictureRefusal::data);
+    EXPECT_EQ(picture.DescribeRefusal(), "picture data damaged or cut short");
+    EXPECT_EQ(std::count(pixels.end() - 64, pixels.end(), kUntouched), 64);
+
+    EXPECT_EQ(Load(cut), nullptr);
+    EXPECT_EQ(m_manager.GetLoadFailure(), "picture data damaged or cut short");
+}
+
+// A pipe or a device is neither read nor written as a picture, and nothing
+// waits for its peer.
+TEST_F(ImageCodecs, PicturesAreReadAndWrittenAsRegularFilesOnly)
+{
+    const WatchedPipe pipe(m_scratch.Path("pipe"));
+    const auto image = Pattern(e_sf_X8R8G8B8, 2, 2);
+    for (const std::string& path : {pipe.Path(), std::string("/dev/null")})
+    {
+        platform::paint::PictureFile picture;
+        EXPECT_FALSE(picture.Open(path, signal_codec_parameters::Value_MaxPixels_Default));
+        EXPECT_EQ(picture.DescribeRefusal(), "not a regular file");
+        for (const platform::paint::ImageCodecInfo& encoder : platform::paint::GetImageEncoders())
+        {
+            std::unique_ptr<ImageBase> opaque(ManufactureImage(e_sf_X8R8G8B8, 2, 2));
+            platform::paint::BitmapData block;
+            block.width = block.height = 2;
+            block.stride = 8;
+            block.pixelFormat = platform::paint::PixelFormat32bppRGB;
+            block.scan0 = opaque->GetSamplesB();
+            EXPECT_FALSE(platform::paint::SaveImageToFile(block, path, encoder.clsid, {}))
+                << encoder.mimeType << " " << path;
+        }
+    }
+    EXPECT_FALSE(pipe.Waited());
+    EXPECT_EQ(m_scratch.Names(), std::vector<std::string>{"pipe"});
 }
 
 // A file whose data ends before its picture does fails to load, in every
@@ -386,10 +509,15 @@ TEST_F(ImageCodecs, PicturesCutShortFailToLoad)
 // compression is refused; real files at that best still open.
 TEST_F(ImageCodecs, HeadersPromisingMoreThanTheFileHoldsAreRefused)
 {
+    // With the pixel limit out of the way.
     const auto opens = [](const std::string& file)
     {
         platform::paint::PictureFile picture;
-        return picture.Open(file);
+        const bool opened = picture.Open(file, std::numeric_limits<std::uint64_t>::max());
+        EXPECT_EQ(picture.GetRefusal(), opened ? platform::paint::PictureRefusal::none
+                                               : platform::paint::PictureRefusal::fileSize)
+            << file;
+        return opened;
     };
     const auto small = Pattern(e_sf_X8R8G8B8, 8, 8);
     const std::string png = m_scratch.Path("small.png");

@@ -152,9 +152,26 @@ TEST_F(QMDPCodecs, LoadsOfOtherFilesFailAndLoadAsConvertsIntoTheTarget)
     WriteFileBytes(text, "not a package at all, just some text that is long enough");
     const std::string signalFile = m_scratch.Path("signal");
     ASSERT_TRUE(SaveSignal(*MakeSignal(e_sf_L8, {1}), signalFile, "QMDP", nullptr));
-    EXPECT_EQ(LoadImage(text, nullptr), nullptr);
-    EXPECT_EQ(LoadImage(signalFile, nullptr), nullptr);
-    EXPECT_EQ(LoadImage(m_scratch.Path("missing"), nullptr), nullptr);
+    const std::string cut = m_scratch.Path("cut");
+    ASSERT_TRUE(SaveImage(*m_image, cut, "QMDP", nullptr));
+    WriteFileBytes(cut, ReadFileBytes(cut).substr(0, 50));
+    // A file of another format is not the decoder's to speak of; a package
+    // it cannot read is.
+    const struct
+    {
+        std::string file;
+        const char* failure;
+    } failed[] = {
+        {text, ""},
+        {signalFile, "quillomard::DataPackageImage: Payload-type mismatch."},
+        {cut, "data package cut short"},
+        {m_scratch.Path("missing"), "no such file"},
+    };
+    for (const auto& entry : failed)
+    {
+        EXPECT_EQ(LoadImage(entry.file, nullptr), nullptr) << entry.file;
+        EXPECT_EQ(m_manager.GetLoadFailure(), entry.failure) << entry.file;
+    }
 
     const std::string file = m_scratch.Path("colour");
     ASSERT_TRUE(SaveImage(*m_image, file, "QMDP", nullptr));
@@ -165,6 +182,29 @@ TEST_F(QMDPCodecs, LoadsOfOtherFilesFailAndLoadAsConvertsIntoTheTarget)
     EXPECT_EQ(grey->GetSampleFormat(), e_sf_L8);
     EXPECT_EQ(grey->GetNumRows(), 2u);
     EXPECT_EQ(grey->GetNumColumns(), 1u);
+}
+
+// "MaxPixels" holds images, and volumes in all their layers, to a pixel
+// limit, which the refusal names.
+TEST_F(QMDPCodecs, ImagesAndVolumesAreHeldToThePixelLimit)
+{
+    NamedParameterList limits[5];
+    for (unsigned int i = 0; i < 5; ++i)
+        limits[i].Insert(NamedParameter(signal_codec_parameters::Param_MaxPixels, i), true);
+    const std::string image = m_scratch.Path("image");
+    ASSERT_TRUE(SaveImage(*m_image, image, "QMDP", nullptr));
+    EXPECT_EQ(LoadImage(image, &limits[1]), nullptr);
+    EXPECT_EQ(m_manager.GetLoadFailure(),
+              "quillomard::DataPackageImage: Image of 1 x 2 pixels exceeds the pixel limit of 1.");
+    EXPECT_NE(std::unique_ptr<ImageBase>(LoadImage(image, &limits[2])), nullptr);
+
+    std::unique_ptr<VolumeBase> volume(ManufactureVolume(e_sf_L8, 2, 2, 1));
+    const std::string file = m_scratch.Path("volume");
+    ASSERT_TRUE(SaveVolume(*volume, file, "QMDP", nullptr));
+    EXPECT_EQ(LoadVolume(file, &limits[3]), nullptr);
+    EXPECT_EQ(m_manager.GetLoadFailure(), "quillomard::DataPackageVolume: Volume of 2 layers of 1 "
+                                          "x 2 pixels exceeds the pixel limit of 3.");
+    EXPECT_NE(std::unique_ptr<VolumeBase>(LoadVolume(file, &limits[4])), nullptr);
 }
 
 TEST_F(QMDPCodecs, ARelativeNameIsSavedRelativeToTheProcessDirectory)

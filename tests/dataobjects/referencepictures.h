@@ -100,30 +100,72 @@ inline bool WriteGreyJpeg(const std::string& path, unsigned int width, unsigned 
     return std::fclose(file) == 0;
 }
 
-// Rows of one value. Only the first row written, in one strip: a header that
-// promises far more than the file holds.
-inline bool WriteGreyTiff(const std::string& path, unsigned int width, unsigned int height,
-                          unsigned char value, std::uint16_t compression = COMPRESSION_NONE,
-                          bool firstRowOnly = false)
+// A grey progressive JPEG whose first scan holds AC coefficients, against
+// the standard's order (the library's encoder refuses to write one): one
+// Huffman code, for the end of a band, and a few bytes of scan.
+inline std::string AcFirstJpeg(std::uint16_t width, std::uint16_t height)
+{
+    std::string bytes = "\xFF\xD8";
+    bytes += std::string("\xFF\xDB\x00\x43\x00", 5) + std::string(64, '\x01');
+    bytes += std::string("\xFF\xC2\x00\x0B\x08", 5);
+    for (const std::uint16_t value : {height, width})
+    {
+        bytes.push_back(static_cast<char>(value >> 8));
+        bytes.push_back(static_cast<char>(value));
+    }
+    bytes += std::string("\x01\x01\x11\x00", 4);
+    bytes += std::string("\xFF\xC4\x00\x14\x10\x01", 6) + std::string(15, '\0') + '\0';
+    bytes += std::string("\xFF\xDA\x00\x08\x01\x01\x00\x01\x3F\x00", 10);
+    bytes += std::string("\x00\x00\x00\x00", 4) + "\xFF\xD9";
+    return bytes;
+}
+
+// Rows of one byte value at bits per sample (8: grey levels, 1: bilevel), in
+// strips of rowsPerStrip rows (0: the library's choice), of which only the
+// first rowsWritten are written.
+inline bool WriteUniformTiff(const std::string& path, unsigned int width, unsigned int height,
+                             std::uint16_t bits, std::uint16_t photometric, unsigned char value,
+                             std::uint16_t compression, unsigned int rowsPerStrip,
+                             unsigned int rowsWritten)
 {
     TIFF* tiff = TIFFOpen(path.c_str(), "w");
     if (tiff == nullptr)
         return false;
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, bits);
     TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, photometric);
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, compression);
-    if (firstRowOnly)
-        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, height);
-    std::vector<unsigned char> row(width, value);
+    if (rowsPerStrip != 0)
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
+    std::vector<unsigned char> row((std::size_t{width} * bits + 7) / 8, value);
     bool written = true;
-    for (unsigned int y = 0; y < (firstRowOnly ? 1 : height); ++y)
+    for (unsigned int y = 0; y < rowsWritten; ++y)
         written = TIFFWriteScanline(tiff, row.data(), y, 0) >= 0 && written;
     TIFFClose(tiff);
     return written;
+}
+
+// Rows of one grey value. Only the first row written, in one strip: a header
+// that promises far more than the file holds.
+inline bool WriteGreyTiff(const std::string& path, unsigned int width, unsigned int height,
+                          unsigned char value, std::uint16_t compression = COMPRESSION_NONE,
+                          bool firstRowOnly = false)
+{
+    return WriteUniformTiff(path, width, height, 8, PHOTOMETRIC_MINISBLACK, value, compression,
+                            firstRowOnly ? height : 0, firstRowOnly ? 1 : height);
+}
+
+// A white bilevel TIFF in one strip, coded with a fax coding
+// (COMPRESSION_CCITTFAX4, ...), of which only the first rows are written: a
+// header that promises far more rows than the file holds.
+inline bool WriteBlankFaxTiff(const std::string& path, unsigned int width, unsigned int height,
+                              std::uint16_t compression, unsigned int rowsWritten = 1)
+{
+    return WriteUniformTiff(path, width, height, 1, PHOTOMETRIC_MINISWHITE, 0, compression, height,
+                            rowsWritten);
 }
 
 // An uncompressed grey TIFF of 8 or 16 bits per sample (16 bits are read

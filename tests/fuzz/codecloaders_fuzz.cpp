@@ -223,8 +223,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     {
         platform::paint::PictureFile picture;
-        if (picture.Open(scratch.input) &&
-            std::uint64_t{picture.GetWidth()} * picture.GetHeight() > kMaxPixels)
+        if (!picture.Open(scratch.input, kMaxPixels) &&
+            picture.GetRefusal() == platform::paint::PictureRefusal::pixelLimit)
             return 0;
     }
     try

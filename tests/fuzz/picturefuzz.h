@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quillomard::fuzzing
@@ -36,9 +37,11 @@ inline int DecodePicture(const platform::paint::PictureFormat& format, const std
     std::fwrite(data, 1, size, file);
     std::fclose(file);
 
+    platform::RegularFile opened;
     const auto decoder = format.makeDecoder();
-    if (!decoder->Open(path, size) || decoder->width == 0 || decoder->height == 0 ||
-        std::uint64_t{decoder->width} * decoder->height > kMaxPixels)
+    if (!opened.OpenForReading(path) || !decoder->Open(std::move(opened)) || decoder->width == 0 ||
+        decoder->height == 0 || std::uint64_t{decoder->width} * decoder->height > kMaxPixels ||
+        !decoder->FitsFile(size))
         return 0;
     // Alternate the pixel format and the row direction with the input's size.
     std::vector<unsigned char> pixels(std::size_t{decoder->width} * decoder->height * 4);

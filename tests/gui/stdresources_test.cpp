@@ -19,17 +19,22 @@
 #include "dataobjects/datacodecmanager.h"
 #include "dataobjects/gdipluscodecs.h"
 #include "dataobjects/imageoperations.h"
+#include "dataobjects/qmdpcodecs.h"
+#include "dataobjects/referencepictures.h"
 #include "dataobjects/scratchdirectory.h"
 #include "dataobjects/signaloperationsmanager.h"
 #include "gui/imagecursor.h"
 #include "gui/tiletexture.h"
 #include "support/guitestbed.h"
+#include "support/watchedpipe.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 using namespace quillomard;
 using namespace quillomard::gui;
@@ -47,6 +52,7 @@ protected:
         codecs.SetDecoderDefaultParamList(DataCategory_Image, SignalCodecParamFactory());
         codecs.RegisterEncoder(new ImageEncoderGdiplus);
         codecs.RegisterDecoder(new ImageDecoderGdiplus);
+        codecs.RegisterDecoder(new ImageDecoderQMDP);
     }
 
     SignalOperationsManager operations;
@@ -90,8 +96,63 @@ TEST_F(StdResources, AMissingTileTextureFileIsOneErrorLineAndNothingRegistered)
 {
     const std::string file = scratch.Path("absent.tif");
     EXPECT_FALSE(std_tile_textures::RegisterTileTexture_Set0(log, true, "std/set0", file));
-    EXPECT_EQ(log.str(), "Failed to load tile-texure: std/set0 from file: " + file + "\n");
+    EXPECT_EQ(log.str(),
+              "Failed to load tile-texure: std/set0 from file: " + file + " (no such file)\n");
     EXPECT_EQ(gui.manager.GetTileTexture("std/set0"), nullptr);
+}
+
+// What a user or a careless copy may leave in the tile texture's place: each
+// is refused at once, without waiting for a pipe's writer and before a
+// picture larger than the texture is decoded, with one error line that
+// names the file and the reason, and nothing registered.
+TEST_F(StdResources, HostileTileTextureFilesAreRefusedWithTheirReason)
+{
+    using namespace testing_support;
+    const auto path = [this](const std::string& name)
+    {
+        return scratch.Path(name);
+    };
+    const WatchedPipe pipe(path("pipe.tif"));
+    std::filesystem::create_directory(path("directory.tif"));
+    std::filesystem::create_symlink("/dev/zero", path("zero.tif"));
+    WriteFileBytes(path("empty.tif"), "");
+    // Noise, so that the coded rows make the most of the file.
+    const std::unique_ptr<ImageBase> noise(ManufactureImage(e_sf_X8R8G8B8, 128, 128));
+    for (unsigned int i = 0; i < noise->GetTotalByteSize(); ++i)
+        noise->GetSamplesB()[i] = static_cast<unsigned char>(i * 37 + i / 5);
+    ASSERT_TRUE(SaveImage(*noise, path("whole.jpg"), "JPEG", nullptr));
+    const std::string whole = ReadFileBytes(path("whole.jpg"));
+    WriteFileBytes(path("cut.jpg"), whole.substr(0, whole.size() / 2));
+    const std::unique_ptr<ImageBase> small(ManufactureImage(e_sf_X8R8G8B8, 64, 64));
+    ASSERT_TRUE(SaveImage(*small, path("small.png"), "PNG", nullptr));
+    WriteFileBytes(path("large.png"), PatchPngSize(ReadFileBytes(path("small.png")), 4096, 4096));
+    ASSERT_TRUE(WriteBlankFaxTiff(path("g4.tif"), 16384, 16384, COMPRESSION_CCITTFAX4));
+    ASSERT_TRUE(WriteGreyJpeg(path("arithmetic.jpg"), 16, 16, JpegCoding::arithmetic));
+    WriteFileBytes(path("arithmetic.jpg"),
+                   PatchJpegSize(ReadFileBytes(path("arithmetic.jpg")), 20000, 20000));
+    WriteFileBytes(path("acfirst.jpg"), AcFirstJpeg(20000, 20000));
+    const std::pair<const char*, const char*> cases[] = {
+        {"directory.tif", "a directory"},
+        {"pipe.tif", "not a regular file"},
+        {"zero.tif", "not a regular file"},
+        {"empty.tif", "no decoder reads it"},
+        {"cut.jpg", "picture data damaged or cut short"},
+        {"small.png", "picture of 64 x 64 pixels, not 128 x 128"},
+        {"large.png", "picture of 4096 x 4096 pixels exceeds the pixel limit of 16384"},
+        {"g4.tif", "picture of 16384 x 16384 pixels exceeds the pixel limit of 16384"},
+        {"arithmetic.jpg", "picture of 20000 x 20000 pixels exceeds the pixel limit of 16384"},
+        {"acfirst.jpg", "picture header unreadable or of a kind not read"},
+    };
+    for (const auto& [name, reason] : cases)
+    {
+        log.str("");
+        EXPECT_FALSE(
+            std_tile_textures::RegisterTileTexture_Set0(log, true, "std/set0", path(name)));
+        EXPECT_EQ(log.str(), "Failed to load tile-texure: std/set0 from file: " + path(name) +
+                                 " (" + reason + ")\n");
+        EXPECT_EQ(gui.manager.GetTileTexture("std/set0"), nullptr);
+    }
+    EXPECT_FALSE(pipe.Waited());
 }
 
 TEST_F(StdResources, TheTileTextureIsRegisteredFromItsFile)

@@ -268,7 +268,7 @@ TEST(KernelLoops, WithoutTheStandardTileTextureFileTheFirstSyncFailsTheStartup)
     EXPECT_NE(run.status, 0) << run.output << run.log;
     ExpectInOrder(run.log, {"Registering standard tile-textures\n",
                             "Failed to load tile-texure: std/set0 from file: "
-                            "gui_std_tiletexture_set0.tif\n",
+                            "gui_std_tiletexture_set0.tif (no such file)\n",
                             "Missing tile-texture for: ", "Application failed to initialize.",
                             "Error occured."});
     EXPECT_EQ(Count(run.log, "FrameLoop start"), 0u) << run.log;

@@ -1,7 +1,9 @@
 // The resource converter as a process: its fixed texts and echo, the refusals
-// and errors with their exit statuses, and images written as data packages
-// that read back equal, converted or not.
+// and errors with their exit statuses (the pixel limit among them), and
+// images written as data packages that read back equal, converted or not.
 #include "toolrun.h"
+
+#include "dataobjects/referencepictures.h"
 
 #include "dataobjects/codecparameters.h"
 #include "dataobjects/datacodecio.h"
@@ -24,11 +26,11 @@ namespace
 
 using namespace resource_tools_test;
 
-const std::vector<std::string> kBanner =
-    BannerLines("resource-converter v1.0",
-                {"arguments: -src='source file'", "           -dst='destination file'",
-                 "           -overwrite", "           -format='destination sample format'",
-                 "           -origin-bottom", "           -big-endian"});
+const std::vector<std::string> kBanner = BannerLines(
+    "resource-converter v1.0",
+    {"arguments: -src='source file'", "           -dst='destination file'", "           -overwrite",
+     "           -format='destination sample format'", "           -origin-bottom",
+     "           -big-endian", "           -max-pixels='largest source picture in pixels'"});
 
 class ResourceConverter : public testing::Test
 {
@@ -104,6 +106,11 @@ TEST_F(ResourceConverter, ArgumentErrorsFollowTheBannerAndFail)
         {{"-format=bogus"}, "ERROR: invalid sample format specified."},
         {{"-format="}, "ERROR: invalid sample format specified."},
         {{"-src=a.png"}, "ERROR: missing argument <dst>."},
+        // So is the pixel limit, a whole number from 1.
+        {{"-max-pixels=0"}, "ERROR: invalid pixel limit specified."},
+        {{"-max-pixels=-5"}, "ERROR: invalid pixel limit specified."},
+        {{"-max-pixels=many"}, "ERROR: invalid pixel limit specified."},
+        {{"-max-pixels=4294967296"}, "ERROR: invalid pixel limit specified."},
     };
     for (const auto& entry : cases)
     {
@@ -183,6 +190,33 @@ TEST_F(ResourceConverter, UnreadableSourcesAndFailedSavesEndWithAnError)
     EXPECT_EQ(unsaved.lines.back().rfind("ERROR: ", 0), 0u) << unsaved.lines.back();
     EXPECT_EQ(unsaved.status, 1);
     EXPECT_FALSE(fs::exists(Path("missing")));
+}
+
+// A picture of more pixels than the limit is refused from its header, which
+// the error names, however few bytes claim it; -max-pixels sets the limit.
+TEST_F(ResourceConverter, PicturesBeyondThePixelLimitAreRefusedWithTheLimitNamed)
+{
+    ASSERT_TRUE(testing_support::WriteGreyJpeg(Path("bomb.jpg"), 16, 16,
+                                               testing_support::JpegCoding::arithmetic));
+    WriteFile(Path("bomb.jpg"),
+              testing_support::PatchJpegSize(ReadFile(Path("bomb.jpg")), 20000, 20000));
+    const ToolRun bomb = Run({"-src=bomb.jpg", "-dst=out.qmdp"});
+    EXPECT_EQ(bomb.lines, Concat(Concat(kBanner, Echo("bomb.jpg", "out.qmdp", "unknown")),
+                                 {"ERROR: no decoder reads the source file: picture of 20000 x "
+                                  "20000 pixels exceeds the pixel limit of 178956970."}));
+    EXPECT_EQ(bomb.status, 1);
+
+    ASSERT_TRUE(WritePicture("in.png"));
+    const ToolRun low = Run({"-src=in.png", "-dst=out.qmdp", "-max-pixels=14"});
+    EXPECT_EQ(low.lines,
+              Concat(Concat(kBanner, Echo("in.png", "out.qmdp", "unknown")),
+                     {"ERROR: no decoder reads the source file: picture of 5 x 3 pixels exceeds "
+                      "the pixel limit of 14."}));
+    EXPECT_EQ(low.status, 1);
+    EXPECT_FALSE(fs::exists(Path("out.qmdp")));
+    const ToolRun enough = Run({"-src=in.png", "-dst=out.qmdp", "-max-pixels=15"});
+    EXPECT_EQ(enough.status, 0) << enough.output;
+    EXPECT_TRUE(fs::exists(Path("out.qmdp")));
 }
 
 // A pipe would keep the decoders waiting for a writer: only regular files

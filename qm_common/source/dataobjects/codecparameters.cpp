@@ -16,6 +16,7 @@ namespace signal_codec_parameters
 {
 const char* const Param_OriginBottom = "OriginBottom";
 const char* const Param_OriginBack = "OriginBack";
+const char* const Param_MaxPixels = "MaxPixels";
 const char* const Param_SignalFileFormat = "SignalFileFormat";
 const char* const Param_ImageFileFormat = "ImageFileFormat";
 const char* const Param_VolumeFileFormat = "VolumeFileFormat";

@@ -37,6 +37,14 @@ inline constexpr bool Value_OriginBottom_Default = false;
 // The same for layers: layer 0 is the back layer, or layers stored last first.
 extern const char* const Param_OriginBack;
 inline constexpr bool Value_OriginBack_Default = false;
+// Image and volume decoders (an unsigned integer): the most pixels a loaded
+// picture may have (a volume: in all its layers); a larger one is refused
+// from its header, before anything its size is allocated. The default is
+// twice 2^30 / 12, room for a picture of 13376 x 13376 (716 MB at four bytes
+// a pixel), far above the largest texture of a Direct3D 8 device (4096 x
+// 4096), while a header of a few bytes cannot make a load take gigabytes.
+extern const char* const Param_MaxPixels;
+inline constexpr unsigned int Value_MaxPixels_Default = 178956970;
 extern const char* const Param_SignalFileFormat;
 extern const char* const Param_ImageFileFormat;
 extern const char* const Param_VolumeFileFormat;

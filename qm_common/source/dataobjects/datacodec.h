@@ -5,8 +5,8 @@
 //
 // Codecs are heap-tracked: the codec manager takes only codecs made with new
 // and deletes them itself. Encoders report a declined or failed save with
-// false, decoders a declined or failed load with null; only misuse of the
-// manager throws.
+// false, decoders a declined or failed load with null (and why, see
+// DataDecoder::GetLoadFailure); only misuse of the manager throws.
 #pragma once
 
 #include "basetools/heaptracked.h"
@@ -66,8 +66,20 @@ public:
     // A new heap object owned by the caller, or null.
     virtual void* LoadData(const std::string& fileName, const NamedParameterList& params) = 0;
 
+    // Why the decoder's last load gave null, as a short phrase, when the file
+    // was of its format (or could not be read at all): which limit refused
+    // it, or what is wrong with it. Empty after a load, and when the file was
+    // of a format the decoder does not know, so that another decoder may
+    // speak of it. Decoders that never set it leave it empty.
+    const std::string& GetLoadFailure() const { return m_loadFailure; }
+
 protected:
     DataDecoder(unsigned int category, const std::string& codecName, const std::string& formatList);
+
+    void SetLoadFailure(const std::string& failure) { m_loadFailure = failure; }
+
+private:
+    std::string m_loadFailure;
 };
 
 // The typed bases forward the untyped call without a type check: data given

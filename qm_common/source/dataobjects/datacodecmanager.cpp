@@ -4,6 +4,7 @@
 #include "basetools/effectors.h"
 #include "basetools/exception.h"
 #include "basetools/filesystem.h"
+#include "platform/regularfile.h"
 
 #include <algorithm>
 #include <typeinfo>
@@ -189,8 +190,21 @@ bool DataCodecManager::SaveData(unsigned int category, const void* data,
 void* DataCodecManager::LoadData(unsigned int category, const std::string& fileName,
                                  const NamedParameterList* params)
 {
-    if (fileName.empty() || !file_system::FileExists(file_system::GetFullPathName(fileName, false)))
+    m_loadFailure.clear();
+    if (fileName.empty())
+    {
+        m_loadFailure = "no file name";
         return nullptr;
+    }
+    // A pipe or a device is turned down here, without waiting for its peer,
+    // before any decoder opens it.
+    platform::RegularFile file;
+    if (!file.OpenForReading(file_system::GetFullPathName(fileName, false)))
+    {
+        m_loadFailure = platform::DescribeFileRefusal(file.GetRefusal());
+        return nullptr;
+    }
+    file.Close();
     DecoderList* const decoders = FindDecoders(category);
     if (decoders == nullptr)
         QM_THROW(InvalidUsageException, "Loading unregistered data-category data.");
@@ -199,7 +213,12 @@ void* DataCodecManager::LoadData(unsigned int category, const std::string& fileN
     for (DataDecoder* decoder : *decoders)
     {
         if (void* const loaded = decoder->LoadData(fileName, list))
+        {
+            m_loadFailure.clear();
             return loaded;
+        }
+        if (m_loadFailure.empty())
+            m_loadFailure = decoder->GetLoadFailure();
     }
     return nullptr;
 }

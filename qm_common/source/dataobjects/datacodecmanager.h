@@ -41,9 +41,15 @@ public:
     // or a name is null or empty, or no encoder accepted.
     bool SaveData(unsigned int category, const void* data, const std::string& fileName,
                   const std::string& fileFormat, const NamedParameterList* params);
-    // A new object owned by the caller, or null.
+    // A new object owned by the caller, or null. Only a regular file is handed
+    // to the decoders.
     void* LoadData(unsigned int category, const std::string& fileName,
                    const NamedParameterList* params);
+    // Why the last LoadData gave null, as a short phrase: the file's own
+    // refusal ("no such file", "not a regular file", ...), else the first
+    // reason a decoder gave (DataDecoder::GetLoadFailure). Empty after a
+    // load, and when no decoder knew the file's format.
+    const std::string& GetLoadFailure() const { return m_loadFailure; }
 
     void RegisterDataCategory(unsigned int category);
     bool IsDataCategoryRegistered(unsigned int category) const;
@@ -123,6 +129,7 @@ private:
     std::map<unsigned int, std::map<std::string, std::string>> m_extensions;
     NamedParameterList m_encoderInitialList;
     NamedParameterList m_decoderInitialList;
+    std::string m_loadFailure;
 
     static DataCodecManager* s_pInstanceDataCodecManager;
 };

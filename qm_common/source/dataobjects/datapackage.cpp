@@ -4,9 +4,11 @@
 #include "basetools/exception.h"
 #include "basetools/replacingfile.h"
 #include "basetools/streamsentries.h"
+#include "platform/regularfile.h"
 
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <typeinfo>
 
 namespace quillomard
@@ -80,6 +82,11 @@ void DataPackageHeader::Serialize(std::ostream& out) const
     const std::uint32_t orderWord = m_bigEndian ? kBigEndianWord : kLittleEndianWord;
     out <= orderWord <= m_packageID <= m_payloadByteSize <= m_payloadType;
     WriteByteBlock(out, kHeaderEndMarker, kShortMarkerSize);
+}
+
+bool DataPackageHeader::HasOpeningMarker(const char* bytes, std::size_t size)
+{
+    return size >= kLongMarkerSize && std::memcmp(bytes, kOpeningMarker, kLongMarkerSize) == 0;
 }
 
 void DataPackageHeader::Deserialize(std::istream& in)
@@ -212,14 +219,15 @@ bool DataPackage::SaveToFile(const std::string& fileName, bool rethrow) const
         [&]
         {
             ReplacingFile file(fileName);
-            std::ofstream out;
-            if (file.IsOpen())
-                out.open(file.GetTemporaryPath(), std::ios_base::binary | std::ios_base::trunc);
-            if (!out.is_open())
+            platform::RegularFile temporary;
+            std::unique_ptr<std::filebuf> buffer;
+            if (file.IsOpen() && temporary.OpenForWriting(file.GetTemporaryPath()))
+                buffer = temporary.ReleaseStreamBuffer();
+            if (buffer == nullptr)
                 QM_THROW(SerializationException, "Cannot open file: " + fileName);
+            std::ostream out(buffer.get());
             Serialize(out);
-            out.close();
-            if (out.fail() || !file.Commit(true))
+            if (buffer->close() == nullptr || out.fail() || !file.Commit(true))
                 QM_THROW(SerializationException, "Cannot write file: " + fileName);
         });
 }
@@ -229,10 +237,16 @@ bool DataPackage::LoadFromFile(const std::string& fileName, bool rethrow)
     return ReportFailures(rethrow,
                           [&]
                           {
-                              std::ifstream in(fileName, std::ios_base::binary);
-                              if (!in.is_open())
+                              platform::RegularFile file;
+                              std::unique_ptr<std::filebuf> buffer;
+                              if (file.OpenForReading(fileName))
+                                  buffer = file.ReleaseStreamBuffer();
+                              if (buffer == nullptr)
                                   QM_THROW(DeserializationException,
-                                           "Cannot open file: " + fileName);
+                                           "Cannot open file: " + fileName + " (" +
+                                               platform::DescribeFileRefusal(file.GetRefusal()) +
+                                               ")");
+                              std::istream in(buffer.get());
                               Deserialize(in);
                           });
 }

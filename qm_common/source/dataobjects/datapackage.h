@@ -15,6 +15,7 @@
 
 #include "basetools/serialization.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <ostream>
@@ -34,6 +35,9 @@ public:
     void Serialize(std::ostream& out) const override;
     // Takes the byte order from the byte-order word.
     void Deserialize(std::istream& in) override;
+
+    // Whether the bytes start as a data package does (its opening marker).
+    static bool HasOpeningMarker(const char* bytes, std::size_t size);
 
     void SetPackageByteOrder(bool bigEndian) { m_bigEndian = bigEndian; }
     bool IsPackageByteOrderBigEndian() const { return m_bigEndian; }
@@ -98,7 +102,9 @@ public:
     // and returns false otherwise. Saving writes a temporary file beside the
     // target and renames it over the target only when the whole package was
     // written, so a failed save leaves an existing file as it was and creates
-    // none.
+    // none. Only a regular file is read: a pipe or a device is refused at
+    // once, with the reason after the file name ("Cannot open file: <name>
+    // (not a regular file)").
     bool SaveToFile(const std::string& fileName, bool rethrow) const;
     bool LoadFromFile(const std::string& fileName, bool rethrow);
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <string>
 
 namespace quillomard
 {
@@ -237,18 +238,31 @@ ImageDecoderGdiplus::~ImageDecoderGdiplus() = default;
 ImageBase* ImageDecoderGdiplus::LoadImage(const std::string& fileName,
                                           const NamedParameterList& params)
 {
+    SetLoadFailure(std::string());
     std::string path;
-    paint::PictureFile picture;
-    if (!ValidPath(fileName, path) || !picture.Open(path) ||
-        picture.GetType() != paint::ImageTypeBitmap)
+    if (!ValidPath(fileName, path))
         return nullptr;
+    paint::PictureFile picture;
+    if (!picture.Open(path,
+                      params.GetValueUInteger(signal_codec_parameters::Param_MaxPixels,
+                                              signal_codec_parameters::Value_MaxPixels_Default)))
+    {
+        // A file of another format is the next decoder's to speak of.
+        if (picture.GetRefusal() != paint::PictureRefusal::format)
+            SetLoadFailure(picture.DescribeRefusal());
+        return nullptr;
+    }
     const bool originBottom =
         params.GetValueBool(signal_codec_parameters::Param_OriginBottom,
                             signal_codec_parameters::Value_OriginBottom_Default);
     const unsigned int width = picture.GetWidth();
     const unsigned int height = picture.GetHeight();
     if (std::uint64_t{width} * height * 4 > std::numeric_limits<std::uint32_t>::max())
+    {
+        SetLoadFailure("picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                       " pixels exceeds 4 GiB at four bytes a pixel");
         return nullptr;
+    }
     const bool grey = (picture.GetFlags() & paint::ImageFlagsColorSpaceGRAY) != 0;
     const bool alpha = (picture.GetFlags() & paint::ImageFlagsHasAlpha) != 0;
     const bool opaque = grey || !alpha;
@@ -262,7 +276,10 @@ ImageBase* ImageDecoderGdiplus::LoadImage(const std::string& fileName,
     if (!picture.ReadPixels(Block(*image,
                                   opaque ? paint::PixelFormat32bppRGB : paint::PixelFormat32bppARGB,
                                   originBottom)))
+    {
+        SetLoadFailure(picture.DescribeRefusal());
         return nullptr;
+    }
     if (grey)
     {
         std::unique_ptr<ImageBase> luminance(ManufactureImage(e_sf_L8, 0, 0));

@@ -15,9 +15,10 @@
 //
 // Loading gives L8 for a grey picture (X8R8G8B8 when that conversion fails),
 // X8R8G8B8 for one without alpha and A8R8G8B8 for one with alpha; with
-// "OriginBottom" row 0 holds the picture's bottom row. Pictures whose width x
+// "OriginBottom" row 0 holds the picture's bottom row. Pictures of more than
+// "MaxPixels" pixels, of more than their file can hold, or whose width x
 // height x 4 bytes do not fit in 32 bits are refused before anything is
-// allocated.
+// allocated; GetLoadFailure names the limit that refused one.
 //
 // Each codec keeps painting started for its life (a copy starts its own).
 #pragma once

@@ -1,9 +1,14 @@
 #include "dataobjects/qmdpcodecs.h"
 
+#include "basetools/exception.h"
 #include "basetools/filesystem.h"
 #include "dataobjects/codecparameters.h"
 #include "dataobjects/sampleformat.h"
 #include "dataobjects/signalio.h"
+#include "platform/regularfile.h"
+
+#include <ios>
+#include <string>
 
 namespace quillomard
 {
@@ -51,14 +56,63 @@ bool Save(const Container& container, const std::string& fileName, const std::st
     return package.SaveToFile(path, false);
 }
 
-template <typename Package, typename Container, typename SetOrder>
-Container* Load(const std::string& fileName, SetOrder setOrder)
+// Whether the file can be read and starts otherwise than a data package:
+// then it is another decoder's to speak of.
+bool IsOtherFormat(const std::string& path)
+{
+    platform::RegularFile file;
+    char start[32] = {};
+    return file.OpenForReading(path) &&
+           !DataPackageHeader::HasOpeningMarker(start, file.ReadAt(0, start, sizeof start));
+}
+
+std::uint64_t MaxPixels(const NamedParameterList& params)
+{
+    return params.GetValueUInteger(signal_codec_parameters::Param_MaxPixels,
+                                   signal_codec_parameters::Value_MaxPixels_Default);
+}
+
+// What the decoders' parameters ask of a package's read, per category.
+void SetUpRead(DataPackageSignal&, const NamedParameterList&) {}
+
+void SetUpRead(DataPackageImage& package, const NamedParameterList& params)
+{
+    package.SetRowOrderOnRead(OriginBottom(params));
+    package.SetMaxPixels(MaxPixels(params));
+}
+
+void SetUpRead(DataPackageVolume& package, const NamedParameterList& params)
+{
+    package.SetRowOrderOnRead(OriginBottom(params));
+    package.SetLayerOrderOnRead(OriginBack(params));
+    package.SetMaxPixels(MaxPixels(params));
+}
+
+// report takes why nothing loaded: the package's own message when the file
+// is a data package or cannot be read, else nothing.
+template <typename Package, typename Container, typename Report>
+Container* Load(const std::string& fileName, const NamedParameterList& params, Report report)
 {
     Package package;
-    setOrder(package);
-    if (!package.LoadFromFile(file_system::GetFullPathName(fileName, false), false))
-        return nullptr;
-    return package.GetPayload(true);
+    SetUpRead(package, params);
+    const std::string path = file_system::GetFullPathName(fileName, false);
+    std::string failure;
+    try
+    {
+        package.LoadFromFile(path, true);
+        report(failure);
+        return package.GetPayload(true);
+    }
+    catch (const std::ios_base::failure&)
+    {
+        failure = "data package cut short";
+    }
+    catch (const Exception& exception)
+    {
+        failure = exception.GetMessage();
+    }
+    report(IsOtherFormat(path) ? std::string() : failure);
+    return nullptr;
 }
 
 } // namespace
@@ -75,9 +129,11 @@ bool SignalEncoderQMDP::SaveSignal(const SignalBase& signal, const std::string& 
 
 SignalDecoderQMDP::SignalDecoderQMDP() : SignalDecoder(kName, "qmdp.signal") {}
 
-SignalBase* SignalDecoderQMDP::LoadSignal(const std::string& fileName, const NamedParameterList&)
+SignalBase* SignalDecoderQMDP::LoadSignal(const std::string& fileName,
+                                          const NamedParameterList& params)
 {
-    return Load<DataPackageSignal, SignalBase>(fileName, [](DataPackageSignal&) {});
+    return Load<DataPackageSignal, SignalBase>(
+        fileName, params, [this](const std::string& failure) { SetLoadFailure(failure); });
 }
 
 ImageEncoderQMDP::ImageEncoderQMDP() : ImageEncoder(kName, "qmdp.image") {}
@@ -95,8 +151,8 @@ ImageDecoderQMDP::ImageDecoderQMDP() : ImageDecoder(kName, "qmdp.image") {}
 ImageBase* ImageDecoderQMDP::LoadImage(const std::string& fileName,
                                        const NamedParameterList& params)
 {
-    return Load<DataPackageImage, ImageBase>(fileName, [&params](DataPackageImage& package)
-                                             { package.SetRowOrderOnRead(OriginBottom(params)); });
+    return Load<DataPackageImage, ImageBase>(
+        fileName, params, [this](const std::string& failure) { SetLoadFailure(failure); });
 }
 
 VolumeEncoderQMDP::VolumeEncoderQMDP() : VolumeEncoder(kName, "qmdp.volume") {}
@@ -118,12 +174,8 @@ VolumeDecoderQMDP::VolumeDecoderQMDP() : VolumeDecoder(kName, "qmdp.volume") {}
 VolumeBase* VolumeDecoderQMDP::LoadVolume(const std::string& fileName,
                                           const NamedParameterList& params)
 {
-    return Load<DataPackageVolume, VolumeBase>(fileName,
-                                               [&params](DataPackageVolume& package)
-                                               {
-                                                   package.SetRowOrderOnRead(OriginBottom(params));
-                                                   package.SetLayerOrderOnRead(OriginBack(params));
-                                               });
+    return Load<DataPackageVolume, VolumeBase>(
+        fileName, params, [this](const std::string& failure) { SetLoadFailure(failure); });
 }
 
 } // namespace quillomard

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace quillomard
 {
@@ -32,10 +33,23 @@ struct Shape
     std::uint32_t columns;
 };
 
+// Both saturate: three 32-bit counts can overflow 64 bits, and a size that
+// wrapped round could match the header's.
+std::uint64_t PixelCount(const Shape& shape)
+{
+    std::uint64_t count = 0;
+    if (__builtin_mul_overflow(std::uint64_t{shape.rows} * shape.columns, shape.layers, &count))
+        return std::numeric_limits<std::uint64_t>::max();
+    return count;
+}
+
 std::uint64_t PayloadSize(std::uint32_t fixedBytes, const Shape& shape, std::uint32_t sampleSize)
 {
-    return std::uint64_t{fixedBytes} +
-           std::uint64_t{shape.layers} * shape.rows * shape.columns * sampleSize;
+    std::uint64_t size = 0;
+    if (__builtin_mul_overflow(PixelCount(shape), sampleSize, &size) ||
+        __builtin_add_overflow(size, fixedBytes, &size))
+        return std::numeric_limits<std::uint64_t>::max();
+    return size;
 }
 
 // False when the payload size does not fit the header's 32-bit field.
@@ -185,7 +199,8 @@ DataPackageImage::DataPackageImage() : DataPackage(DataCategory_Image) {}
 
 DataPackageImage::DataPackageImage(DataPackageImage& other)
     : DataPackage(other), m_rowOrderOnWrite(other.m_rowOrderOnWrite),
-      m_rowOrderOnRead(other.m_rowOrderOnRead), m_payload(other.m_payload)
+      m_rowOrderOnRead(other.m_rowOrderOnRead), m_maxPixels(other.m_maxPixels),
+      m_payload(other.m_payload)
 {
 }
 
@@ -194,6 +209,7 @@ DataPackageImage& DataPackageImage::operator=(DataPackageImage& other)
     DataPackage::operator=(other);
     m_rowOrderOnWrite = other.m_rowOrderOnWrite;
     m_rowOrderOnRead = other.m_rowOrderOnRead;
+    m_maxPixels = other.m_maxPixels;
     m_payload = other.m_payload;
     return *this;
 }
@@ -242,6 +258,11 @@ void DataPackageImage::DeserializePayload(std::istream& in, std::uint32_t payloa
     if (!IsSound(shape, sampleSize, flags, kFlagRowsReversed, reserved, kImageFixedBytes,
                  payloadByteSize, in, GetRemainingByteCount))
         QM_THROW(DeserializationException, FormatMessage("Corrupted field."));
+    if (PixelCount(shape) > m_maxPixels)
+        QM_THROW(DeserializationException,
+                 FormatMessage("Image of " + std::to_string(columns) + " x " +
+                               std::to_string(rows) + " pixels exceeds the pixel limit of " +
+                               std::to_string(m_maxPixels) + "."));
     ImageBase* image = nullptr;
     {
         const UnclearedStorageSentry uncleared;
@@ -262,7 +283,8 @@ DataPackageVolume::DataPackageVolume() : DataPackage(DataCategory_Volume) {}
 DataPackageVolume::DataPackageVolume(DataPackageVolume& other)
     : DataPackage(other), m_layerOrderOnWrite(other.m_layerOrderOnWrite),
       m_layerOrderOnRead(other.m_layerOrderOnRead), m_rowOrderOnWrite(other.m_rowOrderOnWrite),
-      m_rowOrderOnRead(other.m_rowOrderOnRead), m_payload(other.m_payload)
+      m_rowOrderOnRead(other.m_rowOrderOnRead), m_maxPixels(other.m_maxPixels),
+      m_payload(other.m_payload)
 {
 }
 
@@ -273,6 +295,7 @@ DataPackageVolume& DataPackageVolume::operator=(DataPackageVolume& other)
     m_layerOrderOnRead = other.m_layerOrderOnRead;
     m_rowOrderOnWrite = other.m_rowOrderOnWrite;
     m_rowOrderOnRead = other.m_rowOrderOnRead;
+    m_maxPixels = other.m_maxPixels;
     m_payload = other.m_payload;
     return *this;
 }
@@ -324,6 +347,12 @@ void DataPackageVolume::DeserializePayload(std::istream& in, std::uint32_t paylo
     if (!IsSound(shape, sampleSize, flags, kFlagRowsReversed | kFlagLayersReversed, reserved,
                  kVolumeFixedBytes, payloadByteSize, in, GetRemainingByteCount))
         QM_THROW(DeserializationException, FormatMessage("Corrupted field."));
+    if (PixelCount(shape) > m_maxPixels)
+        QM_THROW(DeserializationException,
+                 FormatMessage("Volume of " + std::to_string(layers) + " layers of " +
+                               std::to_string(columns) + " x " + std::to_string(rows) +
+                               " pixels exceeds the pixel limit of " + std::to_string(m_maxPixels) +
+                               "."));
     VolumeBase* volume = nullptr;
     {
         const UnclearedStorageSentry uncleared;

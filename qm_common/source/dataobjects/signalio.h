@@ -13,11 +13,14 @@
 //
 // A reader checks every count before it allocates: the size they give must
 // equal the header's PayloadByteSize and fit in what the stream still holds,
-// else "Corrupted field.". A read that fails inside the payload leaves the
-// package without payload.
+// else "Corrupted field."; and an image of more pixels than its pixel limit
+// (a volume: in all its layers) is refused with a message that names the
+// limit. A read that fails inside the payload leaves the package without
+// payload.
 #pragma once
 
 #include "basetools/constructs.h"
+#include "dataobjects/codecparameters.h"
 #include "dataobjects/datapackage.h"
 #include "dataobjects/imagebase.h"
 #include "dataobjects/signalbase.h"
@@ -61,6 +64,9 @@ public:
     ImageBase* GetPayload(bool release);
     void SetRowOrderOnWrite(bool reverse) { m_rowOrderOnWrite = reverse; }
     void SetRowOrderOnRead(bool reverse) { m_rowOrderOnRead = reverse; }
+    // The most pixels a read image may have; the codecs' "MaxPixels" default
+    // until set.
+    void SetMaxPixels(std::uint64_t maxPixels) { m_maxPixels = maxPixels; }
 
 protected:
     void QueryPayloadByteSize(std::uint32_t& byteSize) const override;
@@ -70,6 +76,7 @@ protected:
 private:
     bool m_rowOrderOnWrite = false;
     bool m_rowOrderOnRead = false;
+    std::uint64_t m_maxPixels = signal_codec_parameters::Value_MaxPixels_Default;
     AutoPtr<ImageBase> m_payload;
 };
 
@@ -87,6 +94,9 @@ public:
     void SetLayerOrderOnRead(bool reverse) { m_layerOrderOnRead = reverse; }
     void SetRowOrderOnWrite(bool reverse) { m_rowOrderOnWrite = reverse; }
     void SetRowOrderOnRead(bool reverse) { m_rowOrderOnRead = reverse; }
+    // The most pixels a read volume may have in all its layers; the codecs'
+    // "MaxPixels" default until set.
+    void SetMaxPixels(std::uint64_t maxPixels) { m_maxPixels = maxPixels; }
 
 protected:
     void QueryPayloadByteSize(std::uint32_t& byteSize) const override;
@@ -98,6 +108,7 @@ private:
     bool m_layerOrderOnRead = false;
     bool m_rowOrderOnWrite = false;
     bool m_rowOrderOnRead = false;
+    std::uint64_t m_maxPixels = signal_codec_parameters::Value_MaxPixels_Default;
     AutoPtr<VolumeBase> m_payload;
 };
 

@@ -3,7 +3,9 @@
 #include "basetools/constructs.h"
 #include "basetools/effectors.h"
 #include "basetools/namedparameter.h"
+#include "dataobjects/codecparameters.h"
 #include "dataobjects/datacodecio.h"
+#include "dataobjects/datacodecmanager.h"
 #include "dataobjects/imageoperations.h"
 #include "dataobjects/sampleformat.h"
 #include "dataobjects/signaloperations.h"
@@ -12,6 +14,7 @@
 
 #include <memory>
 #include <ostream>
+#include <string>
 
 namespace quillomard::gui::std_tile_textures
 {
@@ -63,14 +66,31 @@ bool RegisterTileTexture_Set0(std::ostream& log, bool multiLevel, const std::str
                               const std::string& fileName)
 {
     NamedParameterList params;
-    params.Insert(NamedParameter("OriginBottom", true), true);
+    params.Insert(NamedParameter(signal_codec_parameters::Param_OriginBottom, true), true);
+    // A larger picture is refused from its header, before it is decoded.
+    params.Insert(NamedParameter(signal_codec_parameters::Param_MaxPixels, s_set0Size * s_set0Size),
+                  true);
     // Read as A8R8G8B8 whatever the file holds (a grey file loads as L8), so
     // that the brightness can become the opacity.
     const std::unique_ptr<ImageBase> image(ManufactureImage(e_sf_A8R8G8B8, 0, 0));
-    if (!LoadImageAs(*image, fileName, &params))
+    const std::unique_ptr<ImageBase> loaded(LoadImage(fileName, &params));
+    std::string failure;
+    if (loaded == nullptr)
+    {
+        failure = DataCodecManager::Instance().GetLoadFailure();
+        if (failure.empty())
+            failure = "no decoder reads it";
+    }
+    else if (loaded->GetNumRows() != s_set0Size || loaded->GetNumColumns() != s_set0Size)
+        failure = "picture of " + std::to_string(loaded->GetNumColumns()) + " x " +
+                  std::to_string(loaded->GetNumRows()) + " pixels, not " +
+                  std::to_string(s_set0Size) + " x " + std::to_string(s_set0Size);
+    else if (!TransferSamples2D(*image, *loaded, true))
+        failure = "its samples cannot be made A8R8G8B8";
+    if (!failure.empty())
     {
         log << e_error << "Failed to load tile-texure: " << name << " from file: " << fileName
-            << std::endl
+            << " (" << failure << ")" << std::endl
             << e_info;
         return false;
     }

@@ -27,8 +27,10 @@ TileParams MakeTileParams(unsigned int tile);
 
 // Loads the file (its first row the picture's bottom) and registers the
 // texture with the GUI manager under name. False, with an error line on the
-// log and nothing registered, when the file does not load; the manager's
-// refusal of the name passes through.
+// log that names the file and why it did not load, and nothing registered,
+// when the file does not load or its picture is not 128 x 128 (a larger one
+// is refused from its header, before it is decoded); the manager's refusal
+// of the name passes through.
 bool RegisterTileTexture_Set0(std::ostream& log, bool multiLevel, const std::string& name,
                               const std::string& fileName);
 
