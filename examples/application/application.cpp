@@ -489,7 +489,8 @@ private:
     MainWindowProperties m_properties;
     InputHook m_hook;
     // Made in Initialize, deleted in Cleanup (before the kernel and its GUI
-    // manager go).
+    // manager go), or with the application after a start that failed past
+    // Initialize and so had no Cleanup.
     std::unique_ptr<example::ExampleGUI> m_gui;
     // Headless only, while the window is connected.
     std::unique_ptr<example::HeadlessScript> m_script;

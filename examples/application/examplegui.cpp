@@ -125,7 +125,12 @@ ExampleGUI::ExampleGUI(std_command_interpreter::Interpreter& interpreter)
 
 ExampleGUI::~ExampleGUI()
 {
-    gui::Manager::Instance().UnregisterServiceProvider(gui::ToolTipServiceID, *m_toolTip);
+    // After a start that failed past Initialize the kernel calls no Cleanup:
+    // the GUI manager has gone first and deleted every component with it.
+    gui::Manager* const manager = gui::Manager::InstancePeek();
+    if (manager == nullptr)
+        return;
+    manager->UnregisterServiceProvider(gui::ToolTipServiceID, *m_toolTip);
     delete m_menuBar;
     for (gui::Component* window : m_windows)
         delete window;

@@ -7,7 +7,10 @@
 //
 // Made once the kernel's GUI manager holds the standard fonts and tile
 // textures (the application's Initialize); deleted before the kernel goes
-// (its Cleanup), since the dialogs and panes observe the kernel.
+// (its Cleanup), since the dialogs and panes observe the kernel. A start that
+// fails after Initialize gets no Cleanup: the GUI is then deleted with the
+// application, after the GUI manager took its windows with it, and touches
+// nothing of them.
 #pragma once
 
 #include "framework/framestatisticscollector.h"

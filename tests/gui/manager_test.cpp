@@ -114,6 +114,48 @@ TEST(ManagerSingleton, WithoutAManagerInstanceThrowsAndInstancePtrIsNull)
     EXPECT_EQ(Manager::InstancePtr(), nullptr);
 }
 
+// A component, cursor or shader made while the ending manager deletes the
+// others of its kind stays out of its list and outlives it; deleted then, it
+// has nobody to tell and throws nothing.
+TEST(ManagerSingleton, ObjectsThatOutliveTheManagerAreDeletedWithoutIt)
+{
+    struct ComponentMaker : Component
+    {
+        explicit ComponentMaker(Component*& made) : made(made) {}
+        ~ComponentMaker() override { made = new testing_support::SizedComponent(nullptr, 1, 1); }
+        Component*& made;
+    };
+    struct CursorMaker : Cursor
+    {
+        explicit CursorMaker(Cursor*& made) : made(made) {}
+        ~CursorMaker() override { made = new Cursor; }
+        Cursor*& made;
+    };
+    struct ShaderMaker : RecordingShader
+    {
+        ShaderMaker(BaseShader*& made, GUILog& log) : RecordingShader("maker", log), made(made) {}
+        ~ShaderMaker() override { made = new RecordingShader("made", *log); }
+        BaseShader*& made;
+    };
+    GUILog log;
+    Component* component = nullptr;
+    Cursor* cursor = nullptr;
+    BaseShader* shader = nullptr;
+    {
+        GUITestBed gui;
+        new ComponentMaker(component);
+        new CursorMaker(cursor);
+        new ShaderMaker(shader, log);
+    }
+    ASSERT_EQ(Manager::InstancePeek(), nullptr);
+    ASSERT_NE(component, nullptr);
+    ASSERT_NE(cursor, nullptr);
+    ASSERT_NE(shader, nullptr);
+    delete component;
+    delete cursor;
+    delete shader;
+}
+
 TEST_F(ManagerTest, SettingsStartWithTheirDefaultsAndStoreNegativeTimesAsZero)
 {
     double delay = -1, interval = -1, time = -1;

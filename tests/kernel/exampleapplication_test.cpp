@@ -49,7 +49,7 @@ bool Near(const Colour& colour, const Colour& expected, int tolerance)
 
 // The plug-ins of the two video pairs; each run also has the application
 // and both libraries it links.
-const std::vector<std::string> kOpenGLPair = {"example_vs_opengl", "example_vr_opengl"};
+const std::vector<std::string>& kOpenGLPair = kExampleOpenGLPair;
 const std::vector<std::string> kDirect3D8Pair = {"d3d8_subsystem", "d3d8_renderer"};
 
 constexpr char kOpenGLRenderer[] = "Example.VideoRenderer.OpenGL";
@@ -65,19 +65,9 @@ std::unique_ptr<ImageBase> RunExample(const std::vector<std::string>& videoPlugi
                                       bool earlierScreenshot = false)
 {
     KernelSandbox sandbox;
-    for (const std::string& plugin : videoPlugins)
-        sandbox.AddPlugin(plugin + QM_TEST_VARIANT_SUFFIX);
-    sandbox.AddPlugin(std::string("example_application") + QM_TEST_VARIANT_SUFFIX);
-    // The libraries lie beside the plug-ins, as in the build folder.
-    sandbox.AddPlugin(std::string("libqm_opengl") + QM_TEST_VARIANT_SUFFIX);
-    sandbox.AddPlugin(std::string("libqm_direct3d8") + QM_TEST_VARIANT_SUFFIX);
-    sandbox.AddPlugin(std::string("libqm_gui_cs0") + QM_TEST_VARIANT_SUFFIX);
-    sandbox.AddPlugin(std::string("libqm_gui_ss0") + QM_TEST_VARIANT_SUFFIX);
-    // The run folder of scripts/run holds the DirectInput proxy too; the
-    // headless script must reach the GUI with it there.
-    sandbox.AddPlugin(std::string("dinput8_proxy") + QM_TEST_VARIANT_SUFFIX);
-    fs::copy_file(BuiltFile("gui_std_tiletexture_set0.tif"),
-                  sandbox.Plugins() / "gui_std_tiletexture_set0.tif");
+    // With the DirectInput proxy in the folder the headless script must
+    // still reach the GUI.
+    sandbox.AddExampleApplication(videoPlugins);
     if (earlierScreenshot)
         std::ofstream(sandbox.Plugins() / "quillomard-example.png") << "an earlier screenshot";
 

@@ -18,16 +18,17 @@ using namespace kernel_test;
 const char* const kBuildWord = QM_TEST_VARIANT_SUFFIX[0] ? "debug" : "release";
 const char* const kOtherBuildWord = QM_TEST_VARIANT_SUFFIX[0] ? "release" : "debug";
 
+// Headless, nobody sees the log window: the help reaches the terminal. The
+// help is all the run does, so it keeps no log: the temporary one goes.
 TEST(KernelProcess, HelpListsTheOptionsInOrderAndEndsCleanWithoutLoadingPlugins)
 {
     KernelSandbox sandbox;
-    sandbox.AddPlugin("kplug_app_alpha");
+    // Loaded, these would fail the run as duplicates.
+    sandbox.AddPlugin("kplug_twin_lower");
+    sandbox.AddPlugin("kplug_twin_upper");
+    ASSERT_TRUE(fs::is_empty(sandbox.Temp()));
     const KernelRun run = sandbox.Run("-qmk-help");
     EXPECT_EQ(run.status, 0) << run.output;
-    const std::vector<std::string> lines = Lines(run.log);
-    const auto caption =
-        std::find(lines.begin(), lines.end(), "----- qm_kernel command-line arguments -----");
-    ASSERT_NE(caption, lines.end()) << run.log;
     const std::vector<std::string> expected = {
         "-qmk-help, Print kernel-help only.",
         "-qmk-showlog, Auto-expand log-window at startup.",
@@ -46,19 +47,14 @@ TEST(KernelProcess, HelpListsTheOptionsInOrderAndEndsCleanWithoutLoadingPlugins)
         "-qmk-nohre, Disable hard-exception rethrow at kernel-level-0.",
         "-qmk-gm-tolerate-missing-device, Force gui-manager to tolerate missing input-devices.",
     };
-    ASSERT_GE(lines.end() - caption, 16);
-    EXPECT_EQ(std::vector<std::string>(caption + 1, caption + 16), expected);
-    EXPECT_TRUE(
-        Contains(run.log, "----- exit status -----\nClean exit.\nWaiting close confirmation.\n"));
-    EXPECT_FALSE(Contains(run.log, "loading available plugins"));
-    EXPECT_FALSE(Contains(run.log, "Found DLL"));
-    // Headless, nobody sees the log window: the help reaches the terminal.
     const std::vector<std::string> errors = Lines(run.errors);
     const auto shown =
         std::find(errors.begin(), errors.end(), "----- qm_kernel command-line arguments -----");
     ASSERT_NE(shown, errors.end()) << run.errors;
     ASSERT_GE(errors.end() - shown, 16);
     EXPECT_EQ(std::vector<std::string>(shown + 1, shown + 16), expected);
+    EXPECT_FALSE(Contains(run.errors, "qm_kernel: ")) << run.errors;
+    EXPECT_TRUE(fs::is_empty(sandbox.Temp()));
 }
 
 // Headless, the lines the log window would show after a failure go to
@@ -88,7 +84,6 @@ TEST(KernelProcess, HeadlessFailuresReachTheTerminalAndNameTheKeptLog)
          {"! Fixture application fails to initialize.", "! Application failed to initialize."}},
         {{"kplug_app_alpha"}, "", "qm_kernel_otherbuild", {"! Kernel/Library version mismatch."}},
     };
-    const std::string kept = "qm_kernel: the run failed; its log is kept in ";
     for (const Case& c : cases)
     {
         KernelSandbox sandbox;
@@ -98,17 +93,17 @@ TEST(KernelProcess, HeadlessFailuresReachTheTerminalAndNameTheKeptLog)
         const KernelRun run = sandbox.Run(c.arguments, c.program);
         EXPECT_EQ(run.status, 1) << c.arguments << run.output;
         std::vector<std::string> expected(c.lines.begin(), c.lines.end());
-        expected.push_back(kept);
+        expected.push_back(kKeptLogLine);
         ExpectInOrder(run.errors, expected, c.program + std::string(" ") + c.arguments);
         // The sanitizers may add their own lines after it.
-        const std::vector<std::string> lines = Lines(run.errors);
-        const auto named =
-            std::find_if(lines.begin(), lines.end(),
-                         [&](const std::string& line) { return line.rfind(kept, 0) == 0; });
-        ASSERT_NE(named, lines.end()) << run.errors;
-        const std::string log = ReadFile(named->substr(kept.size()));
-        EXPECT_TRUE(Contains(log, "Error occured.")) << *named;
+        const std::string named = NamedKeptLog(run.errors);
+        ASSERT_FALSE(named.empty()) << run.errors;
+        const std::string log = ReadFile(named);
+        EXPECT_TRUE(Contains(log, "Error occured.")) << named;
         EXPECT_EQ(log, run.log);
+        // A temporary log left behind is the one named.
+        for (const fs::path& left : sandbox.TempLogs())
+            EXPECT_EQ(left.string(), named);
     }
     // A clean run names no log and shows none of its lines.
     KernelSandbox sandbox;
@@ -116,7 +111,7 @@ TEST(KernelProcess, HeadlessFailuresReachTheTerminalAndNameTheKeptLog)
     sandbox.AddVideoPlugins();
     const KernelRun run = sandbox.Run("");
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_FALSE(Contains(run.errors, kept)) << run.errors;
+    EXPECT_FALSE(Contains(run.errors, kKeptLogLine)) << run.errors;
     EXPECT_FALSE(Contains(run.errors, "KernelName....: ")) << run.errors;
 }
 
@@ -392,14 +387,31 @@ TEST(KernelProcess, SecondInstanceOfAnApplicationIsRefusedAsACleanExit)
     ASSERT_TRUE(first.IsAcquired());
     const KernelRun run = sandbox.Run("");
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_TRUE(Contains(run.log,
-                         "Another instance of \"Test.Application.Alpha\" is already running. "
-                         "Exiting.\n"))
-        << run.log;
-    EXPECT_TRUE(Contains(run.log, "Clean exit."));
-    // The log stays where it was written: no profile directory was touched.
+    EXPECT_FALSE(Contains(run.errors, "qm_kernel: ")) << run.errors;
+    // No profile directory was touched, so the clean run keeps no log: the
+    // refusal showed only in the log window.
     EXPECT_FALSE(fs::exists(sandbox.Config() / "kplug_app_alpha"));
-    EXPECT_EQ(sandbox.TempLogs().size(), 1u);
+    EXPECT_TRUE(fs::is_empty(sandbox.Temp()));
+}
+
+// A clean run whose log cannot be copied into the profile folder keeps the
+// temporary log and says where it is.
+TEST(KernelProcess, ALogThatCannotBeCopiedIntoTheProfileFolderIsKeptAndNamed)
+{
+    KernelSandbox sandbox;
+    sandbox.AddPlugin("kplug_app_alpha");
+    sandbox.AddVideoPlugins();
+    const fs::path profileLog = sandbox.Config() / "kplug_app_alpha" / "kplug_app_alpha.log";
+    fs::create_directories(profileLog);
+    const KernelRun run = sandbox.Run("");
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::vector<fs::path> temporary = sandbox.TempLogs();
+    ASSERT_EQ(temporary.size(), 1u);
+    EXPECT_TRUE(Contains(run.errors, "qm_kernel: the log could not be copied to " +
+                                         profileLog.string() + "; it is kept in " +
+                                         temporary.front().string() + "\n"))
+        << run.errors;
+    EXPECT_TRUE(Contains(ReadFile(temporary.front()), "Clean exit.\n"));
 }
 
 TEST(KernelProcess, FailuresOutOfLevelOneAreReportedAndEndTheLogWindow)

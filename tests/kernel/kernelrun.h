@@ -43,6 +43,10 @@ inline std::string ReadFile(const fs::path& path)
     return text.str();
 }
 
+// The plug-ins of the example's OpenGL video pair.
+inline const std::vector<std::string> kExampleOpenGLPair = {"example_vs_opengl",
+                                                            "example_vr_opengl"};
+
 struct KernelRun
 {
     int status = -1; // exit status, or -1 when the process did not exit
@@ -101,6 +105,22 @@ public:
     {
         fs::copy_file(BuiltFile("gui_std_tiletexture_set0.tif"),
                       Plugins() / "gui_std_tiletexture_set0.tif");
+    }
+
+    // The example application with the video plug-ins named (without the
+    // variant's suffix) and the libraries they link, which lie beside the
+    // plug-ins as in the build folder; the DirectInput proxy, as in the run
+    // folder of scripts/run; the standard tile texture when asked for.
+    void AddExampleApplication(const std::vector<std::string>& videoPlugins,
+                               bool withStandardTileTexture = true)
+    {
+        for (const std::string& plugin : videoPlugins)
+            AddPlugin(plugin + QM_TEST_VARIANT_SUFFIX);
+        for (const char* plugin : {"example_application", "libqm_opengl", "libqm_direct3d8",
+                                   "libqm_gui_cs0", "libqm_gui_ss0", "dinput8_proxy"})
+            AddPlugin(plugin + std::string(QM_TEST_VARIANT_SUFFIX));
+        if (withStandardTileTexture)
+            AddStandardTileTexture();
     }
 
     // How the run chooses its window back end: env(1) arguments, by default
@@ -170,6 +190,21 @@ inline std::vector<std::string> Lines(const std::string& text)
 inline bool Contains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
+}
+
+// The start of the line on standard error that names the file keeping a
+// failed run's log.
+inline constexpr char kKeptLogLine[] = "qm_kernel: the run failed; its log is kept in ";
+
+// The file a failed run names as keeping its log, empty when it names none.
+inline std::string NamedKeptLog(const std::string& errors)
+{
+    for (const std::string& line : Lines(errors))
+    {
+        if (line.starts_with(kKeptLogLine))
+            return line.substr(std::string(kKeptLogLine).size());
+    }
+    return std::string();
 }
 
 // How often part occurs in text.

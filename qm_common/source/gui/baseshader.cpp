@@ -13,7 +13,9 @@ BaseShader::BaseShader(const std::string& name) : m_name(name)
 
 BaseShader::~BaseShader()
 {
-    Manager::Instance().NotifyObjectCreateDelete(*this, false);
+    // A destructor must not throw: without a manager there is nobody to tell.
+    if (Manager* const manager = Manager::InstancePeek())
+        manager->NotifyObjectCreateDelete(*this, false);
 }
 
 void BaseShader::SetName(const std::string& name)

@@ -94,7 +94,9 @@ Component::~Component()
 {
     DetachFromParent();
     DeleteAllChildren();
-    Manager::Instance().NotifyObjectCreateDelete(*this, false);
+    // A destructor must not throw: without a manager there is nobody to tell.
+    if (Manager* const manager = Manager::InstancePeek())
+        manager->NotifyObjectCreateDelete(*this, false);
 }
 
 // ---- Walks over the children ------------------------------------------------------------

@@ -11,7 +11,9 @@
 // virtual handlers below (their defaults are in componentmessages.cpp).
 // Components live on the heap; deleting one deletes its subtree. Every
 // constructed component announces itself to the manager, which must exist,
-// and every destroyed one announces its end. Kernel thread only; no locks.
+// and every destroyed one announces its end to the manager if there still is
+// one (the manager deletes every component it knows when it goes, so only
+// one it never knew can outlive it). Kernel thread only; no locks.
 //
 // Walks over the children (sends, propagations) take a snapshot, so handlers
 // may attach, detach and delete components meanwhile (WalkableList).

@@ -60,7 +60,9 @@ Cursor& Cursor::operator=(const Cursor& other)
 
 Cursor::~Cursor()
 {
-    Manager::Instance().NotifyObjectCreateDelete(*this, false);
+    // A destructor must not throw: without a manager there is nobody to tell.
+    if (Manager* const manager = Manager::InstancePeek())
+        manager->NotifyObjectCreateDelete(*this, false);
 }
 
 void Cursor::SetName(const std::string& name)

@@ -98,6 +98,9 @@ public:
     // null.
     static Manager& Instance();
     static Manager* InstancePtr();
+    // The manager or null, without the check of InstancePtr: for code that
+    // may run after the manager has gone, such as destructors.
+    static Manager* InstancePeek();
 
     // ---- Frame -----------------------------------------------------------------
     // Applies every change recorded since the last call, in a fixed order; a
@@ -471,9 +474,6 @@ private:
     // Passes the state to the platform's cursor display counter only when it
     // changes, so the counter moves in pairs.
     void DisplaySystemCursor(bool show);
-
-    // The manager or null, without the check of InstancePtr.
-    static Manager* InstancePeek();
 
     // ---- Registries (managerregistries.cpp) -----------------------------------------
     // A handler being destroyed stops providing its services; nobody is told.

@@ -309,5 +309,8 @@ void qm_kernel::FinishLevel0()
     const std::string keptLog = CloseLog();
     if (!m_cleanExit)
         terminal_report::WriteLogLocation(keptLog, std::cerr);
+    else if (keptLog == m_startupStrings->TempLogFile)
+        terminal_report::WriteUncopiedLogLocation(m_startupStrings->LogFilePath, keptLog,
+                                                  std::cerr);
     ReleaseKernelThread();
 }

@@ -229,13 +229,19 @@ std::string qm_kernel::CloseLog()
     if (m_kernelLogFile == nullptr)
         return std::string();
     m_kernelLogFile->Close();
-    if (m_keepLog && quillomard::file_system::CopyFile(m_startupStrings->TempLogFile,
-                                                       m_startupStrings->LogFilePath, true))
+    const std::string& temporary = m_startupStrings->TempLogFile;
+    if (m_keepLog &&
+        quillomard::file_system::CopyFile(temporary, m_startupStrings->LogFilePath, true))
     {
-        quillomard::file_system::DeleteFile(m_startupStrings->TempLogFile);
+        quillomard::file_system::DeleteFile(temporary);
         return m_startupStrings->LogFilePath;
     }
-    return m_startupStrings->TempLogFile;
+    if (m_cleanExit && !m_keepLog)
+    {
+        quillomard::file_system::DeleteFile(temporary);
+        return std::string();
+    }
+    return temporary;
 }
 
 void qm_kernel::LogWindowCloseOff()

@@ -126,7 +126,10 @@ public:
 
     // ---- Log and log window --------------------------------------------------------
     // Returns the file that holds the log from now on: the log file path
-    // when the log was kept there, else the temporary log file.
+    // when the log was kept there; else, after a failure or a failed copy,
+    // the temporary log file, which the caller then names on the terminal.
+    // After a clean run that keeps no log the temporary log file is deleted
+    // (nobody would be told where it lies) and the result is empty.
     std::string CloseLog();
     void LogWindowCloseOff();
     void StopLogWindowThread();

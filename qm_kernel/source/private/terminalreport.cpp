@@ -35,4 +35,11 @@ void WriteLogLocation(const std::string& path, std::ostream& out)
     out << "qm_kernel: the run failed; its log is kept in " << path << std::endl;
 }
 
+void WriteUncopiedLogLocation(const std::string& intended, const std::string& path,
+                              std::ostream& out)
+{
+    out << "qm_kernel: the log could not be copied to " << intended << "; it is kept in " << path
+        << std::endl;
+}
+
 } // namespace terminal_report

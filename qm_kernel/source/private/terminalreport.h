@@ -2,7 +2,8 @@
 // log window shows a person the help text and, after a failure, the lines
 // that say what went wrong; headless nobody sees that window, so the same
 // lines go to standard error. A failed run also names the file that keeps
-// its log, since the log window is gone once the program has ended.
+// its log, since the log window is gone once the program has ended; so does a
+// clean run whose log could not be copied into its profile folder.
 #pragma once
 
 #include <ostream>
@@ -26,5 +27,10 @@ void WriteProblemLines(const quillomard::ConsoleOutputBuffer& buffer, std::ostre
 
 // The line that names the file holding the log of a failed run.
 void WriteLogLocation(const std::string& path, std::ostream& out);
+
+// The line that names the file holding the log of a clean run whose log could
+// not be copied to where it belongs.
+void WriteUncopiedLogLocation(const std::string& intended, const std::string& path,
+                              std::ostream& out);
 
 } // namespace terminal_report
