@@ -16,12 +16,6 @@ namespace
 
 using namespace kernel_test;
 
-// Set once the picture readers refuse pipes without blocking and pictures
-// above their pixel limit: until then a pipe named like the tile texture
-// blocks the start for good, and the G4 picture loads, after seconds and a
-// gigabyte, as a tile texture the start goes on with.
-constexpr bool kReadersRefusePipesAndPixelBombs = false;
-
 constexpr char kTileTexture[] = "gui_std_tiletexture_set0.tif";
 
 void MakeNothing(const fs::path&) {}
@@ -68,19 +62,8 @@ void MakePipe(const fs::path& file)
 // A bilevel G4 TIFF of 16384 x 16384 that holds its first row only.
 void MakeG4Picture(const fs::path& file)
 {
-    TIFF* tiff = TIFFOpen(file.c_str(), "w");
-    ASSERT_NE(tiff, nullptr);
-    const std::uint32_t size = 16384;
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, size);
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, size);
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 1);
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
-    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, size);
-    std::vector<unsigned char> row(size / 8, 0);
-    EXPECT_GE(TIFFWriteScanline(tiff, row.data(), 0, 0), 0);
-    TIFFClose(tiff);
+    ASSERT_TRUE(quillomard::testing_support::WriteBlankFaxTiff(file.string(), 16384, 16384,
+                                                               COMPRESSION_CCITTFAX4));
 }
 
 struct HostileStart
@@ -89,25 +72,22 @@ struct HostileStart
     // Puts what stands in the tile texture's place; null: the standard tile
     // texture, and no video pair.
     void (*make)(const fs::path& tileTexture);
-    bool waitsForReaderLimits;
+    // Why the tile texture did not load, as its error line says.
+    const char* reason;
 };
 
 const HostileStart kStarts[] = {
-    {"a missing tile texture", MakeNothing, false},
-    {"a directory", MakeDirectory, false},
-    {"a link to /dev/zero", MakeLinkToDevZero, false},
-    {"an empty file", MakeEmptyFile, false},
-    {"a picture cut short", MakeCutShortPicture, false},
-    {"a PNG at the deflate bound", MakePngAtTheBound, false},
-    {"no video pair", nullptr, false},
-    {"a pipe", MakePipe, true},
-    {"a G4 TIFF of 16384 x 16384", MakeG4Picture, true},
+    {"a missing tile texture", MakeNothing, "no such file"},
+    {"a directory", MakeDirectory, "a directory"},
+    {"a link to /dev/zero", MakeLinkToDevZero, "not a regular file"},
+    {"an empty file", MakeEmptyFile, "no decoder reads it"},
+    {"a picture cut short", MakeCutShortPicture, "picture of 128 x 128 pixels is more than its"},
+    {"a PNG at the deflate bound", MakePngAtTheBound, "exceeds the pixel limit of 16384"},
+    {"no video pair", nullptr, ""},
+    {"a pipe", MakePipe, "not a regular file"},
+    {"a G4 TIFF of 16384 x 16384", MakeG4Picture,
+     "picture of 16384 x 16384 pixels exceeds the pixel limit of 16384"},
 };
-
-bool Runs(const HostileStart& start)
-{
-    return !start.waitsForReaderLimits || kReadersRefusePipesAndPixelBombs;
-}
 
 // Puts the hostile start's tile texture into the folder; false when the case
 // has the standard one.
@@ -124,13 +104,18 @@ bool PlaceTileTexture(KernelSandbox& sandbox, const HostileStart& start)
 
 // A failed start as the terminal tells it: exit status 1 after the kernel's
 // report, no exception out of a destructor, the line that names the failed
-// tile texture, the kept log named last and still there.
-void ExpectAReportedFailure(const KernelRun& run, bool tileTexture, const std::string& context)
+// tile texture and why, the kept log named last and still there.
+void ExpectAReportedFailure(const KernelRun& run, const HostileStart& start, bool tileTexture)
 {
+    const std::string context = start.name;
     EXPECT_EQ(run.status, 1) << context << "\n" << run.output;
     EXPECT_FALSE(Contains(run.errors, "terminate called")) << context << "\n" << run.errors;
     if (tileTexture)
-        ExpectInOrder(run.errors, {kTileTexture, "! Application failed to initialize.\n"}, context);
+        ExpectInOrder(
+            run.errors,
+            {std::string("Failed to load tile-texure: std/set0 from file: ") + kTileTexture + " (",
+             start.reason, ")\n", "! Application failed to initialize.\n"},
+            context);
     else
         ExpectInOrder(run.errors, {"! No video-subsystem found that application can use.\n"},
                       context);
@@ -143,15 +128,13 @@ TEST(KernelFailedStart, TheApplicationsHooksRunInOrderUpToTheFailureAndNoCleanup
 {
     for (const HostileStart& start : kStarts)
     {
-        if (!Runs(start))
-            continue;
         KernelSandbox sandbox;
         sandbox.AddPlugin("kplug_app_alpha");
         const bool tileTexture = PlaceTileTexture(sandbox, start);
         if (tileTexture)
             sandbox.AddVideoPlugins(false);
         const KernelRun run = sandbox.Run("report-end");
-        ExpectAReportedFailure(run, tileTexture, start.name);
+        ExpectAReportedFailure(run, start, tileTexture);
         if (tileTexture)
             ExpectInOrder(run.log,
                           {"Fixture application: QueryAutoInit",
@@ -184,14 +167,12 @@ TEST(KernelFailedStart, TheExampleApplicationEndsAFailedStartWithTheKernelsRepor
 {
     for (const HostileStart& start : kStarts)
     {
-        if (!Runs(start))
-            continue;
         KernelSandbox sandbox;
         const bool tileTexture = start.make != nullptr;
         sandbox.AddExampleApplication(tileTexture ? kExampleOpenGLPair : std::vector<std::string>(),
                                       false);
         PlaceTileTexture(sandbox, start);
-        ExpectAReportedFailure(sandbox.Run(""), tileTexture, start.name);
+        ExpectAReportedFailure(sandbox.Run(""), start, tileTexture);
     }
 }
 
