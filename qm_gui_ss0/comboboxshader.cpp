@@ -102,7 +102,7 @@ CS0_ComboBoxShader::ShaderParams::ShaderParams()
 }
 
 void CS0_ComboBoxShader::ShaderParams::ChooseParams(const ComboBox& comboBox,
-                                                    const ComboBoxButton& button,
+                                                    const ComboBoxButton* button,
                                                     color4b& textColor, ParamBlockArea& boxArea,
                                                     ParamBlockArea& buttonArea,
                                                     ParamBlockTile& buttonTile) const
@@ -110,7 +110,9 @@ void CS0_ComboBoxShader::ShaderParams::ChooseParams(const ComboBox& comboBox,
     const ComboBoxRow& box = kComboBoxRows[ComboHotRow(comboBox.IsEnabled(), comboBox.IsHot())];
     textColor = colors[box.text];
     boxArea = areas[box.area];
-    const ComboPartRow& part = kComboButtonRows[ComboHotRow(button.IsEnabled(), button.IsHot())];
+    if (button == nullptr)
+        return;
+    const ComboPartRow& part = kComboButtonRows[ComboHotRow(button->IsEnabled(), button->IsHot())];
     buttonArea = areas[part.area];
     buttonTile = tiles[part.tile];
 }
@@ -190,7 +192,8 @@ void CS0_ComboBoxShader::DrawTile(gui::Renderer& renderer, eTileParams which,
 
 void CS0_ComboBoxShader::Shade(const ComboBox& comboBox, gui::Renderer& renderer) const
 {
-    const ComboBoxButton& button = comboBox.GetButtonOpen();
+    // An open button the application deleted is not drawn and takes no room.
+    const ComboBoxButton* const button = comboBox.GetButtonOpen();
     const ComboBox::GeomParams& g = comboBox.GetGeomParams();
     color4b textColor;
     ParamBlockArea boxArea, buttonArea;
@@ -198,11 +201,15 @@ void CS0_ComboBoxShader::Shade(const ComboBox& comboBox, gui::Renderer& renderer
     m_params.ChooseParams(comboBox, button, textColor, boxArea, buttonArea, buttonTile);
     const gui::Rectangle box(vec2::ZERO, comboBox.GetSize());
     DrawArea(renderer, box, boxArea, false);
-    const gui::Rectangle buttonBox(button.GetPosition(), button.GetSize());
-    DrawArea(renderer, buttonBox, buttonArea, false);
-    gui::Rectangle arrow = buttonBox;
-    arrow.Shrink(buttonTile.inset);
-    DrawTile(renderer, ComboButtonArrow(g.panePlacement), arrow, buttonTile.color);
+    gui::Rectangle buttonBox(0.0f, 0.0f, 0.0f, 0.0f);
+    if (button != nullptr)
+    {
+        buttonBox.Set(button->GetPosition(), button->GetSize());
+        DrawArea(renderer, buttonBox, buttonArea, false);
+        gui::Rectangle arrow = buttonBox;
+        arrow.Shrink(buttonTile.inset);
+        DrawTile(renderer, ComboButtonArrow(g.panePlacement), arrow, buttonTile.color);
+    }
 
     const gui::Font* const font = GetFont();
     if (font == nullptr)
@@ -246,7 +253,10 @@ void CS0_ComboBoxShader::DrawScrollStrip(gui::Renderer& renderer, const ComboBox
 
 void CS0_ComboBoxShader::Shade(const ComboBoxPane& pane, gui::Renderer& renderer) const
 {
-    const ComboBox& comboBox = pane.GetComboBox();
+    // The pane draws itself only while it has its box.
+    if (pane.GetComboBox() == nullptr)
+        return;
+    const ComboBox& comboBox = *pane.GetComboBox();
     const ComboBox::GeomParams& g = comboBox.GetGeomParams();
     const ParamBlockArea& background = m_params.areas[e_a_pane];
     const vec2 size = pane.GetSize();
@@ -254,12 +264,12 @@ void CS0_ComboBoxShader::Shade(const ComboBoxPane& pane, gui::Renderer& renderer
     DrawSideGradientBox(renderer, area, background.colorTop, background.colorBottom);
     if (background.frameWidth != 0.0f)
         DrawFrame(renderer, area, background.colorFrame, background.frameWidth);
+    // The strips show with the backward button; one the application deleted is not drawn.
     const bool buttons = pane.GetButtonsVisible();
     if (buttons)
-    {
-        DrawScrollStrip(renderer, pane.GetButtonBackward(), size.x, e_tp_backward, false);
-        DrawScrollStrip(renderer, pane.GetButtonForward(), size.x, e_tp_forward, true);
-    }
+        DrawScrollStrip(renderer, *pane.GetButtonBackward(), size.x, e_tp_backward, false);
+    if (buttons && pane.GetButtonForward() != nullptr)
+        DrawScrollStrip(renderer, *pane.GetButtonForward(), size.x, e_tp_forward, true);
 
     const gui::Font* const font = GetFont();
     int first = 0;
@@ -269,7 +279,7 @@ void CS0_ComboBoxShader::Shade(const ComboBoxPane& pane, gui::Renderer& renderer
     const int selected = comboBox.GetSelectedItemIndex();
     const int hot = pane.GetHotItem();
     const float frame = background.frameWidth;
-    const float top = buttons ? pane.GetButtonBackward().GetSize().y : 0.0f;
+    const float top = buttons ? pane.GetButtonBackward()->GetSize().y : 0.0f;
     vec2 at(g.paneTextMarginX, (g.paneItemHeight - g.paneTextHeight) * 0.5f + top);
     const gui::TextMetricsL& metrics = GetTextMetricsLCache(g.paneTextHeight, 1.0f);
     for (int i = first; i <= last; ++i)

@@ -109,7 +109,8 @@ public:
 
         // The box's text and area, and the open button's area and arrow, each
         // by its own component's state: disabled, else hot, else normal.
-        void ChooseParams(const gui_cs0::ComboBox& comboBox, const gui_cs0::ComboBoxButton& button,
+        // Without a button (deleted) its records are left as they are.
+        void ChooseParams(const gui_cs0::ComboBox& comboBox, const gui_cs0::ComboBoxButton* button,
                           color4b& textColor, ParamBlockArea& boxArea, ParamBlockArea& buttonArea,
                           ParamBlockTile& buttonTile) const;
         // A scroll strip: disabled, else pressed, else hot, else normal.

@@ -77,10 +77,14 @@ void CS0_ScrollBarShader::ShaderParams::ChooseParams(
 {
     barArea = this->*kBarRows[BarStateRow(scrollBar.IsEnabled(), scrollBar.IsHot(),
                                           scrollBar.IsFocused())];
-    const auto& thumb = scrollBar.GetThumb();
-    thumbArea = this->*kThumbRows[BarStateRow(thumb.IsEnabled(), thumb.IsGrabbed(), thumb.IsHot())];
-    ChooseParams(scrollBar.GetButtonBackward(), backwardArea, backwardArrow);
-    ChooseParams(scrollBar.GetButtonForward(), forwardArea, forwardArrow);
+    // A part the application deleted keeps what the records held.
+    if (const gui_cs0::ScrollBarThumb* thumb = scrollBar.GetThumb())
+        thumbArea =
+            this->*kThumbRows[BarStateRow(thumb->IsEnabled(), thumb->IsGrabbed(), thumb->IsHot())];
+    if (const ScrollBarButton* backward = scrollBar.GetButtonBackward())
+        ChooseParams(*backward, backwardArea, backwardArrow);
+    if (const ScrollBarButton* forward = scrollBar.GetButtonForward())
+        ChooseParams(*forward, forwardArea, forwardArrow);
 }
 
 void CS0_ScrollBarShader::ShaderParams::ChooseParams(const ScrollBarButton& button,
@@ -136,12 +140,20 @@ void CS0_ScrollBarShader::Shade(const gui::Component& component, gui::Renderer& 
                           forwardArrow);
     const bool vertical = scrollBar.IsVertical();
     DrawBarArea(renderer, bar, barArea, vertical);
-    DrawBarArea(renderer, thumb, thumbArea, vertical);
-    DrawBarArea(renderer, backward, backwardArea, vertical);
-    DrawBarArea(renderer, forward, forwardArea, vertical);
+    // Parts the application deleted are not drawn.
+    const bool hasBackward = scrollBar.GetButtonBackward() != nullptr;
+    const bool hasForward = scrollBar.GetButtonForward() != nullptr;
+    if (scrollBar.GetThumb() != nullptr)
+        DrawBarArea(renderer, thumb, thumbArea, vertical);
+    if (hasBackward)
+        DrawBarArea(renderer, backward, backwardArea, vertical);
+    if (hasForward)
+        DrawBarArea(renderer, forward, forwardArea, vertical);
     const LookTile* const arrows = vertical ? &m_arrows[0] : &m_arrows[2];
-    DrawBarArrow(renderer, arrows[0], backward, backwardArrow);
-    DrawBarArrow(renderer, arrows[1], forward, forwardArrow);
+    if (hasBackward)
+        DrawBarArrow(renderer, arrows[0], backward, backwardArrow);
+    if (hasForward)
+        DrawBarArrow(renderer, arrows[1], forward, forwardArrow);
 }
 
 } // namespace quillomard::gui_ss0

@@ -58,7 +58,7 @@ protected:
         for (unsigned int i = 0; i < count; ++i)
             box.AddItem(new ComboBoxItem("item " + std::to_string(i), static_cast<int>(i)));
     }
-    const ComboBoxPane& Pane() const { return box.GetPane(); }
+    const ComboBoxPane& Pane() const { return *box.GetPane(); }
     std::string Range() const
     {
         int first = 0;
@@ -87,8 +87,8 @@ TEST_F(ComboBoxTest, ANewComboBoxIsEmptyAndClosed)
     Sync();
     EXPECT_EQ(box.GetShaderName(), "cs0/ComboBox");
     EXPECT_EQ(box.GetSize(), vec2(100, 24));
-    EXPECT_EQ(box.GetButtonOpen().GetPosition(), vec2(76, 0));
-    EXPECT_EQ(box.GetButtonOpen().GetSize(), vec2(24, 24));
+    EXPECT_EQ(box.GetButtonOpen()->GetPosition(), vec2(76, 0));
+    EXPECT_EQ(box.GetButtonOpen()->GetSize(), vec2(24, 24));
     EXPECT_EQ(box.GetAutoScrollDelay(), 0.75);
     EXPECT_EQ(box.GetAutoScrollRepeat(), 0.2);
     EXPECT_EQ(box.GetPopupHoverDelay(), 0.5);
@@ -98,7 +98,7 @@ TEST_F(ComboBoxTest, ANewComboBoxIsEmptyAndClosed)
     EXPECT_EQ(box.GetSelectedItemText(), "");
     EXPECT_FALSE(box.IsPaneOpened());
     EXPECT_TRUE(Pane().IsOverlay());
-    EXPECT_EQ(&Pane().GetComboBox(), &box);
+    EXPECT_EQ(Pane().GetComboBox(), &box);
 
     box.SelectNextItem();
     box.SelectPreviousItem();
@@ -116,8 +116,8 @@ TEST_F(ComboBoxTest, ANewComboBoxIsEmptyAndClosed)
     EXPECT_EQ(Range(), "none");
     EXPECT_EQ(Pane().GetHotItem(), -1);
     EXPECT_FALSE(Pane().GetButtonsVisible());
-    EXPECT_FALSE(Pane().GetButtonBackward().IsEnabled());
-    EXPECT_FALSE(Pane().GetButtonForward().IsEnabled());
+    EXPECT_FALSE(Pane().GetButtonBackward()->IsEnabled());
+    EXPECT_FALSE(Pane().GetButtonForward()->IsEnabled());
     input.Move(CentreOf(Pane()));
     EXPECT_EQ(Pane().GetHotItem(), -1);
     Wheel(-1);
@@ -172,8 +172,8 @@ TEST_F(ComboBoxTest, ThePaneOpensAboveBelowOrCentredOnTheBox)
     left.buttonWidth = 30;
     box.SetGeomParams(left);
     Sync();
-    EXPECT_EQ(box.GetButtonOpen().GetPosition(), vec2(0, 0));
-    EXPECT_EQ(box.GetButtonOpen().GetSize(), vec2(30, 24));
+    EXPECT_EQ(box.GetButtonOpen()->GetPosition(), vec2(0, 0));
+    EXPECT_EQ(box.GetButtonOpen()->GetSize(), vec2(30, 24));
 }
 
 TEST_F(ComboBoxTest, TheFirstItemAddedIsSelectedWithoutACommandAndTheListClosesThePane)
@@ -343,13 +343,13 @@ TEST_F(ComboBoxTest, ThePaneShowsARangeAroundTheSelectedItem)
         Open();
         EXPECT_EQ(Range(), row.range);
         EXPECT_EQ(Pane().GetButtonsVisible(), row.buttons);
-        EXPECT_EQ(Pane().GetButtonForward().IsVisible(), row.buttons);
-        EXPECT_EQ(Pane().GetButtonBackward().IsEnabled(), row.backward);
-        EXPECT_EQ(Pane().GetButtonForward().IsEnabled(), row.forward);
+        EXPECT_EQ(Pane().GetButtonForward()->IsVisible(), row.buttons);
+        EXPECT_EQ(Pane().GetButtonBackward()->IsEnabled(), row.backward);
+        EXPECT_EQ(Pane().GetButtonForward()->IsEnabled(), row.forward);
         EXPECT_EQ(Pane().GetSize().y, row.height);
         if (row.buttons)
         {
-            EXPECT_EQ(Pane().GetButtonForward().GetPosition(), vec2(0, row.height - 12));
+            EXPECT_EQ(Pane().GetButtonForward()->GetPosition(), vec2(0, row.height - 12));
         }
     }
 }
@@ -382,7 +382,7 @@ TEST_F(ComboBoxTest, AnyButtonInThePaneChoosesTheItemUnderTheMouse)
     AddItems(7);
     box.SelectItem(5u);
     Sync();
-    Click(box.GetButtonOpen());
+    Click(*box.GetButtonOpen());
     EXPECT_TRUE(box.IsPaneOpened());
     Sync();
     ASSERT_EQ(Range(), "2..6");
@@ -396,7 +396,7 @@ TEST_F(ComboBoxTest, AnyButtonInThePaneChoosesTheItemUnderTheMouse)
     EXPECT_EQ(Pane().GetHotItem(), 3);
     input.Move(pane + vec2(50, 12 + 4 * 24 + 23));
     EXPECT_EQ(Pane().GetHotItem(), 6);
-    input.Move(CentreOf(Pane().GetButtonForward()));
+    input.Move(CentreOf(*Pane().GetButtonForward()));
     EXPECT_EQ(Pane().GetHotItem(), -1);
 
     input.Press(eMouseButton(1), pane + vec2(50, 12 + 5));
@@ -406,11 +406,11 @@ TEST_F(ComboBoxTest, AnyButtonInThePaneChoosesTheItemUnderTheMouse)
     input.Release(eMouseButton(1), input.Position());
 
     // The open button's second release closes the pane.
-    Click(box.GetButtonOpen());
-    Click(box.GetButtonOpen());
+    Click(*box.GetButtonOpen());
+    Click(*box.GetButtonOpen());
     EXPECT_FALSE(box.IsPaneOpened());
     // So does a click elsewhere.
-    Click(box.GetButtonOpen());
+    Click(*box.GetButtonOpen());
     input.Press(kLeft, vec2(500, 400));
     EXPECT_FALSE(box.IsPaneOpened());
     EXPECT_EQ(target.Take(), std::vector<unsigned int>{});
@@ -425,7 +425,7 @@ TEST_F(ComboBoxTest, RestingOnAScrollButtonScrollsAfterTheDelayAndThenRepeatedly
     box.SetAutoScrollDelay(1.0);
     box.SetAutoScrollRepeat(0.5);
     Open();
-    const ComboBoxPaneButton& forward = Pane().GetButtonForward();
+    const ComboBoxPaneButton& forward = *Pane().GetButtonForward();
     const auto rest = [this](int frames)
     {
         std::string ranges;
@@ -454,14 +454,14 @@ TEST_F(ComboBoxTest, RestingOnAScrollButtonScrollsAfterTheDelayAndThenRepeatedly
     EXPECT_EQ(Range(), "5..9");
     EXPECT_EQ(rest(8), "5..9 5..9 5..9 5..9 5..9 5..9 5..9 5..9 ");
     input.Move(CentreOf(box));
-    input.Move(CentreOf(Pane().GetButtonBackward()));
+    input.Move(CentreOf(*Pane().GetButtonBackward()));
     EXPECT_EQ(rest(4), "5..9 5..9 5..9 4..8 ");
 
     // A negative delay: no resting steps; presses still scroll.
     box.SetAutoScrollDelay(-1);
     EXPECT_EQ(rest(8), "4..8 4..8 4..8 4..8 4..8 4..8 4..8 4..8 ");
-    input.Press(kLeft, CentreOf(Pane().GetButtonBackward()));
-    input.Release(kLeft, CentreOf(Pane().GetButtonBackward()));
+    input.Press(kLeft, CentreOf(*Pane().GetButtonBackward()));
+    input.Release(kLeft, CentreOf(*Pane().GetButtonBackward()));
     EXPECT_EQ(Range(), "3..7");
     EXPECT_EQ(box.GetSelectedItemIndex(), 0);
 }
@@ -512,9 +512,9 @@ TEST_F(ComboBoxTest, TheLookReadsTheTextsMeasuresAndACutTextShowsWholeAfterAPaus
 TEST_F(ComboBoxTest, TheOpenButtonFollowsTheBoxsEnabledStateAndLooksOfOtherKindsAreRefused)
 {
     box.SetEnabled(false);
-    EXPECT_FALSE(box.GetButtonOpen().IsEnabled());
+    EXPECT_FALSE(box.GetButtonOpen()->IsEnabled());
     box.SetEnabled(true);
-    EXPECT_TRUE(box.GetButtonOpen().IsEnabled());
+    EXPECT_TRUE(box.GetButtonOpen()->IsEnabled());
 
     auto& opened = Make<Opened<ComboBox>>();
     EXPECT_TRUE(opened.CheckShader(&look));

@@ -14,6 +14,7 @@
 #include "basetools/outputstream.h"
 #include "consoletest.h"
 #include "framework/keyboard.h"
+#include "gui/componentlink.h"
 #include "gui/stdfonts.h"
 #include "support/drawnshapes.h"
 
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -61,6 +63,25 @@ public:
 
 private:
     ConsoleBuffers& m_buffers;
+};
+
+// Runs each line by calling what it was given.
+class CallingInterpreter : public CommandInterpreter
+{
+public:
+    std::function<void()> onLine;
+
+    std::string GetInterpreterDesc() override { return "calls"; }
+    bool InterpretCommandLine(const std::string&, std::ostream&) override
+    {
+        if (onLine)
+            onLine();
+        return true;
+    }
+    bool CompleteCommandLine(const std::string&, std::string&, std::ostream&) override
+    {
+        return false;
+    }
 };
 
 class ConsoleTests : public testing_support::ConsoleTest
@@ -188,6 +209,26 @@ TEST_F(ConsoleTests, TheTextHeightStaysWithinItsBoundsAndTheCommandLineFollowsIt
     params.textAttributes.metrics.height = 25;
     console.SetDrawParams(params);
     EXPECT_EQ(console.GetDrawParams().textAttributes.metrics.height, 1.0f);
+}
+
+// The height is kept as the unsigned int it was given; the larger and
+// smaller keys stop at the bounds, also at the largest value.
+TEST_F(ConsoleTests, TheTextHeightBoundsHoldAnyUnsignedHeight)
+{
+    constexpr unsigned int kLargest = std::numeric_limits<unsigned int>::max();
+    Console& console = MakeConsole();
+    console.SetMinTextHeight(kLargest);
+    EXPECT_EQ(console.GetTextHeight(), kLargest);
+    EXPECT_EQ(console.GetMaxTextHeight(), kLargest);
+    input.PressKey(Key_F4);
+    EXPECT_EQ(console.GetTextHeight(), kLargest);
+    console.SetMinTextHeight(1);
+    input.PressKey(Key_F3);
+    EXPECT_EQ(console.GetTextHeight(), kLargest - 1);
+    EXPECT_EQ(console.GetDrawParams().textAttributes.metrics.height,
+              static_cast<float>(kLargest - 1));
+    // What fits in the output area is none of the rows.
+    EXPECT_EQ(console.GetOutputRows(), 0u);
 }
 
 // ---- Layout -----------------------------------------------------------------------------------
@@ -586,6 +627,139 @@ TEST_F(ConsoleTests, ALineIsEchoedAfterThePromptAndRunByTheInterpreter)
     HoldKey(Key_Enter);
     EXPECT_EQ(interpreter.lines, (std::vector<std::string>{"bb", "c"}));
     EXPECT_EQ(Texts(), (std::vector<std::string>{"$ c", "ran c", "$ ", "$ ", "$ "}));
+}
+
+// A command may delete the console, or its command line: the line entered
+// ends there.
+TEST_F(ConsoleTests, ACommandThatDeletesTheConsoleOrItsCommandLineEndsTheLine)
+{
+    for (const bool wholeConsole : {true, false})
+    {
+        SCOPED_TRACE(wholeConsole ? "console" : "command line");
+        Console& console = MakeConsole();
+        CallingInterpreter interpreter;
+        console.ConnectCommandInterpreter(interpreter);
+        gui::Component* const doomed =
+            wholeConsole ? static_cast<gui::Component*>(&console) : &console.GetCommandLine();
+        const gui::ComponentLink<> watched(doomed);
+        interpreter.onLine = [doomed]
+        {
+            delete doomed;
+        };
+        Enter("x");
+        EXPECT_EQ(watched, nullptr);
+        input.Frame();
+        Draw();
+        if (!wholeConsole)
+            delete &console;
+    }
+}
+
+// The application may delete any part of the console (it hands them out):
+// the console forgets it, lays out, draws, scrolls and takes its keys with
+// the parts left. Without the command line or a bar its own keys are the
+// frame's; a title button leaves the title row.
+TEST_F(ConsoleTests, TheConsoleWorksOnWithoutAPartTheApplicationDeleted)
+{
+    const struct
+    {
+        const char* what;
+        std::function<gui::Component&(Console&)> part;
+    } rows[] = {
+        {"command line",
+         [](Console& c) -> gui::Component&
+         {
+             return c.GetCommandLine();
+         }},
+        {"vertical bar",
+         [](Console& c) -> gui::Component&
+         {
+             return c.GetVertScrollBar();
+         }},
+        {"horizontal bar",
+         [](Console& c) -> gui::Component&
+         {
+             return c.GetHorzScrollBar();
+         }},
+        {"help button",
+         [](Console& c) -> gui::Component&
+         {
+             return c.GetHelpButton();
+         }},
+        {"bar position button",
+         [](Console& c) -> gui::Component&
+         {
+             return c.GetBarPositionButton();
+         }},
+        {"larger text button",
+         [](Console& c) -> gui::Component&
+         {
+             return c.GetLargerTextButton();
+         }},
+        {"smaller text button",
+         [](Console& c) -> gui::Component&
+         {
+             return c.GetSmallerTextButton();
+         }},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        Console& console = MakeConsole();
+        Output().Clear();
+        for (int i = 0; i < 30; ++i)
+            Write("line " + std::to_string(i) + std::string(60, '.') + "\n");
+        input.Frame();
+        const gui::ComponentLink<ScrollBar> bars[] = {
+            gui::ComponentLink<ScrollBar>(&console.GetVertScrollBar()),
+            gui::ComponentLink<ScrollBar>(&console.GetHorzScrollBar())};
+        gui::Component& part = row.part(console);
+        const vec2 partCentre = CentreOf(part);
+        delete &part;
+        // Every way into the parts: layout, draw, output, keys, wheel, clicks, settings.
+        console.SetSize(420, 320);
+        Write("newest\n");
+        input.Frame();
+        std::vector<std::string> drawn;
+        for (const DrawnShape& text : DrawnText())
+            drawn.push_back(text.text);
+        ASSERT_FALSE(drawn.empty());
+        EXPECT_EQ(drawn.back().substr(0, 6), "newest");
+        // The console's own keys, and those of each bar it hooks.
+        std::vector<gui::Component*> focused = {&console};
+        for (const auto& bar : bars)
+            if (bar != nullptr)
+                focused.push_back(bar);
+        for (gui::Component* receiver : focused)
+        {
+            receiver->RequestKeyboardFocus();
+            for (const eKey key : {Key_F1, Key_F2, Key_F3, Key_F4, Key_ArrowUp, Key_PageDown,
+                                   Key_Tab, Key_Enter, Key_A})
+                input.PressKey(key);
+            PressKeyWithControl(Key_ArrowRight);
+        }
+        input.Move(CentreOf(console));
+        input.Wheel(-1);
+        input.Frame();
+        Click(console);
+        input.Press(kLeft, partCentre);
+        input.Release(kLeft, partCentre);
+        console.SetGeomParams(Console::GeomParams());
+        console.SetTextHeight(24);
+        console.SetConsoleShaderNames("cs0/Console/OutputBgr",
+                                      "cs0/TopLevelFrame/TextButton.FrameControl.Push",
+                                      "cs0/Console/EditBox", "cs0/Console/ScrollBar");
+        console.SetConsoleSubcomponentToolTipText("a", "b", "c", "d");
+        console.ShowTopLevel(false, true);
+        ShowActive(console);
+        input.Frame();
+        Draw();
+        // Escape, the frame's key, still closes it.
+        console.RequestKeyboardFocus();
+        input.PressKey(Key_Escape);
+        EXPECT_FALSE(console.IsVisible());
+        delete &console;
+    }
 }
 
 // Up from the newest command to the oldest and no further, down again to

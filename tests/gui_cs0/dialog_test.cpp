@@ -8,6 +8,7 @@
 
 #include "containertest.h"
 #include "framework/keyboard.h"
+#include "gui/componentlink.h"
 #include "gui/messages.h"
 #include "gui/rowlayouter.h"
 
@@ -39,10 +40,17 @@ public:
 
     SizedComponent* content;
     TextButton* control;
+    // A dialog made to go once it is closed, as a one-off dialog may.
+    bool deleteWhenClosed = false;
 
 protected:
     void OnDialogOpened() override { m_log.push_back("opened"); }
-    void OnDialogClosed() override { m_log.push_back("closed"); }
+    void OnDialogClosed() override
+    {
+        m_log.push_back("closed");
+        if (deleteWhenClosed)
+            delete this;
+    }
     void OnApplySettings() override { m_log.push_back("apply"); }
 
 private:
@@ -199,6 +207,54 @@ TEST_F(DialogTest, ButtonsAndKeysCloseApplyAndEnableApplyInTheirOrder)
     EXPECT_EQ(TakeHooks(), std::vector<std::string>{});
     dialog.UpdateControlDependencies();
     EXPECT_EQ(TakeHooks(), std::vector<std::string>{"opened"});
+}
+
+// A dialog that deletes itself once closed is asked nothing more: OK
+// closes it, and it is gone before it could apply.
+TEST_F(DialogTest, ADialogThatDeletesItselfWhenClosedIsAskedNothingMore)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(LoggingDialog&)> act;
+    } rows[] = {
+        {"OK",
+         [this](auto& d)
+         {
+             Click(OK(d));
+         }},
+        {"Enter",
+         [this](auto&)
+         {
+             input.PressKey(Key_Enter);
+         }},
+        {"Cancel",
+         [this](auto& d)
+         {
+             Click(Cancel(d));
+         }},
+        {"the close button",
+         [this](auto& d)
+         {
+             Click(CloseButton(d));
+         }},
+        {"Escape",
+         [this](auto&)
+         {
+             input.PressKey(Key_Escape);
+         }},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        LoggingDialog& dialog = MakeDialog();
+        dialog.deleteWhenClosed = true;
+        const gui::ComponentLink<> watched(&dialog);
+        TakeHooks();
+        row.act(dialog);
+        EXPECT_EQ(watched, nullptr);
+        EXPECT_EQ(TakeHooks(), std::vector<std::string>{"closed"});
+    }
 }
 
 TEST_F(DialogTest, TheStandardRowHoldsWhatShowsAndTheContentTakesTheRest)

@@ -6,6 +6,7 @@
 // ends at 9i + 8, and the 92-pixel text area shows 10 characters.
 #include "gui_cs0/editbox.h"
 
+#include "gui/componentlink.h"
 #include "gui/messages.h"
 #include "support/guisettest.h"
 #include "testlooks.h"
@@ -62,6 +63,20 @@ public:
         return accept;
     }
     void OnTextChanged(const std::string& text) override { told.push_back(text); }
+};
+
+// Runs what it was given when it is asked to accept a change.
+class CallingObserver : public EditBox::Observer
+{
+public:
+    std::function<void()> onAsked;
+
+    bool ConfirmTextChange(const std::string&, const std::string&) override
+    {
+        if (onAsked)
+            onAsked();
+        return true;
+    }
 };
 
 class EditBoxTest : public testing_support::GUISetTest
@@ -341,6 +356,72 @@ TEST_F(EditBoxTest, EnterAndTabSendAndPassTheFocusAsTheFlagsSay)
         EXPECT_EQ(manager.GetKeyboardFocusTarget(),
                   row.focusLeft ? static_cast<gui::Component*>(&holder) : &box);
         EXPECT_EQ(holder.keys, std::vector<std::string>{});
+    }
+}
+
+// The command's target and the observer may delete the box (here with its
+// holder): the key or the focus change that called them ends there.
+TEST_F(EditBoxTest, ABoxDeletedByItsCommandOrItsObserverIsLeftAlone)
+{
+    struct Row
+    {
+        const char* what;
+        // Who deletes: the command's target, or the observer when asked.
+        bool byCommand;
+        std::function<void(const vec2& elsewhere)> act;
+    };
+    const auto key = [this](eKey pressed)
+    {
+        return [this, pressed](const vec2&)
+        {
+            input.PressKey(pressed);
+        };
+    };
+    const Row rows[] = {
+        {"enter", true, key(Key_Enter)},
+        {"tab as enter", true, key(Key_Tab)},
+        {"focus lost after a change", true,
+         [this](const vec2& elsewhere)
+         {
+             input.Type('a');
+             input.Press(kLeft, elsewhere);
+             input.Release(kLeft, elsewhere);
+         }},
+        {"observer asked of a character", false,
+         [this](const vec2&)
+         {
+             input.Type('a');
+         }},
+        {"observer asked of a deletion", false,
+         [this](const vec2&)
+         {
+             input.PressKey(Key_Backspace);
+         }},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        auto& other = Make<Holder>();
+        other.SetPosition(20, 240);
+        auto* const doomed = &Make<EditBox>(&other, &target, 8);
+        doomed->SetText("x");
+        doomed->SetShiftFocusToAncestor(true, false);
+        CallingObserver deleting;
+        doomed->SetObserver(&deleting);
+        const gui::ComponentLink<> watched(doomed);
+        const auto remove = [&other]
+        {
+            delete &other;
+        };
+        (row.byCommand ? target.onCommand : deleting.onAsked) = remove;
+        Sync();
+        doomed->RequestKeyboardFocus();
+        row.act(CentreOf(holder));
+        target.onCommand = nullptr;
+        EXPECT_EQ(watched, nullptr);
+        if (watched != nullptr)
+            doomed->SetObserver(nullptr);
+        EXPECT_EQ(target.Take(), std::vector<unsigned int>(row.byCommand ? 1 : 0, 8));
     }
 }
 

@@ -5,9 +5,11 @@
 // command, and the buddy's tool tip shown over the label.
 #include "gui_cs0/label.h"
 
+#include "gui/componentlink.h"
 #include "gui/messages.h"
 #include "gui_cs0/checkbox.h"
 #include "gui_cs0/radiobutton.h"
+#include "gui_cs0/tooltip.h"
 #include "support/guisettest.h"
 #include "testlooks.h"
 
@@ -186,6 +188,46 @@ TEST_F(LabelTest, AClickActsOnAnEnabledBuddyFirstThenSendsTheLabelsCommand)
         delete &label;
         delete buddy;
     }
+}
+
+// A buddy that is deleted leaves the label without one: a click sends the
+// label's own command only, the tool tip is the label's own. The buddy's
+// command may delete the label: the click ends there.
+TEST_F(LabelTest, ALabelForgetsADeletedBuddyAndSurvivesNoneOfItsCommands)
+{
+    Make<TestLook<ToolTip>>("cs0/ToolTip");
+    ToolTip& tip = Make<ToolTip>();
+    tip.RegisterAsServiceProvider(gui::ToolTipServiceID);
+    CheckBox* box = &Make<CheckBox>(nullptr, &target, 2);
+    box->SetPosition(300, 300);
+    box->SetToolTipText("buddy");
+    Label& label = Make<Label>(nullptr, &target, 1, "Caption", box);
+    label.SetPosition(40, 40);
+    label.SetToolTipText("own");
+    delete box;
+    EXPECT_EQ(label.GetBuddy(), nullptr);
+    Sync();
+    Click(label);
+    EXPECT_EQ(target.Take(), std::vector<unsigned int>{1});
+    input.Move(CentreOf(label));
+    for (int frame = 0; frame < 6; ++frame)
+        input.Frame(0.1);
+    ASSERT_TRUE(tip.IsVisible());
+    EXPECT_EQ(tip.GetText(), "own");
+
+    box = &Make<CheckBox>(nullptr, &target, 2);
+    box->SetPosition(300, 300);
+    label.SetBuddy(box);
+    const gui::ComponentLink<> watched(&label);
+    target.onCommand = [&label]
+    {
+        delete &label;
+    };
+    Click(label);
+    target.onCommand = nullptr;
+    EXPECT_EQ(watched, nullptr);
+    EXPECT_EQ(target.Take(), std::vector<unsigned int>{2});
+    EXPECT_TRUE(box->IsOn());
 }
 
 TEST_F(LabelTest, TheBuddysToolTipShowsOverTheLabel)

@@ -7,6 +7,7 @@
 #include "gui_cs0/propertypage.h"
 #include "gui_cs0/propertytab.h"
 
+#include "gui/componentlink.h"
 #include "gui/messages.h"
 #include "support/guisettest.h"
 #include "testlooks.h"
@@ -27,7 +28,8 @@ using testing_support::UnspacedTextAttributes;
 namespace
 {
 
-// A page that logs what its tab asks of it.
+// A page that logs what its tab asks of it, and then does what it is told
+// to do then (an application's page may change the sheet).
 class LoggingPage : public PropertyPage
 {
 public:
@@ -36,9 +38,22 @@ public:
     {
     }
 
+    std::function<void()> onApply;
+    std::function<void()> onUpdate;
+
 protected:
-    void UpdateControlDependencies() override { m_log.push_back(m_name + " update"); }
-    void ApplyControlValues() override { m_log.push_back(m_name + " apply"); }
+    void UpdateControlDependencies() override
+    {
+        m_log.push_back(m_name + " update");
+        if (onUpdate)
+            onUpdate();
+    }
+    void ApplyControlValues() override
+    {
+        m_log.push_back(m_name + " apply");
+        if (onApply)
+            onApply();
+    }
 
 private:
     std::string m_name;
@@ -75,6 +90,10 @@ protected:
     static const PropertyPage& PageOf(const PropertyTab& tab)
     {
         return static_cast<const PropertyPage&>(tab.GetChild(0));
+    }
+    static LoggingPage& PageOf(PropertyTab& tab)
+    {
+        return static_cast<LoggingPage&>(tab.GetChild(0));
     }
 
     std::vector<std::string> log;
@@ -235,6 +254,106 @@ TEST_F(PropertySheetTest, TheFrameAppliesAndUpdatesEveryPageOrTheShownOne)
         SCOPED_TRACE(row.what);
         row.act();
         EXPECT_EQ(std::exchange(log, {}), row.log);
+    }
+}
+
+// The target of a tab's command may delete the whole sheet: the click ends
+// there, and no page is updated.
+TEST_F(PropertySheetTest, ASheetDeletedByATabsCommandIsLeftAlone)
+{
+    PropertyTab& first = Tab(21, "abc");
+    Tab(22, "abcd");
+    Sync();
+    target.Take();
+    log.clear();
+    const gui::ComponentLink<> watched(&frame);
+    target.onCommand = [this]
+    {
+        delete &frame;
+    };
+    Click(first);
+    target.onCommand = nullptr;
+    EXPECT_EQ(watched, nullptr);
+    EXPECT_EQ(target.Take(), std::vector<unsigned int>{21});
+    EXPECT_EQ(log, std::vector<std::string>{});
+}
+
+// The pages' code may add, remove and delete tabs, and delete the sheet,
+// while the frame walks the tabs or a tab asks its page: the walk hands out
+// the tabs of its start that are still there, and a tab whose page (or
+// sheet) went asks nothing more.
+TEST_F(PropertySheetTest, PagesThatChangeTheSheetWhileItAppliesOrUpdates)
+{
+    struct Sheet
+    {
+        PropertyFrame* frame;
+        PropertyTab* first;
+        PropertyTab* last;
+    };
+    const struct
+    {
+        const char* what;
+        bool apply;
+        // Run by the first tab's page when it is asked.
+        std::function<void(const Sheet&)> change;
+        std::vector<std::string> log;
+    } rows[] = {
+        {"apply deletes a later tab",
+         true,
+         [](const Sheet& sheet) { delete sheet.last; },
+         {"abc apply", "abc update", "abcd apply", "abcd update"}},
+        {"update deletes a later tab",
+         false,
+         [](const Sheet& sheet) { delete sheet.last; },
+         {"abc update", "abcd update"}},
+        // Enough to make the list of children move: the new ones wait.
+        {"apply adds tabs",
+         true,
+         [this](const Sheet& sheet)
+         {
+             for (unsigned int i = 0; i < 20; ++i)
+                 Make<PropertyTab>(sheet.frame, &target, 50 + i, "new");
+         },
+         {"abc apply", "abc update", "abcd apply", "abcd update", "abcde apply", "abcde update"}},
+        {"apply deletes the page's own tab",
+         true,
+         [](const Sheet& sheet) { delete sheet.first; },
+         {"abc apply", "abcd apply", "abcd update", "abcde apply", "abcde update"}},
+        {"apply deletes the page",
+         true,
+         [](const Sheet& sheet) { delete &sheet.first->GetChild(0); },
+         {"abc apply", "abcd apply", "abcd update", "abcde apply", "abcde update"}},
+        {"apply deletes the sheet",
+         true,
+         [](const Sheet& sheet) { delete sheet.frame; },
+         {"abc apply"}},
+        {"update deletes the sheet",
+         false,
+         [](const Sheet& sheet) { delete sheet.frame; },
+         {"abc update"}},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        Sheet sheet{&Make<PropertyFrame>(), nullptr, nullptr};
+        for (const char* caption : {"abc", "abcd", "abcde"})
+        {
+            sheet.last = &Make<PropertyTab>(sheet.frame, &target, 1, caption);
+            Make<LoggingPage>(sheet.last, caption, log);
+            if (sheet.first == nullptr)
+                sheet.first = sheet.last;
+        }
+        log.clear();
+        LoggingPage& page = PageOf(*sheet.first);
+        (row.apply ? page.onApply : page.onUpdate) = [&row, &sheet]
+        {
+            row.change(sheet);
+        };
+        if (row.apply)
+            sheet.frame->ApplyControlValues(false);
+        else
+            sheet.frame->UpdateControlDependencies(false);
+        EXPECT_EQ(log, row.log);
     }
 }
 

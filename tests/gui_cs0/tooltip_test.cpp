@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <new>
 #include <string>
 #include <vector>
@@ -314,6 +315,55 @@ TEST_F(ToolTipTest, FadeTimesAreStoredNotBelowZeroAndZeroFadesAtOnce)
     EXPECT_EQ(Fade(2), (std::vector<int>{31, 63}));
     input.MoveTo(160, 60);
     EXPECT_EQ(Fade(3), (std::vector<int>{95, -1, -1}));
+}
+
+// Any fade time keeps the rates and the level numbers, whatever the frame:
+// a time too short for a rate, 0, a negative one and NaN fade at once, an
+// endless one never; a frame of 0 seconds changes no level.
+TEST_F(ToolTipTest, AnyFadeTimeAndFrameLengthKeepTheLevelANumber)
+{
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kEndless = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        const char* what;
+        double time;
+        double stored;
+        // The translucency after a frame of 0 seconds, then after one of 0.05.
+        int afterZero;
+        int afterFrame;
+    } rows[] = {
+        {"shorter than any rate", 1e-300, 1e-300, 255, 255},
+        {"short", 1e-30, 1e-30, 0, 255},
+        {"0", 0.0, 0.0, 255, 255},
+        {"negative", -2.0, 0.0, 255, 255},
+        {"NaN", kNaN, 0.0, 255, 255},
+        {"endless", kEndless, kEndless, 0, 0},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        tip.SetFadeTimes(row.time, row.time);
+        double fadeIn = -1, fadeOut = -1;
+        tip.GetFadeTimes(fadeIn, fadeOut);
+        EXPECT_EQ(fadeIn, row.stored);
+        EXPECT_EQ(fadeOut, row.stored);
+        input.MoveTo(60, 60);
+        input.Frame(0.0);
+        Rest(0.5);
+        ASSERT_TRUE(tip.IsVisible());
+        input.Frame(0.0);
+        EXPECT_EQ(tip.GetTranslucency(), row.afterZero);
+        EXPECT_EQ(Fade(1), std::vector<int>{row.afterFrame});
+        // Fading out: the mouse leaves, the fade starts, an endless frame ends it.
+        input.MoveTo(160, 60);
+        input.Frame(0.0);
+        input.Frame(0.0);
+        input.Frame(kEndless);
+        EXPECT_FALSE(tip.IsVisible());
+        input.MoveTo(400, 400);
+        input.Frame(0.0);
+    }
 }
 
 } // namespace

@@ -113,7 +113,7 @@ TEST_F(ComboBoxLook, TheBoxAndItsOpenButtonShowTheirOwnStates)
     ComboBox& made = static_cast<ComboBox&>(Box({"Apple"})());
     made.SetPosition(100, 50);
     Sync();
-    input.Move(CentreOf(made.GetButtonOpen()));
+    input.Move(CentreOf(*made.GetButtonOpen()));
     EXPECT_EQ(ShapesOf(made),
               Join({box,
                     Area("76,0 24x24", kHotTop, kHotBottom, kHotBottom),
@@ -188,7 +188,7 @@ protected:
         box.SetPosition(at);
         box.OpenPane(true);
         Sync();
-        return box.GetPane();
+        return *box.GetPane();
     }
     // The texts of the rows from the top down, each 24 lower; the first one
     // is the selected item's.
@@ -231,13 +231,13 @@ TEST_F(ComboBoxPaneLook, ThePaneShowsItsStripsAndTheRangeWithTheSelectedAndTheHo
 
     // Over the forward strip, then pressing it: it lights up, and its press
     // scrolls one step, showing the long item cut in the pane's width.
-    input.Move(CentreOf(pane.GetButtonForward()));
+    input.Move(CentreOf(*pane.GetButtonForward()));
     std::vector<std::string> overForward = atRest;
     overForward[5] = "box 0,132 100x12 top " + kHotBottom + " bottom " + kHotTop;
     overForward[6] = Arrow("44.5,132.5 11x11", kYellow, kUvDown);
     overForward[7] = "frame 0,132 100x12 width 1 " + kHotBottom;
     EXPECT_EQ(ShapesOf(pane), overForward);
-    input.Press(kLeft, CentreOf(pane.GetButtonForward()));
+    input.Press(kLeft, CentreOf(*pane.GetButtonForward()));
     const auto pressed = ShapesOf(pane);
     ASSERT_EQ(pressed.size(), 13u);
     EXPECT_EQ(pressed[3], Arrow("44.5,0.5 11x11", kBlack, kUvUp));

@@ -307,7 +307,7 @@ protected:
         manager.SyncObjectStates();
         gui::Message_MouseMove overRow(false, 0.0, vec2(50, 12 + 20 + 10));
         // The scene plays the mouse's message to the pane, which only the box hands out.
-        const_cast<ComboBoxPane&>(open.GetPane()).DispatchMessage(overRow);
+        const_cast<ComboBoxPane*>(open.GetPane())->DispatchMessage(overRow);
 
         auto& bar = *new MenuBar;
         bar.SetMenuBarSubcomponentLayout(true);
@@ -445,8 +445,8 @@ TEST_F(PictureScene, MenusSheetsAndComboBoxesDrawTheSameOnBoth)
     const vec2 pageTop(tab.x, tab.y + selectedTab->GetSize().y);
     const vec2 submenu = shownSubmenu->GetAbsolutePosition() +
                          vec2(shownSubmenu->GetSize().x - 4, shownSubmenu->GetSize().y * 0.5f);
-    const vec2 pane = openComboBox->GetPane().GetAbsolutePosition() +
-                      vec2(openComboBox->GetPane().GetSize().x - 6, 12 + 10);
+    const vec2 pane = openComboBox->GetPane()->GetAbsolutePosition() +
+                      vec2(openComboBox->GetPane()->GetSize().x - 6, 12 + 10);
     for (const Picture* picture : {&openGL, &direct3D8})
     {
         // The selected tab opens into its page: no border below its middle,

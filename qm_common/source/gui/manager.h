@@ -49,6 +49,7 @@ namespace quillomard::gui
 
 class BaseShader;
 class Component;
+class ComponentLinkBase;
 class Cursor;
 class Font;
 class FontTexture;
@@ -417,6 +418,7 @@ public:
     void CycleQueueActivate(bool forward);
 
 private:
+    friend class ComponentLinkBase;
     friend class MessageHandler;
 
     struct BranchWalkMarker
@@ -727,6 +729,8 @@ private:
     eMouseButton m_lastClickedButton;
 
     LifeGuard* m_lifeGuards = nullptr;
+    // Every ComponentLink that points to a component.
+    ComponentLinkBase* m_componentLinks = nullptr;
 };
 
 // A font name as looks and widgets hold it: an empty name means no font

@@ -5,6 +5,7 @@
 
 #include "framework/application.h"
 #include "gui/component.h"
+#include "gui/componentlink.h"
 #include "gui/managerlifeguard.h"
 #include "gui/managertargets.h"
 #include "gui/rectangle.h"
@@ -53,6 +54,7 @@ void Manager::NotifyObjectCreateDelete(Component& component, bool created)
     m_cycleQueue.Remove(&component);
     m_modalStack.RemoveAll(&component);
     LifeGuard::Dead(m_lifeGuards, component);
+    ComponentLinkBase::Forget(m_componentLinks, component);
 
     if (m_modalTarget == &component)
         m_modalTarget = m_modalStack.empty() ? nullptr : m_modalStack.back();

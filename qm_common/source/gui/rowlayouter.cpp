@@ -413,6 +413,27 @@ void RowLayouter::ProcessY(float height)
              });
 }
 
+void RowLayouter::OnDetachedChild(Component& child)
+{
+    const auto forget = [&child](Component*& reference)
+    {
+        if (reference == &child)
+            reference = nullptr;
+    };
+    for (Row& row : m_rows)
+    {
+        forget(row.target);
+        for (unsigned int i = 0; i < row.NumCells(); ++i)
+        {
+            Cell& cell = row[i];
+            forget(cell.component);
+            forget(cell.xAlignTarget);
+            forget(cell.yAlignTarget);
+        }
+    }
+    Component::OnDetachedChild(child);
+}
+
 void RowLayouter::RecalcSize()
 {
     SetSize(m_geomParams.size);

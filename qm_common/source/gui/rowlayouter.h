@@ -5,7 +5,9 @@
 // are its children, so cell and row offsets start at its top-left corner.
 // It sizes itself in RecalcSize and sizes and places its cells' components in
 // RecalcLayout, after they sized themselves and before they lay out.
-// Changing rows or cells does not mark the geometry dirty by itself.
+// Changing rows or cells does not mark the geometry dirty by itself. A child
+// that is detached (or deleted) leaves the cells, row targets and alignment
+// targets that named it empty, as if they had none.
 #pragma once
 
 #include "gui/component.h"
@@ -181,6 +183,7 @@ public:
     void ProcessY(float height);
 
 protected:
+    void OnDetachedChild(Component& child) override;
     // The size of the geometry parameters.
     void RecalcSize() override;
     // Fits to the parent when asked, processes the rows and sizes and places

@@ -6,6 +6,7 @@
 #include "gui/stdtiletextures.h"
 #include "gui_cs0/framecommands.h"
 #include "gui_cs0/label.h"
+#include "gui_cs0/livingparts.h"
 #include "gui_cs0/logospinner.h"
 #include "gui_cs0/shadernames.h"
 
@@ -54,49 +55,62 @@ AboutDialog::AboutDialog(const std::string& title) : Dialog(title)
     SetWorkAreaLayouter(m_aboutLayouter);
 }
 
-AboutDialog::~AboutDialog() = default;
+AboutDialog::~AboutDialog()
+{
+    ForgetCommandTarget(*this, {m_infoLabel, m_libraryLabel, m_logo});
+}
 
 void AboutDialog::SetGeomParams(const GeomParams& params)
 {
     m_geomParams = params;
     LogoSpinner::GeomParams logo;
     logo.size = m_geomParams.logoSize;
-    m_logo->SetGeomParams(logo);
+    if (m_logo != nullptr)
+        m_logo->SetGeomParams(logo);
     Label::GeomParams library;
     library.textHeight = m_geomParams.libraryTextHeight;
     library.minSize = vec2::ZERO;
-    m_libraryLabel->SetGeomParams(library);
+    if (m_libraryLabel != nullptr)
+        m_libraryLabel->SetGeomParams(library);
     Label::GeomParams info;
     info.textHeight = m_geomParams.infoTextHeight;
     info.lineSpacing = m_geomParams.infoLineSpacing;
     info.minSize = vec2::ZERO;
-    m_infoLabel->SetGeomParams(info);
+    if (m_infoLabel != nullptr)
+        m_infoLabel->SetGeomParams(info);
     ReportDirtyGeometry();
 }
 
 void AboutDialog::SetAboutDialogShaderNames(const std::string& logo, const std::string& info,
                                             const std::string& library)
 {
-    m_logo->SetShaderName(logo);
-    m_infoLabel->SetShaderName(info);
-    m_libraryLabel->SetShaderName(library);
+    if (m_logo != nullptr)
+        m_logo->SetShaderName(logo);
+    if (m_infoLabel != nullptr)
+        m_infoLabel->SetShaderName(info);
+    if (m_libraryLabel != nullptr)
+        m_libraryLabel->SetShaderName(library);
 }
 
 void AboutDialog::SetAboutDialogSubcomponentLayout(bool logoShown)
 {
-    m_logo->SetVisible(logoShown);
+    if (m_logo != nullptr)
+        m_logo->SetVisible(logoShown);
 }
 
 void AboutDialog::SetAboutDialogSubcomponentText(const std::string& info,
                                                  const gui::TileParams& logo)
 {
-    m_infoLabel->SetText(info);
-    m_logo->SetTileParams(logo);
+    if (m_infoLabel != nullptr)
+        m_infoLabel->SetText(info);
+    if (m_logo != nullptr)
+        m_logo->SetTileParams(logo);
 }
 
 void AboutDialog::SetAboutDialogSubcomponentToolTipText(const std::string& logo)
 {
-    m_logo->SetToolTipText(logo);
+    if (m_logo != nullptr)
+        m_logo->SetToolTipText(logo);
 }
 
 bool AboutDialog::OnCommand(unsigned int commandID)
@@ -119,6 +133,8 @@ bool AboutDialog::OnCommand(unsigned int commandID)
 
 void AboutDialog::OnStdDialogControlsLayouterUpdate()
 {
+    if (m_libraryLabel == nullptr)
+        return;
     GetStdControlsLayouter().LastRow().Prepend(Cell(m_libraryLabel, e_size_target, 1.0f,
                                                     e_align_start, nullptr, e_size_target, 1.0f,
                                                     e_align_center, nullptr));

@@ -9,6 +9,7 @@
 // with OK alone and inherits its keys (Enter, Escape) and hooks.
 #pragma once
 
+#include "gui/componentlink.h"
 #include "gui/tileparams.h"
 #include "gui_cs0/dialog.h"
 #include "mathtools/vector2.h"
@@ -62,10 +63,11 @@ protected:
     virtual void OnCommandLogo();
 
 private:
-    gui::layouters::RowLayouter* m_aboutLayouter = nullptr;
-    Label* m_libraryLabel = nullptr;
-    Label* m_infoLabel = nullptr;
-    LogoSpinner* m_logo = nullptr;
+    // The parts; each is null once the application deleted it.
+    gui::ComponentLink<gui::layouters::RowLayouter> m_aboutLayouter;
+    gui::ComponentLink<Label> m_libraryLabel;
+    gui::ComponentLink<Label> m_infoLabel;
+    gui::ComponentLink<LogoSpinner> m_logo;
     GeomParams m_geomParams;
 };
 

@@ -44,13 +44,13 @@ void ComboBox::SetGeomParams(const GeomParams& params)
 
 void ComboBox::OpenPane(bool open)
 {
-    if (open != IsPaneOpened())
+    if (m_pane != nullptr && open != IsPaneOpened())
         m_pane->SetVisible(open);
 }
 
 bool ComboBox::IsPaneOpened() const
 {
-    return m_pane->IsVisible();
+    return m_pane != nullptr && m_pane->IsVisible();
 }
 
 void ComboBox::AddItem(ComboBoxItem& item)
@@ -190,7 +190,9 @@ void ComboBox::UpdatePaneItemCache()
         return;
     const gui::Font& font = *m_look->GetFont();
     const gui::TextMetricsL metrics = m_look->GetTextMetricsL(m_geomParams.paneTextHeight, 1.0f);
-    const float available = m_pane->GetSize().x - 2.0f * m_geomParams.paneTextMarginX;
+    // Without the pane the items measure against the width it would have.
+    const float paneWidth = m_pane != nullptr ? m_pane->GetSize().x : m_geomParams.size.x;
+    const float available = paneWidth - 2.0f * m_geomParams.paneTextMarginX;
     for (std::size_t i = 0; i < m_items.size(); ++i)
     {
         const std::string& text = m_items[i]->GetText();
@@ -208,9 +210,14 @@ void ComboBox::RecalcSize()
 void ComboBox::RecalcLayout()
 {
     const vec2 size = GetSize();
-    m_button->SetSize(m_geomParams.buttonWidth, size.y);
-    m_button->SetPosition(m_geomParams.buttonAtRight ? size.x - m_geomParams.buttonWidth : 0.0f,
-                          0.0f);
+    if (m_button != nullptr)
+    {
+        m_button->SetSize(m_geomParams.buttonWidth, size.y);
+        m_button->SetPosition(m_geomParams.buttonAtRight ? size.x - m_geomParams.buttonWidth : 0.0f,
+                              0.0f);
+    }
+    if (m_pane == nullptr)
+        return;
     const float paneHeight = m_pane->GetSize().y;
     switch (m_geomParams.panePlacement)
     {
@@ -230,7 +237,8 @@ void ComboBox::RecalcLayout()
 
 void ComboBox::UpdateGeometryCache()
 {
-    m_textAreaWidth = GetSize().x - m_button->GetSize().x - 2.0f * m_geomParams.textMarginX;
+    const float button = m_button != nullptr ? m_button->GetSize().x : 0.0f;
+    m_textAreaWidth = GetSize().x - button - 2.0f * m_geomParams.textMarginX;
     UpdateSelectedItemCache();
     UpdatePaneItemCache();
 }
@@ -296,7 +304,8 @@ bool ComboBox::OnMouseButton(bool down, eMouseButton button, bool, unsigned int 
 
 void ComboBox::OnChangedEnabled()
 {
-    m_button->SetEnabled(IsEnabled());
+    if (m_button != nullptr)
+        m_button->SetEnabled(IsEnabled());
 }
 
 } // namespace quillomard::gui_cs0

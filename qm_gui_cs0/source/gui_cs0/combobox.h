@@ -22,6 +22,7 @@
 #include "gui/baseshader.h"
 #include "gui/commandsender.h"
 #include "gui/component.h"
+#include "gui/componentlink.h"
 #include "gui_cs0/comboboxitem.h"
 #include "mathtools/vector2.h"
 
@@ -133,8 +134,10 @@ public:
     bool IsSelected(const ComboBoxItem& item) const { return m_selected == &item; }
 
     // ---- For the look -----------------------------------------------------------
-    const ComboBoxButton& GetButtonOpen() const { return *m_button; }
-    const ComboBoxPane& GetPane() const { return *m_pane; }
+    // The parts; null once the application deleted one. Without the open
+    // button the box still cycles; without the pane there is nothing to open.
+    const ComboBoxButton* GetButtonOpen() const { return m_button; }
+    const ComboBoxPane* GetPane() const { return m_pane; }
     const std::string& GetSelectedItemText() const { return m_selectedText; }
     // How many leading characters fit into the box's text area.
     unsigned int GetSelectedItemVisibleTextLength() const { return m_selectedVisibleLength; }
@@ -176,8 +179,8 @@ private:
     void EraseItem(ComboBoxItem& item, bool deleteIt);
     void ClearItems(bool deleteThem);
 
-    ComboBoxButton* m_button = nullptr;
-    ComboBoxPane* m_pane = nullptr;
+    gui::ComponentLink<ComboBoxButton> m_button;
+    gui::ComponentLink<ComboBoxPane> m_pane;
     double m_autoScrollDelay = 0.75;
     double m_autoScrollRepeat = 0.2;
     double m_popupHoverDelay = 0.5;

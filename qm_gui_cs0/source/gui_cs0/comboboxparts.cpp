@@ -2,24 +2,27 @@
 
 #include "gui/manager.h"
 #include "gui_cs0/combobox.h"
+#include "gui_cs0/livingparts.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 
 namespace quillomard::gui_cs0
 {
 
-ComboBoxButton::ComboBoxButton(ComboBox& comboBox) : PushButton(&comboBox), m_comboBox(comboBox) {}
+ComboBoxButton::ComboBoxButton(ComboBox& comboBox) : PushButton(&comboBox) {}
 
 ComboBoxButton::~ComboBoxButton() = default;
 
 void ComboBoxButton::ProcessButtonRelease()
 {
-    m_comboBox.OpenPane(!m_comboBox.IsPaneOpened());
+    if (ComboBox* const comboBox = OwnerOf<ComboBox>(*this))
+        comboBox->OpenPane(!comboBox->IsPaneOpened());
 }
 
-ComboBoxPane::ComboBoxPane(ComboBox& comboBox) : m_comboBox(comboBox)
+ComboBoxPane::ComboBoxPane(ComboBox& comboBox)
 {
     SetOverlay(true);
     m_forward = new ComboBoxPaneButton(*this);
@@ -33,7 +36,17 @@ ComboBoxPane::~ComboBoxPane() = default;
 
 bool ComboBoxPane::GetButtonsVisible() const
 {
-    return m_backward->IsVisible();
+    return m_backward != nullptr && m_backward->IsVisible();
+}
+
+const ComboBox* ComboBoxPane::GetComboBox() const
+{
+    return OwnerOf<const ComboBox>(*this);
+}
+
+ComboBox* ComboBoxPane::Box()
+{
+    return OwnerOf<ComboBox>(*this);
 }
 
 // No item is hot while the mouse is elsewhere, also when the range does not
@@ -45,18 +58,25 @@ int ComboBoxPane::GetHotItem() const
 
 void ComboBoxPane::CalcVisibleItemRange()
 {
-    const unsigned int most = m_comboBox.GetGeomParams().maxVisibleItems;
     m_first = 0;
-    if (m_comboBox.GetNumItems() > most)
-        m_first = std::max(m_comboBox.GetSelectedItemIndex() - static_cast<int>(most / 2), 0);
+    const ComboBox* const comboBox = GetComboBox();
+    if (comboBox == nullptr)
+        return;
+    const unsigned int most = comboBox->GetGeomParams().maxVisibleItems;
+    if (comboBox->GetNumItems() > most)
+        m_first = std::max(comboBox->GetSelectedItemIndex() - static_cast<int>(most / 2), 0);
     UpdateVisibleItemRange(0);
 }
 
+// Without a box the pane shows nothing.
 void ComboBoxPane::UpdateVisibleItemRange(int delta)
 {
-    const auto count = static_cast<std::int64_t>(m_comboBox.GetNumItems());
+    const ComboBox* const comboBox = GetComboBox();
+    const auto count = comboBox != nullptr ? static_cast<std::int64_t>(comboBox->GetNumItems()) : 0;
     const std::int64_t shown =
-        std::min<std::int64_t>(m_comboBox.GetGeomParams().maxVisibleItems, count);
+        comboBox != nullptr
+            ? std::min<std::int64_t>(comboBox->GetGeomParams().maxVisibleItems, count)
+            : 0;
     std::int64_t first = std::int64_t{m_first} + delta;
     if (first < 0)
         first = 0;
@@ -64,24 +84,27 @@ void ComboBoxPane::UpdateVisibleItemRange(int delta)
         first = count - shown;
     m_first = static_cast<int>(first);
     m_last = static_cast<int>(first + shown - 1);
-    m_backward->SetEnabled(m_first > 0);
+    if (m_backward != nullptr)
+        m_backward->SetEnabled(m_first > 0);
     // Unsigned: an empty list has nothing further on.
-    m_forward->SetEnabled(static_cast<unsigned int>(m_last) <
-                          static_cast<unsigned int>(count) - 1u);
+    if (m_forward != nullptr)
+        m_forward->SetEnabled(static_cast<unsigned int>(m_last) <
+                              static_cast<unsigned int>(count) - 1u);
 }
 
 void ComboBoxPane::ScrollItems(const ComboBoxPaneButton& button)
 {
-    UpdateVisibleItemRange(&button == m_backward ? -1 : 1);
+    UpdateVisibleItemRange(&button == m_backward.Get() ? -1 : 1);
 }
 
 int ComboBoxPane::CalcHotItem(const vec2& position) const
 {
-    const unsigned int count = m_comboBox.GetNumItems();
+    const ComboBox* const comboBox = GetComboBox();
+    const unsigned int count = comboBox != nullptr ? comboBox->GetNumItems() : 0;
     if (count == 0)
         return -1;
-    const float top = m_backward->IsVisible() ? m_backward->GetSize().y : 0.0f;
-    const float row = (position.y - top) / m_comboBox.GetGeomParams().paneItemHeight;
+    const float top = GetButtonsVisible() ? m_backward->GetSize().y : 0.0f;
+    const float row = (position.y - top) / comboBox->GetGeomParams().paneItemHeight;
     // Truncated towards 0, within the list.
     if (!(row > 0.0f))
         return 0;
@@ -94,11 +117,16 @@ int ComboBoxPane::CalcHotItem(const vec2& position) const
 // after its children do.
 void ComboBoxPane::RecalcSize()
 {
-    const ComboBox::GeomParams& g = m_comboBox.GetGeomParams();
+    const ComboBox* const comboBox = GetComboBox();
+    if (comboBox == nullptr)
+        return;
+    const ComboBox::GeomParams& g = comboBox->GetGeomParams();
     const vec2 buttonSize(g.size.x, g.paneButtonHeight);
-    m_backward->SetSize(buttonSize);
-    m_forward->SetSize(buttonSize);
-    const unsigned int count = m_comboBox.GetNumItems();
+    const std::array<ComboBoxPaneButton*, 2> buttons = {m_backward, m_forward};
+    for (ComboBoxPaneButton* button : buttons)
+        if (button != nullptr)
+            button->SetSize(buttonSize);
+    const unsigned int count = comboBox->GetNumItems();
     const float items = static_cast<float>(std::min(count, g.maxVisibleItems)) * g.paneItemHeight;
     const bool overflow = count > g.maxVisibleItems;
     float height = items;
@@ -106,16 +134,19 @@ void ComboBoxPane::RecalcSize()
         height = (g.panePlacement == ComboBox::e_pp_centered ? 1.5f : 0.5f) * g.paneItemHeight;
     else if (overflow)
         height = 2.0f * g.paneButtonHeight + items;
-    m_backward->SetVisible(overflow);
-    m_forward->SetVisible(overflow);
+    for (ComboBoxPaneButton* button : buttons)
+        if (button != nullptr)
+            button->SetVisible(overflow);
     SetSize(g.size.x, height);
     UpdateVisibleItemRange(0);
 }
 
 void ComboBoxPane::RecalcLayout()
 {
-    m_backward->SetPosition(vec2::ZERO);
-    m_forward->SetPosition(0.0f, GetSize().y - m_forward->GetSize().y);
+    if (m_backward != nullptr)
+        m_backward->SetPosition(vec2::ZERO);
+    if (m_forward != nullptr)
+        m_forward->SetPosition(0.0f, GetSize().y - m_forward->GetSize().y);
 }
 
 void ComboBoxPane::UpdateGeometryCache()
@@ -125,8 +156,9 @@ void ComboBoxPane::UpdateGeometryCache()
 
 void ComboBoxPane::DrawSelf(gui::Renderer& renderer)
 {
-    if (m_comboBox.m_look != nullptr)
-        m_comboBox.m_look->Shade(*this, renderer);
+    const ComboBox* const comboBox = GetComboBox();
+    if (comboBox != nullptr && comboBox->m_look != nullptr)
+        comboBox->m_look->Shade(*this, renderer);
 }
 
 bool ComboBoxPane::OnMouseEnterExit(bool enter, bool overDirect, const vec2& position)
@@ -152,14 +184,16 @@ bool ComboBoxPane::OnMouseWheel(int delta, const vec2&)
 bool ComboBoxPane::OnMouseButton(bool down, eMouseButton, bool, unsigned int repeatCount,
                                  const vec2&)
 {
-    if (!down || repeatCount != 0)
+    ComboBox* const owner = Box();
+    if (!down || repeatCount != 0 || owner == nullptr)
         return false;
-    m_comboBox.OpenPane(false);
+    ComboBox& comboBox = *owner;
+    comboBox.OpenPane(false);
     const int hot = GetHotItem();
-    if (m_comboBox.GetNumItems() != 0 && hot >= 0)
+    if (comboBox.GetNumItems() != 0 && hot >= 0)
     {
-        m_comboBox.SelectItem(static_cast<unsigned int>(hot));
-        m_comboBox.SendCommandMessageToTarget();
+        comboBox.SelectItem(static_cast<unsigned int>(hot));
+        comboBox.SendCommandMessageToTarget();
     }
     return true;
 }
@@ -167,11 +201,12 @@ bool ComboBoxPane::OnMouseButton(bool down, eMouseButton, bool, unsigned int rep
 void ComboBoxPane::OnChangedVisible()
 {
     gui::Manager& manager = gui::Manager::Instance();
-    manager.TimeNotifyRegister(*m_backward, IsVisible());
-    manager.TimeNotifyRegister(*m_forward, IsVisible());
+    for (ComboBoxPaneButton* button : {m_backward.Get(), m_forward.Get()})
+        if (button != nullptr)
+            manager.TimeNotifyRegister(*button, IsVisible());
 }
 
-ComboBoxPaneButton::ComboBoxPaneButton(ComboBoxPane& pane) : PressButton(&pane), m_pane(pane) {}
+ComboBoxPaneButton::ComboBoxPaneButton(ComboBoxPane& pane) : PressButton(&pane) {}
 
 ComboBoxPaneButton::~ComboBoxPaneButton() = default;
 
@@ -186,9 +221,10 @@ bool ComboBoxPaneButton::OnMouseEnterExit(bool enter, bool overDirect, const vec
 
 void ComboBoxPaneButton::OnTimeDelta(double seconds)
 {
-    if (!IsHot() || m_suppress)
+    ComboBoxPane* const pane = OwnerOf<ComboBoxPane>(*this);
+    if (!IsHot() || m_suppress || pane == nullptr || pane->GetComboBox() == nullptr)
         return;
-    const ComboBox& comboBox = m_pane.GetComboBox();
+    const ComboBox& comboBox = *pane->GetComboBox();
     double delay = comboBox.GetAutoScrollDelay();
     if (delay < 0.0)
         return;
@@ -199,7 +235,7 @@ void ComboBoxPaneButton::OnTimeDelta(double seconds)
         return;
     m_firstDelay = false;
     m_hoverTime = 0.0;
-    m_pane.ScrollItems(*this);
+    pane->ScrollItems(*this);
 }
 
 void ComboBoxPaneButton::ProcessButtonPress()
@@ -208,7 +244,8 @@ void ComboBoxPaneButton::ProcessButtonPress()
         m_suppress = true;
     m_firstDelay = true;
     m_hoverTime = 0.0;
-    m_pane.ScrollItems(*this);
+    if (ComboBoxPane* const pane = OwnerOf<ComboBoxPane>(*this))
+        pane->ScrollItems(*this);
 }
 
 } // namespace quillomard::gui_cs0

@@ -11,8 +11,13 @@
 // auto-scroll delay and then every repeat interval. A press before the
 // first resting step stops resting steps until the mouse leaves the button
 // and comes back; a press after it starts the first delay again.
+//
+// A part detached from its box (or pane) forgets it, since it might outlive
+// it, and acts on nothing; the box and the pane work on without a part the
+// application deleted.
 #pragma once
 
+#include "gui/componentlink.h"
 #include "gui/pressbutton.h"
 #include "gui/pushbutton.h"
 #include "mathtools/vector2.h"
@@ -38,9 +43,6 @@ protected:
 
     // Opens the closed pane, closes the open one.
     void ProcessButtonRelease() override;
-
-private:
-    ComboBox& m_comboBox;
 };
 
 class ComboBoxPane : public gui::Component
@@ -50,9 +52,11 @@ public:
     ComboBoxPane(const ComboBoxPane&) = delete;
     ComboBoxPane& operator=(const ComboBoxPane&) = delete;
 
-    const ComboBox& GetComboBox() const { return m_comboBox; }
-    const ComboBoxPaneButton& GetButtonBackward() const { return *m_backward; }
-    const ComboBoxPaneButton& GetButtonForward() const { return *m_forward; }
+    // Null while the pane is detached from its box.
+    const ComboBox* GetComboBox() const;
+    // Null once the application deleted one.
+    const ComboBoxPaneButton* GetButtonBackward() const { return m_backward; }
+    const ComboBoxPaneButton* GetButtonForward() const { return m_forward; }
     // Shown while the pane holds more items than it shows.
     bool GetButtonsVisible() const;
     // The index of the item under the mouse, -1 when none is.
@@ -100,9 +104,10 @@ protected:
     void OnChangedVisible() override;
 
 private:
-    ComboBox& m_comboBox;
-    ComboBoxPaneButton* m_forward = nullptr;
-    ComboBoxPaneButton* m_backward = nullptr;
+    ComboBox* Box();
+
+    gui::ComponentLink<ComboBoxPaneButton> m_forward;
+    gui::ComponentLink<ComboBoxPaneButton> m_backward;
     int m_first = 0;
     int m_last = -1;
     int m_hotOffset = -1;
@@ -127,7 +132,6 @@ protected:
     void ProcessButtonPress() override;
 
 private:
-    ComboBoxPane& m_pane;
     // No resting steps until the mouse comes back.
     bool m_suppress = false;
     // The next resting step waits for the delay, not the repeat interval.

@@ -9,6 +9,7 @@
 #include "gui/renderer.h"
 #include "gui/rowlayouter.h"
 #include "gui/stdfonts.h"
+#include "gui_cs0/livingparts.h"
 #include "gui_cs0/scrollbar.h"
 #include "gui_cs0/shaderhandle.h"
 #include "gui_cs0/shadernames.h"
@@ -16,6 +17,8 @@
 #include "gui_cs0/wholeunits.h"
 
 #include <algorithm>
+#include <array>
+#include <limits>
 
 namespace quillomard::gui_cs0
 {
@@ -72,7 +75,7 @@ Console::Console(const std::string& title) : TopLevelFrame(title), m_editBoxObse
 
     m_vertBar = new ScrollBar(this, this, e_cmd_vertical_scroll, true);
     m_horzBar = new ScrollBar(this, this, e_cmd_horizontal_scroll, false);
-    for (ScrollBar* bar : {m_vertBar, m_horzBar})
+    for (ScrollBar* bar : {m_vertBar.Get(), m_horzBar.Get()})
     {
         bar->ActivateAutoEnableDisable(false);
         bar->EnableMaxPixelsPerStep(false);
@@ -98,7 +101,7 @@ Console::Console(const std::string& title) : TopLevelFrame(title), m_editBoxObse
                           DefaultShaderName(e_shader_console_edit_box),
                           DefaultShaderName(e_shader_console_scroll_bar));
 
-    for (ScrollBar* bar : {m_horzBar, m_vertBar})
+    for (ScrollBar* bar : {m_horzBar.Get(), m_vertBar.Get()})
         bar->InstallMessageHook(*this, true);
     m_commandLine->InstallMessageHook(*this, true);
 
@@ -112,6 +115,81 @@ Console::~Console()
 {
     // No other thread may tell a console that is going.
     UnhookFromConsoleBuffers();
+    // A part the application detached lives on: it forgets the console.
+    ForgetCommandTarget(*this, {m_helpButton, m_barPositionButton, m_largerTextButton,
+                                m_smallerTextButton, m_commandLine, m_horzBar, m_vertBar});
+    ForEachLivingPart(Bars(), [this](ScrollBar& bar) { bar.UninstallMessageHook(*this); });
+    if (m_commandLine != nullptr)
+    {
+        m_commandLine->UninstallMessageHook(*this);
+        if (m_commandLine->GetObserver() == &m_editBoxObserver)
+            m_commandLine->SetObserver(nullptr);
+    }
+}
+
+// ---- Parts ------------------------------------------------------------------------------------
+
+std::array<TextButton*, 4> Console::TitleButtons() const
+{
+    return {m_helpButton, m_barPositionButton, m_largerTextButton, m_smallerTextButton};
+}
+
+std::array<ScrollBar*, 2> Console::Bars() const
+{
+    return {m_horzBar, m_vertBar};
+}
+
+void Console::OnDetachedChild(gui::Component& child)
+{
+    // The frame's title row places the buttons, though they are the console's
+    // children: one that leaves leaves the row (and is no part any more). One
+    // only detached lives on and sends the console nothing more; one being
+    // deleted is no text button any more (its destructor has run), and is
+    // left alone.
+    bool title = false;
+    for (gui::ComponentLink<TextButton>* button :
+         {&m_helpButton, &m_barPositionButton, &m_largerTextButton, &m_smallerTextButton})
+    {
+        if (button->Get() == &child)
+        {
+            *button = nullptr;
+            title = true;
+        }
+    }
+    if (title)
+    {
+        if (auto* detached = dynamic_cast<TextButton*>(&child))
+            ForgetCommandTarget(*this, {detached});
+        BuildLayout();
+    }
+    TopLevelFrame::OnDetachedChild(child);
+}
+
+bool Console::HandleMessage(gui::Message& message)
+{
+    if (m_commandLine != nullptr && m_horzBar != nullptr && m_vertBar != nullptr)
+        return TopLevelFrame::HandleMessage(message);
+    // The console's key, wheel and click handling (consolekeys.cpp) acts on
+    // all three: without one of them, what it would do falls to the frame,
+    // and a bar's keys to the bar. The command line's own keys act on it alone.
+    const bool own = message.target == static_cast<gui::MessageHandler*>(this);
+    switch (message.id)
+    {
+    case gui::e_mid_keyboard_key:
+    {
+        if (!own)
+            return message.target == static_cast<gui::MessageHandler*>(m_commandLine) &&
+                   TopLevelFrame::HandleMessage(message);
+        const auto& key = gui::MessageView<gui::Message_KeyboardKey>(message).Get();
+        return TopLevelFrame::OnKeyboardKey(key.GetKeyDown(), key.GetKeyCode(),
+                                            key.GetRepeatCount(), key.GetCharData());
+    }
+    case gui::e_mid_mouse_wheel:
+    case gui::e_mid_mouse_button:
+        return !own && TopLevelFrame::HandleMessage(message);
+    default:
+        return TopLevelFrame::HandleMessage(message);
+    }
 }
 
 // ---- Connections ------------------------------------------------------------------------------
@@ -171,12 +249,11 @@ void Console::SetConsoleShaderNames(const std::string& outputBackground, const s
                                     const std::string& editBox, const std::string& scrollBars)
 {
     m_outputBgrShaderName = outputBackground;
-    for (TextButton* button :
-         {m_helpButton, m_barPositionButton, m_largerTextButton, m_smallerTextButton})
-        button->SetShaderName(buttons);
-    m_commandLine->SetShaderName(editBox);
-    m_horzBar->SetShaderName(scrollBars);
-    m_vertBar->SetShaderName(scrollBars);
+    ForEachLivingPart(TitleButtons(),
+                      [&buttons](TextButton& button) { button.SetShaderName(buttons); });
+    if (m_commandLine != nullptr)
+        m_commandLine->SetShaderName(editBox);
+    ForEachLivingPart(Bars(), [&scrollBars](ScrollBar& bar) { bar.SetShaderName(scrollBars); });
     RequestShaderRecache();
 }
 
@@ -185,10 +262,9 @@ void Console::SetConsoleSubcomponentToolTipText(const std::string& help,
                                                 const std::string& largerText,
                                                 const std::string& smallerText)
 {
-    m_helpButton->SetToolTipText(help);
-    m_barPositionButton->SetToolTipText(barPosition);
-    m_largerTextButton->SetToolTipText(largerText);
-    m_smallerTextButton->SetToolTipText(smallerText);
+    ForEachLivingPart(TitleButtons(), {&help, &barPosition, &largerText, &smallerText},
+                      [](TextButton& button, const std::string* text)
+                      { button.SetToolTipText(*text); });
 }
 
 void Console::SetConsoleKeys(eKey help, eKey barPosition, eKey smallerText, eKey largerText)
@@ -212,23 +288,23 @@ void Console::SetGeomParams(const GeomParams& params)
     button.textHeight = m_geomParams.buttonTextHeight;
     button.marginX = m_geomParams.buttonMarginX;
     button.minSize = vec2::ZERO;
-    for (TextButton* b :
-         {m_helpButton, m_barPositionButton, m_largerTextButton, m_smallerTextButton})
-        b->SetGeomParams(button);
+    ForEachLivingPart(TitleButtons(), [&button](TextButton& b) { b.SetGeomParams(button); });
     ScrollBar::GeomParams vertical(true);
     vertical.buttonLength = m_geomParams.scrollBarWidth;
     vertical.size = vec2(m_geomParams.scrollBarWidth, 200.0f);
-    m_vertBar->SetGeomParams(vertical);
+    if (m_vertBar != nullptr)
+        m_vertBar->SetGeomParams(vertical);
     ScrollBar::GeomParams horizontal = vertical;
     horizontal.size = vec2(200.0f, m_geomParams.scrollBarWidth);
-    m_horzBar->SetGeomParams(horizontal);
+    if (m_horzBar != nullptr)
+        m_horzBar->SetGeomParams(horizontal);
     ReportDirtyGeometry();
 }
 
 void Console::SetDrawParams(const DrawParams& params)
 {
     m_drawParams = params;
-    m_drawParams.textAttributes.metrics.height = m_textHeight;
+    m_drawParams.textAttributes.metrics.height = static_cast<float>(m_textHeight);
     RequestShaderRecache();
     RequestFontRecache();
     ReportDirtyGeometry();
@@ -236,13 +312,16 @@ void Console::SetDrawParams(const DrawParams& params)
 
 void Console::SetTextHeight(unsigned int height)
 {
-    m_textHeight = std::clamp(static_cast<float>(height), static_cast<float>(m_minTextHeight),
-                              static_cast<float>(m_maxTextHeight));
-    m_drawParams.textAttributes.metrics.height = m_textHeight;
-    EditBox::GeomParams line = m_commandLine->GetGeomParams();
-    line.size.y = line.size.y - line.textHeight + m_textHeight;
-    line.textHeight = m_textHeight;
-    m_commandLine->SetGeomParams(line);
+    m_textHeight = std::clamp(height, m_minTextHeight, m_maxTextHeight);
+    m_drawParams.textAttributes.metrics.height = static_cast<float>(m_textHeight);
+    if (m_commandLine != nullptr)
+    {
+        const float textHeight = m_drawParams.textAttributes.metrics.height;
+        EditBox::GeomParams line = m_commandLine->GetGeomParams();
+        line.size.y = line.size.y - line.textHeight + textHeight;
+        line.textHeight = textHeight;
+        m_commandLine->SetGeomParams(line);
+    }
     ReportDirtyGeometry();
 }
 
@@ -292,9 +371,11 @@ void Console::OnTLFControlsLayouterUpdate()
     using namespace gui::layouters;
     Row row;
     row.AutoSpacer();
-    for (TextButton* button :
-         {m_smallerTextButton, m_largerTextButton, m_barPositionButton, m_helpButton})
-        row.Target(button, e_size_target, 1.0f, e_align_start, nullptr, e_align_center, nullptr);
+    for (TextButton* button : {m_smallerTextButton.Get(), m_largerTextButton.Get(),
+                               m_barPositionButton.Get(), m_helpButton.Get()})
+        if (button != nullptr)
+            row.Target(button, e_size_target, 1.0f, e_align_start, nullptr, e_align_center,
+                       nullptr);
     row.Spacer(TopLevelFrame::GetGeomParams().controlsSpacing, e_size_fixed);
     Row& title = GetTLFControlsLayouter().GetRow(0);
     title.Remove(0);
@@ -308,19 +389,29 @@ void Console::RecalcLayout()
     CalcTLFMainArea(size, topLeft, topRight, bottomLeft, bottomRight);
 
     // The bars keep the thickness their own sizing gives them, also while
-    // hidden (a hidden bar is not sized by the geometry pass).
-    const float lineHeight = m_commandLine->GetSize().y;
-    m_commandLine->SetSizeX(size.x);
-    m_commandLine->SetPosition(bottomLeft.x, bottomLeft.y - lineHeight);
-    const float vertWidth = m_vertBar->GetGeomParams().size.x;
-    m_vertBar->SetSize(vertWidth, size.y - lineHeight);
-    m_vertBar->SetPosition(topRight.x - vertWidth, topRight.y);
-    const float horzHeight = m_horzBar->GetGeomParams().size.y;
-    m_horzBar->SetSize(size.x - vertWidth, horzHeight);
-    if (m_horzBarAtTop)
-        m_horzBar->SetPosition(topLeft);
-    else
-        m_horzBar->SetPosition(bottomLeft.x, m_commandLine->GetPosition().y - horzHeight);
+    // hidden (a hidden bar is not sized by the geometry pass). A part that
+    // was deleted takes no room.
+    const float lineHeight = m_commandLine != nullptr ? m_commandLine->GetSize().y : 0.0f;
+    if (m_commandLine != nullptr)
+    {
+        m_commandLine->SetSizeX(size.x);
+        m_commandLine->SetPosition(bottomLeft.x, bottomLeft.y - lineHeight);
+    }
+    const float vertWidth = m_vertBar != nullptr ? m_vertBar->GetGeomParams().size.x : 0.0f;
+    if (m_vertBar != nullptr)
+    {
+        m_vertBar->SetSize(vertWidth, size.y - lineHeight);
+        m_vertBar->SetPosition(topRight.x - vertWidth, topRight.y);
+    }
+    if (m_horzBar != nullptr)
+    {
+        const float horzHeight = m_horzBar->GetGeomParams().size.y;
+        m_horzBar->SetSize(size.x - vertWidth, horzHeight);
+        if (m_horzBarAtTop)
+            m_horzBar->SetPosition(topLeft);
+        else
+            m_horzBar->SetPosition(bottomLeft.x, bottomLeft.y - lineHeight - horzHeight);
+    }
     // Whether the horizontal bar shows is settled before the children are
     // laid out and placed, so a bar that appears is placed in this pass.
     UpdateOutputTextAreaParams();
@@ -336,10 +427,13 @@ void Console::UpdateOutputTextAreaParams()
 {
     const vec2 offset = CalcTLFMainAreaOffset();
     const vec2 size = CalcTLFMainAreaSize();
-    const float horzHeight = m_horzBar->GetSize().y;
-    const float top = m_horzBarAtTop ? m_horzBar->GetPosition().y + horzHeight : offset.y;
-    m_outputTextArea.Set(offset.x, top, size.x - m_vertBar->GetSize().x,
-                         size.y - horzHeight - m_commandLine->GetSize().y);
+    const float horzHeight = m_horzBar != nullptr ? m_horzBar->GetSize().y : 0.0f;
+    const float top =
+        m_horzBarAtTop && m_horzBar != nullptr ? m_horzBar->GetPosition().y + horzHeight : offset.y;
+    const float vertWidth = m_vertBar != nullptr ? m_vertBar->GetSize().x : 0.0f;
+    const float commandLineHeight = m_commandLine != nullptr ? m_commandLine->GetSize().y : 0.0f;
+    m_outputTextArea.Set(offset.x, top, size.x - vertWidth,
+                         size.y - horzHeight - commandLineHeight);
     if (m_font == nullptr)
     {
         m_outputColumns = 0;
@@ -347,7 +441,7 @@ void Console::UpdateOutputTextAreaParams()
         return;
     }
 
-    const bool atMaximum = m_vertBar->IsScrollPositionAtMaximum();
+    const bool atMaximum = m_vertBar == nullptr || m_vertBar->IsScrollPositionAtMaximum();
     const gui::TextMetricsL& metrics = m_drawParams.textAttributes.metrics;
     const float lineHeight = std::max(metrics.AbsLineHeight(), 1.0f);
     // A column is a glyph and the spacing to the next: n columns take n
@@ -369,19 +463,22 @@ void Console::UpdateOutputTextAreaParams()
         (m_outputTextArea.width - 2.0f * m_geomParams.textMarginX + spacing) / columnWidth, 0);
     m_outputRows = rows();
 
-    m_horzBar->SetVisibleScrollSize(m_outputColumns);
-    if (m_horzBar->IsScrollSizeVisibleLessThanTotal())
+    bool horzShown = false;
+    if (m_horzBar != nullptr)
     {
-        m_horzBar->SetVisible(true);
+        m_horzBar->SetVisibleScrollSize(m_outputColumns);
+        horzShown = m_horzBar->IsScrollSizeVisibleLessThanTotal();
+        m_horzBar->SetVisible(horzShown);
     }
-    else
+    if (!horzShown)
     {
-        m_horzBar->SetVisible(false);
         m_outputTextArea.height += horzHeight;
         if (m_horzBarAtTop)
             m_outputTextArea.y -= horzHeight;
         m_outputRows = rows();
     }
+    if (m_vertBar == nullptr)
+        return;
     m_vertBar->SetVisibleScrollSize(m_outputRows);
     if (atMaximum)
         m_vertBar->SetScrollPositionToMax();
@@ -389,14 +486,14 @@ void Console::UpdateOutputTextAreaParams()
 
 void Console::ResetScrollBars()
 {
-    m_horzBar->ResetLogicalScrollParameters();
-    m_vertBar->ResetLogicalScrollParameters();
+    ForEachLivingPart(Bars(), [](ScrollBar& bar) { bar.ResetLogicalScrollParameters(); });
 }
 
 void Console::FocusOnLastLine(bool toFirstColumn)
 {
-    m_vertBar->SetScrollPositionToMax();
-    if (toFirstColumn)
+    if (m_vertBar != nullptr)
+        m_vertBar->SetScrollPositionToMax();
+    if (toFirstColumn && m_horzBar != nullptr)
         m_horzBar->SetScrollPosition(0);
 }
 
@@ -418,18 +515,24 @@ void Console::ApplyOutputChange()
 {
     if (m_observedBuffer == nullptr)
         return;
-    const bool atMaximum = m_vertBar->IsScrollPositionAtMaximum();
     m_observedBuffer->Lock();
     const unsigned int columns = m_observedBuffer->GetMaxColumns();
     const unsigned int lines = m_observedBuffer->GetNumLines();
     m_observedBuffer->Unlock();
-    m_horzBar->SetTotalScrollSize(columns);
-    m_vertBar->SetTotalScrollSize(lines);
-    if (atMaximum)
-        m_vertBar->SetScrollPositionToMax();
-    if (m_horzBar->GetTotalScrollSize() != m_columnCount)
+    if (m_vertBar != nullptr)
     {
-        m_columnCount = m_horzBar->GetTotalScrollSize();
+        const bool atMaximum = m_vertBar->IsScrollPositionAtMaximum();
+        m_vertBar->SetTotalScrollSize(lines);
+        if (atMaximum)
+            m_vertBar->SetScrollPositionToMax();
+    }
+    if (m_horzBar != nullptr)
+        m_horzBar->SetTotalScrollSize(columns);
+    const unsigned int columnCount =
+        m_horzBar != nullptr ? m_horzBar->GetTotalScrollSize() : columns;
+    if (columnCount != m_columnCount)
+    {
+        m_columnCount = columnCount;
         UpdateOutputTextAreaParams();
     }
 }
@@ -487,15 +590,20 @@ void Console::DrawSelf(gui::Renderer& renderer)
     if (m_font == nullptr || m_observedBuffer == nullptr)
         return;
 
-    const unsigned int firstColumn = m_horzBar->GetScrollPosition();
-    const unsigned int columns = m_horzBar->GetVisibleScrollSize();
+    // Without a bar the view shows the first columns, the newest lines.
+    const unsigned int firstColumn = m_horzBar != nullptr ? m_horzBar->GetScrollPosition() : 0;
+    const unsigned int columns =
+        m_horzBar != nullptr ? m_horzBar->GetVisibleScrollSize() : m_outputColumns;
     const ConsoleOutputBuffer& buffer = *m_observedBuffer;
     buffer.Lock();
     // The bars follow the buffer at the syncs; lines may have gone since
     // (a clear, the line limit on another thread): only those held are read.
-    const unsigned int first = m_vertBar->GetScrollPosition();
-    const unsigned int end =
-        std::min(m_vertBar->GetLastVisibleScrollPosition() + 1, buffer.GetNumLines());
+    const unsigned int lines = buffer.GetNumLines();
+    const unsigned int first = m_vertBar != nullptr ? m_vertBar->GetScrollPosition()
+                                                    : lines - std::min(lines, m_outputRows);
+    const unsigned int end = m_vertBar != nullptr
+                                 ? std::min(m_vertBar->GetLastVisibleScrollPosition() + 1, lines)
+                                 : lines;
     if (m_shownLinesStale.exchange(false, std::memory_order_acq_rel) || first != m_shownFirst ||
         end != m_shownEnd || firstColumn != m_shownFirstColumn || columns != m_shownColumns)
         CollectShownLines(buffer, first, end, firstColumn, columns);
@@ -534,18 +642,24 @@ bool Console::OnCommand(unsigned int commandID)
         SetHorzScrollBarAtTop(!m_horzBarAtTop);
         return true;
     case e_cmd_larger_text:
-        SetTextHeight(static_cast<unsigned int>(m_textHeight + 1.0f));
+        SetTextHeight(m_textHeight == std::numeric_limits<unsigned int>::max() ? m_textHeight
+                                                                               : m_textHeight + 1);
         return true;
     case e_cmd_smaller_text:
-        SetTextHeight(static_cast<unsigned int>(std::max(m_textHeight - 1.0f, 0.0f)));
+        // The height is 1 at least.
+        SetTextHeight(m_textHeight - 1);
         return true;
     default:
         return TopLevelFrame::OnCommand(commandID);
     }
 }
 
+// The interpreter may run a command that deletes the console or its command
+// line; without a command line there is nothing to execute.
 void Console::ExecuteCommandLine()
 {
+    if (m_commandLine == nullptr)
+        return;
     // A copy: the interpreter's output may reach the command line.
     const std::string line = m_commandLine->GetText();
     FocusOnLastLine(true);
@@ -554,8 +668,10 @@ void Console::ExecuteCommandLine()
     if (line.empty())
         return;
     ResetCommandHistoryWalk();
+    const gui::ComponentLink<> alive(this);
     InterpretCommandLine(line);
-    m_commandLine->SetText(std::string());
+    if (alive != nullptr && m_commandLine != nullptr)
+        m_commandLine->SetText(std::string());
 }
 
 bool Console::InterpretCommandLine(const std::string& line)
@@ -591,7 +707,7 @@ bool Console::GetPreviousCommandFromHistory(std::string& command)
     bool found = false;
     if (count != 0 && m_historyIndex < count)
     {
-        if (m_historyIndex == 0)
+        if (m_historyIndex == 0 && m_commandLine != nullptr)
             m_savedLine = m_commandLine->GetText();
         ++m_historyIndex;
         command = m_buffers->GetCommandFromHistory(count - m_historyIndex);

@@ -30,6 +30,7 @@
 #include "basetools/consolebuffers.h"
 #include "framework/keyboard.h"
 #include "gui/baseshader.h"
+#include "gui/componentlink.h"
 #include "gui/messages.h"
 #include "gui/rectangle.h"
 #include "gui/textmetrics.h"
@@ -37,6 +38,7 @@
 #include "gui_cs0/toplevelframe.h"
 #include "mathtools/color.h"
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <string>
@@ -164,9 +166,10 @@ public:
     void SetDrawParams(const DrawParams& params);
 
     // Clamped to the minimum and maximum; the command line keeps its height
-    // above its text.
+    // above its text. Any height the type holds is kept as given; the text is
+    // measured and drawn with it as a float.
     void SetTextHeight(unsigned int height);
-    unsigned int GetTextHeight() const { return static_cast<unsigned int>(m_textHeight); }
+    unsigned int GetTextHeight() const { return m_textHeight; }
     // At least 1; the height is clamped again.
     void SetMinTextHeight(unsigned int height);
     unsigned int GetMinTextHeight() const { return m_minTextHeight; }
@@ -182,7 +185,9 @@ public:
     unsigned int GetOutputColumns() const { return m_outputColumns; }
     unsigned int GetOutputRows() const { return m_outputRows; }
 
-    // The parts, for applications and tests that reach into the console.
+    // The parts, for applications and tests that reach into the console; not
+    // a part the application deleted. The console works on without any of
+    // them (see HandleMessage).
     EditBox& GetCommandLine() const { return *m_commandLine; }
     ScrollBar& GetHorzScrollBar() const { return *m_horzBar; }
     ScrollBar& GetVertScrollBar() const { return *m_vertBar; }
@@ -208,6 +213,11 @@ protected:
     bool InterpretCommandLine(const std::string& line);
     bool CompleteCommandLine(const std::string& start, std::string& completed);
 
+    // Without the command line or a bar, the console's own keys, wheel and
+    // double click are the frame's, and the keys of a bar are the bar's own.
+    bool HandleMessage(gui::Message& message) override;
+    // A title button that leaves is taken out of the title row.
+    void OnDetachedChild(gui::Component& child) override;
     bool CacheFontHandles(gui::Manager& manager) override;
     void PostCacheFontHandles() override;
     void RecalcLayout() override;
@@ -232,6 +242,10 @@ protected:
 private:
     friend struct ConsoleKeys;
 
+    // Help, bar position, larger and smaller text; null for one deleted.
+    std::array<TextButton*, 4> TitleButtons() const;
+    // Horizontal, vertical; null for one deleted.
+    std::array<ScrollBar*, 2> Bars() const;
     // The output buffer's line count and widest line to the bars.
     void ApplyOutputChange();
     void ExecuteCommandLine();
@@ -252,13 +266,14 @@ private:
                            unsigned int firstColumn, unsigned int columns);
 
     EditBoxObserver m_editBoxObserver;
-    TextButton* m_helpButton = nullptr;
-    TextButton* m_barPositionButton = nullptr;
-    TextButton* m_largerTextButton = nullptr;
-    TextButton* m_smallerTextButton = nullptr;
-    EditBox* m_commandLine = nullptr;
-    ScrollBar* m_horzBar = nullptr;
-    ScrollBar* m_vertBar = nullptr;
+    // The parts; each is null once the application deleted it.
+    gui::ComponentLink<TextButton> m_helpButton;
+    gui::ComponentLink<TextButton> m_barPositionButton;
+    gui::ComponentLink<TextButton> m_largerTextButton;
+    gui::ComponentLink<TextButton> m_smallerTextButton;
+    gui::ComponentLink<EditBox> m_commandLine;
+    gui::ComponentLink<ScrollBar> m_horzBar;
+    gui::ComponentLink<ScrollBar> m_vertBar;
     GeomParams m_geomParams;
     DrawParams m_drawParams;
     std::string m_outputBgrShaderName;
@@ -277,7 +292,7 @@ private:
     unsigned int m_columnCount = 0;
     unsigned int m_historyIndex = 0;
     std::string m_savedLine;
-    float m_textHeight = 20.0f;
+    unsigned int m_textHeight = 20;
     const OutputBgrShader* m_outputBgrShader = nullptr;
     const gui::Font* m_font = nullptr;
     gui::Rectangle m_outputTextArea{0.0f, 0.0f, 0.0f, 0.0f};

@@ -1,11 +1,13 @@
 #include "gui_cs0/dialog.h"
 
 #include "framework/keyboard.h"
+#include "gui/componentlink.h"
 #include "gui/manager.h"
 #include "gui/messages.h"
 #include "gui/rowlayouter.h"
 #include "gui_cs0/framecommands.h"
 #include "gui_cs0/horzseparator.h"
+#include "gui_cs0/livingparts.h"
 #include "gui_cs0/shadernames.h"
 #include "gui_cs0/textbutton.h"
 
@@ -39,54 +41,62 @@ Dialog::Dialog(const std::string& title) : TopLevelFrame(title)
                          DefaultShaderName(e_shader_horz_separator));
 }
 
-Dialog::~Dialog() = default;
+Dialog::~Dialog()
+{
+    ForgetCommandTarget(*this, {m_applyButton, m_okButton, m_cancelButton});
+}
+
+std::array<TextButton*, 3> Dialog::Buttons() const
+{
+    return {m_applyButton, m_okButton, m_cancelButton};
+}
 
 void Dialog::SetGeomParams(const GeomParams& params)
 {
     m_geomParams = params;
     TextButton::GeomParams buttons;
     buttons.minSize.x = m_geomParams.buttonMinWidth;
-    for (TextButton* button : {m_applyButton, m_okButton, m_cancelButton})
-        button->SetGeomParams(buttons);
+    ForEachLivingPart(Buttons(), [&buttons](TextButton& button) { button.SetGeomParams(buttons); });
     HorzSeparator::GeomParams separator;
     separator.size.y = m_geomParams.separatorHeight;
     separator.marginX = m_geomParams.separatorMarginX;
-    m_stdSeparator->SetGeomParams(separator);
+    if (m_stdSeparator != nullptr)
+        m_stdSeparator->SetGeomParams(separator);
     BuildLayout();
     ReportDirtyGeometry();
 }
 
 void Dialog::SetDialogShaderNames(const std::string& buttons, const std::string& separator)
 {
-    for (TextButton* button : {m_applyButton, m_okButton, m_cancelButton})
-        button->SetShaderName(buttons);
-    m_stdSeparator->SetShaderName(separator);
+    ForEachLivingPart(Buttons(), [&buttons](TextButton& button) { button.SetShaderName(buttons); });
+    if (m_stdSeparator != nullptr)
+        m_stdSeparator->SetShaderName(separator);
 }
 
 void Dialog::SetDialogSubcomponentLayout(bool apply, bool ok, bool cancel, bool separator)
 {
-    m_applyButton->SetVisible(apply);
-    m_okButton->SetVisible(ok);
-    m_cancelButton->SetVisible(cancel);
-    m_stdSeparator->SetVisible(separator);
-    m_stdControlsLayouter->SetVisible(apply || ok || cancel || separator);
+    ForEachLivingPart(Buttons(), {apply, ok, cancel},
+                      [](TextButton& button, bool visible) { button.SetVisible(visible); });
+    if (m_stdSeparator != nullptr)
+        m_stdSeparator->SetVisible(separator);
+    if (m_stdControlsLayouter != nullptr)
+        m_stdControlsLayouter->SetVisible(apply || ok || cancel || separator);
     BuildLayout();
 }
 
 void Dialog::SetDialogSubcomponentText(const std::string& apply, const std::string& ok,
                                        const std::string& cancel)
 {
-    m_applyButton->SetText(apply);
-    m_okButton->SetText(ok);
-    m_cancelButton->SetText(cancel);
+    ForEachLivingPart(Buttons(), {&apply, &ok, &cancel},
+                      [](TextButton& button, const std::string* text) { button.SetText(*text); });
 }
 
 void Dialog::SetDialogSubcomponentToolTipText(const std::string& apply, const std::string& ok,
                                               const std::string& cancel)
 {
-    m_applyButton->SetToolTipText(apply);
-    m_okButton->SetToolTipText(ok);
-    m_cancelButton->SetToolTipText(cancel);
+    ForEachLivingPart(Buttons(), {&apply, &ok, &cancel},
+                      [](TextButton& button, const std::string* text)
+                      { button.SetToolTipText(*text); });
 }
 
 void Dialog::SetConfirmSettingsOnKey(bool onKey, eKey key, eKeyModifier applyModifier)
@@ -98,17 +108,19 @@ void Dialog::SetConfirmSettingsOnKey(bool onKey, eKey key, eKeyModifier applyMod
 
 void Dialog::DisableDialogApplyButton()
 {
-    m_applyButton->SetEnabled(false);
+    EnableDialogApplyButton(false);
 }
 
 void Dialog::EnableDialogOKButton(bool enable)
 {
-    m_okButton->SetEnabled(enable);
+    if (m_okButton != nullptr)
+        m_okButton->SetEnabled(enable);
 }
 
 void Dialog::EnableDialogApplyButton(bool enable)
 {
-    m_applyButton->SetEnabled(enable);
+    if (m_applyButton != nullptr)
+        m_applyButton->SetEnabled(enable);
 }
 
 void Dialog::UpdateControlDependencies()
@@ -123,7 +135,7 @@ vec2 Dialog::CalcDialogWorkAreaOffset() const
 
 vec2 Dialog::CalcDialogWorkAreaSize() const
 {
-    if (!m_stdControlsShown)
+    if (!m_stdControlsShown || m_stdControlsLayouter == nullptr)
         return CalcTLFWorkAreaSize();
     const TopLevelFrame::GeomParams& frame = TopLevelFrame::GetGeomParams();
     // The content's row ends where the separator's begins, as the last layout pass found.
@@ -148,11 +160,16 @@ void Dialog::SetWorkAreaLayouter(gui::Component* layouter)
 
 void Dialog::BuildLayout()
 {
-    const bool separator = m_stdSeparator->IsVisible();
-    TextButton* const buttons[] = {m_applyButton, m_okButton, m_cancelButton};
+    const bool separator = m_stdSeparator != nullptr && m_stdSeparator->IsVisible();
+    const std::array<TextButton*, 3> buttons = Buttons();
     m_stdControlsShown = false;
     for (const TextButton* button : buttons)
-        m_stdControlsShown = m_stdControlsShown || button->IsVisible();
+        m_stdControlsShown = m_stdControlsShown || (button != nullptr && button->IsVisible());
+    if (m_stdControlsLayouter == nullptr)
+    {
+        m_stdControlsShown = false;
+        return;
+    }
 
     RowLayouter& layouter = *m_stdControlsLayouter;
     layouter.Clear();
@@ -170,7 +187,7 @@ void Dialog::BuildLayout()
                 .AutoSpacer();
         for (TextButton* button : buttons)
         {
-            if (!button->IsVisible())
+            if (button == nullptr || !button->IsVisible())
                 continue;
             // The row is as high as the last button it holds.
             if (row.target != nullptr)
@@ -186,7 +203,7 @@ void Dialog::BuildLayout()
 void Dialog::RecalcLayout()
 {
     TopLevelFrame::RecalcLayout();
-    if (m_stdControlsShown)
+    if (m_stdControlsShown && m_stdControlsLayouter != nullptr)
     {
         m_stdControlsLayouter->SetPosition(CalcTLFWorkAreaOffset());
         m_stdControlsLayouter->SetSize(CalcTLFWorkAreaSize());
@@ -204,24 +221,34 @@ bool Dialog::OnCommand(unsigned int commandID)
     switch (commandID)
     {
     case e_fc_changed:
-        m_applyButton->SetEnabled(true);
+        EnableDialogApplyButton(true);
         return true;
     case e_fc_close:
-        ShowTopLevel(false, true);
-        OnDialogClosed();
+        Close();
         return true;
     case e_fc_apply:
         DisableDialogApplyButton();
         OnApplySettings();
         return true;
     case e_fc_ok:
-        ShowTopLevel(false, true);
-        OnDialogClosed();
-        OnApplySettings();
+        if (Close())
+            OnApplySettings();
         return true;
     default:
         return TopLevelFrame::OnCommand(commandID);
     }
+}
+
+// Hiding calls into other windows' handlers, and a dialog may delete itself
+// once closed: what follows a step is left to a dialog that lives.
+bool Dialog::Close()
+{
+    const gui::ComponentLink<> alive(this);
+    ShowTopLevel(false, true);
+    if (alive == nullptr)
+        return false;
+    OnDialogClosed();
+    return alive != nullptr;
 }
 
 bool Dialog::OnKeyboardKey(bool down, eKey key, unsigned int repeatCount, char character)

@@ -14,8 +14,10 @@
 // its separator "cs0/HorzSeparator". Not resizable, no maximize or restore.
 #pragma once
 
+#include "gui/componentlink.h"
 #include "gui_cs0/toplevelframe.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -89,11 +91,13 @@ protected:
     // For dialogs that enable OK and Apply by what their controls hold.
     void EnableDialogOKButton(bool enable);
     void EnableDialogApplyButton(bool enable);
-    // The standard row's layouter: rows for the content, the separator and the buttons.
+    // The standard row's layouter: rows for the content, the separator and
+    // the buttons. OnStdDialogControlsLayouterUpdate runs only while it lives.
     gui::layouters::RowLayouter& GetStdControlsLayouter() { return *m_stdControlsLayouter; }
     // Row 0 takes the height left (the content's place), row 1 the separator
     // (or its gap), row 2 the visible buttons at the right, while one shows.
-    // Does not report dirty geometry.
+    // Does not report dirty geometry. A part the application deleted counts
+    // as hidden; without the layouter nothing is built.
     void BuildLayout();
 
     void RecalcLayout() override;
@@ -108,16 +112,23 @@ protected:
     virtual void OnDialogOpened();
     // After OK or Cancel closed the dialog.
     virtual void OnDialogClosed();
-    // On Apply, and on OK after OnDialogClosed.
+    // On Apply, and on OK after OnDialogClosed unless that deleted the dialog.
     virtual void OnApplySettings();
 
 private:
-    gui::Component* m_workAreaLayouter = nullptr;
-    gui::layouters::RowLayouter* m_stdControlsLayouter = nullptr;
-    HorzSeparator* m_stdSeparator = nullptr;
-    TextButton* m_applyButton = nullptr;
-    TextButton* m_okButton = nullptr;
-    TextButton* m_cancelButton = nullptr;
+    // Hides the dialog and calls OnDialogClosed; false when the dialog was
+    // deleted meanwhile.
+    bool Close();
+    // Apply, OK, Cancel; null for one deleted.
+    std::array<TextButton*, 3> Buttons() const;
+
+    // The parts; each is null once the application deleted it.
+    gui::ComponentLink<> m_workAreaLayouter;
+    gui::ComponentLink<gui::layouters::RowLayouter> m_stdControlsLayouter;
+    gui::ComponentLink<HorzSeparator> m_stdSeparator;
+    gui::ComponentLink<TextButton> m_applyButton;
+    gui::ComponentLink<TextButton> m_okButton;
+    gui::ComponentLink<TextButton> m_cancelButton;
     GeomParams m_geomParams;
     bool m_confirmOnKey = true;
     eKey m_confirmKey = eKey(0);

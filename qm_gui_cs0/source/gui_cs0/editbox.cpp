@@ -2,6 +2,7 @@
 
 #include "framework/keyboard.h"
 #include "framework/mouse.h"
+#include "gui/componentlink.h"
 #include "gui/font.h"
 #include "gui/manager.h"
 #include "gui/textmetrics.h"
@@ -235,7 +236,7 @@ void EditBox::NotifyTextChanged(const std::string& text)
 }
 
 template <typename Edit>
-bool EditBox::ChangeText(const Edit& edit)
+bool EditBox::ChangeText(const gui::ComponentLink<>& alive, const Edit& edit)
 {
     if (m_observer == nullptr)
     {
@@ -244,7 +245,7 @@ bool EditBox::ChangeText(const Edit& edit)
     }
     m_proposed = m_text;
     edit(m_proposed);
-    if (!ConfirmTextChange(m_text, m_proposed))
+    if (!ConfirmTextChange(m_text, m_proposed) || alive == nullptr)
         return false;
     m_text.swap(m_proposed);
     return true;
@@ -301,8 +302,11 @@ bool EditBox::OnKeyboardFocus(bool gotFocus)
     if (m_modified)
     {
         m_modified = false;
+        const gui::ComponentLink<> alive(this);
         if (m_sendOnFocusLost)
             SendCommandMessageToTarget();
+        if (alive == nullptr)
+            return true;
     }
     if (m_resetCaretOnFocusLost)
     {
@@ -316,22 +320,25 @@ bool EditBox::OnKeyboardKey(bool down, eKey key, unsigned int repeatCount, char 
 {
     if (!down)
         return false;
+    // The observer and the command's target may delete the box.
+    const gui::ComponentLink<> alive(this);
     const std::size_t oldLength = m_text.size();
     bool commandDue = false;
     switch (key)
     {
     case Key_Backspace:
-        if (m_caret > 0 && ChangeText([this](std::string& text) { text.erase(m_caret - 1, 1); }))
+        if (m_caret > 0 &&
+            ChangeText(alive, [this](std::string& text) { text.erase(m_caret - 1, 1); }))
             --m_caret;
         break;
     case Key_Delete:
         if (ControlPressed())
         {
-            if (ChangeText([](std::string& text) { text.clear(); }))
+            if (ChangeText(alive, [](std::string& text) { text.clear(); }))
                 m_caret = 0;
         }
         else if (m_caret < m_text.size())
-            ChangeText([this](std::string& text) { text.erase(m_caret, 1); });
+            ChangeText(alive, [this](std::string& text) { text.erase(m_caret, 1); });
         break;
     case Key_Home:
         m_caret = 0;
@@ -367,11 +374,13 @@ bool EditBox::OnKeyboardKey(bool down, eKey key, unsigned int repeatCount, char 
         // At the maximum the character is dropped, and the key still counts
         // as handled.
         if ((m_maxChars == 0 || m_text.size() < m_maxChars) &&
-            ChangeText([this, character](std::string& text)
+            ChangeText(alive, [this, character](std::string& text)
                        { text.insert(m_caret, 1, character); }))
             ++m_caret;
         break;
     }
+    if (alive == nullptr)
+        return true;
 
     m_caret = std::min(m_caret, static_cast<unsigned int>(m_text.size()));
     UpdateTextAndCaretDrawCache();
@@ -385,7 +394,7 @@ bool EditBox::OnKeyboardKey(bool down, eKey key, unsigned int repeatCount, char 
     {
         m_modified = false;
         SendCommandMessageToTarget();
-        if (m_shiftFocusOnEnter)
+        if (alive != nullptr && m_shiftFocusOnEnter)
             RequestKeyboardFocusToAncestor(true);
     }
     return true;

@@ -14,6 +14,7 @@
 #include "gui/baseshader.h"
 #include "gui/commandsender.h"
 #include "gui/component.h"
+#include "gui/componentlink.h"
 #include "mathtools/vector2.h"
 
 #include <string>
@@ -117,9 +118,10 @@ protected:
 
 private:
     // Offers the text as edit makes it to the observer and keeps it when
-    // accepted; without an observer the text is edited in place.
+    // accepted; without an observer the text is edited in place. False also
+    // when the observer deleted the box (alive watches it).
     template <typename Edit>
-    bool ChangeText(const Edit& edit);
+    bool ChangeText(const gui::ComponentLink<>& alive, const Edit& edit);
     // The x where character index starts (the end of the one before it).
     float LeftEdge(unsigned int index) const { return index == 0 ? 0.0f : m_edges[index - 1]; }
 

@@ -9,6 +9,7 @@
 #include "gui_cs0/framecommands.h"
 #include "gui_cs0/horztextseparator.h"
 #include "gui_cs0/label.h"
+#include "gui_cs0/livingparts.h"
 #include "gui_cs0/settingsrows.h"
 #include "gui_cs0/shadernames.h"
 
@@ -41,7 +42,8 @@ HIDConfigDialog::HIDConfigDialog(const std::string& title, unsigned int hidRecon
     SetHIDReconfigCode(hidReconfigCode);
     m_layouter = new RowLayouter(this);
     m_separator = new HorzTextSeparator(m_layouter, "DirectInput");
-    const auto box = [this](unsigned int command, Label*& caption, const char* text)
+    const auto box =
+        [this](unsigned int command, gui::ComponentLink<Label>& caption, const char* text)
     {
         auto* const created = new CheckBox(m_layouter, this, command);
         caption = new Label(m_layouter, nullptr, 0, text, created);
@@ -83,7 +85,18 @@ HIDConfigDialog::HIDConfigDialog(const std::string& title, unsigned int hidRecon
     }
 }
 
-HIDConfigDialog::~HIDConfigDialog() = default;
+HIDConfigDialog::~HIDConfigDialog()
+{
+    ForgetCommandTarget(*this, {m_enableBox, m_useLastVersionBox, m_exclusiveModeBox,
+                                m_useAtInitBox, m_versionBox});
+}
+
+bool HIDConfigDialog::HasAllControls() const
+{
+    return AllPartsLive({m_layouter, m_separator, m_enableLabel, m_useLastVersionLabel,
+                         m_exclusiveModeLabel, m_useAtInitLabel, m_versionLabel, m_enableBox,
+                         m_useLastVersionBox, m_exclusiveModeBox, m_useAtInitBox, m_versionBox});
+}
 
 void HIDConfigDialog::SetHIDConfigDialogShaderNames(const std::string& versionLabel,
                                                     const std::string& boxLabel,
@@ -91,11 +104,14 @@ void HIDConfigDialog::SetHIDConfigDialogShaderNames(const std::string& versionLa
                                                     const std::string& versionBox,
                                                     const std::string& separator)
 {
+    if (!HasAllControls())
+        return;
     m_versionLabel->SetShaderName(versionLabel);
-    for (Label* label :
-         {m_enableLabel, m_useLastVersionLabel, m_exclusiveModeLabel, m_useAtInitLabel})
+    for (Label* label : {m_enableLabel.Get(), m_useLastVersionLabel.Get(),
+                         m_exclusiveModeLabel.Get(), m_useAtInitLabel.Get()})
         label->SetShaderName(boxLabel);
-    for (CheckBox* check : {m_enableBox, m_useLastVersionBox, m_exclusiveModeBox, m_useAtInitBox})
+    for (CheckBox* check : {m_enableBox.Get(), m_useLastVersionBox.Get(), m_exclusiveModeBox.Get(),
+                            m_useAtInitBox.Get()})
         check->SetShaderName(box);
     m_versionBox->SetShaderName(versionBox);
     m_separator->SetShaderName(separator);
@@ -107,6 +123,8 @@ void HIDConfigDialog::SetHIDConfigDialogSubcomponentToolTipText(const std::strin
                                                                 const std::string& useAtInit,
                                                                 const std::string& version)
 {
+    if (!HasAllControls())
+        return;
     m_enableBox->SetToolTipText(enable);
     m_useLastVersionBox->SetToolTipText(useLastVersion);
     m_exclusiveModeBox->SetToolTipText(exclusiveMode);
@@ -121,6 +139,8 @@ void HIDConfigDialog::OnHIDReconfig()
 
 void HIDConfigDialog::MatchActiveConfig()
 {
+    if (!HasAllControls())
+        return;
     DirectInputConfig config;
     Kernel::Instance().GetDirectInputConfig(config);
     m_enableBox->SetOn(config.EnableDirectInput, false);
@@ -140,8 +160,11 @@ void HIDConfigDialog::MatchActiveConfig()
 
 void HIDConfigDialog::UpdateControlDependencies()
 {
+    if (!HasAllControls())
+        return;
     const bool on = m_enableBox->IsOn();
-    for (CheckBox* box : {m_useLastVersionBox, m_exclusiveModeBox, m_useAtInitBox})
+    for (CheckBox* box :
+         {m_useLastVersionBox.Get(), m_exclusiveModeBox.Get(), m_useAtInitBox.Get()})
         box->SetEnabled(on);
     m_useLastVersionLabel->SetEnabled(on);
     m_exclusiveModeLabel->SetEnabled(on);
@@ -171,6 +194,8 @@ void HIDConfigDialog::OnDialogClosed() {}
 
 void HIDConfigDialog::OnApplySettings()
 {
+    if (!HasAllControls())
+        return;
     DirectInputConfig edited;
     edited.EnableDirectInput = m_enableBox->IsOn();
     edited.UseLastVersion = m_useLastVersionBox->IsOn();
@@ -180,12 +205,14 @@ void HIDConfigDialog::OnApplySettings()
     edited.DirectInputVersion = version != nullptr && version->GetID() >= 0
                                     ? static_cast<std::uint32_t>(version->GetID())
                                     : 0;
+    // The derived dialog's hook may delete the dialog: the request needs it no more.
+    const unsigned int reconfigCode = m_hidReconfigCode;
     OnPreApplySettings(edited);
     Kernel& kernel = Kernel::Instance();
     DirectInputConfig inForce;
     kernel.GetDirectInputConfig(inForce);
     if (!edited.IsLogicallyEqual(inForce))
-        kernel.RequestHIDReconfig(edited, m_hidReconfigCode);
+        kernel.RequestHIDReconfig(edited, reconfigCode);
 }
 
 void HIDConfigDialog::OnPreApplySettings(DirectInputConfig&) {}

@@ -6,10 +6,12 @@
 // input-device reconfiguration with the dialog's reconfiguration code when
 // the edited settings differ in effect from those in force. The controls
 // that have no effect while DirectInput is off (and the version while the
-// latest is used) are disabled.
+// latest is used) are disabled. Once the application deleted one of the
+// controls, the dialog leaves the others and the settings as they are.
 #pragma once
 
 #include "framework/kernelobservers.h"
+#include "gui/componentlink.h"
 #include "gui_cs0/dialog.h"
 
 #include <string>
@@ -69,19 +71,23 @@ protected:
     virtual void OnPreApplySettings(DirectInputConfig& config);
 
 private:
+    // False once the application deleted one of the controls.
+    bool HasAllControls() const;
+
     unsigned int m_hidReconfigCode = 0;
-    gui::layouters::RowLayouter* m_layouter = nullptr;
-    HorzTextSeparator* m_separator = nullptr;
-    Label* m_enableLabel = nullptr;
-    Label* m_useLastVersionLabel = nullptr;
-    Label* m_exclusiveModeLabel = nullptr;
-    Label* m_useAtInitLabel = nullptr;
-    Label* m_versionLabel = nullptr;
-    CheckBox* m_enableBox = nullptr;
-    CheckBox* m_useLastVersionBox = nullptr;
-    CheckBox* m_exclusiveModeBox = nullptr;
-    CheckBox* m_useAtInitBox = nullptr;
-    ComboBox* m_versionBox = nullptr;
+    // The parts; each is null once the application deleted it.
+    gui::ComponentLink<gui::layouters::RowLayouter> m_layouter;
+    gui::ComponentLink<HorzTextSeparator> m_separator;
+    gui::ComponentLink<Label> m_enableLabel;
+    gui::ComponentLink<Label> m_useLastVersionLabel;
+    gui::ComponentLink<Label> m_exclusiveModeLabel;
+    gui::ComponentLink<Label> m_useAtInitLabel;
+    gui::ComponentLink<Label> m_versionLabel;
+    gui::ComponentLink<CheckBox> m_enableBox;
+    gui::ComponentLink<CheckBox> m_useLastVersionBox;
+    gui::ComponentLink<CheckBox> m_exclusiveModeBox;
+    gui::ComponentLink<CheckBox> m_useAtInitBox;
+    gui::ComponentLink<ComboBox> m_versionBox;
 };
 
 } // namespace quillomard::gui_cs0

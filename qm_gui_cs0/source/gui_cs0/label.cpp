@@ -66,12 +66,16 @@ bool Label::OnQueryToolTipParams(gui::ToolTipParams& params)
     return true;
 }
 
+// The buddy's command may delete the label.
 void Label::ProcessButtonRelease()
 {
     if (m_buddy != nullptr && m_buddy->IsEnabled())
     {
+        const gui::ComponentLink<> alive(this);
         gui::Message_SendCommand sendCommand;
         SendMessageTo(*m_buddy, sendCommand);
+        if (alive == nullptr)
+            return;
     }
     SendCommandMessageToTarget();
 }

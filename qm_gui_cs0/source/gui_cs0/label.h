@@ -11,6 +11,7 @@
 
 #include "gui/baseshader.h"
 #include "gui/commandsender.h"
+#include "gui/componentlink.h"
 #include "gui/pushbutton.h"
 #include "gui_cs0/widgettext.h"
 #include "mathtools/vector2.h"
@@ -50,7 +51,8 @@ public:
     Label& operator=(const Label&) = delete;
 
     // The label itself is no buddy: it leaves the label without one. The look
-    // stays the one construction chose.
+    // stays the one construction chose. A buddy that is deleted leaves the
+    // label without one.
     void SetBuddy(gui::Component* buddy);
     gui::Component* GetBuddy() const { return m_buddy; }
 
@@ -79,7 +81,7 @@ protected:
     void ProcessButtonRelease() override;
 
 private:
-    gui::Component* m_buddy = nullptr;
+    gui::ComponentLink<> m_buddy;
     GeomParams m_geomParams;
     WidgetText m_text;
 };

@@ -1,8 +1,10 @@
 #include "gui_cs0/menubar.h"
 
+#include "gui/componentlink.h"
 #include "gui/manager.h"
 #include "gui/messages.h"
 #include "gui/stdtiletextures.h"
+#include "gui_cs0/livingparts.h"
 #include "gui_cs0/menutitle.h"
 #include "gui_cs0/shaderhandle.h"
 #include "gui_cs0/shadernames.h"
@@ -87,10 +89,13 @@ IconButton::GeomParams MenuBar::DefaultGeomParams_IconButton()
     return params;
 }
 
-void MenuBar::CloseMenu()
+// The titles' hooks hear the message and may delete the bar.
+bool MenuBar::CloseMenu()
 {
+    const gui::ComponentLink<> alive(this);
     gui::Message_FlagsOnOff close(MenuTitle::kOpenedFlag, false);
     SendMessageToChildren(close);
+    return alive != nullptr;
 }
 
 void MenuBar::RealizeDock(bool dock, const vec2& position)
@@ -155,13 +160,17 @@ void MenuBar::UpdateGeometryCache()
     m_dockSensorArea.Set(-range, -range, 2.0f * range, 2.0f * range);
 }
 
-// A bar whose close button is taken away works on without one.
+// A bar whose close button is taken away works on without one. A button
+// only detached lives on and sends the bar nothing more; one being deleted
+// is no icon button any more (its destructor has run), and is left alone.
 void MenuBar::OnDetachedChild(gui::Component& child)
 {
     if (&child == m_closeButton)
     {
         m_closeButton->UninstallMessageHook(*this);
         m_closeButton = nullptr;
+        if (auto* detached = dynamic_cast<IconButton*>(&child))
+            ForgetCommandTarget(*this, {detached});
     }
     Component::OnDetachedChild(child);
 }
@@ -196,7 +205,8 @@ bool MenuBar::OnGeometryUpdateByManager(bool& confirm, gui::eGeometryUpdateEvent
     switch (event)
     {
     case gui::e_gue_move_begin:
-        CloseMenu();
+        if (!CloseMenu())
+            return true;
         m_movingInDockSensorArea = InDockSensorArea();
         return Component::OnGeometryUpdateByManager(confirm, event, area, button, newPosition,
                                                     newSize);

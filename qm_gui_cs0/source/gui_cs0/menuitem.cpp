@@ -1,5 +1,6 @@
 #include "gui_cs0/menuitem.h"
 
+#include "gui/componentlink.h"
 #include "gui/font.h"
 #include "gui/messages.h"
 #include "gui_cs0/menupane.h"
@@ -103,8 +104,12 @@ bool MenuItem::OnMouseEnterExit(bool enter, bool, const vec2&)
 {
     if (!enter || !IsEnabled())
         return false;
+    // Hooks hear each message and may delete the item.
+    const gui::ComponentLink<> alive(this);
     gui::Message_ShowChildren open(true);
     SendMessageToSelf(open);
+    if (alive == nullptr)
+        return true;
     gui::Message_ShowChildren close(false);
     SendMessageToSiblings(close);
     return true;
@@ -114,18 +119,25 @@ bool MenuItem::OnMouseButton(bool down, eMouseButton button, bool, unsigned int,
 {
     if (down || button != eMouseButton(0) || GetNumChildren() != 0 || !IsEnabled())
         return false;
+    // Hooks hear each message and may delete the item (the menu with it).
+    const gui::ComponentLink<> alive(this);
     if (m_style == e_s_check)
         SetOn(!IsOn());
     else if (m_style == e_s_radio)
     {
         gui::Message_Select select(true, m_groupID);
         SendMessageToSelf(select);
+        if (alive == nullptr)
+            return true;
         gui::Message_Select deselect(false, m_groupID);
         SendMessageToSiblings(deselect);
+        if (alive == nullptr)
+            return true;
     }
     gui::Message_PreCommandExecute closeMenu(GetCommandID());
     SendMessageToParent(closeMenu);
-    SendCommandMessageToTarget();
+    if (alive != nullptr)
+        SendCommandMessageToTarget();
     return true;
 }
 

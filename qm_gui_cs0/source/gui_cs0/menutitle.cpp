@@ -1,5 +1,6 @@
 #include "gui_cs0/menutitle.h"
 
+#include "gui/componentlink.h"
 #include "gui/font.h"
 #include "gui/messages.h"
 #include "gui_cs0/menubar.h"
@@ -76,9 +77,11 @@ bool MenuTitle::OnMouseButton(bool down, eMouseButton button, bool, unsigned int
 {
     if (!down || button != eMouseButton(0) || repeatCount != 0)
         return false;
+    // Hooks hear the message and may delete the title (the bar with it).
+    const gui::ComponentLink<> alive(this);
     gui::Message_FlagsOnOff opened(kOpenedFlag, !IsTitleOpened());
     SendMessageToSelfAndSiblings(opened);
-    if (IsTitleOpened())
+    if (alive != nullptr && IsTitleOpened())
         MakeActive();
     return true;
 }
@@ -105,8 +108,11 @@ void MenuTitle::OnChangedFlags()
 
 void MenuTitle::MakeActive()
 {
+    const gui::ComponentLink<> alive(this);
     gui::Message_FlagsOnOff others(kActiveFlag, false);
     SendMessageToSiblings(others);
+    if (alive == nullptr)
+        return;
     gui::Message_FlagsOnOff self(kActiveFlag, true);
     SendMessageToSelf(self);
 }

@@ -9,6 +9,7 @@
 #include "gui/stdtiletextures.h"
 #include "gui_cs0/iconbutton.h"
 #include "gui_cs0/label.h"
+#include "gui_cs0/livingparts.h"
 #include "gui_cs0/settingsrows.h"
 #include "gui_cs0/shaderhandle.h"
 #include "gui_cs0/shadernames.h"
@@ -91,7 +92,16 @@ PixelOffsetControlPane::PixelOffsetControlPane()
                        DefaultShaderName(e_shader_pixel_offset_control_pane_label));
 }
 
-PixelOffsetControlPane::~PixelOffsetControlPane() = default;
+PixelOffsetControlPane::~PixelOffsetControlPane()
+{
+    ForgetCommandTarget(
+        *this, {m_closeButton, m_xMinusButton, m_xPlusButton, m_yMinusButton, m_yPlusButton});
+}
+
+std::array<IconButton*, 5> PixelOffsetControlPane::Buttons() const
+{
+    return {m_closeButton, m_xMinusButton, m_xPlusButton, m_yMinusButton, m_yPlusButton};
+}
 
 void PixelOffsetControlPane::SetGeomParams(const GeomParams& params)
 {
@@ -99,16 +109,18 @@ void PixelOffsetControlPane::SetGeomParams(const GeomParams& params)
     IconButton::GeomParams buttons;
     buttons.size = vec2(m_geomParams.buttonSize, m_geomParams.buttonSize);
     buttons.iconSize = vec2(m_geomParams.buttonIconSize, m_geomParams.buttonIconSize);
-    for (IconButton* button :
-         {m_closeButton, m_xMinusButton, m_xPlusButton, m_yMinusButton, m_yPlusButton})
-        button->SetGeomParams(buttons);
+    ForEachLivingPart(Buttons(), [&buttons](IconButton& button) { button.SetGeomParams(buttons); });
     Label::GeomParams labels;
     labels.textHeight = m_geomParams.labelTextHeight;
     labels.minSize = vec2::ZERO;
-    m_xLabel->SetGeomParams(labels);
-    m_yLabel->SetGeomParams(labels);
+    ForEachLivingPart<Label>({m_xLabel, m_yLabel},
+                             [&labels](Label& label) { label.SetGeomParams(labels); });
+    ReportDirtyGeometry();
+    if (m_layouter == nullptr)
+        return;
 
-    // Each row's controls centred between two automatic spacers.
+    // Each row's controls centred between two automatic spacers (a deleted
+    // one leaves an empty cell).
     RowLayouter& rows = m_layouter->Clear();
     const auto row = [](Row& cells, std::initializer_list<gui::Component*> controls)
     {
@@ -123,7 +135,6 @@ void PixelOffsetControlPane::SetGeomParams(const GeomParams& params)
     row(rows.FixedHeightRow(m_geomParams.buttonSize), {m_yPlusButton});
     row(rows.AutoHeightRow(), {m_xLabel});
     row(rows.AutoHeightRow(), {m_yLabel});
-    ReportDirtyGeometry();
 }
 
 void PixelOffsetControlPane::SetPixelOffsetGranularity(float granularity)
@@ -135,11 +146,9 @@ void PixelOffsetControlPane::SetPOCPShaderNames(const std::string& pane, const s
                                                 const std::string& labels)
 {
     SetShaderName(pane);
-    for (IconButton* button :
-         {m_closeButton, m_xMinusButton, m_xPlusButton, m_yMinusButton, m_yPlusButton})
-        button->SetShaderName(buttons);
-    m_xLabel->SetShaderName(labels);
-    m_yLabel->SetShaderName(labels);
+    ForEachLivingPart(Buttons(), [&buttons](IconButton& button) { button.SetShaderName(buttons); });
+    ForEachLivingPart<Label>({m_xLabel, m_yLabel},
+                             [&labels](Label& label) { label.SetShaderName(labels); });
 }
 
 void PixelOffsetControlPane::SetPOCPSubcomponentToolTipText(const std::string& close,
@@ -147,11 +156,11 @@ void PixelOffsetControlPane::SetPOCPSubcomponentToolTipText(const std::string& c
                                                             const std::string& xLabel,
                                                             const std::string& yLabel)
 {
-    m_closeButton->SetToolTipText(close);
-    for (IconButton* button : {m_xMinusButton, m_xPlusButton, m_yMinusButton, m_yPlusButton})
-        button->SetToolTipText(arrows);
-    m_xLabel->SetToolTipText(xLabel);
-    m_yLabel->SetToolTipText(yLabel);
+    ForEachLivingPart(Buttons(), {&close, &arrows, &arrows, &arrows, &arrows},
+                      [](IconButton& button, const std::string* text)
+                      { button.SetToolTipText(*text); });
+    ForEachLivingPart(std::array<Label*, 2>{m_xLabel, m_yLabel}, {&xLabel, &yLabel},
+                      [](Label& label, const std::string* text) { label.SetToolTipText(*text); });
 }
 
 void PixelOffsetControlPane::SetPOCPSubcomponentTileParams(const gui::TileParams& close,
@@ -160,11 +169,9 @@ void PixelOffsetControlPane::SetPOCPSubcomponentTileParams(const gui::TileParams
                                                            const gui::TileParams& yMinus,
                                                            const gui::TileParams& yPlus)
 {
-    m_closeButton->SetTileParams(close);
-    m_xMinusButton->SetTileParams(xMinus);
-    m_xPlusButton->SetTileParams(xPlus);
-    m_yMinusButton->SetTileParams(yMinus);
-    m_yPlusButton->SetTileParams(yPlus);
+    ForEachLivingPart(Buttons(), {&close, &xMinus, &xPlus, &yMinus, &yPlus},
+                      [](IconButton& button, const gui::TileParams* tile)
+                      { button.SetTileParams(*tile); });
 }
 
 void PixelOffsetControlPane::GetDrawRectangles(gui::Rectangle& panel, gui::Rectangle& left,
@@ -194,18 +201,17 @@ void PixelOffsetControlPane::SetupRendererPixelOffset(float dx, float dy)
 void PixelOffsetControlPane::UpdatePixelOffsetText()
 {
     const gui::Renderer* const renderer = gui::Manager::Instance().GetGUIRenderer();
-    if (renderer == nullptr)
-    {
-        m_xLabel->SetText("?");
-        m_yLabel->SetText("?");
-    }
-    else
+    std::string x = "?";
+    std::string y = "?";
+    if (renderer != nullptr)
     {
         gui::Renderer::PixelParams offset;
         renderer->GetPixelParams(offset);
-        m_xLabel->SetText(ToStringFix(offset.x, 6, 3, true, false));
-        m_yLabel->SetText(ToStringFix(offset.y, 6, 3, true, false));
+        x = ToStringFix(offset.x, 6, 3, true, false);
+        y = ToStringFix(offset.y, 6, 3, true, false);
     }
+    ForEachLivingPart(std::array<Label*, 2>{m_xLabel, m_yLabel}, {&x, &y},
+                      [](Label& label, const std::string* text) { label.SetText(*text); });
     ReportDirtyGeometry();
 }
 
@@ -222,6 +228,8 @@ void PixelOffsetControlPane::RecalcSize()
 void PixelOffsetControlPane::RecalcLayout()
 {
     m_panelPosition = (gui::Manager::Instance().GetWindowSize() - m_geomParams.paneSize) * 0.5f;
+    if (m_layouter == nullptr)
+        return;
     m_layouter->SetPosition(m_panelPosition);
     m_layouter->SetSize(m_geomParams.paneSize);
 }

@@ -14,10 +14,12 @@
 
 #include "gui/baseshader.h"
 #include "gui/component.h"
+#include "gui/componentlink.h"
 #include "gui/rectangle.h"
 #include "gui/tileparams.h"
 #include "mathtools/vector2.h"
 
+#include <array>
 #include <string>
 
 namespace quillomard::gui::layouters
@@ -112,14 +114,18 @@ protected:
     bool OnKeyboardKey(bool down, eKey key, unsigned int repeatCount, char character) override;
 
 private:
-    gui::layouters::RowLayouter* m_layouter = nullptr;
-    IconButton* m_closeButton = nullptr;
-    IconButton* m_xMinusButton = nullptr;
-    IconButton* m_xPlusButton = nullptr;
-    IconButton* m_yMinusButton = nullptr;
-    IconButton* m_yPlusButton = nullptr;
-    Label* m_xLabel = nullptr;
-    Label* m_yLabel = nullptr;
+    // Close, x minus, x plus, y minus, y plus; null for one deleted.
+    std::array<IconButton*, 5> Buttons() const;
+
+    // The parts; each is null once the application deleted it.
+    gui::ComponentLink<gui::layouters::RowLayouter> m_layouter;
+    gui::ComponentLink<IconButton> m_closeButton;
+    gui::ComponentLink<IconButton> m_xMinusButton;
+    gui::ComponentLink<IconButton> m_xPlusButton;
+    gui::ComponentLink<IconButton> m_yMinusButton;
+    gui::ComponentLink<IconButton> m_yPlusButton;
+    gui::ComponentLink<Label> m_xLabel;
+    gui::ComponentLink<Label> m_yLabel;
     GeomParams m_geomParams;
     float m_granularity = 0.125f;
     vec2 m_panelPosition = vec2::ZERO;

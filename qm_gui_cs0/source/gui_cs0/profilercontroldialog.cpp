@@ -9,6 +9,7 @@
 #include "gui_cs0/editbox.h"
 #include "gui_cs0/framecommands.h"
 #include "gui_cs0/label.h"
+#include "gui_cs0/livingparts.h"
 #include "gui_cs0/settingsrows.h"
 #include "gui_cs0/shadernames.h"
 #include "gui_cs0/textbutton.h"
@@ -115,15 +116,16 @@ ProfilerControlDialog::ProfilerControlDialog(const std::string& title) : Dialog(
     Row& recursion = rows.FixedHeightRow(kSettingsRowHeight);
     OwnWidthCell(recursion, m_recursionBox).Spacer(kCaptionSpacing, e_size_fixed);
     OwnWidthCell(recursion, m_recursionLabel);
-    for (const auto& [caption, edit] :
-         {std::pair{m_autoResetLabel, m_autoResetEdit}, std::pair{m_maxDepthLabel, m_maxDepthEdit}})
+    for (const auto& [caption, edit] : {std::pair{m_autoResetLabel.Get(), m_autoResetEdit.Get()},
+                                        std::pair{m_maxDepthLabel.Get(), m_maxDepthEdit.Get()}})
     {
         Row& row = rows.FixedHeightRow(kSettingsRowHeight);
         OwnWidthCell(row, caption).Spacer(kCaptionSpacing, e_size_fixed);
         SharedWidthCell(row, edit, 1.0f);
     }
-    for (const auto& [caption, value] : {std::pair{m_iterationCountLabel, m_iterationCountValue},
-                                         std::pair{m_elapsedSecondsLabel, m_elapsedSecondsValue}})
+    for (const auto& [caption, value] :
+         {std::pair{m_iterationCountLabel.Get(), m_iterationCountValue.Get()},
+          std::pair{m_elapsedSecondsLabel.Get(), m_elapsedSecondsValue.Get()}})
     {
         Row& row = rows.FixedHeightRow(kSettingsRowHeight);
         OwnWidthCell(row, caption).AutoSpacer();
@@ -144,8 +146,35 @@ ProfilerControlDialog::ProfilerControlDialog(const std::string& title) : Dialog(
 
 ProfilerControlDialog::~ProfilerControlDialog()
 {
+    ForgetCommandTarget(*this, {m_recursionBox, m_entryCountsBox, m_nodeTimesBox, m_branchTimesBox,
+                                m_nodePercentagesBox, m_autoResetEdit, m_maxDepthEdit,
+                                m_clearButton, m_resetButton, m_dumpButton, m_runStopButton});
     if (m_profiler != nullptr)
         m_profiler->UnregisterObserver(*this);
+}
+
+bool ProfilerControlDialog::HasAllControls() const
+{
+    return AllPartsLive({m_layouter,
+                         m_recursionLabel,
+                         m_autoResetLabel,
+                         m_maxDepthLabel,
+                         m_iterationCountLabel,
+                         m_iterationCountValue,
+                         m_elapsedSecondsLabel,
+                         m_elapsedSecondsValue,
+                         m_dumpColumnsLabel,
+                         m_recursionBox,
+                         m_entryCountsBox,
+                         m_nodeTimesBox,
+                         m_branchTimesBox,
+                         m_nodePercentagesBox,
+                         m_autoResetEdit,
+                         m_maxDepthEdit,
+                         m_clearButton,
+                         m_resetButton,
+                         m_dumpButton,
+                         m_runStopButton});
 }
 
 void ProfilerControlDialog::HookProfiler(Profiler* profiler)
@@ -173,17 +202,20 @@ void ProfilerControlDialog::SetProfilerControlDialogShaderNames(const std::strin
                                                                 const std::string& editBox,
                                                                 const std::string& button)
 {
-    for (Label* plain :
-         {m_autoResetLabel, m_maxDepthLabel, m_iterationCountLabel, m_iterationCountValue,
-          m_elapsedSecondsLabel, m_elapsedSecondsValue, m_dumpColumnsLabel})
+    if (!HasAllControls())
+        return;
+    for (Label* plain : {m_autoResetLabel.Get(), m_maxDepthLabel.Get(), m_iterationCountLabel.Get(),
+                         m_iterationCountValue.Get(), m_elapsedSecondsLabel.Get(),
+                         m_elapsedSecondsValue.Get(), m_dumpColumnsLabel.Get()})
         plain->SetShaderName(label);
     m_recursionLabel->SetShaderName(recursionLabel);
-    for (CheckBox* box :
-         {m_recursionBox, m_entryCountsBox, m_nodeTimesBox, m_branchTimesBox, m_nodePercentagesBox})
+    for (CheckBox* box : {m_recursionBox.Get(), m_entryCountsBox.Get(), m_nodeTimesBox.Get(),
+                          m_branchTimesBox.Get(), m_nodePercentagesBox.Get()})
         box->SetShaderName(checkBox);
-    for (EditBox* edit : {m_autoResetEdit, m_maxDepthEdit})
+    for (EditBox* edit : {m_autoResetEdit.Get(), m_maxDepthEdit.Get()})
         edit->SetShaderName(editBox);
-    for (TextButton* action : {m_clearButton, m_resetButton, m_dumpButton, m_runStopButton})
+    for (TextButton* action :
+         {m_clearButton.Get(), m_resetButton.Get(), m_dumpButton.Get(), m_runStopButton.Get()})
         action->SetShaderName(button);
 }
 
@@ -193,6 +225,8 @@ void ProfilerControlDialog::SetProfilerControlDialogSubcomponentToolTipText(
     const std::string& entryCounts, const std::string& nodeTimes, const std::string& branchTimes,
     const std::string& nodePercentages, const std::string& runStop)
 {
+    if (!HasAllControls())
+        return;
     m_recursionBox->SetToolTipText(recursion);
     m_autoResetEdit->SetToolTipText(autoReset);
     m_maxDepthEdit->SetToolTipText(maxDepth);
@@ -215,6 +249,8 @@ void ProfilerControlDialog::OnProfilerEnabled(bool)
 
 void ProfilerControlDialog::MatchActiveSettings()
 {
+    if (!HasAllControls())
+        return;
     m_recursionBox->SetOn(m_profiler->IsEnabledRecursionHandler(), false);
     m_autoResetEdit->SetText(ToString(m_profiler->GetAutoResetThreshold()));
     m_maxDepthEdit->SetText(ToString(m_profiler->GetMaxExpectedStackDepth()));
@@ -224,6 +260,8 @@ void ProfilerControlDialog::MatchActiveSettings()
 
 void ProfilerControlDialog::UpdateVisibleStats()
 {
+    if (!HasAllControls())
+        return;
     m_iterationCountValue->SetText(ToStringFix(static_cast<double>(m_profiler->GetIterationCount()),
                                                kFigureWidth, 0, false, false));
     m_elapsedSecondsValue->SetText(
@@ -237,8 +275,13 @@ void ProfilerControlDialog::TimeNotifyRegister()
                                                 m_profiler->IsEnabled() && IsBranchVisible());
 }
 
+// The profiler tells its observers of a start or stop, and a derived
+// dialog's dump may do anything: either may delete the dialog.
 bool ProfilerControlDialog::OnCommand(unsigned int commandID)
 {
+    if (commandID >= e_pc_recursion && commandID <= e_pc_run_stop && !HasAllControls())
+        return true;
+    const gui::ComponentLink<> alive(this);
     unsigned int count = 0;
     switch (commandID)
     {
@@ -276,7 +319,8 @@ bool ProfilerControlDialog::OnCommand(unsigned int commandID)
     default:
         return Dialog::OnCommand(commandID);
     }
-    MatchActiveSettings();
+    if (alive != nullptr)
+        MatchActiveSettings();
     return true;
 }
 

@@ -8,9 +8,12 @@
 // observes the profiler, so enabling or disabling it elsewhere (a console
 // command) shows here. A number typed into a box that is no integer, or is
 // negative, changes nothing and the box shows the value in force again.
+// Once the application deleted one of the controls, the dialog leaves the
+// others and the profiler as they are.
 #pragma once
 
 #include "basetools/profiler.h"
+#include "gui/componentlink.h"
 #include "gui_cs0/dialog.h"
 
 #include <ostream>
@@ -85,26 +88,30 @@ protected:
     virtual void OnDump(std::ostream& log, Profiler& profiler, ProfilerDumpDesc& desc);
 
 private:
-    gui::layouters::RowLayouter* m_layouter = nullptr;
-    Label* m_recursionLabel = nullptr;
-    Label* m_autoResetLabel = nullptr;
-    Label* m_maxDepthLabel = nullptr;
-    Label* m_iterationCountLabel = nullptr;
-    Label* m_iterationCountValue = nullptr;
-    Label* m_elapsedSecondsLabel = nullptr;
-    Label* m_elapsedSecondsValue = nullptr;
-    Label* m_dumpColumnsLabel = nullptr;
-    CheckBox* m_recursionBox = nullptr;
-    CheckBox* m_entryCountsBox = nullptr;
-    CheckBox* m_nodeTimesBox = nullptr;
-    CheckBox* m_branchTimesBox = nullptr;
-    CheckBox* m_nodePercentagesBox = nullptr;
-    EditBox* m_autoResetEdit = nullptr;
-    EditBox* m_maxDepthEdit = nullptr;
-    TextButton* m_clearButton = nullptr;
-    TextButton* m_resetButton = nullptr;
-    TextButton* m_dumpButton = nullptr;
-    TextButton* m_runStopButton = nullptr;
+    // False once the application deleted one of the controls.
+    bool HasAllControls() const;
+
+    // The parts; each is null once the application deleted it.
+    gui::ComponentLink<gui::layouters::RowLayouter> m_layouter;
+    gui::ComponentLink<Label> m_recursionLabel;
+    gui::ComponentLink<Label> m_autoResetLabel;
+    gui::ComponentLink<Label> m_maxDepthLabel;
+    gui::ComponentLink<Label> m_iterationCountLabel;
+    gui::ComponentLink<Label> m_iterationCountValue;
+    gui::ComponentLink<Label> m_elapsedSecondsLabel;
+    gui::ComponentLink<Label> m_elapsedSecondsValue;
+    gui::ComponentLink<Label> m_dumpColumnsLabel;
+    gui::ComponentLink<CheckBox> m_recursionBox;
+    gui::ComponentLink<CheckBox> m_entryCountsBox;
+    gui::ComponentLink<CheckBox> m_nodeTimesBox;
+    gui::ComponentLink<CheckBox> m_branchTimesBox;
+    gui::ComponentLink<CheckBox> m_nodePercentagesBox;
+    gui::ComponentLink<EditBox> m_autoResetEdit;
+    gui::ComponentLink<EditBox> m_maxDepthEdit;
+    gui::ComponentLink<TextButton> m_clearButton;
+    gui::ComponentLink<TextButton> m_resetButton;
+    gui::ComponentLink<TextButton> m_dumpButton;
+    gui::ComponentLink<TextButton> m_runStopButton;
     ProfilerDumpDesc m_dumpDesc;
     Profiler* m_profiler = nullptr;
     std::ostream* m_log = nullptr;

@@ -22,20 +22,26 @@ void PropertyFrame::SetGeomParams(const GeomParams& params)
     ReportDirtyGeometry();
 }
 
-void PropertyFrame::UpdateControlDependencies(bool onlySelected)
+// The pages' code may add, remove and delete tabs, and delete the sheet:
+// the walk hands out the tabs of its start that are still there.
+template <typename Action>
+void PropertyFrame::ForEachTab(bool onlySelected, const Action& action)
 {
-    for (gui::Component* child : GetChildren())
+    gui::WalkableList<gui::Component>::Walk walk(GetChildren());
+    while (gui::Component* const child = walk.Next())
         if (auto* tab = dynamic_cast<PropertyTab*>(child);
             tab != nullptr && (!onlySelected || tab->IsSelected()))
-            tab->UpdateControlDependencies();
+            action(*tab);
+}
+
+void PropertyFrame::UpdateControlDependencies(bool onlySelected)
+{
+    ForEachTab(onlySelected, [](PropertyTab& tab) { tab.UpdateControlDependencies(); });
 }
 
 void PropertyFrame::ApplyControlValues(bool onlySelected)
 {
-    for (gui::Component* child : GetChildren())
-        if (auto* tab = dynamic_cast<PropertyTab*>(child);
-            tab != nullptr && (!onlySelected || tab->IsSelected()))
-            tab->ApplyControlValues();
+    ForEachTab(onlySelected, [](PropertyTab& tab) { tab.ApplyControlValues(); });
 }
 
 // The tab learns of its frame only afterwards, so this selection updates no

@@ -62,6 +62,9 @@ protected:
     void RecalcLayout() override;
 
 private:
+    template <typename Action>
+    void ForEachTab(bool onlySelected, const Action& action);
+
     GeomParams m_geomParams;
     bool m_autoUpdate = true;
 };

@@ -1,5 +1,6 @@
 #include "gui_cs0/propertytab.h"
 
+#include "gui/componentlink.h"
 #include "gui/font.h"
 #include "gui/messages.h"
 #include "gui_cs0/propertyframe.h"
@@ -46,16 +47,25 @@ void PropertyTab::SetText(const std::string& text)
     ReportDirtyGeometry();
 }
 
+// The messages reach hooks, and the command its target: any of them may
+// delete the sheet, and with it the tab.
 void PropertyTab::Select()
 {
+    const gui::ComponentLink<> alive(this);
     if (!IsSelected())
     {
         gui::Message_Select deselect(false, 0);
         SendMessageToSiblings(deselect);
+        if (alive == nullptr)
+            return;
         gui::Message_Select select(true, 0);
         SendMessageToSelf(select);
+        if (alive == nullptr)
+            return;
         ReportDirtyGeometry();
         SendCommandMessageToTarget();
+        if (alive == nullptr)
+            return;
     }
     if (m_frame != nullptr && m_frame->IsEnabledAutoUpdateControlsOnSelect())
         UpdateControlDependencies();
@@ -67,12 +77,16 @@ void PropertyTab::UpdateControlDependencies()
         m_page->UpdateControlDependencies();
 }
 
+// The page's code may delete the page or the whole sheet; a page that goes is
+// forgotten (OnDetachedChild).
 void PropertyTab::ApplyControlValues()
 {
     if (m_page == nullptr)
         return;
+    const gui::ComponentLink<> alive(this);
     m_page->ApplyControlValues();
-    m_page->UpdateControlDependencies();
+    if (alive != nullptr && m_page != nullptr)
+        m_page->UpdateControlDependencies();
 }
 
 float PropertyTab::GetTextHeight() const

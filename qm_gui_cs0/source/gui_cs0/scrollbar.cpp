@@ -125,9 +125,16 @@ void ScrollBar::GetDrawRectangles(gui::Rectangle& bar, gui::Rectangle& thumb,
                                   gui::Rectangle& backward, gui::Rectangle& forward) const
 {
     bar.Set(vec2::ZERO, GetSize());
-    thumb.Set(m_thumb->GetPosition(), m_thumb->GetSize());
-    backward.Set(m_backward->GetPosition(), m_backward->GetSize());
-    forward.Set(m_forward->GetPosition(), m_forward->GetSize());
+    const auto place = [](const gui::Component* part, gui::Rectangle& area)
+    {
+        if (part != nullptr)
+            area.Set(part->GetPosition(), part->GetSize());
+        else
+            area.Set(vec2::ZERO, vec2::ZERO);
+    };
+    place(m_thumb, thumb);
+    place(m_backward, backward);
+    place(m_forward, forward);
 }
 
 void ScrollBar::SetGeomParams(const GeomParams& params)
@@ -150,7 +157,8 @@ void ScrollBar::SetBarLength(float length)
 
 void ScrollBar::ReportThumbGrabBegin()
 {
-    m_dragStartOffset = static_cast<int>(Along(m_thumb->GetPosition()) - m_geomParams.buttonLength);
+    if (m_thumb != nullptr)
+        m_dragStartOffset = WholeOffset(Along(m_thumb->GetPosition()) - m_geomParams.buttonLength);
 }
 
 // The thumb follows the mouse pixel by pixel; its travel maps linearly onto
@@ -160,9 +168,11 @@ void ScrollBar::ReportThumbGrabOffset(float offset)
 {
     const std::int64_t travel =
         std::max<std::int64_t>(0, std::int64_t{GetBarLength()} - std::int64_t{GetThumbLength()});
-    const std::int64_t moved = std::clamp<std::int64_t>(
-        std::int64_t{m_dragStartOffset} + static_cast<std::int64_t>(offset), 0, travel);
-    PlaceThumb(m_geomParams.buttonLength + static_cast<float>(moved), Along(m_thumb->GetSize()));
+    const std::int64_t moved =
+        std::clamp<std::int64_t>(std::int64_t{m_dragStartOffset} + WholeOffset(offset), 0, travel);
+    if (m_thumb != nullptr)
+        PlaceThumb(m_geomParams.buttonLength + static_cast<float>(moved),
+                   Along(m_thumb->GetSize()));
     UpdateAbsolutePositionCache();
     const std::int64_t position = travel == 0 ? 0 : std::int64_t{GetMaxPosition()} * moved / travel;
     if (MoveTo(position))
@@ -171,9 +181,11 @@ void ScrollBar::ReportThumbGrabOffset(float offset)
 
 void ScrollBar::DoEnable(bool enable)
 {
-    m_backward->SetEnabled(enable);
-    m_forward->SetEnabled(enable);
-    m_thumb->SetEnabled(enable);
+    for (gui::Component* part :
+         {static_cast<gui::Component*>(m_backward), static_cast<gui::Component*>(m_forward),
+          static_cast<gui::Component*>(m_thumb)})
+        if (part != nullptr)
+            part->SetEnabled(enable);
     SetEnabled(enable);
 }
 
@@ -206,6 +218,8 @@ void ScrollBar::UpdateThumbGeometry()
 
 void ScrollBar::PlaceThumb(float start, float length)
 {
+    if (m_thumb == nullptr)
+        return;
     const float across = m_vertical ? GetSize().x : GetSize().y;
     m_thumb->SetPosition(AlongAcross(start, 0.0f));
     m_thumb->SetSize(AlongAcross(length, across));
@@ -228,10 +242,16 @@ void ScrollBar::RecalcLayout()
 {
     const float button = m_geomParams.buttonLength;
     const float across = m_vertical ? GetSize().x : GetSize().y;
-    m_backward->SetSize(AlongAcross(button, across));
-    m_forward->SetSize(AlongAcross(button, across));
-    m_backward->SetPosition(vec2::ZERO);
-    m_forward->SetPosition(AlongAcross(Along(GetSize()) - button, 0.0f));
+    if (m_backward != nullptr)
+    {
+        m_backward->SetSize(AlongAcross(button, across));
+        m_backward->SetPosition(vec2::ZERO);
+    }
+    if (m_forward != nullptr)
+    {
+        m_forward->SetSize(AlongAcross(button, across));
+        m_forward->SetPosition(AlongAcross(Along(GetSize()) - button, 0.0f));
+    }
 }
 
 void ScrollBar::UpdateGeometryCache()
@@ -259,9 +279,11 @@ bool ScrollBar::OnMouseButton(bool down, eMouseButton button, bool, unsigned int
 {
     if (!down || button != MouseButton_Left)
         return false;
+    // Without a thumb the whole track pages, towards the press from the middle.
     const float at = Along(position);
-    const float thumbStart = Along(m_thumb->GetPosition());
-    const float thumbEnd = thumbStart + Along(m_thumb->GetSize());
+    const float thumbStart =
+        m_thumb != nullptr ? Along(m_thumb->GetPosition()) : Along(GetSize()) * 0.5f;
+    const float thumbEnd = m_thumb != nullptr ? thumbStart + Along(m_thumb->GetSize()) : thumbStart;
     if (at < thumbStart || at > thumbEnd)
     {
         gui::Message_Scroll scroll(at > thumbEnd, gui::e_sd_page);
@@ -281,8 +303,14 @@ bool ScrollBar::OnKeyboardKey(bool down, eKey key, unsigned int, char)
 {
     if (!down)
         return false;
-    if (m_thumb->IsGrabbed())
+    if (m_thumb != nullptr && m_thumb->IsGrabbed())
+    {
+        // The end of the capture reaches hooks, which may delete the bar.
+        const gui::ComponentLink<> alive(this);
         m_thumb->ReleaseGrab();
+        if (alive == nullptr)
+            return true;
+    }
     const auto found = std::find_if(std::begin(kKeyScrolls), std::end(kKeyScrolls),
                                     [key](const KeyScroll& entry) { return entry.key == key; });
     if (found == std::end(kKeyScrolls))

@@ -21,6 +21,7 @@
 #include "gui/baseshader.h"
 #include "gui/commandsender.h"
 #include "gui/component.h"
+#include "gui/componentlink.h"
 #include "gui/rectangle.h"
 #include "gui_cs0/scrollbarparts.h"
 #include "mathtools/vector2.h"
@@ -91,10 +92,13 @@ public:
     int GetDeltaPerMouseWheelUnit() const { return m_wheelStep; }
 
     bool IsVertical() const { return m_vertical; }
-    const ScrollBarButton& GetButtonBackward() const { return *m_backward; }
-    const ScrollBarButton& GetButtonForward() const { return *m_forward; }
-    const ScrollBarThumb& GetThumb() const { return *m_thumb; }
-    // In the bar's coordinates: the bar, the thumb and the two buttons.
+    // The parts; null once the application deleted one. The bar works on
+    // without it: the track still pages, the keys and the wheel still scroll.
+    const ScrollBarButton* GetButtonBackward() const { return m_backward; }
+    const ScrollBarButton* GetButtonForward() const { return m_forward; }
+    const ScrollBarThumb* GetThumb() const { return m_thumb; }
+    // In the bar's coordinates: the bar, the thumb and the two buttons (empty
+    // at (0, 0) for a part that was deleted).
     void GetDrawRectangles(gui::Rectangle& bar, gui::Rectangle& thumb, gui::Rectangle& backward,
                            gui::Rectangle& forward) const;
 
@@ -144,9 +148,9 @@ private:
     // The scroll model's position, clamped; true when it changed.
     bool MoveTo(std::int64_t position);
 
-    ScrollBarButton* m_backward = nullptr;
-    ScrollBarButton* m_forward = nullptr;
-    ScrollBarThumb* m_thumb = nullptr;
+    gui::ComponentLink<ScrollBarButton> m_backward;
+    gui::ComponentLink<ScrollBarButton> m_forward;
+    gui::ComponentLink<ScrollBarThumb> m_thumb;
     bool m_vertical;
     GeomParams m_geomParams;
     bool m_autoEnable = true;

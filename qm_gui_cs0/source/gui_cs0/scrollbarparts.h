@@ -2,7 +2,9 @@
 // the bar once per press and once per auto-repeat of the held button, and
 // its thumb, whose drag the bar follows. They have no looks of their own
 // (the bar's look draws them from their states) and only a bar creates
-// them, as its children.
+// them, as its children. A part detached from its bar forgets the bar (it
+// might outlive it) and acts on nothing; attached to a bar again, it acts on
+// that one.
 #pragma once
 
 #include "gui/pressbutton.h"
@@ -45,7 +47,6 @@ protected:
     void ProcessButtonPress() override;
 
 private:
-    ScrollBar& m_bar;
     eButtonID m_id;
 };
 
@@ -66,9 +67,6 @@ protected:
     void ProcessThumbGrabBegin() override;
     void ProcessThumbGrabOffset(float offset) override;
     void ProcessThumbGrabEnd() override;
-
-private:
-    ScrollBar& m_bar;
 };
 
 } // namespace quillomard::gui_cs0

@@ -49,56 +49,69 @@ ToolBar::~ToolBar() = default;
 
 const ArrayLayouter::GeomParams& ToolBar::GetGeomParams() const
 {
-    return m_controlsArrayLayouter->GetGeomParams();
+    return m_geomParams;
 }
 
 void ToolBar::SetGeomParams(const ArrayLayouter::GeomParams& params)
 {
-    m_controlsArrayLayouter->SetGeomParams(params);
+    m_geomParams = params;
+    if (m_controlsArrayLayouter != nullptr)
+        m_controlsArrayLayouter->SetGeomParams(params);
 }
 
 void ToolBar::AttachControl(gui::Component* control)
 {
-    if (control != nullptr)
+    if (control != nullptr && m_controlsArrayLayouter != nullptr)
         m_controlsArrayLayouter->Attach(*control);
 }
 
 void ToolBar::DetachControl(gui::Component* control)
 {
-    if (control != nullptr)
+    if (control != nullptr && m_controlsArrayLayouter != nullptr)
         m_controlsArrayLayouter->Detach(*control);
 }
 
 void ToolBar::DetachAllControls()
 {
-    m_controlsArrayLayouter->DetachAllChildren();
+    if (m_controlsArrayLayouter != nullptr)
+        m_controlsArrayLayouter->DetachAllChildren();
 }
 
 void ToolBar::DeleteAllControls()
 {
-    m_controlsArrayLayouter->DeleteAllChildren();
+    if (m_controlsArrayLayouter != nullptr)
+        m_controlsArrayLayouter->DeleteAllChildren();
 }
 
 void ToolBar::AddSpacer(const gui::Component* control, float space)
 {
-    m_controlsArrayLayouter->AddSpacer(gui::layouters::Spacer(control, space));
+    if (m_controlsArrayLayouter != nullptr)
+        m_controlsArrayLayouter->AddSpacer(gui::layouters::Spacer(control, space));
 }
 
 void ToolBar::RemoveSpacer(const gui::Component* control)
 {
-    m_controlsArrayLayouter->RemoveSpacer(control);
+    if (m_controlsArrayLayouter != nullptr)
+        m_controlsArrayLayouter->RemoveSpacer(control);
 }
 
 void ToolBar::ClearSpacers()
 {
-    m_controlsArrayLayouter->ClearSpacers();
+    if (m_controlsArrayLayouter != nullptr)
+        m_controlsArrayLayouter->ClearSpacers();
 }
 
+// Without the line the tool bar is as large as its frame.
 void ToolBar::RecalcLayout()
 {
-    m_controlsArrayLayouter->PropagateRecalcLayout();
-    m_controlsArrayLayouter->SetPosition(CalcTLFWorkAreaOffset());
-    SetSize(m_controlsArrayLayouter->GetSize() + CalcTLFWorkAreaFrameSize());
+    vec2 line = vec2::ZERO;
+    if (m_controlsArrayLayouter != nullptr)
+    {
+        m_controlsArrayLayouter->PropagateRecalcLayout();
+        m_controlsArrayLayouter->SetPosition(CalcTLFWorkAreaOffset());
+        line = m_controlsArrayLayouter->GetSize();
+    }
+    SetSize(line + CalcTLFWorkAreaFrameSize());
     TopLevelFrame::RecalcLayout();
 }
 

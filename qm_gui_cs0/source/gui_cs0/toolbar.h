@@ -10,6 +10,7 @@
 #pragma once
 
 #include "gui/arraylayouter.h"
+#include "gui/componentlink.h"
 #include "gui_cs0/toplevelframe.h"
 
 #include <string>
@@ -26,7 +27,9 @@ public:
     ToolBar& operator=(const ToolBar&) = delete;
 
     // The controls' line: the array layouter's parameters. The frame's own
-    // are reached through TopLevelFrame.
+    // are reached through TopLevelFrame. Once the application deleted the
+    // line, the tool bar holds no controls: the operations below change
+    // nothing and the parameters are the last set.
     const gui::layouters::ArrayLayouter::GeomParams& GetGeomParams() const;
     void SetGeomParams(const gui::layouters::ArrayLayouter::GeomParams& params);
 
@@ -52,7 +55,8 @@ protected:
     virtual bool ProcessToolBarControlCommand(unsigned int commandID);
 
 private:
-    gui::layouters::ArrayLayouter* m_controlsArrayLayouter = nullptr;
+    gui::ComponentLink<gui::layouters::ArrayLayouter> m_controlsArrayLayouter;
+    gui::layouters::ArrayLayouter::GeomParams m_geomParams;
 };
 
 } // namespace quillomard::gui_cs0

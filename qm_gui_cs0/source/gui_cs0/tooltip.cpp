@@ -1,12 +1,14 @@
 #include "gui_cs0/tooltip.h"
 
 #include "gui/axiswise.h"
+#include "gui/componentlink.h"
 #include "gui/cursor.h"
 #include "gui/manager.h"
 #include "gui_cs0/shaderhandle.h"
 #include "gui_cs0/shadernames.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace quillomard::gui_cs0
 {
@@ -14,10 +16,30 @@ namespace quillomard::gui_cs0
 namespace
 {
 
-// Per second, from a time in seconds; negative for a time of 0 (at once).
+// A fade time as stored: 0 (at once) for a negative time and for NaN.
+double FadeTime(double seconds)
+{
+    return seconds > 0.0 ? seconds : 0.0;
+}
+
+// Per second, from a stored time; negative (at once) for 0 and for a time so
+// short that its rate is no float (it would make the level NaN).
 float FadeRate(double seconds)
 {
-    return seconds > 0.0 ? static_cast<float>(1.0 / seconds) : -1.0f;
+    const double rate = seconds > 0.0 ? 1.0 / seconds : -1.0;
+    return rate <= std::numeric_limits<float>::max() ? static_cast<float>(rate) : -1.0f;
+}
+
+// The level after a time step of a fade at a rate (not negative): within 0
+// and 1 for any step; a step that is not a positive number (0, negative,
+// NaN, or the product of an endless fade's rate 0 and an endless step)
+// leaves it.
+float Faded(float level, float rate, double seconds, bool in)
+{
+    const double step = static_cast<double>(rate) * seconds;
+    if (!(step > 0.0))
+        return level;
+    return static_cast<float>(in ? std::min(level + step, 1.0) : std::max(level - step, 0.0));
 }
 
 } // namespace
@@ -41,8 +63,8 @@ ToolTip::~ToolTip() = default;
 
 void ToolTip::SetFadeTimes(double fadeIn, double fadeOut)
 {
-    m_fadeInTime = std::max(fadeIn, 0.0);
-    m_fadeOutTime = std::max(fadeOut, 0.0);
+    m_fadeInTime = FadeTime(fadeIn);
+    m_fadeOutTime = FadeTime(fadeOut);
     m_fadeInRate = FadeRate(m_fadeInTime);
     m_fadeOutRate = FadeRate(m_fadeOutTime);
 }
@@ -116,9 +138,7 @@ void ToolTip::ServiceProviderPreEventDispatch(double timeDelta)
     {
     case e_fade_in:
         m_fadeLevel =
-            m_fadeInRate < 0.0f
-                ? 1.0f
-                : std::min(static_cast<float>(m_fadeLevel + m_fadeInRate * timeDelta), 1.0f);
+            m_fadeInRate < 0.0f ? 1.0f : Faded(m_fadeLevel, m_fadeInRate, timeDelta, true);
         if (m_fadeLevel >= 1.0f)
             m_fadeState = e_shown;
         UpdateTranslucencyCache();
@@ -131,9 +151,7 @@ void ToolTip::ServiceProviderPreEventDispatch(double timeDelta)
         break;
     case e_fade_out:
         m_fadeLevel =
-            m_fadeOutRate < 0.0f
-                ? 0.0f
-                : std::max(static_cast<float>(m_fadeLevel - m_fadeOutRate * timeDelta), 0.0f);
+            m_fadeOutRate < 0.0f ? 0.0f : Faded(m_fadeLevel, m_fadeOutRate, timeDelta, false);
         if (m_fadeLevel <= 0.0f)
             Hide();
         UpdateTranslucencyCache();
@@ -171,7 +189,9 @@ void ToolTip::ServiceProviderPostEventDispatch(double)
     params.areaSize = vec2::ONE;
     params.minimumSize = vec2::ZERO;
     gui::Message_ServiceCommand_ToolTip query(gui::e_ttsc_query_params, &params);
-    if (!SendMessageTo(*component, query) || !params.valid)
+    // The component's answer is the application's code: it may delete the tip.
+    const gui::ComponentLink<> alive(this);
+    if (!SendMessageTo(*component, query) || alive == nullptr || !params.valid)
         return;
 
     SetText(params.text);

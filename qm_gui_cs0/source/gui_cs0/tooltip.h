@@ -58,7 +58,9 @@ public:
     // Seconds; stored as given.
     void SetMinHoverTime(double seconds) { m_minHoverTime = seconds; }
     double GetMinHoverTime() const { return m_minHoverTime; }
-    // Seconds; a negative time is stored as 0, which fades at once.
+    // Seconds; a negative time or NaN is stored as 0, which fades at once, as
+    // does a time too short for its rate to be a float. An endless time never
+    // fades.
     void SetFadeTimes(double fadeIn, double fadeOut);
     void GetFadeTimes(double& fadeIn, double& fadeOut) const;
 

@@ -9,6 +9,7 @@
 #include "gui/stdtiletextures.h"
 #include "gui_cs0/framecommands.h"
 #include "gui_cs0/iconbutton.h"
+#include "gui_cs0/livingparts.h"
 #include "gui_cs0/shaderhandle.h"
 #include "gui_cs0/shadernames.h"
 
@@ -57,7 +58,15 @@ TopLevelFrame::TopLevelFrame(const std::string& title)
     SetMaximizeRestoreFrameOnKey(true, Key_F12);
 }
 
-TopLevelFrame::~TopLevelFrame() = default;
+TopLevelFrame::~TopLevelFrame()
+{
+    ForgetCommandTarget(*this, {m_closeButton, m_maximizeButton, m_restoreButton});
+}
+
+std::array<IconButton*, 3> TopLevelFrame::Controls() const
+{
+    return {m_closeButton, m_maximizeButton, m_restoreButton};
+}
 
 void TopLevelFrame::SetGeomParams(const GeomParams& params)
 {
@@ -80,8 +89,8 @@ void TopLevelFrame::SetGeomParams(const GeomParams& params)
     IconButton::GeomParams controls;
     controls.size = vec2(m_geomParams.controlSize, m_geomParams.controlSize);
     controls.iconSize = vec2(m_geomParams.controlIconSize, m_geomParams.controlIconSize);
-    for (IconButton* control : {m_closeButton, m_maximizeButton, m_restoreButton})
-        control->SetGeomParams(controls);
+    ForEachLivingPart(Controls(),
+                      [&controls](IconButton& control) { control.SetGeomParams(controls); });
     UpdateMaximizeRestoreButtonVisibility();
     ReportDirtyGeometry();
 }
@@ -128,8 +137,8 @@ void TopLevelFrame::SetPositionTopLevelFrame(const vec2& position)
 void TopLevelFrame::SetTLFShaderNames(const std::string& frame, const std::string& controls)
 {
     SetShaderName(frame);
-    for (IconButton* control : {m_closeButton, m_maximizeButton, m_restoreButton})
-        control->SetShaderName(controls);
+    ForEachLivingPart(Controls(),
+                      [&controls](IconButton& control) { control.SetShaderName(controls); });
 }
 
 void TopLevelFrame::SetTLFSubcomponentLayout(bool titleVisible, bool maximizeRestoreEnabled,
@@ -138,7 +147,8 @@ void TopLevelFrame::SetTLFSubcomponentLayout(bool titleVisible, bool maximizeRes
     m_titleVisible = titleVisible;
     m_maximizeRestoreEnabled = maximizeRestoreEnabled;
     m_closeButtonEnabled = closeButtonEnabled;
-    m_closeButton->SetVisible(closeButtonEnabled);
+    if (m_closeButton != nullptr)
+        m_closeButton->SetVisible(closeButtonEnabled);
     UpdateMaximizeRestoreButtonVisibility();
 }
 
@@ -146,18 +156,18 @@ void TopLevelFrame::SetTLFSubcomponentToolTipText(const std::string& close,
                                                   const std::string& maximize,
                                                   const std::string& restore)
 {
-    m_closeButton->SetToolTipText(close);
-    m_maximizeButton->SetToolTipText(maximize);
-    m_restoreButton->SetToolTipText(restore);
+    ForEachLivingPart(Controls(), {&close, &maximize, &restore},
+                      [](IconButton& control, const std::string* text)
+                      { control.SetToolTipText(*text); });
 }
 
 void TopLevelFrame::SetTLFSubcomponentTileParams(const gui::TileParams& close,
                                                  const gui::TileParams& maximize,
                                                  const gui::TileParams& restore)
 {
-    m_closeButton->SetTileParams(close);
-    m_maximizeButton->SetTileParams(maximize);
-    m_restoreButton->SetTileParams(restore);
+    ForEachLivingPart(Controls(), {&close, &maximize, &restore},
+                      [](IconButton& control, const gui::TileParams* tile)
+                      { control.SetTileParams(*tile); });
 }
 
 void TopLevelFrame::SetCloseFrameOnKey(bool onKey, eKey key)
@@ -228,13 +238,17 @@ void TopLevelFrame::CalcTLFWorkArea(vec2& size, vec2& topLeft, vec2& topRight, v
 void TopLevelFrame::UpdateMaximizeRestoreButtonVisibility()
 {
     const bool possible = CanMaximizeRestore();
-    m_maximizeButton->SetVisible(possible && !m_maximized);
-    m_restoreButton->SetVisible(possible && m_maximized);
+    if (m_maximizeButton != nullptr)
+        m_maximizeButton->SetVisible(possible && !m_maximized);
+    if (m_restoreButton != nullptr)
+        m_restoreButton->SetVisible(possible && m_maximized);
     BuildLayout();
 }
 
 void TopLevelFrame::BuildLayout()
 {
+    if (m_controlsLayouter == nullptr)
+        return;
     RowLayouter& layouter = *m_controlsLayouter;
     layouter.Clear();
     Row& row = layouter.FixedHeightRow(m_geomParams.titleHeight).AutoSpacer();
@@ -243,15 +257,15 @@ void TopLevelFrame::BuildLayout()
         row.Target(&button, e_size_target, 1.0f, e_align_start, nullptr, e_align_center, nullptr);
     };
     bool before = false;
-    for (IconButton* button : {m_maximizeButton, m_restoreButton})
+    for (IconButton* button : {m_maximizeButton.Get(), m_restoreButton.Get()})
     {
-        if (button->IsVisible())
+        if (button != nullptr && button->IsVisible())
         {
             append(*button);
             before = true;
         }
     }
-    if (m_closeButton->IsVisible())
+    if (m_closeButton != nullptr && m_closeButton->IsVisible())
     {
         if (before)
             row.Spacer(m_geomParams.controlsSpacing, e_size_fixed);
@@ -266,6 +280,8 @@ void TopLevelFrame::BuildLayout()
 
 void TopLevelFrame::RecalcLayout()
 {
+    if (m_controlsLayouter == nullptr)
+        return;
     m_controlsLayouter->SetPosition(vec2::ZERO);
     m_controlsLayouter->SetSize(GetSize().x, m_geomParams.titleHeight);
 }
@@ -346,9 +362,14 @@ bool TopLevelFrame::OnCommand(unsigned int commandID)
         return true;
     }
     case e_fc_close:
+    {
+        // Hiding activates another window, whose handlers may delete this one.
+        const gui::ComponentLink<> alive(this);
         ShowTopLevel(false, true);
-        OnFrameClose();
+        if (alive != nullptr)
+            OnFrameClose();
         return true;
+    }
     default:
         return false;
     }

@@ -15,10 +15,12 @@
 
 #include "gui/baseshader.h"
 #include "gui/component.h"
+#include "gui/componentlink.h"
 #include "gui/rectangle.h"
 #include "gui/tileparams.h"
 #include "mathtools/vector2.h"
 
+#include <array>
 #include <string>
 
 namespace quillomard::gui::layouters
@@ -132,13 +134,15 @@ public:
                          vec2& bottomRight) const;
 
 protected:
-    // The title bar's row: derived frames add cells to it in OnTLFControlsLayouterUpdate.
+    // The title bar's row: derived frames add cells to it in
+    // OnTLFControlsLayouterUpdate, which runs only while the row lives.
     gui::layouters::RowLayouter& GetTLFControlsLayouter() { return *m_controlsLayouter; }
     // Maximize shows while restored, restore while maximized, both only while
     // the frame may maximize; then the title bar's row is built again.
     void UpdateMaximizeRestoreButtonVisibility();
     // The visible buttons right-aligned in the title bar: maximize or
-    // restore, the spacing, close, the right margin.
+    // restore, the spacing, close, the right margin. Nothing once the
+    // application deleted the row; a button it deleted is left out.
     void BuildLayout();
 
     void RecalcLayout() override;
@@ -168,11 +172,14 @@ protected:
 
 private:
     bool CanMaximizeRestore() const { return m_geomParams.resizable && m_maximizeRestoreEnabled; }
+    // Close, maximize, restore; null for one deleted.
+    std::array<IconButton*, 3> Controls() const;
 
-    gui::layouters::RowLayouter* m_controlsLayouter = nullptr;
-    IconButton* m_closeButton = nullptr;
-    IconButton* m_maximizeButton = nullptr;
-    IconButton* m_restoreButton = nullptr;
+    // The parts; each is null once the application deleted it.
+    gui::ComponentLink<gui::layouters::RowLayouter> m_controlsLayouter;
+    gui::ComponentLink<IconButton> m_closeButton;
+    gui::ComponentLink<IconButton> m_maximizeButton;
+    gui::ComponentLink<IconButton> m_restoreButton;
     GeomParams m_geomParams;
     std::string m_titleText;
     bool m_titleVisible = true;

@@ -8,6 +8,7 @@
 #include "gui/stdtiletextures.h"
 #include "gui_cs0/framecommands.h"
 #include "gui_cs0/iconbutton.h"
+#include "gui_cs0/livingparts.h"
 #include "gui_cs0/shaderhandle.h"
 #include "gui_cs0/shadernames.h"
 
@@ -45,7 +46,10 @@ TopLevelPane::TopLevelPane(const std::string& title)
     SetClosePaneOnKey(true, Key_Escape);
 }
 
-TopLevelPane::~TopLevelPane() = default;
+TopLevelPane::~TopLevelPane()
+{
+    ForgetCommandTarget(*this, {m_closeButton});
+}
 
 gui::TextAttributes TopLevelPane::DefaultTextAttributes()
 {
@@ -65,14 +69,16 @@ void TopLevelPane::SetGeomParams(const GeomParams& params)
     IconButton::GeomParams close;
     close.size = vec2(m_geomParams.closeSize, m_geomParams.closeSize);
     close.iconSize = vec2(m_geomParams.closeIconSize, m_geomParams.closeIconSize);
-    m_closeButton->SetGeomParams(close);
+    if (m_closeButton != nullptr)
+        m_closeButton->SetGeomParams(close);
     ReportDirtyGeometry();
 }
 
 void TopLevelPane::SetTLPShaderNames(const std::string& pane, const std::string& closeButton)
 {
     SetShaderName(pane);
-    m_closeButton->SetShaderName(closeButton);
+    if (m_closeButton != nullptr)
+        m_closeButton->SetShaderName(closeButton);
 }
 
 void TopLevelPane::SetTLPSubcomponentLayout(bool titleEnabled, bool titleOnlyWhenMouseOver,
@@ -83,17 +89,20 @@ void TopLevelPane::SetTLPSubcomponentLayout(bool titleEnabled, bool titleOnlyWhe
     m_closeButtonEnabled = closeButtonEnabled;
     m_closeOnlyWhenMouseOver = closeOnlyWhenMouseOver;
     m_titleVisible = titleEnabled && (IsMouseOver() || !titleOnlyWhenMouseOver);
-    m_closeButton->SetVisible(closeButtonEnabled && (IsMouseOver() || !closeOnlyWhenMouseOver));
+    if (m_closeButton != nullptr)
+        m_closeButton->SetVisible(closeButtonEnabled && (IsMouseOver() || !closeOnlyWhenMouseOver));
 }
 
 void TopLevelPane::SetTLPSubcomponentToolTipText(const std::string& close)
 {
-    m_closeButton->SetToolTipText(close);
+    if (m_closeButton != nullptr)
+        m_closeButton->SetToolTipText(close);
 }
 
 void TopLevelPane::SetTLPSubcomponentTileParams(const gui::TileParams& close)
 {
-    m_closeButton->SetTileParams(close);
+    if (m_closeButton != nullptr)
+        m_closeButton->SetTileParams(close);
 }
 
 void TopLevelPane::SetClosePaneOnKey(bool onKey, eKey key)
@@ -104,8 +113,9 @@ void TopLevelPane::SetClosePaneOnKey(bool onKey, eKey key)
 
 void TopLevelPane::CalcTLPMainArea(float& top, float& height) const
 {
-    top = std::max(m_closeButton->CalcEndPositionY(),
-                   m_geomParams.titleOffset.y + m_geomParams.titleTextHeight);
+    top = m_geomParams.titleOffset.y + m_geomParams.titleTextHeight;
+    if (m_closeButton != nullptr)
+        top = std::max(m_closeButton->CalcEndPositionY(), top);
     height = GetSize().y - top;
 }
 
@@ -116,6 +126,8 @@ bool TopLevelPane::CacheFontHandles(gui::Manager& manager)
 
 void TopLevelPane::RecalcLayout()
 {
+    if (m_closeButton == nullptr)
+        return;
     m_closeButton->SetPosition(GetSize().x - m_closeButton->GetSize().x -
                                    m_geomParams.closeOffset.x,
                                m_geomParams.closeOffset.y);
@@ -135,8 +147,11 @@ bool TopLevelPane::OnCommand(unsigned int commandID)
 {
     if (commandID != e_fc_close)
         return false;
+    // Hiding activates another window, whose handlers may delete this one.
+    const gui::ComponentLink<> alive(this);
     ShowTopLevel(false, true);
-    OnPaneClosed();
+    if (alive != nullptr)
+        OnPaneClosed();
     return true;
 }
 
@@ -153,7 +168,7 @@ bool TopLevelPane::OnMouseEnterExit(bool enter, bool, const vec2&)
         HideMouseOverParts();
         return true;
     }
-    if (m_closeButtonEnabled)
+    if (m_closeButtonEnabled && m_closeButton != nullptr)
         m_closeButton->SetVisible(true);
     if (m_titleEnabled)
         m_titleVisible = true;
@@ -162,7 +177,7 @@ bool TopLevelPane::OnMouseEnterExit(bool enter, bool, const vec2&)
 
 void TopLevelPane::HideMouseOverParts()
 {
-    if (m_closeButtonEnabled && m_closeOnlyWhenMouseOver)
+    if (m_closeButtonEnabled && m_closeOnlyWhenMouseOver && m_closeButton != nullptr)
         m_closeButton->SetVisible(false);
     if (m_titleEnabled && m_titleOnlyWhenMouseOver)
         m_titleVisible = false;

@@ -15,6 +15,7 @@
 
 #include "gui/baseshader.h"
 #include "gui/component.h"
+#include "gui/componentlink.h"
 #include "gui/textmetrics.h"
 #include "gui/tileparams.h"
 #include "mathtools/vector2.h"
@@ -120,7 +121,8 @@ private:
     // What shows only while the mouse is over the pane hides.
     void HideMouseOverParts();
 
-    IconButton* m_closeButton = nullptr;
+    // Null once the application deleted it.
+    gui::ComponentLink<IconButton> m_closeButton;
     GeomParams m_geomParams;
     gui::TextAttributes m_textAttributes;
     std::string m_titleText;

@@ -13,6 +13,7 @@
 #include "gui_cs0/framecommands.h"
 #include "gui_cs0/horztextseparator.h"
 #include "gui_cs0/label.h"
+#include "gui_cs0/livingparts.h"
 #include "gui_cs0/settingsrows.h"
 #include "gui_cs0/shadernames.h"
 
@@ -171,11 +172,55 @@ VideoConfigDialog::VideoConfigDialog(const std::string& title, unsigned int vide
     Kernel::Instance().RegisterReconfigObserver(this);
 }
 
-VideoConfigDialog::~VideoConfigDialog() = default;
+VideoConfigDialog::~VideoConfigDialog()
+{
+    ForgetCommandTarget(*this, {m_dynamicVSyncBox, m_hardwareBox, m_rendererBox, m_fullscreenBox,
+                                m_vsyncBox, m_tripleBufferBox, m_modeBox, m_refreshBox,
+                                m_resizableBox, m_pureDeviceBox, m_destinationAlphaBox,
+                                m_frameBufferBox, m_vertexProcessingBox});
+}
+
+bool VideoConfigDialog::HasAllControls() const
+{
+    return AllPartsLive({
+        m_layouter,
+        m_dynamicVSyncLabel,
+        m_dynamicVSyncBox,
+        m_rendererSeparator,
+        m_hardwareLabel,
+        m_hardwareBox,
+        m_rendererBox,
+        m_displaySeparator,
+        m_modeLabel,
+        m_refreshLabel,
+        m_fullscreenLabel,
+        m_vsyncLabel,
+        m_tripleBufferLabel,
+        m_fullscreenBox,
+        m_vsyncBox,
+        m_tripleBufferBox,
+        m_modeBox,
+        m_refreshBox,
+        m_developerSeparator,
+        m_buffersLabel,
+        m_vertexProcessingLabel,
+        m_resizableLabel,
+        m_pureDeviceLabel,
+        m_destinationAlphaLabel,
+        m_resizableBox,
+        m_pureDeviceBox,
+        m_destinationAlphaBox,
+        m_frameBufferBox,
+        m_vertexProcessingBox,
+    });
+}
 
 void VideoConfigDialog::SetGeomParams(const GeomParams& params)
 {
     m_geomParams = params;
+    ReportDirtyGeometry();
+    if (!HasAllControls())
+        return;
     Label::GeomParams label;
     label.textHeight = m_geomParams.labelTextHeight;
     label.minSize = vec2::ZERO;
@@ -183,7 +228,6 @@ void VideoConfigDialog::SetGeomParams(const GeomParams& params)
     CheckBox::GeomParams box;
     box.size = vec2(m_geomParams.checkBoxSize, m_geomParams.checkBoxSize);
     m_dynamicVSyncBox->SetGeomParams(box);
-    ReportDirtyGeometry();
 }
 
 void VideoConfigDialog::SetVideoConfigDialogShaderNames(const std::string& staticLabel,
@@ -192,20 +236,24 @@ void VideoConfigDialog::SetVideoConfigDialogShaderNames(const std::string& stati
                                                         const std::string& comboBox,
                                                         const std::string& separator)
 {
-    for (Label* label : {m_modeLabel, m_refreshLabel, m_buffersLabel, m_vertexProcessingLabel})
+    if (!HasAllControls())
+        return;
+    for (Label* label : {m_modeLabel.Get(), m_refreshLabel.Get(), m_buffersLabel.Get(),
+                         m_vertexProcessingLabel.Get()})
         label->SetShaderName(staticLabel);
-    for (Label* label :
-         {m_dynamicVSyncLabel, m_hardwareLabel, m_fullscreenLabel, m_vsyncLabel,
-          m_tripleBufferLabel, m_resizableLabel, m_pureDeviceLabel, m_destinationAlphaLabel})
+    for (Label* label : {m_dynamicVSyncLabel.Get(), m_hardwareLabel.Get(), m_fullscreenLabel.Get(),
+                         m_vsyncLabel.Get(), m_tripleBufferLabel.Get(), m_resizableLabel.Get(),
+                         m_pureDeviceLabel.Get(), m_destinationAlphaLabel.Get()})
         label->SetShaderName(activeLabel);
-    for (CheckBox* box :
-         {m_dynamicVSyncBox, m_hardwareBox, m_fullscreenBox, m_vsyncBox, m_tripleBufferBox,
-          m_resizableBox, m_pureDeviceBox, m_destinationAlphaBox})
+    for (CheckBox* box : {m_dynamicVSyncBox.Get(), m_hardwareBox.Get(), m_fullscreenBox.Get(),
+                          m_vsyncBox.Get(), m_tripleBufferBox.Get(), m_resizableBox.Get(),
+                          m_pureDeviceBox.Get(), m_destinationAlphaBox.Get()})
         box->SetShaderName(checkBox);
-    for (ComboBox* box :
-         {m_rendererBox, m_modeBox, m_refreshBox, m_frameBufferBox, m_vertexProcessingBox})
+    for (ComboBox* box : {m_rendererBox.Get(), m_modeBox.Get(), m_refreshBox.Get(),
+                          m_frameBufferBox.Get(), m_vertexProcessingBox.Get()})
         box->SetShaderName(comboBox);
-    for (HorzTextSeparator* line : {m_rendererSeparator, m_displaySeparator, m_developerSeparator})
+    for (HorzTextSeparator* line :
+         {m_rendererSeparator.Get(), m_displaySeparator.Get(), m_developerSeparator.Get()})
         line->SetShaderName(separator);
 }
 
@@ -216,6 +264,8 @@ void VideoConfigDialog::SetVideoConfigDialogSubcomponentToolTipText(
     const std::string& resizable, const std::string& pureDevice,
     const std::string& destinationAlpha, const std::string& dynamicVSync)
 {
+    if (!HasAllControls())
+        return;
     m_rendererBox->SetToolTipText(renderer);
     m_hardwareBox->SetToolTipText(hardware);
     m_modeBox->SetToolTipText(mode);
@@ -233,12 +283,6 @@ void VideoConfigDialog::SetVideoConfigDialogSubcomponentToolTipText(
 
 void VideoConfigDialog::SetVideoConfigDialogSubcomponentLayout(bool developer)
 {
-    for (gui::Component* control : std::initializer_list<gui::Component*>{
-             m_developerSeparator, m_buffersLabel, m_vertexProcessingLabel, m_frameBufferBox,
-             m_vertexProcessingBox, m_resizableLabel, m_pureDeviceLabel, m_destinationAlphaLabel,
-             m_resizableBox, m_pureDeviceBox, m_destinationAlphaBox})
-        control->SetVisible(developer);
-
     const SizeLimits& limits = developer ? kDeveloperSize : kUserSize;
     TopLevelFrame::GeomParams frame;
     frame.resizable = true;
@@ -246,6 +290,13 @@ void VideoConfigDialog::SetVideoConfigDialogSubcomponentLayout(bool developer)
     frame.maxSize = limits.maxSize;
     TopLevelFrame::SetGeomParams(frame);
     SetSize(GetMinSize());
+    if (!HasAllControls())
+        return;
+    for (gui::Component* control : std::initializer_list<gui::Component*>{
+             m_developerSeparator, m_buffersLabel, m_vertexProcessingLabel, m_frameBufferBox,
+             m_vertexProcessingBox, m_resizableLabel, m_pureDeviceLabel, m_destinationAlphaLabel,
+             m_resizableBox, m_pureDeviceBox, m_destinationAlphaBox})
+        control->SetVisible(developer);
 
     RowLayouter& rows = m_layouter->Clear();
     const auto separatorRow = [&rows](HorzTextSeparator* separator)
@@ -512,7 +563,8 @@ void VideoConfigDialog::SelectVertProcClosestToActive()
 void VideoConfigDialog::UpdateStandardButtons()
 {
     bool filled = true;
-    for (const ComboBox* box : {m_rendererBox, m_modeBox, m_refreshBox, m_frameBufferBox})
+    for (const ComboBox* box :
+         {m_rendererBox.Get(), m_modeBox.Get(), m_refreshBox.Get(), m_frameBufferBox.Get()})
         filled = filled && box->GetNumItems() > 0;
     EnableDialogOKButton(filled);
     EnableDialogApplyButton(filled);
@@ -531,6 +583,8 @@ unsigned int VideoConfigDialog::SelectedBackBufferCount() const
 
 bool VideoConfigDialog::OnCommand(unsigned int commandID)
 {
+    if (commandID >= e_vc_renderer && commandID <= e_vc_dynamic_vsync && !HasAllControls())
+        return true;
     switch (commandID)
     {
     case e_vc_renderer:
@@ -575,6 +629,8 @@ bool VideoConfigDialog::OnCommand(unsigned int commandID)
 
 void VideoConfigDialog::OnStdDialogControlsLayouterUpdate()
 {
+    if (!HasAllControls())
+        return;
     Row cells;
     OwnWidthCell(cells, m_dynamicVSyncBox).Spacer(m_geomParams.checkBoxSize * 0.5f, e_size_fixed);
     OwnWidthCell(cells, m_dynamicVSyncLabel);
@@ -583,6 +639,8 @@ void VideoConfigDialog::OnStdDialogControlsLayouterUpdate()
 
 void VideoConfigDialog::OnDialogOpened()
 {
+    if (!HasAllControls())
+        return;
     m_dynamicVSyncBox->SetOn(VideoRenderer::IsEnabledDynamicVSyncUpdate(), false);
     RefillRenderers();
     SelectActiveRenderer();
@@ -602,6 +660,8 @@ void VideoConfigDialog::OnDialogClosed() {}
 
 void VideoConfigDialog::OnApplySettings()
 {
+    if (!HasAllControls())
+        return;
     Kernel& kernel = Kernel::Instance();
     unsigned int rendererIndex = 0;
     if (!ItemIndex(m_rendererBox->GetSelectedItem(), kernel.GetNumVideoRenderers(), rendererIndex))
@@ -645,6 +705,8 @@ void VideoConfigDialog::OnApplySettings()
     if (!GetActiveRendererInfo(activeInfo, activeConfig))
         return;
     std::string name = chosen.GetPluginInfo().GetPluginName();
+    // The derived dialog's hook may delete the dialog: the request needs it no more.
+    const unsigned int reconfigCode = m_videoReconfigCode;
     OnPreApplySettings(name, config);
     if (activeInfo.GetPluginInfo().GetPluginName() == name)
     {
@@ -657,7 +719,7 @@ void VideoConfigDialog::OnApplySettings()
             return;
         }
     }
-    kernel.RequestVideoReconfig(name, config, m_videoReconfigCode);
+    kernel.RequestVideoReconfig(name, config, reconfigCode);
 }
 
 void VideoConfigDialog::OnPreApplySettings(std::string&, VideoConfig&) {}

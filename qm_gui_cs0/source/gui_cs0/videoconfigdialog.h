@@ -11,11 +11,14 @@
 // vertical-sync change, and each time it shows. The developer controls
 // (buffers, vertex processing, resizable, pure device, destination alpha)
 // show in developer mode only. Item ids that name no renderer, mode,
-// frequency or configuration (any more) are passed over, never read.
+// frequency or configuration (any more) are passed over, never read. Once
+// the application deleted one of the controls, the dialog leaves the others
+// and the video settings as they are.
 #pragma once
 
 #include "framework/kernelobservers.h"
 #include "framework/videoproperties.h"
+#include "gui/componentlink.h"
 #include "gui_cs0/dialog.h"
 
 #include <string>
@@ -124,6 +127,8 @@ protected:
     virtual void OnPreApplySettings(std::string& rendererPluginName, VideoConfig& config);
 
 private:
+    // False once the application deleted one of the controls.
+    bool HasAllControls() const;
     // The active configuration and the selected renderer's profile; false
     // without either.
     bool GetActiveAndSelected(VideoConfig& config, VideoProfile& profile);
@@ -132,35 +137,36 @@ private:
 
     unsigned int m_videoReconfigCode = 0;
     GeomParams m_geomParams;
-    gui::layouters::RowLayouter* m_layouter = nullptr;
-    Label* m_dynamicVSyncLabel = nullptr;
-    CheckBox* m_dynamicVSyncBox = nullptr;
-    HorzTextSeparator* m_rendererSeparator = nullptr;
-    Label* m_hardwareLabel = nullptr;
-    CheckBox* m_hardwareBox = nullptr;
-    ComboBox* m_rendererBox = nullptr;
-    HorzTextSeparator* m_displaySeparator = nullptr;
-    Label* m_modeLabel = nullptr;
-    Label* m_refreshLabel = nullptr;
-    Label* m_fullscreenLabel = nullptr;
-    Label* m_vsyncLabel = nullptr;
-    Label* m_tripleBufferLabel = nullptr;
-    CheckBox* m_fullscreenBox = nullptr;
-    CheckBox* m_vsyncBox = nullptr;
-    CheckBox* m_tripleBufferBox = nullptr;
-    ComboBox* m_modeBox = nullptr;
-    ComboBox* m_refreshBox = nullptr;
-    HorzTextSeparator* m_developerSeparator = nullptr;
-    Label* m_buffersLabel = nullptr;
-    Label* m_vertexProcessingLabel = nullptr;
-    Label* m_resizableLabel = nullptr;
-    Label* m_pureDeviceLabel = nullptr;
-    Label* m_destinationAlphaLabel = nullptr;
-    CheckBox* m_resizableBox = nullptr;
-    CheckBox* m_pureDeviceBox = nullptr;
-    CheckBox* m_destinationAlphaBox = nullptr;
-    ComboBox* m_frameBufferBox = nullptr;
-    ComboBox* m_vertexProcessingBox = nullptr;
+    // The parts; each is null once the application deleted it.
+    gui::ComponentLink<gui::layouters::RowLayouter> m_layouter;
+    gui::ComponentLink<Label> m_dynamicVSyncLabel;
+    gui::ComponentLink<CheckBox> m_dynamicVSyncBox;
+    gui::ComponentLink<HorzTextSeparator> m_rendererSeparator;
+    gui::ComponentLink<Label> m_hardwareLabel;
+    gui::ComponentLink<CheckBox> m_hardwareBox;
+    gui::ComponentLink<ComboBox> m_rendererBox;
+    gui::ComponentLink<HorzTextSeparator> m_displaySeparator;
+    gui::ComponentLink<Label> m_modeLabel;
+    gui::ComponentLink<Label> m_refreshLabel;
+    gui::ComponentLink<Label> m_fullscreenLabel;
+    gui::ComponentLink<Label> m_vsyncLabel;
+    gui::ComponentLink<Label> m_tripleBufferLabel;
+    gui::ComponentLink<CheckBox> m_fullscreenBox;
+    gui::ComponentLink<CheckBox> m_vsyncBox;
+    gui::ComponentLink<CheckBox> m_tripleBufferBox;
+    gui::ComponentLink<ComboBox> m_modeBox;
+    gui::ComponentLink<ComboBox> m_refreshBox;
+    gui::ComponentLink<HorzTextSeparator> m_developerSeparator;
+    gui::ComponentLink<Label> m_buffersLabel;
+    gui::ComponentLink<Label> m_vertexProcessingLabel;
+    gui::ComponentLink<Label> m_resizableLabel;
+    gui::ComponentLink<Label> m_pureDeviceLabel;
+    gui::ComponentLink<Label> m_destinationAlphaLabel;
+    gui::ComponentLink<CheckBox> m_resizableBox;
+    gui::ComponentLink<CheckBox> m_pureDeviceBox;
+    gui::ComponentLink<CheckBox> m_destinationAlphaBox;
+    gui::ComponentLink<ComboBox> m_frameBufferBox;
+    gui::ComponentLink<ComboBox> m_vertexProcessingBox;
 };
 
 } // namespace quillomard::gui_cs0

@@ -1,8 +1,9 @@
-// Lengths and counts in whole units, as the scroll model and the console's
-// rows and columns take them.
+// Lengths, counts and offsets in whole units, as the scroll model and the
+// console's rows and columns take them.
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 
 namespace quillomard::gui_cs0
 {
@@ -16,6 +17,17 @@ inline unsigned int WholeUnits(float value, unsigned int least)
     if (!(value >= 1.0f))
         return least;
     return static_cast<unsigned int>(std::min(value, kMost));
+}
+
+// Truncated towards 0 and within what an int holds; 0 for NaN (a length or
+// an offset that a geometry record made endless or not a number).
+inline int WholeOffset(float value)
+{
+    constexpr float kLeast = -2147483648.0f; // -2^31
+    constexpr float kMost = 2147483520.0f;   // the largest float below 2^31
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int>(std::clamp(value, kLeast, kMost));
 }
 
 } // namespace quillomard::gui_cs0

@@ -1,0 +1,74 @@
+// How composite widgets act on their parts: the application may delete any
+// of them (each is held by a gui::ComponentLink, null once it went), and a
+// widget acts on those that live and works on without the others. A part
+// the application detached may outlive its widget: the widget's destructor
+// takes back what it gave the part (its command target, hooks, observers).
+#pragma once
+
+#include "gui/commandsender.h"
+#include "gui/component.h"
+
+#include <initializer_list>
+
+namespace quillomard::gui_cs0
+{
+
+// The action on each part of the range that is not null, in order.
+template <typename Parts, typename Action>
+void ForEachLivingPart(const Parts& parts, const Action& action)
+{
+    for (auto* part : parts)
+        if (part != nullptr)
+            action(*part);
+}
+
+template <typename Part, typename Action>
+void ForEachLivingPart(std::initializer_list<Part*> parts, const Action& action)
+{
+    ForEachLivingPart<std::initializer_list<Part*>>(parts, action);
+}
+
+// The action on each part that is not null with the value of its place in
+// values (as many as there are parts), in order.
+template <typename Parts, typename Value, typename Action>
+void ForEachLivingPart(const Parts& parts, std::initializer_list<Value> values,
+                       const Action& action)
+{
+    const Value* value = values.begin();
+    for (auto* part : parts)
+    {
+        if (part != nullptr)
+            action(*part, *value);
+        ++value;
+    }
+}
+
+// The widget a part belongs to: its parent, when that is a widget of the
+// kind. A part the application detached belongs to none, since it may
+// outlive the widget.
+template <typename Widget, typename Part>
+Widget* OwnerOf(Part& part)
+{
+    return dynamic_cast<Widget*>(part.GetParent());
+}
+
+// False once one of the parts went.
+inline bool AllPartsLive(std::initializer_list<const gui::Component*> parts)
+{
+    for (const gui::Component* part : parts)
+        if (part == nullptr)
+            return false;
+    return true;
+}
+
+// For a widget's destructor: each part that lives and sends its commands to
+// the widget sends none any more.
+inline void ForgetCommandTarget(const gui::MessageHandler& widget,
+                                std::initializer_list<gui::CommandSender*> parts)
+{
+    for (gui::CommandSender* part : parts)
+        if (part != nullptr && part->GetCommandTarget() == &widget)
+            part->SetCommandTarget(nullptr);
+}
+
+} // namespace quillomard::gui_cs0
