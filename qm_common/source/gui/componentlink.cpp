@@ -9,9 +9,12 @@ void ComponentLinkBase::Reset(Component* component, void* object)
 {
     if (component == m_component)
         return;
-    // Only a link that points somewhere is listed: an empty one needs no manager.
+    // Only a link that points somewhere is listed: an empty one needs no
+    // manager. Without a manager every component is gone and every link was
+    // cleared; a link's destructor must not throw for want of one anyway.
     if (m_component != nullptr)
-        Unlist(Manager::Instance().m_componentLinks);
+        if (Manager* const manager = Manager::InstancePeek())
+            Unlist(manager->m_componentLinks);
     m_component = component;
     m_object = object;
     if (m_component == nullptr)
