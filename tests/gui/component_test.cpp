@@ -181,6 +181,102 @@ TEST_F(ComponentTest, AttachNotifiesParentThenChildAndMovesFromAnotherParent)
     EXPECT_EQ(gui.manager.GetNumTopLevelComponents(), 3u);
 }
 
+// The tree and visibility notifications call into handlers that may delete
+// the component told, or the other side of an attach or detach: whatever is
+// gone is told nothing more, and what lives is told the rest.
+TEST_F(ComponentTest, NotificationsThatDeleteAComponentEndWhatConcernsIt)
+{
+    struct Case
+    {
+        const char* who;   // whose event deletes
+        const char* event; // at which event
+        const char* doomed;
+        void (*act)(RecordingComponent& parent, RecordingComponent& child);
+        Log expected;
+    };
+    const auto attach = [](RecordingComponent& parent, RecordingComponent& child)
+    {
+        parent.Attach(child);
+    };
+    const auto detach = [](RecordingComponent& parent, RecordingComponent& child)
+    {
+        parent.Detach(child);
+    };
+    const auto hideChild = [](RecordingComponent&, RecordingComponent& child)
+    {
+        child.SetVisible(false);
+    };
+    const auto hideParent = [](RecordingComponent& parent, RecordingComponent&)
+    {
+        parent.ShowTopLevel(false, false);
+    };
+    const Case cases[] = {
+        {"parent",
+         "attached child",
+         "parent",
+         attach,
+         {"parent:attached child", "parent:delete", "child:detached from parent",
+          "child:branch shown", "child:delete"}},
+        {"parent",
+         "attached child",
+         "child",
+         attach,
+         {"parent:attached child", "child:delete", "parent:detached child"}},
+        {"child",
+         "attached to parent",
+         "parent",
+         attach,
+         {"parent:attached child", "child:attached to parent", "parent:delete",
+          "child:detached from parent", "child:branch shown", "child:delete"}},
+        {"child",
+         "detached from parent",
+         "parent",
+         detach,
+         {"child:detached from parent", "parent:delete", "child:branch shown"}},
+        {"child",
+         "detached from parent",
+         "child",
+         detach,
+         {"child:detached from parent", "child:delete"}},
+        {"child",
+         "visible",
+         "child",
+         hideChild,
+         {"child:visible", "child:delete", "parent:detached child"}},
+        {"parent",
+         "visible",
+         "parent",
+         hideParent,
+         {"parent:visible", "parent:delete", "child:detached from parent", "child:branch shown",
+          "child:delete"}},
+    };
+    for (const Case& c : cases)
+    {
+        RecordingComponent* parent = &Make("parent");
+        RecordingComponent* child = &Make("child", c.act == attach ? nullptr : parent);
+        RecordingComponent*& teller = std::string(c.who) == "parent" ? parent : child;
+        RecordingComponent*& doomed = std::string(c.doomed) == "parent" ? parent : child;
+        const std::string event = c.event;
+        RecordingComponent** doomedSlot = &doomed;
+        teller->action = [event, doomedSlot](const std::string& happened)
+        {
+            if (happened != event || *doomedSlot == nullptr)
+                return;
+            RecordingComponent* victim = *doomedSlot;
+            *doomedSlot = nullptr;
+            delete victim;
+        };
+        log.clear();
+        c.act(*parent, *child);
+        EXPECT_EQ(log, c.expected) << c.who << " deletes " << c.doomed << " at " << c.event;
+        // The child goes with a deleted parent.
+        if (parent == nullptr)
+            child = nullptr;
+        delete parent;
+        delete child;
+    }
+}
+
 TEST_F(ComponentTest, TreeMisuseThrowsAndChangesNothing)
 {
     RecordingComponent& root = Make("root");

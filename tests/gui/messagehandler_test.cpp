@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace quillomard;
@@ -185,6 +186,55 @@ TEST(MessageHandler, HookChangesDuringADispatchCountAtOnce)
     h1.action = nullptr;
     EXPECT_FALSE(own.DispatchMessage(message));
     EXPECT_EQ(log, (std::vector<std::string>{"h2", "h3", "late", "own"}));
+}
+
+// A hook may destroy the handler it hooks: the dispatch asks nothing more of
+// it and answers true, whatever the hook answered, also for a dispatch
+// nested in an outer one.
+TEST(MessageHandler, AHookThatDestroysItsHandlerEndsTheDispatch)
+{
+    for (const bool hookAnswer : {false, true})
+    {
+        for (const bool nested : {false, true})
+        {
+            std::vector<std::string> log;
+            auto* own = new LoggingHandler("own", log);
+            LoggingHandler killer("killer", log, hookAnswer), later("later", log);
+            own->InstallMessageHook(killer);
+            own->InstallMessageHook(later);
+            Message message(e_mid_flags);
+            bool innerAnswer = false;
+            if (nested)
+            {
+                LoggingHandler outer("outer", log);
+                own->InstallMessageHook(outer, true);
+                bool once = true;
+                outer.action = [&]
+                {
+                    if (!std::exchange(once, false))
+                        return;
+                    Message inner(e_mid_flags);
+                    innerAnswer = own->DispatchMessage(inner);
+                };
+                killer.action = [&]
+                {
+                    delete own;
+                };
+                EXPECT_TRUE(own->DispatchMessage(message));
+                EXPECT_TRUE(innerAnswer);
+                EXPECT_EQ(log, (std::vector<std::string>{"outer", "outer", "killer"}));
+            }
+            else
+            {
+                killer.action = [&]
+                {
+                    delete own;
+                };
+                EXPECT_TRUE(own->DispatchMessage(message));
+                EXPECT_EQ(log, (std::vector<std::string>{"killer"}));
+            }
+        }
+    }
 }
 
 TEST(MessageHandler, TheHooksOfAHookAreNotAsked)

@@ -5,6 +5,7 @@
 #include "basetools/exception.h"
 #include "gui/axiswise.h"
 #include "gui/baseshader.h"
+#include "gui/componentlink.h"
 #include "gui/manager.h"
 #include "platform/typename.h"
 
@@ -141,9 +142,20 @@ void Component::Attach(Component& child)
     Manager& manager = Manager::Instance();
     manager.NotifyComponentHierarchyChanged(child);
     manager.NotifyComponentHierarchyChanged(*this);
+    // The notifications may delete either side or move the child on; what
+    // they leave behind is told no more.
+    const ComponentLink<> self(this);
+    const ComponentLink<> attached(&child);
+    const auto stillAttached = [&]
+    {
+        return self != nullptr && attached != nullptr && child.m_parent == this;
+    };
     OnAttachedChild(child);
+    if (!stillAttached())
+        return;
     child.OnAttachedToParent();
-    child.PropagateChangedBranchVisible(IsBranchVisible());
+    if (stillAttached())
+        child.PropagateChangedBranchVisible(IsBranchVisible());
 }
 
 void Component::Detach(Component& child)
@@ -156,9 +168,13 @@ void Component::Detach(Component& child)
     Manager& manager = Manager::Instance();
     manager.NotifyComponentHierarchyChanged(child);
     manager.NotifyComponentHierarchyChanged(*this);
+    const ComponentLink<> self(this);
+    const ComponentLink<> detached(&child);
     child.OnDetachedFromParent();
-    OnDetachedChild(child);
-    child.PropagateChangedBranchVisible(child.IsBranchVisible());
+    if (self != nullptr && detached != nullptr)
+        OnDetachedChild(child);
+    if (detached != nullptr)
+        child.PropagateChangedBranchVisible(child.IsBranchVisible());
 }
 
 void Component::DetachFromParent()
@@ -288,10 +304,14 @@ bool Component::ChangeVisible(bool visible)
     if (visible != m_visible)
     {
         m_visible = visible;
+        // The hooks may delete the component: false then, as below.
+        const ComponentLink<> self(this);
         OnChangedVisible();
+        if (self == nullptr)
+            return false;
         if (IsTopLevel())
             PropagateChangedBranchVisible(visible);
-        if (!Manager::Instance().NotifyComponentVisibilityChanged(*this))
+        if (self == nullptr || !Manager::Instance().NotifyComponentVisibilityChanged(*this))
             return false;
         m_layoutDone = false;
     }

@@ -12,15 +12,39 @@ namespace quillomard::gui
 // A provider that goes leaves no entry behind for the manager to call.
 MessageHandler::~MessageHandler()
 {
+    for (Dispatch* dispatch = m_dispatches; dispatch != nullptr; dispatch = dispatch->outer)
+        dispatch->handlerAlive = false;
     Manager::ForgetServiceProvider(*this);
 }
 
 bool MessageHandler::DispatchMessage(Message& message)
 {
     message.target = this;
+    if (m_hooks.empty())
+        return HandleMessage(message);
+    // A hook may destroy the handler: the dispatch then touches it no more.
+    struct Sentry
+    {
+        MessageHandler& handler;
+        Dispatch dispatch;
+        explicit Sentry(MessageHandler& handler_)
+            : handler(handler_), dispatch{handler_.m_dispatches, true}
+        {
+            handler.m_dispatches = &dispatch;
+        }
+        ~Sentry()
+        {
+            if (dispatch.handlerAlive)
+                handler.m_dispatches = dispatch.outer;
+        }
+        Sentry(const Sentry&) = delete;
+        Sentry& operator=(const Sentry&) = delete;
+    } sentry(*this);
     for (std::size_t i = 0; i < m_hooks.size(); ++i)
     {
         if (m_hooks[i]->HandleMessage(message))
+            return true;
+        if (!sentry.dispatch.handlerAlive)
             return true;
     }
     return HandleMessage(message);

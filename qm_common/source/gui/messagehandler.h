@@ -25,7 +25,9 @@ public:
 
     // Sets the message's target to this handler, asks the hooks (their count
     // is read again before every step, so hooks installed or removed during
-    // the dispatch count at once), then the handler itself.
+    // the dispatch count at once), then the handler itself. A hook that
+    // destroys the handler ends the dispatch, which answers true: the message
+    // was acted on, and nothing that is gone is asked or bubbled to.
     bool DispatchMessage(Message& message);
 
     // Moves the hook when it is installed already: to the front when atFront,
@@ -58,8 +60,13 @@ public:
 
 protected:
     MessageHandler() = default;
-    MessageHandler(const MessageHandler&) = default;
-    MessageHandler& operator=(const MessageHandler&) = default;
+    // A copy takes the hooks, not the dispatches under way.
+    MessageHandler(const MessageHandler& other) : m_hooks(other.m_hooks) {}
+    MessageHandler& operator=(const MessageHandler& other)
+    {
+        m_hooks = other.m_hooks;
+        return *this;
+    }
 
     // The handler's own reaction; true when it handled the message.
     virtual bool HandleMessage(Message& message);
@@ -75,7 +82,16 @@ protected:
 private:
     friend class Manager;
 
+    // One dispatch under way on this handler; the destructor marks them all.
+    struct Dispatch
+    {
+        Dispatch* outer;
+        bool handlerAlive;
+    };
+
     std::vector<MessageHandler*> m_hooks;
+    // Innermost first.
+    Dispatch* m_dispatches = nullptr;
 };
 
 } // namespace quillomard::gui
