@@ -15,6 +15,7 @@
 // Input: FuzzedDataProvider's layout: each operation is a selector byte and
 // its arguments, up to 96 operations.
 #include "fuzzdevices.h"
+#include "managertargets.h"
 #include "properties.h"
 
 #include "basetools/exception.h"
@@ -135,20 +136,8 @@ private:
 
     void CheckTargets(gui::Manager& manager) const
     {
-        const auto valid = [this](const gui::Component* target, bool application)
-        {
-            return target == nullptr || target == nullTarget || application || IsLive(target);
-        };
-        Check(valid(manager.GetModalTarget(), manager.IsModalTargetApplication()),
-              "the modal target lives");
-        Check(valid(manager.GetMouseCaptureTarget(), manager.IsMouseCapturedByApplication()),
-              "the capture target lives");
-        Check(valid(manager.GetCommandTarget(), false), "the command-mode target lives");
-        Check(valid(manager.GetKeyboardFocusTarget(), manager.IsKeyboardFocusTargetApplication()),
-              "the focus target lives");
-        Check(valid(manager.GetMouseOverTarget(), manager.IsMouseOverTargetApplication()),
-              "the mouse-over target lives");
-        Check(valid(manager.GetActiveTopLevel(), false), "the active top-level component lives");
+        fuzzing::CheckManagerTargets(
+            manager, nullTarget, [this](const gui::Component* target) { return IsLive(target); });
         for (unsigned int i = 0; i < manager.GetNumTopLevelComponents(); ++i)
             Check(IsLive(manager.GetTopLevelComponent(i)), "listed top-level components live");
     }
