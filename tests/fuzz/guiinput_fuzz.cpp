@@ -14,15 +14,14 @@
 //
 // Input: FuzzedDataProvider's layout: each operation is a selector byte and
 // its arguments, up to 96 operations.
+#include "fuzzdevices.h"
+#include "managertargets.h"
 #include "properties.h"
 
 #include "basetools/exception.h"
-#include "framework/keyboard.h"
-#include "framework/mouse.h"
 #include "gui/component.h"
 #include "gui/manager.h"
 #include "gui/messages.h"
-#include "support/baredevice.h"
 #include "support/guitestbed.h"
 #include "support/testkernel.h"
 
@@ -39,67 +38,17 @@ namespace
 {
 
 using namespace quillomard;
-using testing_support::BareDevice;
 using testing_support::GUILogStreams;
 using testing_support::TestKernel;
 
 using quillomard::fuzzing::Check;
 using quillomard::fuzzing::Fault;
+using quillomard::fuzzing::FuzzKeyboard;
+using quillomard::fuzzing::FuzzMouse;
 
 constexpr int kMaxOperations = 96;
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
-
-class FuzzMouse final : public BareDevice, public Mouse
-{
-public:
-    FuzzMouse() : Mouse(true) { SetParentHID(*this); }
-
-    unsigned int GetNumControllers() override { return 1; }
-    HIDController* GetController(unsigned int) override { return this; }
-
-    // One sample: where the mouse is, how far it went, the wheel, the buttons down.
-    void Take(int x, int y, int dx, int dy, int wheel, unsigned int buttons)
-    {
-        PreSampleUpdate();
-        SetPosition(x, y, x >= 0 && x < kWidth && y >= 0 && y < kHeight);
-        AccumDelta(dx, dy);
-        AccumWheelDelta(wheel);
-        for (unsigned int button = 0; button < MouseButton_None; ++button)
-            if (buttons & (1u << button))
-                SetButtonPressed(static_cast<eMouseButton>(button));
-        PostSampleUpdate();
-    }
-
-protected:
-    void DoActivateRelativeMode() override {}
-    void DoActivateSyncWithSystemCursor() override {}
-};
-
-class FuzzKeyboard final : public BareDevice, public Keyboard
-{
-public:
-    FuzzKeyboard() : Keyboard(true) { SetParentHID(*this); }
-
-    unsigned int GetNumControllers() override { return 1; }
-    HIDController* GetController(unsigned int) override { return this; }
-    bool MapKeyToCharacter(eKey key, char& ch) override
-    {
-        ch = static_cast<char>('a' + key % 26);
-        return key % 3 != 0;
-    }
-
-    void Take(const std::vector<eKey>& keys)
-    {
-        PreSampleUpdate();
-        for (eKey key : keys)
-            SetKeyPressed(key);
-        PostSampleUpdate();
-    }
-
-protected:
-    void DoEnableCharacterMapping() override {}
-};
+constexpr int kWidth = quillomard::fuzzing::kWindowWidth;
+constexpr int kHeight = quillomard::fuzzing::kWindowHeight;
 
 // What a component does when a mouse button or a key goes down on it (or,
 // for the deletions of its own tree, when it is activated): the manager is in
@@ -187,20 +136,8 @@ private:
 
     void CheckTargets(gui::Manager& manager) const
     {
-        const auto valid = [this](const gui::Component* target, bool application)
-        {
-            return target == nullptr || target == nullTarget || application || IsLive(target);
-        };
-        Check(valid(manager.GetModalTarget(), manager.IsModalTargetApplication()),
-              "the modal target lives");
-        Check(valid(manager.GetMouseCaptureTarget(), manager.IsMouseCapturedByApplication()),
-              "the capture target lives");
-        Check(valid(manager.GetCommandTarget(), false), "the command-mode target lives");
-        Check(valid(manager.GetKeyboardFocusTarget(), manager.IsKeyboardFocusTargetApplication()),
-              "the focus target lives");
-        Check(valid(manager.GetMouseOverTarget(), manager.IsMouseOverTargetApplication()),
-              "the mouse-over target lives");
-        Check(valid(manager.GetActiveTopLevel(), false), "the active top-level component lives");
+        fuzzing::CheckManagerTargets(
+            manager, nullTarget, [this](const gui::Component* target) { return IsLive(target); });
         for (unsigned int i = 0; i < manager.GetNumTopLevelComponents(); ++i)
             Check(IsLive(manager.GetTopLevelComponent(i)), "listed top-level components live");
     }

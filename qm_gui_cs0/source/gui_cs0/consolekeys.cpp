@@ -123,8 +123,8 @@ constexpr const char* kHelpLines[] = {
     "Enter - change focus/execute command\n",
     "Backspace, Delete - edit command\n",
     "Any character - change focus/edit command\n",
-    "Arrows, Control+Arrows, PageUp, PageDown, Home, End - previous/next command, scroll text, "
-    "move caret\n",
+    ("Arrows, Control+Arrows, PageUp, PageDown, Home, End - previous/next command, scroll text, "
+     "move caret\n"),
     "MouseWheel, Control+MouseWheel - scroll text\n",
 };
 
