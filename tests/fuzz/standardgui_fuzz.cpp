@@ -188,158 +188,6 @@ private:
     std::vector<const gui::Component*> m_sorted;
 };
 
-// ---- Faults known and being mended ---------------------------------------------------
-// While a flag is set, the operations that reach its fault are left out, so
-// that the rest is fuzzed; a flag goes once its fault is mended, and with the
-// last of them this section, the KnownFaultAvoidance member of Session and
-// every line that names kKnownFaults or m_known.
-struct KnownFaults
-{
-    // An edit box's command (Enter, focus lost) deletes the box or its window.
-    bool editBoxCommandDeletesBox = true;
-    // A property tab's command (selected by a click) deletes the tab or its sheet.
-    bool tabCommandDeletesTab = true;
-    // A line that the console's interpreter runs deletes the console.
-    bool interpreterDeletesConsole = true;
-    // A part that a composite widget made (a console's command line, a frame's
-    // close button, a scroll bar's thumb...) is deleted or moved away while
-    // the widget stays. The menu bar's close button may go.
-    bool compositePartGoes = true;
-    // A dialog's closing handler deletes the dialog.
-    bool dialogClosedDeletesDialog = true;
-    // A label's buddy is deleted while the label stays.
-    bool labelBuddyGoes = true;
-    // A page's code changes its sheet's tabs while the sheet walks them.
-    bool pageChangesTabsDuringWalk = true;
-    // A tool tip's fade time is positive and below 1 / FLT_MAX.
-    bool toolTipFadeTimeTiny = true;
-    // A console's text height or limit above 2^24, past the whole numbers a
-    // float holds (2^32 overflows as it comes back).
-    bool consoleTextHeightHuge = true;
-};
-constexpr KnownFaults kKnownFaults;
-
-// What the flags leave out.
-class KnownFaultAvoidance
-{
-public:
-    // Kept alive while the call that spared it runs.
-    class Spared
-    {
-    public:
-        Spared(KnownFaultAvoidance& owner, gui::Component& component, bool spare)
-            : m_owner(owner), m_spare(spare)
-        {
-            if (m_spare)
-                m_owner.m_spared.push_back({&component, component.GetLifeSerial()});
-        }
-        ~Spared()
-        {
-            if (m_spare)
-                m_owner.m_spared.pop_back();
-        }
-        Spared(const Spared&) = delete;
-        Spared& operator=(const Spared&) = delete;
-
-    private:
-        KnownFaultAvoidance& m_owner;
-        bool m_spare;
-    };
-
-    // A property frame walking its tabs.
-    class Walk
-    {
-    public:
-        Walk(KnownFaultAvoidance& owner, PropertyFrame& frame) : m_owner(owner)
-        {
-            if (kKnownFaults.pageChangesTabsDuringWalk)
-                m_owner.m_walking.push_back({&frame, frame.GetLifeSerial()});
-        }
-        ~Walk()
-        {
-            if (kKnownFaults.pageChangesTabsDuringWalk)
-                m_owner.m_walking.pop_back();
-        }
-        Walk(const Walk&) = delete;
-        Walk& operator=(const Walk&) = delete;
-
-    private:
-        KnownFaultAvoidance& m_owner;
-    };
-
-    // What the widget made of its own: every component below it now.
-    void AddParts(gui::Component& widget)
-    {
-        if (!kKnownFaults.compositePartGoes)
-            return;
-        m_stack.assign(1, &widget);
-        while (!m_stack.empty())
-        {
-            gui::Component* component = m_stack.back();
-            m_stack.pop_back();
-            if (component != &widget)
-                m_parts.push_back(
-                    {{component, component->GetLifeSerial()}, {&widget, widget.GetLifeSerial()}});
-            for (unsigned int child = 0; child < component->GetNumChildren(); ++child)
-                m_stack.push_back(&component->GetChild(child));
-        }
-    }
-
-    // Whether the component's branch may leave its place: deleted, or moved
-    // to another parent.
-    bool MayRemove(const Trees& trees, gui::Component& branch, bool deleting) const
-    {
-        for (const Live& spared : m_spared)
-            if (deleting && trees.Holds(spared) && Within(*spared.component, branch))
-                return false;
-        for (const Part& part : m_parts)
-            if (trees.Holds(part.part) && trees.Holds(part.owner) &&
-                Within(*part.part.component, branch) && !Within(*part.owner.component, branch))
-                return false;
-        for (const Live& frame : m_walking)
-            if (trees.Holds(frame) && ((deleting && Within(*frame.component, branch)) ||
-                                       branch.GetParent() == frame.component))
-                return false;
-        if (kKnownFaults.labelBuddyGoes && deleting)
-            for (const Live& entry : trees.All())
-                if (const auto* label = dynamic_cast<const Label*>(entry.component);
-                    label != nullptr && label->GetBuddy() != nullptr &&
-                    trees.Holds(label->GetBuddy()) && !Within(*label, branch) &&
-                    Within(*label->GetBuddy(), branch))
-                    return false;
-        return true;
-    }
-    // Whether a component may join the parent's children.
-    bool MayAddTo(const Trees& trees, const gui::Component* parent) const
-    {
-        for (const Live& frame : m_walking)
-            if (parent != nullptr && trees.Holds(frame) && parent == frame.component)
-                return false;
-        return true;
-    }
-    static bool MaySetFadeTime(double seconds)
-    {
-        return !kKnownFaults.toolTipFadeTimeTiny ||
-               !(seconds > 0.0 && seconds < 1.0 / std::numeric_limits<float>::max());
-    }
-    static bool MaySetTextHeightLimit(unsigned int height)
-    {
-        return !kKnownFaults.consoleTextHeightHuge || height <= (1u << 24);
-    }
-
-private:
-    struct Part
-    {
-        Live part;
-        Live owner;
-    };
-
-    std::vector<Live> m_spared;
-    std::vector<Part> m_parts;
-    std::vector<gui::Component*> m_stack;
-    std::vector<Live> m_walking;
-};
-
 // ---- Values ------------------------------------------------------------------------------
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -632,9 +480,7 @@ public:
     std::string Text();
     const char* Output() { return Quiet() ? "" : in.PickValueInArray(kOutput); }
     // An answer to the console that asked.
-    bool AnswerInterpreter(const Live& console, bool spare);
-    // An answer that leaves the subject and its ancestors alone when spare is set.
-    bool AnswerSparing(gui::Component& subject, bool spare);
+    bool AnswerInterpreter(const Live& console);
 
 private:
     // True while the application must not answer: a widget is being made or
@@ -794,7 +640,6 @@ private:
     Recorder* recorder = nullptr;
     gui::Manager manager;
 
-    KnownFaultAvoidance m_known;
     Trees m_trees;
     std::vector<gui::Component*> m_near;
     // The widgets made with the command target, by command id.
@@ -1092,23 +937,12 @@ void Session::AnswerCommand(unsigned int commandID)
         return;
     }
     gui::Component& sender = *m_made[commandID].component;
-    AnswerSparing(
-        sender,
-        (kKnownFaults.editBoxCommandDeletesBox && dynamic_cast<EditBox*>(&sender) != nullptr) ||
-            (kKnownFaults.tabCommandDeletesTab && dynamic_cast<PropertyTab*>(&sender) != nullptr));
+    Answer(&sender);
 }
 
-bool Session::AnswerInterpreter(const Live& console, bool spare)
+bool Session::AnswerInterpreter(const Live& console)
 {
-    if (!Alive(console))
-        return Answer(nullptr);
-    return AnswerSparing(*console.component, spare);
-}
-
-bool Session::AnswerSparing(gui::Component& subject, bool spare)
-{
-    KnownFaultAvoidance::Spared spared(m_known, subject, spare);
-    return Answer(&subject);
+    return Answer(Alive(console) ? console.component : nullptr);
 }
 
 bool CommandTarget::HandleMessage(gui::Message& message)
@@ -1152,7 +986,7 @@ void EditObserver::OnTextChanged(const std::string&)
 bool Interpreter::InterpretCommandLine(const std::string& line, std::ostream& out)
 {
     out << line << '\n' << m_session.Output();
-    m_session.AnswerInterpreter(m_console, kKnownFaults.interpreterDeletesConsole);
+    m_session.AnswerInterpreter(m_console);
     return m_session.Decide();
 }
 
@@ -1161,7 +995,7 @@ bool Interpreter::CompleteCommandLine(const std::string& partial, std::string& c
 {
     out << m_session.Output();
     completed = partial + m_session.Text();
-    m_session.AnswerInterpreter(m_console, false);
+    m_session.AnswerInterpreter(m_console);
     return m_session.Decide();
 }
 
@@ -1184,7 +1018,7 @@ void FuzzDialog::OnDialogOpened()
 void FuzzDialog::OnDialogClosed()
 {
     Dialog::OnDialogClosed();
-    m_session.AnswerSparing(*this, kKnownFaults.dialogClosedDeletesDialog);
+    m_session.Answer(this);
 }
 
 void FuzzDialog::OnApplySettings()
@@ -1419,8 +1253,6 @@ gui::Component* Session::Make(gui::Component* parent)
 
 gui::Component* Session::MakeKind(Maker maker, gui::Component* parent)
 {
-    if (!m_known.MayAddTo(Survey(), parent))
-        parent = nullptr;
     const auto id = static_cast<unsigned int>(m_made.size());
     // A widget that calls out while it is being made gets no answer: the
     // application cannot delete what is not made yet.
@@ -1430,8 +1262,6 @@ gui::Component* Session::MakeKind(Maker maker, gui::Component* parent)
         widget->AttachTo(*parent);
     --m_busy;
     m_made.push_back({widget, widget->GetLifeSerial()});
-    if (dynamic_cast<MenuBar*>(widget) == nullptr)
-        m_known.AddParts(*widget);
     Furnish(*widget);
     return widget;
 }
@@ -1469,8 +1299,6 @@ void Session::Furnish(gui::Component& widget)
 
 void Session::Delete(gui::Component& component)
 {
-    if (!m_known.MayRemove(Survey(), component, true))
-        return;
     ++m_busy;
     delete &component;
     --m_busy;
@@ -1478,9 +1306,6 @@ void Session::Delete(gui::Component& component)
 
 void Session::Move(gui::Component& component, gui::Component* parent)
 {
-    const Trees& trees = Survey();
-    if (!m_known.MayRemove(trees, component, false) || !m_known.MayAddTo(trees, parent))
-        return;
     if (parent == nullptr)
     {
         component.DetachFromParent();
@@ -1673,9 +1498,17 @@ void Session::Tweak(gui::Component& component)
         switch (in.ConsumeIntegralInRange(0, 3))
         {
         case 0:
-            if (control != nullptr && m_known.MayRemove(Survey(), *control, false) &&
-                !Within(component, *control))
+            if (control == nullptr)
+                return;
+            try
+            {
                 w->AttachControl(control);
+            }
+            catch (const GUIException&)
+            {
+                // An ancestor of the bar's layouter (which may have been moved
+                // anywhere) cannot become its child.
+            }
             return;
         case 1:
             return w->AddSpacer(control, Float());
@@ -1838,10 +1671,7 @@ void Session::Tweak(gui::Component& component)
         {
             const double fadeIn = Double();
             const double fadeOut = Double();
-            if (KnownFaultAvoidance::MaySetFadeTime(fadeIn) &&
-                KnownFaultAvoidance::MaySetFadeTime(fadeOut))
-                w->SetFadeTimes(fadeIn, fadeOut);
-            return;
+            return w->SetFadeTimes(fadeIn, fadeOut);
         }
         case 2:
         {
@@ -1908,8 +1738,6 @@ void Session::TweakConsole(Console& console)
     case 2:
     {
         const unsigned int height = Unsigned();
-        if (!KnownFaultAvoidance::MaySetTextHeightLimit(height))
-            return;
         const int which = in.ConsumeIntegralInRange(0, 2);
         if (which == 0)
             return console.SetTextHeight(height);
@@ -2060,15 +1888,9 @@ void Session::TweakSheet(gui::Component& component)
         case 0:
             return w->EnableAutoUpdateControlsOnSelect(in.ConsumeBool());
         case 1:
-        {
-            KnownFaultAvoidance::Walk walk(m_known, *w);
             return w->UpdateControlDependencies(in.ConsumeBool());
-        }
         case 2:
-        {
-            KnownFaultAvoidance::Walk walk(m_known, *w);
             return w->ApplyControlValues(in.ConsumeBool());
-        }
         default:
             return Reshape(
                 *w, &PropertyFrame::GeomParams::firstTabOffset,

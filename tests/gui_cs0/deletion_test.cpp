@@ -71,6 +71,8 @@ public:
             m_hooked->UninstallMessageHook(*this);
     }
 
+    gui::Component* Hooked() const { return m_hooked; }
+
 protected:
     bool HandleMessage(gui::Message& message) override
     {
@@ -493,6 +495,35 @@ TEST_F(DeletionTest, AWidgetDeletedByWhatItCallsTouchesNothingAfterwards)
          {
              for (int frame = 0; frame < 8; ++frame)
                  input.Frame(0.1);
+         }},
+        {"a tool tip fading out, its hide activating another window",
+         [&]() -> gui::Component*
+         {
+             auto& tip = Make<ToolTip>();
+             tip.RegisterAsServiceProvider(gui::ToolTipServiceID);
+             gui::Component* const doomed = hidden(tip);
+             // Shown away from the mouse: it fades out, then hides.
+             tip.Show(vec2(40, 40), vec2(40, 40), vec2(10, 10));
+             input.Move(vec2(500, 400));
+             return doomed;
+         },
+         [this]
+         {
+             for (int frame = 0; frame < 8; ++frame)
+                 input.Frame(0.1);
+         }},
+        {"a context menu activated as it shows",
+         [&]() -> gui::Component*
+         {
+             auto& pane = Make<MenuPane>();
+             Make<MenuItem>(&pane, &target, 1, "one");
+             hook = std::make_unique<DeletingHook>(pane, gui::e_mid_activate, pane);
+             return &pane;
+         },
+         [&]
+         {
+             if (auto* pane = dynamic_cast<MenuPane*>(hook->Hooked()))
+                 pane->ShowAsContextMenu(true, vec2(10, 10));
          }},
         {"a scroll bar ending its thumb's grab for a key",
          [&]() -> gui::Component*

@@ -1,6 +1,7 @@
 #include "gui_cs0/menupane.h"
 
 #include "basetools/exception.h"
+#include "gui/componentlink.h"
 #include "gui/manager.h"
 #include "gui/messages.h"
 #include "gui_cs0/menuitem.h"
@@ -64,10 +65,15 @@ void MenuPane::ShowAsContextMenu(bool show, const vec2& position)
 {
     if (!IsTopLevel())
         return;
+    // Showing and activating call the application's handlers, which may
+    // delete the pane.
+    const gui::ComponentLink<> alive(this);
     SetVisible(show);
-    if (!IsVisible())
+    if (alive == nullptr || !IsVisible())
         return;
     ActivateTopLevel(true);
+    if (alive == nullptr)
+        return;
     SetPosition(position);
     ReportDirtyGeometry();
 }

@@ -103,9 +103,12 @@ void ToolTip::Show(const vec2& position, const vec2& areaPosition, const vec2& a
     if (!IsVisible())
         m_fadeLevel = 0.0f;
     UpdateTranslucencyCache();
+    // Showing activates the tip, and the handlers told may delete it.
+    const gui::ComponentLink<> alive(this);
     ShowTopLevel(true, true);
     // Once shown: the cache of a hidden component is not updated.
-    UpdateAbsolutePositionCache();
+    if (alive != nullptr)
+        UpdateAbsolutePositionCache();
 }
 
 void ToolTip::Hide()
@@ -152,9 +155,10 @@ void ToolTip::ServiceProviderPreEventDispatch(double timeDelta)
     case e_fade_out:
         m_fadeLevel =
             m_fadeOutRate < 0.0f ? 0.0f : Faded(m_fadeLevel, m_fadeOutRate, timeDelta, false);
+        UpdateTranslucencyCache();
+        // Last: hiding activates another window, whose handlers may delete the tip.
         if (m_fadeLevel <= 0.0f)
             Hide();
-        UpdateTranslucencyCache();
         break;
     }
 }
