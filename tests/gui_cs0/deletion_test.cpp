@@ -2,10 +2,10 @@
 // report any read of what went. Parts: the application can reach every part
 // of a composite (a getter, GetChild), and a widget forgets one that goes
 // and works on without it; for every composite of the set, each of its
-// descendants in turn is deleted from a widget shown and laid out, which is
-// then laid out, drawn, resized, clicked (also where the part was), given
-// keys and the wheel, set up again through its setters, and closed and shown
-// again. Calls out: a hook, a command's target, a page or a derived widget's
+// descendants in turn is deleted from a widget shown and laid out (or moved
+// away first while the widget is set up again), which is then laid out,
+// drawn, resized, clicked (also where the part was), given keys and the
+// wheel, set up again through its setters, and closed and shown again. Calls out: a hook, a command's target, a page or a derived widget's
 // hook may delete the widget that called it, which then touches nothing
 // more. Parts that outlive their widget (the application detached them)
 // forget it.
@@ -345,17 +345,28 @@ TEST_F(DeletionTest, EveryCompositeWorksOnWithoutAnyOfItsParts)
         gui::Component& probe = kind.make();
         const std::size_t parts = Descendants(probe).size();
         delete &probe;
-        for (std::size_t index = 0; index < parts; ++index)
+        // The part is deleted where it is, or first moved away (to the top
+        // level) while the widget is set up and laid out again without it.
+        for (std::size_t index = 0; index < 2 * parts; ++index)
         {
-            SCOPED_TRACE(std::string(kind.what) + ", part " + std::to_string(index));
+            const bool movedAway = index >= parts;
+            SCOPED_TRACE(std::string(kind.what) + ", part " + std::to_string(index % parts) +
+                         (movedAway ? ", moved away" : ""));
             gui::Component& widget = kind.make();
             widget.SetPosition(60, 40);
             ShowActive(widget);
-            gui::Component& part = *Descendants(widget)[index];
+            gui::Component& part = *Descendants(widget)[index % parts];
             const vec2 partCentre = CentreOf(part);
+            if (movedAway)
+            {
+                part.DetachFromParent();
+                kind.setUp(widget);
+                Sync();
+            }
             const gui::ComponentLink<> gone(&part);
             delete &part;
             ASSERT_EQ(gone, nullptr);
+            widget.UpdateGeometry(false);
             Sync();
             Draw();
             kind.setUp(widget);
