@@ -5,10 +5,11 @@
 // descendants in turn is deleted from a widget shown and laid out (or moved
 // away first while the widget is set up again), which is then laid out,
 // drawn, resized, clicked (also where the part was), given keys and the
-// wheel, set up again through its setters, and closed and shown again. Calls out: a hook, a command's target, a page or a derived widget's
-// hook may delete the widget that called it, which then touches nothing
-// more. Parts that outlive their widget (the application detached them)
-// forget it.
+// wheel, set up again through its setters, and closed and shown again.
+// Calls out: a hook, a command's target, a page or a derived widget's hook
+// may delete the widget that called it, which then touches nothing more.
+// Parts that outlive their widget (the application detached them) forget it,
+// and a widget put under such a part goes with it.
 #include "gui_cs0/aboutdialog.h"
 #include "gui_cs0/combobox.h"
 #include "gui_cs0/comboboxitem.h"
@@ -599,7 +600,7 @@ TEST_F(DeletionTest, AWidgetDeletedByWhatItCallsTouchesNothingAfterwards)
 
 // A part the application detached may outlive its widget: it forgets the
 // widget (it acts on nothing then), and the widget takes back the hooks and
-// the observer it had put on it.
+// the observer it had put on it. Or the widget goes with the part.
 TEST_F(DeletionTest, APartThatOutlivesItsWidgetForgetsIt)
 {
     const auto click = [this](gui::Component& part)
@@ -727,6 +728,21 @@ TEST_F(DeletionTest, APartThatOutlivesItsWidgetForgetsIt)
         Draw();
         row.use(part);
         delete &part;
+    }
+    // Put under the part it lost, the widget goes with it: its destructor
+    // finds the part gone, which is no longer what the widget held.
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(std::string(row.what) + ", the widget under it");
+        gui::Component& widget = row.make();
+        ShowActive(widget);
+        gui::Component& part = row.part(widget);
+        part.DetachFromParent();
+        widget.AttachTo(part);
+        Sync();
+        const gui::ComponentLink<> gone(&widget);
+        delete &part;
+        EXPECT_EQ(gone, nullptr);
     }
 }
 
