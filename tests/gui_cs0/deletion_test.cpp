@@ -2,8 +2,9 @@
 // report any read of what went. Parts: the application can reach every part
 // of a composite (a getter, GetChild), and a widget forgets one that goes
 // and works on without it; for every composite of the set, each of its
-// descendants in turn is deleted from a widget shown and laid out (or moved
-// away first while the widget is set up again), which is then laid out,
+// descendants in turn is deleted from a widget shown and laid out (or first
+// made a window of the application's while the widget is set up again, which
+// leaves its visibility alone), which is then laid out,
 // drawn, resized, clicked (also where the part was), given keys and the
 // wheel, set up again through its setters, and closed and shown again.
 // Calls out: a hook, a command's target, a page or a derived widget's hook
@@ -360,9 +361,13 @@ TEST_F(DeletionTest, EveryCompositeWorksOnWithoutAnyOfItsParts)
             const vec2 partCentre = CentreOf(part);
             if (movedAway)
             {
+                // The application's active window now: the widget leaves its
+                // visibility alone (hiding it would activate another window).
                 part.DetachFromParent();
+                ShowActive(part);
                 kind.setUp(widget);
                 Sync();
+                EXPECT_TRUE(part.IsVisible());
             }
             const gui::ComponentLink<> gone(&part);
             delete &part;
