@@ -558,6 +558,20 @@ TEST_F(DeletionTest, AWidgetDeletedByWhatItCallsTouchesNothingAfterwards)
          {
              input.PressKey(Key_ArrowDown);
          }},
+        {"a console moving the focus to its command line for a typed character",
+         [&]() -> gui::Component*
+         {
+             auto& console = Make<Console>();
+             ShowActive(console);
+             console.RequestKeyboardFocus();
+             hook = std::make_unique<DeletingHook>(console.GetCommandLine(),
+                                                   gui::e_mid_keyboard_focus, console);
+             return &console;
+         },
+         [this]
+         {
+             input.Type("a");
+         }},
         {"a profiler dialog whose dump deletes it",
          [&]() -> gui::Component*
          {
