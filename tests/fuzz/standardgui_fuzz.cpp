@@ -1268,30 +1268,43 @@ gui::Component* Session::MakeKind(Maker maker, gui::Component* parent)
 
 // What an application gives some widgets at once: a sheet its tabs and
 // pages, a menu bar its menus, a combo box its items, a console its
-// interpreter and the focus, a tool tip the service.
+// interpreter and the focus, a tool tip the service. Tabs, pages, titles and
+// items are made without answers; adding a combo box's item and moving the
+// focus may call the application, which may delete the widget.
 void Session::Furnish(gui::Component& widget)
 {
     if (auto* frame = dynamic_cast<PropertyFrame*>(&widget))
+    {
         for (int tabs = in.ConsumeIntegralInRange(0, 3); tabs > 0; --tabs)
             MakeKind(kPropertyPage, MakeKind(kPropertyTab, frame));
+        return;
+    }
     if (auto* bar = dynamic_cast<MenuBar*>(&widget))
+    {
         for (int titles = in.ConsumeIntegralInRange(0, 2); titles > 0; --titles)
         {
             gui::Component* pane = MakeKind(kMenuPane, MakeKind(kMenuTitle, bar));
             for (int items = in.ConsumeIntegralInRange(1, 3); items > 0; --items)
                 MakeKind(kMenuItem, pane);
         }
+        return;
+    }
+    const Live watched{&widget, widget.GetLifeSerial()};
     if (auto* combo = dynamic_cast<ComboBox*>(&widget))
-        for (int items = in.ConsumeIntegralInRange(0, 3); items > 0; --items)
+    {
+        for (int items = in.ConsumeIntegralInRange(0, 3); items > 0 && Alive(watched); --items)
         {
             const std::string text = Text();
             combo->AddItem(new ComboBoxItem(text, items));
         }
+        return;
+    }
     if (auto* console = dynamic_cast<Console*>(&widget))
     {
         console->ConnectCommandInterpreter(NewInterpreter(*console));
-        if (in.ConsumeBool())
+        if (Alive(watched) && in.ConsumeBool())
             console->GetCommandLine().RequestKeyboardFocus();
+        return;
     }
     if (auto* toolTip = dynamic_cast<ToolTip*>(&widget); toolTip != nullptr && in.ConsumeBool())
         manager.RegisterServiceProvider(gui::ToolTipServiceID, *toolTip);
@@ -1405,36 +1418,43 @@ void Session::Target(gui::Component& component)
     }
 }
 
-// Every text the component has of those its classes set.
+// Every text the component has of those its classes set. A setter may call
+// the application (an edit box's observer), which may delete the component:
+// the next one is set only while it lives.
 void Session::SetTexts(gui::Component& component, const std::string& text)
 {
     component.SetToolTipText(text);
     if (auto* w = dynamic_cast<Label*>(&component))
-        w->SetText(text);
+        return w->SetText(text);
     if (auto* w = dynamic_cast<TextButton*>(&component))
-        w->SetText(text);
+        return w->SetText(text);
     if (auto* w = dynamic_cast<EditBox*>(&component))
-        w->SetText(text);
+        return w->SetText(text);
     if (auto* w = dynamic_cast<HorzTextSeparator*>(&component))
-        w->SetText(text);
+        return w->SetText(text);
     if (auto* w = dynamic_cast<ControlGroupFrame*>(&component))
-        w->SetText(text);
+        return w->SetText(text);
     if (auto* w = dynamic_cast<ToolTip*>(&component))
-        w->SetText(text);
+        return w->SetText(text);
     if (auto* w = dynamic_cast<MenuTitle*>(&component))
-        w->SetText(text);
+        return w->SetText(text);
     if (auto* w = dynamic_cast<MenuItem*>(&component))
-        w->SetText(text);
+        return w->SetText(text);
     if (auto* w = dynamic_cast<PropertyTab*>(&component))
-        w->SetText(text);
-    if (auto* w = dynamic_cast<TopLevelFrame*>(&component))
-        w->SetTitleText(text);
+        return w->SetText(text);
     if (auto* w = dynamic_cast<TopLevelPane*>(&component))
-        w->SetTitleText(text);
-    if (auto* w = dynamic_cast<Console*>(&component))
-        w->SetPrompt(text);
-    if (auto* w = dynamic_cast<Dialog*>(&component))
-        w->SetDialogSubcomponentText(text, text, text);
+        return w->SetTitleText(text);
+    auto* frame = dynamic_cast<TopLevelFrame*>(&component);
+    if (frame == nullptr)
+        return;
+    const Live watched{frame, frame->GetLifeSerial()};
+    frame->SetTitleText(text);
+    if (!Alive(watched))
+        return;
+    if (auto* w = dynamic_cast<Console*>(frame))
+        return w->SetPrompt(text);
+    if (auto* w = dynamic_cast<Dialog*>(frame))
+        return w->SetDialogSubcomponentText(text, text, text);
 }
 
 // What the console's buffers receive from elsewhere (the log, other threads).
@@ -1609,6 +1629,12 @@ void Session::Tweak(gui::Component& component)
             ComboBoxItem& item = w->GetItem(in.ConsumeIntegralInRange(0u, w->GetNumItems() - 1));
             if (in.ConsumeBool())
                 return w->DeleteItem(item);
+            // Closing the pane may call the application, which may delete the
+            // box and its items; closed, the box removes the item without a call.
+            const Live watched{w, w->GetLifeSerial()};
+            w->OpenPane(false);
+            if (!Alive(watched))
+                return;
             w->RemoveItem(item);
             delete &item;
             return;
@@ -1725,8 +1751,11 @@ void Session::Tweak(gui::Component& component)
         return w->SetHorzSeparatorPosition(Float());
     if (auto* w = dynamic_cast<PixelOffsetControlPane*>(&component))
         return w->SetPixelOffsetGranularity(Float());
+    // A menu's setting may call the application, which may delete the component.
+    const Live watched{&component, component.GetLifeSerial()};
     TweakMenu(component);
-    TweakSheet(component);
+    if (Alive(watched))
+        TweakSheet(component);
 }
 
 void Session::TweakConsole(Console& console)

@@ -1,4 +1,5 @@
 #include "gui/button.h"
+#include "gui/componentlink.h"
 #include "gui/pressbutton.h"
 #include "gui/pushbutton.h"
 #include "gui/rectangle.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace quillomard;
@@ -233,6 +235,20 @@ TEST_F(ButtonsTest, UpWhilePressedAndCapturedActsOnce)
         EXPECT_TRUE(style == Button::e_s_command_at_release || button.IsToggled());
         input.Release(kLeft, vec2::ZERO);
         EXPECT_EQ(target.commands, std::vector<unsigned int>{4});
+
+        // The command of the capture's end deletes the button: the up
+        // touches nothing more.
+        Button* doomed = &gui.Make<TestButton>(nullptr, &target, 5, style, 0);
+        const ComponentLink<> watched(doomed);
+        target.onCommand = [&doomed]
+        {
+            delete std::exchange(doomed, nullptr);
+        };
+        input.Press(kLeft, vec2::ZERO);
+        EXPECT_TRUE(doomed->DispatchMessage(up));
+        EXPECT_EQ(watched, nullptr);
+        target.onCommand = nullptr;
+        input.Release(kLeft, vec2::ZERO);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "basetools/exception.h"
 #include "gui/baseshader.h"
+#include "gui/componentlink.h"
 #include "gui/cursor.h"
 #include "gui/manager.h"
 #include "gui/renderer.h"
@@ -356,6 +357,28 @@ TEST_F(ComponentTest, DeletingAParentDeletesItsChildrenFirstToLastEachAfterItsDe
     EXPECT_EQ(Only(log, "detached from parent"),
               (Log{"y:detached from parent", "x:detached from parent"}));
     EXPECT_TRUE(x.IsTopLevel() && y.IsTopLevel());
+}
+
+// Links to a component being deleted still name it to its parent's detach,
+// but read null once its children go: their destructors must not find what
+// it no longer is (what it was beyond a Component is destroyed already).
+TEST_F(ComponentTest, LinksToADeletedComponentReadNullBeforeItsChildrenGo)
+{
+    RecordingComponent& top = Make("top");
+    RecordingComponent* const middle = &Make("middle", &top);
+    RecordingComponent& bottom = Make("bottom", middle);
+    const ComponentLink<> link(middle);
+    std::vector<std::string> seen;
+    const auto look = [&](const std::string& event)
+    {
+        if (event.starts_with("detached"))
+            seen.push_back(event + (link != nullptr ? ": linked" : ": gone"));
+    };
+    top.action = look;
+    bottom.action = look;
+    delete middle;
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"detached middle: linked", "detached from parent: gone"}));
 }
 
 // ---- State --------------------------------------------------------------------------------------

@@ -253,6 +253,43 @@ TEST_F(LayoutersTest, RowLayouterSizesAndPlacesTheVisibleComponentsOfItsCells)
     EXPECT_EQ(layouter.GetSize(), vec2(120, 90));
 }
 
+// A cell may name a component that is not the layouter's child (an owner
+// widget puts back a part the application moved elsewhere): deleted, it
+// leaves the cells and targets as a detached child does.
+TEST_F(LayoutersTest, RowLayouterForgetsAChildThatLeavesAndAnyComponentThatIsDeleted)
+{
+    RowLayouter& layouter = gui.Make<RowLayouter>(nullptr);
+    Box& kept = gui.Make<Box>(&layouter, 20, 10);
+    Box& leaving = gui.Make<Box>(&layouter, 20, 10);
+    Box* const elsewhere = &gui.Make<Box>(nullptr, 30, 40);
+    layouter.TargetHeightRow(elsewhere, e_size_target, 1)
+        .Target(&kept, e_size_target, 1, e_align_target, elsewhere, e_align_target, &leaving)
+        .Target(&leaving, e_size_target, 1, e_align_start, nullptr, e_align_start, nullptr)
+        .Target(elsewhere, e_size_target, 1, e_align_start, nullptr, e_align_start, nullptr);
+    const Row copy = layouter[0];
+
+    leaving.DetachFromParent();
+    delete elsewhere;
+    const Row& row = layouter[0];
+    EXPECT_EQ(row.target, nullptr);
+    EXPECT_EQ(row[0].component, &kept);
+    EXPECT_EQ(row[0].xAlignTarget, nullptr);
+    EXPECT_EQ(row[0].yAlignTarget, nullptr);
+    EXPECT_EQ(row[1].component, nullptr);
+    EXPECT_EQ(row[2].component, nullptr);
+    // A copy of a row is no layouter's: only the deletion reaches it.
+    EXPECT_EQ(copy.target, nullptr);
+    EXPECT_EQ(copy[1].component, &leaving);
+    EXPECT_EQ(copy[2].component, nullptr);
+
+    // The row is as high as a missing target; the cells act as if empty.
+    layouter.UpdateGeometry(false);
+    EXPECT_EQ(row.height, 0.0f);
+    EXPECT_EQ(Widths(row), (std::vector<float>{20, 0, 0}));
+    EXPECT_EQ(kept.GetPosition(), vec2(0, 0));
+    delete &leaving;
+}
+
 TEST_F(LayoutersTest, ArrayLayouterStacksItsChildrenWithSpacingSpacersAndMargins)
 {
     ArrayLayouter& empty = gui.Make<ArrayLayouter>(nullptr);

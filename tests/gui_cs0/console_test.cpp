@@ -65,7 +65,7 @@ private:
     ConsoleBuffers& m_buffers;
 };
 
-// Runs each line by calling what it was given.
+// Runs each line, and completes each, by calling what it was given.
 class CallingInterpreter : public CommandInterpreter
 {
 public:
@@ -78,9 +78,13 @@ public:
             onLine();
         return true;
     }
-    bool CompleteCommandLine(const std::string&, std::string&, std::ostream&) override
+    bool CompleteCommandLine(const std::string& partial, std::string& completed,
+                             std::ostream&) override
     {
-        return false;
+        if (onLine)
+            onLine();
+        completed = partial + "!";
+        return true;
     }
 };
 
@@ -629,13 +633,16 @@ TEST_F(ConsoleTests, ALineIsEchoedAfterThePromptAndRunByTheInterpreter)
     EXPECT_EQ(Texts(), (std::vector<std::string>{"$ c", "ran c", "$ ", "$ ", "$ "}));
 }
 
-// A command may delete the console, or its command line: the line entered
-// ends there.
+// A command, or a completion, may delete the console or its command line:
+// the line entered or completed ends there.
 TEST_F(ConsoleTests, ACommandThatDeletesTheConsoleOrItsCommandLineEndsTheLine)
 {
-    for (const bool wholeConsole : {true, false})
+    for (int run = 0; run < 4; ++run)
     {
-        SCOPED_TRACE(wholeConsole ? "console" : "command line");
+        const bool wholeConsole = run < 2;
+        const bool completing = run % 2 != 0;
+        SCOPED_TRACE(std::string(wholeConsole ? "console" : "command line") +
+                     (completing ? ", completing" : ""));
         Console& console = MakeConsole();
         CallingInterpreter interpreter;
         console.ConnectCommandInterpreter(interpreter);
@@ -646,7 +653,15 @@ TEST_F(ConsoleTests, ACommandThatDeletesTheConsoleOrItsCommandLineEndsTheLine)
         {
             delete doomed;
         };
-        Enter("x");
+        if (completing)
+        {
+            input.Type("x");
+            input.PressKey(Key_Tab);
+        }
+        else
+        {
+            Enter("x");
+        }
         EXPECT_EQ(watched, nullptr);
         input.Frame();
         Draw();

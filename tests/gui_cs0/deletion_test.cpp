@@ -2,13 +2,15 @@
 // report any read of what went. Parts: the application can reach every part
 // of a composite (a getter, GetChild), and a widget forgets one that goes
 // and works on without it; for every composite of the set, each of its
-// descendants in turn is deleted from a widget shown and laid out, which is
-// then laid out, drawn, resized, clicked (also where the part was), given
-// keys and the wheel, set up again through its setters, and closed and shown
-// again. Calls out: a hook, a command's target, a page or a derived widget's
-// hook may delete the widget that called it, which then touches nothing
-// more. Parts that outlive their widget (the application detached them)
-// forget it.
+// descendants in turn is deleted from a widget shown and laid out (or first
+// made a window of the application's while the widget is set up again, which
+// leaves its visibility alone), which is then laid out,
+// drawn, resized, clicked (also where the part was), given keys and the
+// wheel, set up again through its setters, and closed and shown again.
+// Calls out: a hook, a command's target, a page or a derived widget's hook
+// may delete the widget that called it, which then touches nothing more.
+// Parts that outlive their widget (the application detached them) forget it,
+// and a widget put under such a part goes with it.
 #include "gui_cs0/aboutdialog.h"
 #include "gui_cs0/combobox.h"
 #include "gui_cs0/comboboxitem.h"
@@ -345,17 +347,32 @@ TEST_F(DeletionTest, EveryCompositeWorksOnWithoutAnyOfItsParts)
         gui::Component& probe = kind.make();
         const std::size_t parts = Descendants(probe).size();
         delete &probe;
-        for (std::size_t index = 0; index < parts; ++index)
+        // The part is deleted where it is, or first moved away (to the top
+        // level) while the widget is set up and laid out again without it.
+        for (std::size_t index = 0; index < 2 * parts; ++index)
         {
-            SCOPED_TRACE(std::string(kind.what) + ", part " + std::to_string(index));
+            const bool movedAway = index >= parts;
+            SCOPED_TRACE(std::string(kind.what) + ", part " + std::to_string(index % parts) +
+                         (movedAway ? ", moved away" : ""));
             gui::Component& widget = kind.make();
             widget.SetPosition(60, 40);
             ShowActive(widget);
-            gui::Component& part = *Descendants(widget)[index];
+            gui::Component& part = *Descendants(widget)[index % parts];
             const vec2 partCentre = CentreOf(part);
+            if (movedAway)
+            {
+                // The application's active window now: the widget leaves its
+                // visibility alone (hiding it would activate another window).
+                part.DetachFromParent();
+                ShowActive(part);
+                kind.setUp(widget);
+                Sync();
+                EXPECT_TRUE(part.IsVisible());
+            }
             const gui::ComponentLink<> gone(&part);
             delete &part;
             ASSERT_EQ(gone, nullptr);
+            widget.UpdateGeometry(false);
             Sync();
             Draw();
             kind.setUp(widget);
@@ -541,6 +558,20 @@ TEST_F(DeletionTest, AWidgetDeletedByWhatItCallsTouchesNothingAfterwards)
          {
              input.PressKey(Key_ArrowDown);
          }},
+        {"a console moving the focus to its command line for a typed character",
+         [&]() -> gui::Component*
+         {
+             auto& console = Make<Console>();
+             ShowActive(console);
+             console.RequestKeyboardFocus();
+             hook = std::make_unique<DeletingHook>(console.GetCommandLine(),
+                                                   gui::e_mid_keyboard_focus, console);
+             return &console;
+         },
+         [this]
+         {
+             input.Type("a");
+         }},
         {"a profiler dialog whose dump deletes it",
          [&]() -> gui::Component*
          {
@@ -588,7 +619,7 @@ TEST_F(DeletionTest, AWidgetDeletedByWhatItCallsTouchesNothingAfterwards)
 
 // A part the application detached may outlive its widget: it forgets the
 // widget (it acts on nothing then), and the widget takes back the hooks and
-// the observer it had put on it.
+// the observer it had put on it. Or the widget goes with the part.
 TEST_F(DeletionTest, APartThatOutlivesItsWidgetForgetsIt)
 {
     const auto click = [this](gui::Component& part)
@@ -716,6 +747,21 @@ TEST_F(DeletionTest, APartThatOutlivesItsWidgetForgetsIt)
         Draw();
         row.use(part);
         delete &part;
+    }
+    // Put under the part it lost, the widget goes with it: its destructor
+    // finds the part gone, which is no longer what the widget held.
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(std::string(row.what) + ", the widget under it");
+        gui::Component& widget = row.make();
+        ShowActive(widget);
+        gui::Component& part = row.part(widget);
+        part.DetachFromParent();
+        widget.AttachTo(part);
+        Sync();
+        const gui::ComponentLink<> gone(&widget);
+        delete &part;
+        EXPECT_EQ(gone, nullptr);
     }
 }
 

@@ -369,6 +369,10 @@ public:
     // ---- Components: notifications, lists, z-order, geometry -----------------------
     // From the component's constructor (true) and destructor (false).
     void NotifyObjectCreateDelete(Component& component, bool created);
+    // From the component's destructor before it deletes its children: what
+    // it was beyond a Component is destroyed already, so the links to it
+    // read null from then on, and its children's destructors find it gone.
+    void NotifyComponentDismantled(const Component& component);
     // After the component was attached to or detached from a parent.
     void NotifyComponentHierarchyChanged(Component& component);
     void NotifyComponentLayerChanged(Component& component);

@@ -68,6 +68,11 @@ void Manager::NotifyObjectCreateDelete(Component& component, bool created)
         m_mouseButtonTarget = m_nullTarget.Get();
 }
 
+void Manager::NotifyComponentDismantled(const Component& component)
+{
+    ComponentLinkBase::Forget(m_componentLinks, component);
+}
+
 void Manager::NotifyComponentHierarchyChanged(Component& component)
 {
     m_hierarchyChanged = true;

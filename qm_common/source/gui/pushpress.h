@@ -7,6 +7,7 @@
 #pragma once
 
 #include "gui/component.h"
+#include "gui/componentlink.h"
 
 namespace quillomard::gui::push_press
 {
@@ -26,10 +27,12 @@ bool OnMouseButton(Component& owner, bool& pressed, bool down, unsigned int repe
     if (!pressed)
         return false;
     // An up while pressed and captured is a release that some component or
-    // hook sent, not the manager: ending the capture already acts, and the
-    // release acts only when that did not happen.
+    // hook sent, not the manager: ending the capture already acts (and what
+    // that calls may delete the owner), and the release acts only when that
+    // did not happen.
+    const ComponentLink<> alive(&owner);
     owner.ReleaseMouseCapture();
-    if (pressed)
+    if (alive != nullptr && pressed)
         release();
     return true;
 }

@@ -415,7 +415,7 @@ void RowLayouter::ProcessY(float height)
 
 void RowLayouter::OnDetachedChild(Component& child)
 {
-    const auto forget = [&child](Component*& reference)
+    const auto forget = [&child](TargetLink& reference)
     {
         if (reference == &child)
             reference = nullptr;

@@ -6,11 +6,12 @@
 // It sizes itself in RecalcSize and sizes and places its cells' components in
 // RecalcLayout, after they sized themselves and before they lay out.
 // Changing rows or cells does not mark the geometry dirty by itself. A child
-// that is detached (or deleted) leaves the cells, row targets and alignment
-// targets that named it empty, as if they had none.
+// that is detached, and any component that is deleted, leaves the cells, row
+// targets and alignment targets that named it empty, as if they had none.
 #pragma once
 
 #include "gui/component.h"
+#include "gui/componentlink.h"
 
 #include <cstdint>
 #include <vector>
@@ -43,17 +44,33 @@ enum eAlignFlag : std::uint32_t
     e_align_target = 3,
 };
 
+// How cells and rows name a component: a link, null once the component is
+// destroyed wherever it was (a cell may name a component that is not the
+// layouter's child), that copies as the pointer it holds.
+class TargetLink : public ComponentLink<>
+{
+public:
+    TargetLink(Component* component = nullptr) : ComponentLink(component) {}
+    TargetLink(const TargetLink& other) : ComponentLink(other.Get()) {}
+    TargetLink& operator=(const TargetLink& other) { return *this = other.Get(); }
+    TargetLink& operator=(Component* component)
+    {
+        ComponentLink::operator=(component);
+        return *this;
+    }
+};
+
 struct Cell
 {
-    Component* component;
+    TargetLink component;
     eSizeFlag xSizeFlag;
     eSizeFlag ySizeFlag;
     float xValue;
     float yValue;
     eAlignFlag xAlignFlag;
     eAlignFlag yAlignFlag;
-    Component* xAlignTarget;
-    Component* yAlignTarget;
+    TargetLink xAlignTarget;
+    TargetLink yAlignTarget;
     // Computed: offset from the row's left end, and width.
     float x = 0.0f;
     float width = 0.0f;
@@ -77,7 +94,7 @@ class Row
 {
 public:
     // The component whose height the rule uses, may be null.
-    Component* target;
+    TargetLink target;
     eSizeFlag sizeFlag;
     float value;
     // Computed: offset from the layouter's top, and height.

@@ -94,8 +94,7 @@ void AboutDialog::SetAboutDialogShaderNames(const std::string& logo, const std::
 
 void AboutDialog::SetAboutDialogSubcomponentLayout(bool logoShown)
 {
-    if (m_logo != nullptr)
-        m_logo->SetVisible(logoShown);
+    SetPartVisible(*this, m_logo, logoShown);
 }
 
 void AboutDialog::SetAboutDialogSubcomponentText(const std::string& info,

@@ -2,6 +2,7 @@
 
 #include "gui/font.h"
 #include "gui_cs0/comboboxparts.h"
+#include "gui_cs0/livingparts.h"
 #include "gui_cs0/shaderhandle.h"
 #include "gui_cs0/shadernames.h"
 
@@ -44,8 +45,8 @@ void ComboBox::SetGeomParams(const GeomParams& params)
 
 void ComboBox::OpenPane(bool open)
 {
-    if (m_pane != nullptr && open != IsPaneOpened())
-        m_pane->SetVisible(open);
+    if (open != IsPaneOpened())
+        SetPartVisible(*this, m_pane, open);
 }
 
 bool ComboBox::IsPaneOpened() const

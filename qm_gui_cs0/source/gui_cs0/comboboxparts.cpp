@@ -135,8 +135,7 @@ void ComboBoxPane::RecalcSize()
     else if (overflow)
         height = 2.0f * g.paneButtonHeight + items;
     for (ComboBoxPaneButton* button : buttons)
-        if (button != nullptr)
-            button->SetVisible(overflow);
+        SetPartVisible(*this, button, overflow);
     SetSize(g.size.x, height);
     UpdateVisibleItemRange(0);
 }

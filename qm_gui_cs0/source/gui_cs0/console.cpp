@@ -468,7 +468,7 @@ void Console::UpdateOutputTextAreaParams()
     {
         m_horzBar->SetVisibleScrollSize(m_outputColumns);
         horzShown = m_horzBar->IsScrollSizeVisibleLessThanTotal();
-        m_horzBar->SetVisible(horzShown);
+        SetPartVisible(*this, m_horzBar, horzShown);
     }
     if (!horzShown)
     {

@@ -9,6 +9,7 @@
 #include "basetools/exception.h"
 #include "framework/kernel.h"
 #include "framework/mouse.h"
+#include "gui/componentlink.h"
 #include "gui/font.h"
 #include "gui/manager.h"
 #include "gui/messages.h"
@@ -151,10 +152,14 @@ void Console::CompleteOrLeave()
         return;
     }
     std::string completed;
-    if (!CompleteCommandLine(m_commandLine->ExtractTextBeforeCaret(), completed))
+    // The interpreter may run a command that deletes the console or its
+    // command line; the text goes in last, since an observer may do the same.
+    const gui::ComponentLink<> alive(this);
+    if (!CompleteCommandLine(m_commandLine->ExtractTextBeforeCaret(), completed) ||
+        alive == nullptr || m_commandLine == nullptr)
         return;
-    m_commandLine->SetText(completed);
     ResetCommandHistoryWalk();
+    m_commandLine->SetText(completed);
 }
 
 void Console::ShowPreviousCommand()
@@ -233,7 +238,11 @@ bool Console::OnKeyboardKey(bool down, eKey key, unsigned int repeatCount, char 
         return true;
     if (character == 0)
         return false;
-    if (gui::Manager::Instance().RequestKeyboardFocus(*m_commandLine))
+    // Moving the focus tells the components that lose and gain it, whose
+    // handlers may delete the console or its command line.
+    const gui::ComponentLink<> alive(this);
+    if (gui::Manager::Instance().RequestKeyboardFocus(*m_commandLine) && alive != nullptr &&
+        m_commandLine != nullptr)
     {
         gui::Message_KeyboardKey typed(key, down, repeatCount, character);
         SendMessageTo(*m_commandLine, typed);

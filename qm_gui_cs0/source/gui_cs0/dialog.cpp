@@ -76,11 +76,10 @@ void Dialog::SetDialogShaderNames(const std::string& buttons, const std::string&
 void Dialog::SetDialogSubcomponentLayout(bool apply, bool ok, bool cancel, bool separator)
 {
     ForEachLivingPart(Buttons(), {apply, ok, cancel},
-                      [](TextButton& button, bool visible) { button.SetVisible(visible); });
-    if (m_stdSeparator != nullptr)
-        m_stdSeparator->SetVisible(separator);
-    if (m_stdControlsLayouter != nullptr)
-        m_stdControlsLayouter->SetVisible(apply || ok || cancel || separator);
+                      [this](TextButton& button, bool visible)
+                      { SetPartVisible(*this, &button, visible); });
+    SetPartVisible(*this, m_stdSeparator, separator);
+    SetPartVisible(*this, m_stdControlsLayouter, apply || ok || cancel || separator);
     BuildLayout();
 }
 

@@ -52,6 +52,16 @@ Widget* OwnerOf(Part& part)
     return dynamic_cast<Widget*>(part.GetParent());
 }
 
+// Shows or hides a part while it is in the widget's tree. A part the
+// application moved elsewhere keeps what the application gives it: hiding a
+// window of the application's own may activate another one, whose handlers
+// may delete anything, the widget among it.
+inline void SetPartVisible(const gui::Component& widget, gui::Component* part, bool visible)
+{
+    if (part != nullptr && part->IsDescendantOf(widget))
+        part->SetVisible(visible);
+}
+
 // False once one of the parts went.
 inline bool AllPartsLive(std::initializer_list<const gui::Component*> parts)
 {

@@ -59,8 +59,7 @@ void MenuBar::SetMenuBarShaderNames(const std::string& bar, const std::string& c
 
 void MenuBar::SetMenuBarSubcomponentLayout(bool showCloseButton)
 {
-    if (m_closeButton != nullptr)
-        m_closeButton->SetVisible(showCloseButton);
+    SetPartVisible(*this, m_closeButton, showCloseButton);
     ReportDirtyGeometry();
 }
 

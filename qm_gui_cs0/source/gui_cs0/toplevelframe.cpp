@@ -147,8 +147,7 @@ void TopLevelFrame::SetTLFSubcomponentLayout(bool titleVisible, bool maximizeRes
     m_titleVisible = titleVisible;
     m_maximizeRestoreEnabled = maximizeRestoreEnabled;
     m_closeButtonEnabled = closeButtonEnabled;
-    if (m_closeButton != nullptr)
-        m_closeButton->SetVisible(closeButtonEnabled);
+    SetPartVisible(*this, m_closeButton, closeButtonEnabled);
     UpdateMaximizeRestoreButtonVisibility();
 }
 
@@ -238,10 +237,8 @@ void TopLevelFrame::CalcTLFWorkArea(vec2& size, vec2& topLeft, vec2& topRight, v
 void TopLevelFrame::UpdateMaximizeRestoreButtonVisibility()
 {
     const bool possible = CanMaximizeRestore();
-    if (m_maximizeButton != nullptr)
-        m_maximizeButton->SetVisible(possible && !m_maximized);
-    if (m_restoreButton != nullptr)
-        m_restoreButton->SetVisible(possible && m_maximized);
+    SetPartVisible(*this, m_maximizeButton, possible && !m_maximized);
+    SetPartVisible(*this, m_restoreButton, possible && m_maximized);
     BuildLayout();
 }
 

@@ -89,8 +89,8 @@ void TopLevelPane::SetTLPSubcomponentLayout(bool titleEnabled, bool titleOnlyWhe
     m_closeButtonEnabled = closeButtonEnabled;
     m_closeOnlyWhenMouseOver = closeOnlyWhenMouseOver;
     m_titleVisible = titleEnabled && (IsMouseOver() || !titleOnlyWhenMouseOver);
-    if (m_closeButton != nullptr)
-        m_closeButton->SetVisible(closeButtonEnabled && (IsMouseOver() || !closeOnlyWhenMouseOver));
+    SetPartVisible(*this, m_closeButton,
+                   closeButtonEnabled && (IsMouseOver() || !closeOnlyWhenMouseOver));
 }
 
 void TopLevelPane::SetTLPSubcomponentToolTipText(const std::string& close)
@@ -168,8 +168,8 @@ bool TopLevelPane::OnMouseEnterExit(bool enter, bool, const vec2&)
         HideMouseOverParts();
         return true;
     }
-    if (m_closeButtonEnabled && m_closeButton != nullptr)
-        m_closeButton->SetVisible(true);
+    if (m_closeButtonEnabled)
+        SetPartVisible(*this, m_closeButton, true);
     if (m_titleEnabled)
         m_titleVisible = true;
     return true;
@@ -177,8 +177,8 @@ bool TopLevelPane::OnMouseEnterExit(bool enter, bool, const vec2&)
 
 void TopLevelPane::HideMouseOverParts()
 {
-    if (m_closeButtonEnabled && m_closeOnlyWhenMouseOver && m_closeButton != nullptr)
-        m_closeButton->SetVisible(false);
+    if (m_closeButtonEnabled && m_closeOnlyWhenMouseOver)
+        SetPartVisible(*this, m_closeButton, false);
     if (m_titleEnabled && m_titleOnlyWhenMouseOver)
         m_titleVisible = false;
 }

@@ -296,7 +296,7 @@ void VideoConfigDialog::SetVideoConfigDialogSubcomponentLayout(bool developer)
              m_developerSeparator, m_buffersLabel, m_vertexProcessingLabel, m_frameBufferBox,
              m_vertexProcessingBox, m_resizableLabel, m_pureDeviceLabel, m_destinationAlphaLabel,
              m_resizableBox, m_pureDeviceBox, m_destinationAlphaBox})
-        control->SetVisible(developer);
+        SetPartVisible(*this, control, developer);
 
     RowLayouter& rows = m_layouter->Clear();
     const auto separatorRow = [&rows](HorzTextSeparator* separator)
