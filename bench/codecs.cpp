@@ -15,7 +15,12 @@
 // against writing the same bytes, and not the freeing of an old file's
 // pages, which a write over an existing file pays for one side only. A load
 // and a raw read both take the image's 64 MiB in fresh memory (blocks that
-// large the allocator maps on their own) and fault its pages in alike.
+// large the allocator maps on their own) and fault its pages in alike. The
+// page faults take most of both sides' time (85 to 95 %), so x_raw of a
+// load near 1 says that the package adds little to reading the bytes into
+// new memory, not that its decoding is as fast as a read: fault_in_ms, timed
+// in the same iterations, is the time to fault in as much fresh memory
+// alone, and the label says what the ratio is.
 #include "dataobjects/codecparameters.h"
 #include "dataobjects/datacodecio.h"
 #include "dataobjects/datacodecmanager.h"
@@ -38,6 +43,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -161,7 +167,8 @@ void BM_PackageLoad(benchmark::State& state)
     const std::size_t size = PackageImage().GetTotalByteSize();
     SaveImage(PackageImage(), package, "QMDP", &Files().overwrite);
     RawWrite(raw);
-    double packageSeconds = 0.0, rawSeconds = 0.0;
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    double packageSeconds = 0.0, rawSeconds = 0.0, faultSeconds = 0.0;
     for (auto _ : state)
     {
         const Clock::time_point start = Clock::now();
@@ -177,11 +184,21 @@ void BM_PackageLoad(benchmark::State& state)
             benchmark::DoNotOptimize(bytes.get());
         }
         const Clock::time_point read = Clock::now();
+        {
+            std::unique_ptr<char[]> bytes(new char[size]);
+            for (std::size_t i = 0; i < size; i += page)
+                bytes[i] = 1;
+            benchmark::DoNotOptimize(bytes.get());
+        }
+        const Clock::time_point faulted = Clock::now();
         packageSeconds += Seconds(start, loaded);
         rawSeconds += Seconds(loaded, read);
+        faultSeconds += Seconds(read, faulted);
         state.SetIterationTime(Seconds(start, loaded));
     }
     ReportAgainstRaw(state, packageSeconds, rawSeconds);
+    state.counters["fault_in_ms"] = 1e3 * faultSeconds / static_cast<double>(state.iterations());
+    state.SetLabel("x_raw: both sides mostly page faults of fresh memory");
 }
 
 BENCHMARK(BM_PackageSave)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,17 +1,24 @@
-// One frame of the GUI console: 10,000 output lines in the kernel's console
-// buffers, 40 of them visible, nothing changed since the last frame. A frame
-// is the manager's draw (its sync with nothing to apply, then every
-// component): the console locks the buffer, walks its visible lines, turns
-// each into one glyph per character and hands it to the GUI renderer. The
-// looks of the frame and the parts draw nothing and the renderer only counts
-// glyphs, so the figure is the console's own work. The anchor, timed in the
-// same iterations, hands the same 40 lines, prepared once, to the same
+// Frames of the GUI console: 10,000 output lines in the kernel's console
+// buffers, 40 of them visible. A frame is the manager's draw (its sync, then
+// every component): the console locks the buffer, walks its visible lines,
+// turns each into one glyph per character and hands it to the GUI renderer.
+// The looks of the frame and the parts draw nothing and the renderer only
+// counts glyphs, so the figure is the console's own work. The anchor, timed
+// in the same iterations, hands the same 40 lines, prepared once, to the same
 // renderer through the font: what any console draw costs at least.
+//
+// BM_ConsoleFrameWithoutChanges: nothing changed since the last frame (the
+// console draws the glyphs it kept). BM_ConsoleFrameAfterNewOutput: a line
+// was appended before each frame, untimed (at the line limit, so the oldest
+// goes): the sync applies the change (the bars take the new count and the
+// view follows the newest line) and the draw makes the shown lines' glyphs
+// again.
 //
 // Counters: per_frame (the console's frame) and anchor_per_frame in seconds,
 // x_anchor = the frame's time / the anchor's, glyphs per frame, and the most
-// heap allocations a frame made (a frame that allocates fails the
-// benchmark). Run with --benchmark_repetitions=5 for medians.
+// heap allocations a frame made (a frame that allocates fails the benchmark:
+// the console keeps its glyph buffers from frame to frame). Run with
+// --benchmark_repetitions=5 for medians.
 #include "gui_cs0/console.h"
 #include "gui_cs0/editbox.h"
 #include "gui_cs0/iconbutton.h"
@@ -105,64 +112,81 @@ public:
     }
 };
 
-void BM_ConsoleFrameWithoutChanges(benchmark::State& state)
+// The console over the kernel's buffers, its looks and renderer, and the
+// anchor's lines.
+class ConsoleBench
 {
-    SignalOperationsManager operations;
-    // Before the manager, which deletes the console that observes its buffers.
-    testing_support::TestKernel kernel;
-    testing_support::GUITestBed gui;
-    gui::Manager& manager = gui.manager;
-    BenchVideoRenderer renderer;
-    manager.RegisterFont(gui::std_fonts::FontName_Default, new testing_support::ContractFont);
-    manager.RegisterFont(gui::std_fonts::FontName_Console, new testing_support::ContractFont);
-    // The frame's buttons show tiles of the standard tile texture.
-    manager.RegisterTileTexture(gui::std_tile_textures::TileTextureName_Set0,
-                                new gui::TileTexture(e_sf_A8R8G8B8, false, 128, 128, 4, 4));
-    manager.OnWindowResize(1024, 768);
-    renderer.Counter().createTextures = true;
-    manager.ConnectVideoRenderer(renderer);
-    manager.CreateVideoResources(false);
-    new PlainLook<gui_cs0::TopLevelFrame>("cs0/TopLevelFrame");
-    new PlainLook<gui_cs0::IconButton>("cs0/TopLevelFrame/IconButton.FrameControl.Push");
-    new PlainLook<gui_cs0::TextButton>("cs0/TopLevelFrame/TextButton.FrameControl.Push");
-    new PlainLook<gui_cs0::EditBox>("cs0/Console/EditBox");
-    new PlainLook<gui_cs0::ScrollBar>("cs0/Console/ScrollBar");
-    new PlainOutputLook;
-
-    ConsoleBuffers& buffers = *kernel.GetConsoleBuffers();
-    buffers.SetMaxOutputLines(kLines);
-    ConsoleOutputBuffer& output = buffers.GetOutputBuffer();
-    output.Lock();
-    char line[96];
-    for (unsigned int i = 0; i < kLines; ++i)
+public:
+    ConsoleBench()
     {
-        std::snprintf(line, sizeof line, "line %05u: the quick brown fox jumps over the lazy dog\n",
-                      i);
-        output.Append(line, i % 7);
+        gui::Manager& manager = gui.manager;
+        manager.RegisterFont(gui::std_fonts::FontName_Default, new testing_support::ContractFont);
+        manager.RegisterFont(gui::std_fonts::FontName_Console, new testing_support::ContractFont);
+        // The frame's buttons show tiles of the standard tile texture.
+        manager.RegisterTileTexture(gui::std_tile_textures::TileTextureName_Set0,
+                                    new gui::TileTexture(e_sf_A8R8G8B8, false, 128, 128, 4, 4));
+        manager.OnWindowResize(1024, 768);
+        renderer.Counter().createTextures = true;
+        manager.ConnectVideoRenderer(renderer);
+        manager.CreateVideoResources(false);
+        new PlainLook<gui_cs0::TopLevelFrame>("cs0/TopLevelFrame");
+        new PlainLook<gui_cs0::IconButton>("cs0/TopLevelFrame/IconButton.FrameControl.Push");
+        new PlainLook<gui_cs0::TextButton>("cs0/TopLevelFrame/TextButton.FrameControl.Push");
+        new PlainLook<gui_cs0::EditBox>("cs0/Console/EditBox");
+        new PlainLook<gui_cs0::ScrollBar>("cs0/Console/ScrollBar");
+        new PlainOutputLook;
+
+        ConsoleBuffers& buffers = *kernel.GetConsoleBuffers();
+        buffers.SetMaxOutputLines(kLines);
+        output.Lock();
+        for (unsigned int i = 0; i < kLines; ++i)
+            AppendLine();
+        output.Unlock();
+
+        console = new gui_cs0::Console;
+        console->SetSize(kConsoleWidth, kConsoleHeight);
+        console->SetTextHeight(kTextHeight);
+        console->ShowTopLevel(true, true);
+        manager.SyncObjectStates();
+
+        // The anchor's lines: those the console shows.
+        output.Lock();
+        const unsigned int first = console->GetVertScrollBar().GetScrollPosition();
+        for (unsigned int i = first; i < first + kVisibleLines && i < output.GetNumLines(); ++i)
+            shown.push_back(output.GetLine(i));
+        output.Unlock();
+        text.metrics = console->GetDrawParams().textAttributes.metrics;
     }
-    output.Unlock();
-
-    auto& console = *new gui_cs0::Console;
-    console.SetSize(kConsoleWidth, kConsoleHeight);
-    console.SetTextHeight(kTextHeight);
-    console.ShowTopLevel(true, true);
-    manager.SyncObjectStates();
-    if (console.GetOutputRows() != kVisibleLines)
-        state.SkipWithError("the console does not show 40 lines");
-
-    // The anchor: the lines the console shows, as glyphs, drawn through the font.
-    GlyphCountingRenderer& counter = renderer.Counter();
-    const gui::Font& font = *manager.GetFont(gui::std_fonts::FontName_Console);
-    std::vector<std::string> shown;
-    output.Lock();
-    const unsigned int first = console.GetVertScrollBar().GetScrollPosition();
-    for (unsigned int i = first; i < first + kVisibleLines && i < output.GetNumLines(); ++i)
-        shown.push_back(output.GetLine(i));
-    output.Unlock();
-    const gui::TextMetrics metrics = console.GetDrawParams().textAttributes.metrics;
-    gui::DrawTextParams text(color4b::WHITE, vec2::ZERO, metrics);
-    const auto anchorFrame = [&]
+    ~ConsoleBench()
     {
+        gui.manager.ReleaseVideoResources(false);
+        gui.manager.DisconnectVideoRenderer();
+    }
+    ConsoleBench(const ConsoleBench&) = delete;
+    ConsoleBench& operator=(const ConsoleBench&) = delete;
+
+    bool ShowsAllLines() const { return console->GetOutputRows() == kVisibleLines; }
+
+    // One numbered output line of about 60 characters.
+    void AppendLine()
+    {
+        char line[96];
+        std::snprintf(line, sizeof line, "line %05u: the quick brown fox jumps over the lazy dog\n",
+                      m_appended % 100000);
+        output.Append(line, m_appended % 7);
+        ++m_appended;
+    }
+
+    void ConsoleFrame()
+    {
+        renderer.Counter().calls.clear();
+        gui.manager.Draw();
+    }
+
+    void AnchorFrame()
+    {
+        GlyphCountingRenderer& counter = renderer.Counter();
+        const gui::Font& font = *gui.manager.GetFont(gui::std_fonts::FontName_Console);
         counter.Begin();
         for (const std::string& s : shown)
         {
@@ -171,42 +195,76 @@ void BM_ConsoleFrameWithoutChanges(benchmark::State& state)
         }
         counter.End();
         text.position.y = 0.0f;
-    };
-    const auto consoleFrame = [&]
-    {
-        counter.calls.clear();
-        manager.Draw();
-    };
-    // The first frames size the manager's lists, the recorder's calls and
-    // the console's glyph buffer.
-    for (int i = 0; i < 3; ++i)
-    {
-        consoleFrame();
-        anchorFrame();
     }
 
-    long glyphs = 0;
-    const AnchoredTimes times = TimeAgainstAnchor(
-        state,
-        [&]
+    // The frames timed against the anchor, with settle run untimed before and
+    // after each frame; reports the counters.
+    template <class Settle>
+    AnchoredTimes Measure(benchmark::State& state, Settle&& settle)
+    {
+        GlyphCountingRenderer& counter = renderer.Counter();
+        // The first frames size the manager's lists, the recorder's calls and
+        // the console's glyph buffer.
+        for (int i = 0; i < 3; ++i)
         {
-            const long glyphsBefore = counter.glyphs;
-            consoleFrame();
-            glyphs += counter.glyphs - glyphsBefore;
-        },
-        anchorFrame, g_allocations);
-    const double frames = static_cast<double>(state.iterations());
-    state.counters["per_frame"] = benchmark::Counter(times.operationSeconds / frames);
-    state.counters["anchor_per_frame"] = benchmark::Counter(times.anchorSeconds / frames);
-    state.counters["x_anchor"] = benchmark::Counter(times.operationSeconds / times.anchorSeconds);
-    state.counters["glyphs"] = static_cast<double>(glyphs) / frames;
-    state.counters["allocations"] = static_cast<double>(times.mostAllocations);
+            settle();
+            ConsoleFrame();
+            AnchorFrame();
+        }
+        long glyphs = 0;
+        const AnchoredTimes times = TimeAgainstAnchor(
+            state,
+            [&]
+            {
+                const long glyphsBefore = counter.glyphs;
+                ConsoleFrame();
+                glyphs += counter.glyphs - glyphsBefore;
+            },
+            [this] { AnchorFrame(); }, g_allocations, settle);
+        const double frames = static_cast<double>(state.iterations());
+        state.counters["per_frame"] = benchmark::Counter(times.operationSeconds / frames);
+        state.counters["anchor_per_frame"] = benchmark::Counter(times.anchorSeconds / frames);
+        state.counters["x_anchor"] =
+            benchmark::Counter(times.operationSeconds / times.anchorSeconds);
+        state.counters["glyphs"] = static_cast<double>(glyphs) / frames;
+        state.counters["allocations"] = static_cast<double>(times.mostAllocations);
+        return times;
+    }
+
+private:
+    SignalOperationsManager m_operations;
+    // Before the manager, which deletes the console that observes its buffers.
+    testing_support::TestKernel kernel;
+    testing_support::GUITestBed gui;
+    BenchVideoRenderer renderer;
+    ConsoleOutputBuffer& output = kernel.GetConsoleBuffers()->GetOutputBuffer();
+    gui_cs0::Console* console = nullptr;
+    std::vector<std::string> shown;
+    gui::DrawTextParams text;
+    unsigned int m_appended = 0;
+};
+
+void BM_ConsoleFrameWithoutChanges(benchmark::State& state)
+{
+    ConsoleBench bench;
+    if (!bench.ShowsAllLines())
+        state.SkipWithError("the console does not show 40 lines");
+    const AnchoredTimes times = bench.Measure(state, [] {});
     if (times.mostAllocations != 0)
         state.SkipWithError("a frame without changes allocated");
-    manager.ReleaseVideoResources(false);
-    manager.DisconnectVideoRenderer();
 }
 BENCHMARK(BM_ConsoleFrameWithoutChanges)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_ConsoleFrameAfterNewOutput(benchmark::State& state)
+{
+    ConsoleBench bench;
+    if (!bench.ShowsAllLines())
+        state.SkipWithError("the console does not show 40 lines");
+    const AnchoredTimes times = bench.Measure(state, [&bench] { bench.AppendLine(); });
+    if (times.mostAllocations != 0)
+        state.SkipWithError("a frame after new output allocated");
+}
+BENCHMARK(BM_ConsoleFrameAfterNewOutput)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

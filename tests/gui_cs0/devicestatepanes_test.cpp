@@ -7,6 +7,7 @@
 // device lines of a device sampled on its own thread; and a device that goes
 // while a pane shows it.
 #include "gui_cs0/devicestatepanes.h"
+#include "gui_cs0/tooltip.h"
 
 #include "framework/gamecontroller.h"
 #include "framework/glove.h"
@@ -406,12 +407,29 @@ TEST_F(DeviceStatePaneTest, TheOrientationPaneShowsTheRawReadingOfItsModeAndTake
     EXPECT_EQ(tracker.GetSamplingMode(), OrientationTracker::QuaternionMode);
     EXPECT_TRUE(pane.OnKeyboardKey(true, Key_Escape, 0, 0));
     EXPECT_FALSE(pane.IsVisible());
+}
 
-    // Without a tracker the keys are taken and do nothing.
+// Without a tracker the four keys are taken and do nothing: T pressed on the
+// active pane leaves its tool tip on, and hovering it shows the tip.
+TEST_F(DeviceStatePaneTest, WithoutATrackerTheKeysAreTakenAndTheToolTipStaysOn)
+{
+    ToolTip& tip = Make<ToolTip>();
+    tip.RegisterAsServiceProvider(gui::ToolTipServiceID);
     KeyedOrientationPane& lone = Make<KeyedOrientationPane>("Lone", 5);
+    lone.SetPosition(vec2(100, 50));
+    ShowActive(lone);
     kernel.NotifyHIDReconfig();
+    input.PressKey(Key_T);
+    EXPECT_TRUE(lone.IsToolTipEnabled());
+    input.Move(vec2(290, 185));
+    for (int frame = 0; frame < 5; ++frame)
+        input.Frame(0.1);
+    ASSERT_TRUE(tip.IsVisible());
+    EXPECT_EQ(tip.GetText(), lone.GetToolTipText());
+
     for (eKey key : {Key_R, Key_H, Key_S, Key_T})
         EXPECT_TRUE(lone.OnKeyboardKey(true, key, 0, 0)) << GetKeyName(key);
+    EXPECT_TRUE(lone.IsToolTipEnabled());
 }
 
 TEST_F(DeviceStatePaneTest, ADeviceSampledOnItsOwnThreadShowsItsRateAndIsReadUnderItsLock)

@@ -230,6 +230,30 @@ TEST_F(ToolTipTest, AComponentIsAskedOnceUntilTheMouseWasElsewhereOrItsTipChange
     made->~TipComponent();
 }
 
+// A new text's lines measure 0 until the look measures them: under a look
+// without a font, none keeps the width of the line it replaces.
+TEST_F(ToolTipTest, TheLinesOfANewTextMeasureZeroUntilMeasured)
+{
+    Make<testing_support::TestLook<ToolTip>>("cs0/ToolTip.NoFont", gui::TextAttributes(""));
+    auto& third = Make<TipComponent>(vec2(400, 50), vec2(100, 40), "A\nAB\nABC");
+    const auto widths = [&]
+    {
+        std::vector<float> all;
+        for (unsigned int i = 0; i < tip.GetNumTextLines(); ++i)
+            all.push_back(tip.GetTextLineWidth(i));
+        return all;
+    };
+    RestOn(vec2(210, 60));
+    ASSERT_TRUE(tip.IsVisible());
+    EXPECT_EQ(widths(), (std::vector<float>{17, 26}));
+
+    tip.SetShaderName("cs0/ToolTip.NoFont");
+    input.Move(vec2(410, 60));
+    EXPECT_EQ(third.queries, 1);
+    EXPECT_EQ(tip.GetTextLines(), (std::vector<std::string>{"A", "AB", "ABC"}));
+    EXPECT_EQ(widths(), (std::vector<float>{0, 0, 0}));
+}
+
 TEST_F(ToolTipTest, TheBoxGoesBelowTheCursorOrAboveTheMouseAndStaysInsideTheWindow)
 {
     struct Case

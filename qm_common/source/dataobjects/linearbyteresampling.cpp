@@ -537,6 +537,19 @@ struct Lanes
     static unsigned int BlendWindows(const RowJob& job, unsigned int c, std::uint32_t keepMask,
                                      std::uint32_t setBits)
     {
+        // The fourth byte is worked out only where the blend writes it: of
+        // X8R8G8B8 it is kept or set (a fifth less arithmetic per block).
+        return ((keepMask | setBits) & 0xFF000000u) != 0
+                   ? BlendWindowsOf<3>(job, c, keepMask, setBits)
+                   : BlendWindowsOf<4>(job, c, keepMask, setBits);
+    }
+
+    // BlendWindows of the first c_channels bytes of each sample; the others
+    // are Store's to keep or set.
+    template <unsigned int c_channels>
+    static unsigned int BlendWindowsOf(const RowJob& job, unsigned int c, std::uint32_t keepMask,
+                                       std::uint32_t setBits)
+    {
         constexpr unsigned int c_run = ColumnTaps::c_windowColumns;
         const ColumnTaps& x = *job.taps;
         if (c % c_run != 0)
@@ -590,8 +603,8 @@ struct Lanes
             for (unsigned int s = 0; s < 4; ++s)
                 wholeWeights[s] = _mm512_cvt_roundps_epi32(weights[s], _MM_FROUND_TO_NEAREST_INT |
                                                                            _MM_FROUND_NO_EXC);
-            __m512i sums[4];
-            for (unsigned int k = 0; k < 4; ++k)
+            __m512i sums[4] = {};
+            for (unsigned int k = 0; k < c_channels; ++k)
             {
                 __m512i sum = _mm512_mullo_epi32(Channel(samples[0], k), wholeWeights[0]);
                 for (unsigned int s = 1; s < 4; ++s)
@@ -602,18 +615,19 @@ struct Lanes
             if (x.windowGranularity[c / c_run] + job.rowGranularity <= 24)
             {
                 // Rounded to single precision as the exact blend rounds, + 1/2.
-                for (__m512i& sum : sums)
-                    sum = _mm512_add_epi32(_mm512_cvttps_epu32(_mm512_cvt_roundepu32_ps(
-                                               sum, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC)),
-                                           half);
+                for (unsigned int k = 0; k < c_channels; ++k)
+                    sums[k] = _mm512_add_epi32(
+                        _mm512_cvttps_epu32(_mm512_cvt_roundepu32_ps(
+                            sums[k], _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC)),
+                        half);
             }
             else
             {
                 __mmask16 near = 0;
-                for (__m512i& sum : sums)
+                for (unsigned int k = 0; k < c_channels; ++k)
                 {
-                    sum = _mm512_add_epi32(sum, nearOffset);
-                    near |= _mm512_testn_epi32_mask(sum, nearBits);
+                    sums[k] = _mm512_add_epi32(sums[k], nearOffset);
+                    near |= _mm512_testn_epi32_mask(sums[k], nearBits);
                 }
                 if (near != 0)
                 {
@@ -629,7 +643,8 @@ struct Lanes
             __m512i out = _mm512_srli_epi32(sums[0], 24);
             out = _mm512_mask_mov_epi8(out, 0x2222222222222222ull, _mm512_srli_epi32(sums[1], 16));
             out = _mm512_mask_mov_epi8(out, 0x4444444444444444ull, _mm512_srli_epi32(sums[2], 8));
-            out = _mm512_mask_mov_epi8(out, 0x8888888888888888ull, sums[3]);
+            if (c_channels == 4)
+                out = _mm512_mask_mov_epi8(out, 0x8888888888888888ull, sums[3]);
             Store(job.dst + 4 * c, out, written, set);
         }
         return c - first;

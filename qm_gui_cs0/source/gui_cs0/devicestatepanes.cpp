@@ -390,10 +390,11 @@ bool OrientationTrackerStatePane::OnKeyboardKey(bool down, eKey key, unsigned in
     const bool handled = key == Key_R || key == Key_H || key == Key_S || key == Key_T;
     if (!handled || !down || repeatCount != 0 || gui::Manager::Instance().IsKeyModifierPressed())
         return HIDControllerPane::OnKeyboardKey(down, key, repeatCount, character);
+    // Without a tracker the four keys are taken and do nothing, T too.
+    if (m_tracker == nullptr)
+        return true;
     if (key == Key_T)
         m_toolTipEnabled = !m_toolTipEnabled;
-    else if (m_tracker == nullptr)
-        return true;
     else if (key == Key_R)
         m_tracker->ResetOrientation();
     else if (key == Key_H)

@@ -83,7 +83,7 @@ void ToolTip::SetGeomParams(const GeomParams& params)
 
 void ToolTip::SetText(const std::string& text)
 {
-    m_text.Set(text);
+    m_text.SetUnmeasured(text);
     m_minimumSize = vec2::ZERO;
     RecalcSize();
 }

@@ -67,7 +67,8 @@ public:
     const GeomParams& GetGeomParams() const { return m_geomParams; }
     void SetGeomParams(const GeomParams& params);
 
-    // Cut into lines as WidgetText says, and measured at once; the minimum
+    // Cut into lines as WidgetText says, every line measuring 0, and measured
+    // at once (without a look or its font the lines stay at 0); the minimum
     // size of the last answer no longer holds.
     void SetText(const std::string& text);
     const std::string& GetText() const { return m_text.GetText(); }

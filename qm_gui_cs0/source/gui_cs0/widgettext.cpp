@@ -13,6 +13,12 @@ void WidgetText::Set(const std::string& text)
     m_lineWidths.resize(m_lines.size(), 0.0f);
 }
 
+void WidgetText::SetUnmeasured(const std::string& text)
+{
+    Set(text);
+    m_lineWidths.assign(m_lines.size(), 0.0f);
+}
+
 bool WidgetText::Measure(const gui::BaseShader* look, float textHeight, float lineSpacing)
 {
     return MeasureTextLines(look, textHeight, lineSpacing, m_lines, m_size, m_lineWidths);

@@ -22,8 +22,11 @@ namespace quillomard::gui_cs0
 class WidgetText
 {
 public:
-    // New lines measure 0 until they are measured.
+    // New lines measure 0 until they are measured; the lines that stay keep
+    // their measures.
     void Set(const std::string& text);
+    // Every line measures 0 until they are measured.
+    void SetUnmeasured(const std::string& text);
     // False, and the measures as they were, without a look or its font.
     bool Measure(const gui::BaseShader* look, float textHeight, float lineSpacing);
 
