@@ -77,8 +77,12 @@ std::unique_ptr<ImageBase> RunExample(const std::vector<std::string>& videoPlugi
         Contains(run.log, "Example application: screenshot saved as quillomard-example.png"))
         << run.log;
     EXPECT_TRUE(Contains(run.log, "Requested configuration:\n\t" + renderer + "\n")) << run.log;
-    // The line typed into the console was echoed and run.
+    // The line typed into the console was echoed and run; the script's
+    // clicks and keys came through the DirectInput proxy, which reads the
+    // window's own input.
     EXPECT_TRUE(Contains(run.log, ">help\n")) << run.log;
+    EXPECT_TRUE(Contains(run.log, "SystemKeyboard reads the window's keys")) << run.log;
+    EXPECT_TRUE(Contains(run.log, "SystemMouse reads the window's")) << run.log;
 
     DataCodecManager codecs;
     codecs.RegisterDataCategory(DataCategory_Image);
