@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -24,9 +25,9 @@ using namespace kernel_test;
 // A person at the example's window on the test's own X server: the kernel
 // runs with the DirectInput proxy in its folder, and the process cannot read
 // any evdev device (none is readable in the test's environment; where one is,
-// DirectInput reads it beside the window's own input). Presses are held as
-// long as a hand holds a key, measured in the frames the window shows: a
-// press the kernel never samples would prove nothing.
+// DirectInput reads it beside the window's own input). Each press is held
+// until the window shows what it did, then let go, as a hand does: a press
+// the kernel never sampled would prove nothing.
 class ExampleAtAWindowSystem : public ::testing::Test
 {
 protected:
@@ -39,6 +40,9 @@ protected:
             GTEST_SKIP() << "no Xvfb binary";
         m_server = std::make_unique<quillomard::testing::VirtualServer>(binary);
         ASSERT_FALSE(m_server->Display().empty()) << "Xvfb did not start";
+        // The kernel's windows come and go while the test looks at them: a
+        // request about one that went fails, and is answered as nothing.
+        XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
         m_peer = std::make_unique<quillomard::testing::PeerConnection>(m_server->Display());
         ASSERT_NE(Peer(), nullptr);
         int event = 0, error = 0, major = 0, minor = 0;
@@ -62,16 +66,21 @@ protected:
     ::Display* Peer() const { return m_peer->Get(); }
 
     static constexpr unsigned long kMenuBarColour = 0x8BA7E5;
+    // The console's command line, along its foot.
+    static constexpr int kLineLeft = 14;
+    static constexpr int kLineRight = 290;
+    static constexpr int kLineTop = 450;
+    static constexpr int kLineBottom = 471;
 
     void StartKernel()
     {
         m_kernel = std::thread([this] { m_run = m_sandbox.Run(""); });
     }
 
-    // Polls until done() holds, for at most a minute.
-    static bool Await(const std::function<bool()>& done)
+    // Polls until done() holds, for at most the time given.
+    static bool Await(const std::function<bool()>& done, int seconds = 30)
     {
-        const Clock::time_point end = Clock::now() + std::chrono::seconds(60);
+        const Clock::time_point end = Clock::now() + std::chrono::seconds(seconds);
         while (!done())
         {
             if (Clock::now() > end)
@@ -94,7 +103,8 @@ protected:
                 Grab();
                 return m_pixels != nullptr && m_pixels->width == 640 && m_pixels->height == 480 &&
                        Pixel(320, 14) == kMenuBarColour;
-            });
+            },
+            60);
     }
 
     ::Window FindExampleWindow() const
@@ -161,31 +171,33 @@ protected:
         AwaitFrames(3);
     }
 
-    // Presses, holds until until() holds (three frames when there is
-    // nothing to see) and releases.
-    void Click(const std::function<bool()>& until = {})
+    // Presses (press(true)), holds until the window shows what the press did
+    // (until() holds) and lets go (press(false)), as a hand does. A frame that
+    // takes longer than the GUI's repeat delay (a loaded machine, the
+    // sanitized build) may repeat a key before it is let go.
+    // False when the window never showed it.
+    bool Hold(const std::function<void(bool)>& press, const std::function<bool()>& until)
     {
-        XTestFakeButtonEvent(Peer(), Button1, True, CurrentTime);
+        press(true);
         XSync(Peer(), False);
-        if (until)
-            EXPECT_TRUE(Await([&] { return Grab(), until(); }));
-        else
-            AwaitFrames(3);
-        XTestFakeButtonEvent(Peer(), Button1, False, CurrentTime);
+        const bool shown = Await([&] { return Grab(), until(); });
+        press(false);
         XSync(Peer(), False);
         AwaitFrames(3);
+        return shown;
     }
 
-    void Type(KeySym symbol)
+    bool Click(const std::function<bool()>& until)
+    {
+        return Hold([this](bool down) { XTestFakeButtonEvent(Peer(), Button1, down, CurrentTime); },
+                    until);
+    }
+
+    bool Type(KeySym symbol, const std::function<bool()>& until)
     {
         const ::KeyCode code = XKeysymToKeycode(Peer(), symbol);
-        ASSERT_NE(code, 0);
-        XTestFakeKeyEvent(Peer(), code, True, CurrentTime);
-        XSync(Peer(), False);
-        AwaitFrames(3);
-        XTestFakeKeyEvent(Peer(), code, False, CurrentTime);
-        XSync(Peer(), False);
-        AwaitFrames(3);
+        return code != 0 &&
+               Hold([&](bool down) { XTestFakeKeyEvent(Peer(), code, down, CurrentTime); }, until);
     }
 
     struct ImageDeleter
@@ -219,21 +231,43 @@ TEST_F(ExampleAtAWindowSystem, AClickOpensTheSettingsMenuAndTypedTextReachesTheC
     ASSERT_FALSE(menuShows());
 
     PointAt(50, 13);
-    Click(menuShows);
-    EXPECT_TRUE(menuShows()) << "a click on Settings opened no menu";
+    ASSERT_TRUE(Click(menuShows)) << "a click on Settings opened no menu";
     // A second click closes it again.
-    Click([&] { return !menuShows(); });
+    ASSERT_TRUE(Click([&] { return !menuShows(); })) << "the menu stayed open";
 
-    // F11 opens the console with its command line focused; the line typed
-    // there is run on the example's interpreter, which echoes it in the log.
-    for (KeySym key : {XK_F11, XK_h, XK_e, XK_l, XK_p, XK_Return})
-        Type(key);
+    // F11 opens the console at the lower left with its command line focused;
+    // the line typed there is run on the example's interpreter, which echoes
+    // it in the log.
+    const auto consoleShows = [this]
+    {
+        return Pixel(15, 331) != kBackground;
+    };
+    ASSERT_TRUE(Type(XK_F11, consoleShows)) << "F11 opened no console";
+    // Each key is held until the command line shows it: the light text on
+    // the teal line at the console's foot (not its red blinking caret).
+    const auto written = [this]
+    {
+        int count = 0;
+        for (int y = kLineTop; y < kLineBottom; ++y)
+            for (int x = kLineLeft; x < kLineRight; ++x)
+                count += ((Pixel(x, y) >> 8) & 0xFF) >= 0xA0 ? 1 : 0;
+        return count;
+    };
+    for (KeySym key : {XK_h, XK_e, XK_l, XK_p})
+    {
+        const int before = written();
+        ASSERT_TRUE(Type(key, [&] { return written() > before; }))
+            << XKeysymToString(key) << " never reached the command line";
+    }
+    // Enter runs the line and empties it.
+    ASSERT_TRUE(Type(XK_Return, [&] { return written() == 0; })) << "the line was not run";
     m_peer->SendDelete(m_window);
     m_kernel.join();
     EXPECT_EQ(m_run.status, 0) << m_run.output << m_run.log;
     EXPECT_TRUE(Contains(m_run.log, "SystemKeyboard reads the window's keys")) << m_run.log;
     EXPECT_TRUE(Contains(m_run.log, "through DirectInput.")) << m_run.log;
-    EXPECT_TRUE(Contains(m_run.log, ">help\n")) << m_run.log;
+    // The console echoes the line it runs (a slow frame may have repeated a key).
+    EXPECT_TRUE(std::regex_search(m_run.log, std::regex("\n>h+e+l+p+\n"))) << m_run.log;
 }
 
 } // namespace
