@@ -268,8 +268,8 @@ private:
     void AddMember(const Operations& backend, DeviceHandle handle,
                    const DeviceDescription& description)
     {
-        Member member{&backend, handle, &backend == &dinput_backend::WindowInputBackend(),
-                      {},       {},     {}};
+        const bool window = &backend == &dinput_backend::WindowInputBackend();
+        Member member{&backend, handle, window, {}, {}, {}};
         for (const DeviceObject& object : description.objects)
             member.map.push_back(FindTarget(object));
         member.values.assign(description.objects.size(), 0);
