@@ -23,6 +23,10 @@ if(QM_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "QM_FUZZ needs clang (-DCMAKE_CXX_COMPILER=clang++)")
 endif()
 
+# Every target the helpers install: building it builds what `cmake --install`
+# copies out of the build tree (scripts/run builds it with the examples).
+add_custom_target(qm_deliverables)
+
 # ---- The options target ---------------------------------------------------------
 add_library(qm_options INTERFACE)
 target_compile_features(qm_options INTERFACE cxx_std_20)
@@ -191,6 +195,7 @@ function(_qm_setup_target name scope destination rpath)
         endif()
         install(TARGETS ${name} ${export} RUNTIME DESTINATION ${destination}
                                           LIBRARY DESTINATION ${destination})
+        add_dependencies(qm_deliverables ${name})
     endif()
 endfunction()
 

@@ -24,11 +24,13 @@
 // frames (or N, given "frames=N" on the command line, to time the pairs)
 // with a fixed turn per frame, so the picture is always the same; from the
 // second frame on it plays the headless script (headlessscript.h) through
-// the window's input: the video dialog chosen from the menu, "help" typed
-// into the console. It saves the last frame as quillomard-example.png
-// (kScreenshotName) in the working directory (the folder the kernel starts
-// in, the one that holds the plug-ins), replacing the picture of an earlier
-// run, and asks for shutdown, so the kernel exits 0.
+// the window's input, which the system keyboard and mouse read as they read
+// a person's (through the DirectInput proxy when it lies in the folder): the
+// video dialog chosen from the menu, "help" typed into the console. It
+// saves the last frame as quillomard-example.png (kScreenshotName) in the
+// working directory (the folder the kernel starts in, the one that holds the
+// plug-ins), replacing the picture of an earlier run, and asks for shutdown,
+// so the kernel exits 0.
 #include "framework/application.h"
 #include "basetools/messagehooks.h"
 #include "basetools/namedparameter.h"
@@ -37,7 +39,6 @@
 #include "dataobjects/codecparameters.h"
 #include "dataobjects/datacodecio.h"
 #include "dataobjects/datacodecmanager.h"
-#include "framework/directinputconfig.h"
 #include "framework/frameworkcommands.h"
 #include "framework/kernel.h"
 #include "framework/mainwindowproperties.h"
@@ -205,18 +206,6 @@ public:
         result.AppWindowText = "quillomard example";
         m_interpreter = std::make_unique<std_command_interpreter::Interpreter>();
         framework_commands::CreateAndRegisterAllCommands(*m_interpreter);
-    }
-
-    // Headless, the script's input is posted as window messages, which only
-    // the window-system path of the system mouse and keyboard reads: the
-    // DirectInput path, taken whenever the proxy lies in the folder, would
-    // read the machine's own devices and never see the script.
-    void QueryHIDConfig(DirectInputConfig& config, unsigned int queryCount,
-                        unsigned int flags) override
-    {
-        Application::QueryHIDConfig(config, queryCount, flags);
-        if (m_headless)
-            config.EnableDirectInput = false;
     }
 
     // The first window goes to the OpenGL pair when the kernel has one.

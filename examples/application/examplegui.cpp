@@ -37,12 +37,13 @@ struct WindowSources
     FrameStatisticsCollector& statistics;
 };
 
-// The console's place and size in the 640 x 480 window: clear of the cube's
-// middle and of the cursor.
+// The console's place and size in the 640 x 480 window: at the lower left,
+// over the video dialog's left end but below its title bar, clear of the
+// cube's upper half and of the cursor.
 constexpr float kConsoleX = 10.0f;
-constexpr float kConsoleY = 250.0f;
+constexpr float kConsoleY = 282.0f;
 constexpr float kConsoleWidth = 300.0f;
-constexpr float kConsoleHeight = 220.0f;
+constexpr float kConsoleHeight = 194.0f;
 constexpr unsigned int kConsoleTextHeight = 16;
 
 gui::Component* MakeConsole(WindowSources& sources)
@@ -78,7 +79,8 @@ struct WindowEntry
 constexpr std::size_t kConsoleEntry = 0;
 const WindowEntry kWindowEntries[] = {
     {"View", "Console", MakeConsole, kConsoleX, kConsoleY},
-    {"Settings", "Video...", MakePlain<gui_cs0::VideoConfigDialog>, 170.0f, 40.0f},
+    // Along the bottom edge: the cube in the middle stays in sight above it.
+    {"Settings", "Video...", MakePlain<gui_cs0::VideoConfigDialog>, 170.0f, 250.0f},
     {"Settings", "Input devices...", MakePlain<gui_cs0::HIDConfigDialog>, 380.0f, 40.0f},
     {"Settings", "Profiler...", MakePlain<gui_cs0::ProfilerControlDialog>, 360.0f, 40.0f},
     {"View", "Frame statistics", MakeStatistics, 370.0f, 440.0f},

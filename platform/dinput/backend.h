@@ -1,8 +1,9 @@
 // The one table of operations through which the DirectInput layer reaches
 // input hardware, and what a back end describes. Two back ends fill it:
 // evdev (platform/dinput/evdev) and the virtual devices that tests drive
-// (platform/dinput/virtual). The layer above maps a back end's objects into
-// the caller's data format; a back end only reports raw values.
+// (platform/dinput/virtual); a third, the window's own input
+// (platform/dinput/window), serves the system keyboard and mouse alone. The layer above maps a back
+// end's objects into the caller's data format; a back end only reports raw values.
 #pragma once
 
 #include "platform/dinput/dinput.h"
@@ -79,6 +80,10 @@ struct Operations
 
 const Operations& EvdevBackend();
 const Operations& VirtualBackend();
+// The window's own input as one keyboard and one mouse
+// (platform/dinput/window): never among the enabled back ends, it serves the
+// system keyboard and mouse alone, which always read it beside the others.
+const Operations& WindowInputBackend();
 
 // Which back ends enumeration and creation use (both unless set): tests that
 // read the system keyboard or mouse leave out real hardware this way.

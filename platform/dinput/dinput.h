@@ -9,7 +9,10 @@
 // and the granularity, range, dead-zone and saturation properties. Keyboards
 // and mice of the back ends are not listed one by one: they are read together
 // through the system keyboard and the system mouse, as the published API
-// does; game controllers and other devices are listed each on its own.
+// does, and with them the window's own input (what the window system
+// delivers to the process's windows), so the system devices work where no
+// evdev device can be read; game controllers and other devices are listed
+// each on its own.
 //
 // Three failures of a state read are kept apart: DIERR_NOTACQUIRED (the
 // caller never acquired the device, or let it go), DIERR_INPUTLOST (the
@@ -31,6 +34,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace quillomard::platform
 {
@@ -686,5 +690,13 @@ HRESULT DirectInput8Create(std::uint32_t version, const GUID& interfaceId, void*
 // be acquired again until it is active. Windows count as active until
 // reported otherwise.
 void SetDirectInputWindowActive(HWND hwnd, bool active);
+
+// What the system keyboard or mouse (GUID_SysKeyboard, GUID_SysMouse) reads
+// once acquired now, for a log: the window's own input ("the window's keys";
+// "the window's pointer, buttons and wheel") and the devices of that kind
+// the back ends can read (back end and product name: `evdev "USB Mouse"`),
+// whose movement then stands for the window's pointer. Empty for other
+// identifiers.
+std::string DescribeSystemDevice(const GUID& instance);
 
 } // namespace quillomard::platform

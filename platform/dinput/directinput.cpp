@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace quillomard::platform
@@ -132,9 +133,30 @@ private:
     DeviceHandle m_handle = nullptr;
 };
 
+// The keyboards or mice of the enabled back ends that can be opened now, as
+// the system keyboard or mouse gathers them.
+template <class Visit>
+void ForEachSystemMember(bool keyboard, Visit visit)
+{
+    std::vector<const Operations*> backends = dinput_backend::EnabledBackends();
+    backends.push_back(&dinput_backend::WindowInputBackend());
+    std::vector<DeviceDescription> devices;
+    for (const Operations* backend : backends)
+    {
+        devices.clear();
+        backend->enumerate(devices);
+        for (const DeviceDescription& device : devices)
+            if (keyboard ? dinput_backend::IsKeyboard(device) : dinput_backend::IsMouse(device))
+                visit(*backend, device);
+    }
+}
+
 // The system keyboard or mouse: every keyboard or mouse of the enabled back
-// ends read as one. Members are gathered at each acquisition; one that goes
-// away is dropped without the system device losing its input.
+// ends and the window's own input, read as one. Members are gathered at each
+// acquisition; one that goes away is dropped without the system device losing
+// its input. The window's pointer and wheel move the system mouse only while
+// no other mouse is a member: a mouse of a back end moves the pointer too,
+// and would count twice.
 class SystemSource final : public Source
 {
 public:
@@ -165,21 +187,15 @@ public:
     HRESULT Open() override
     {
         Close();
-        for (const Operations* backend : dinput_backend::EnabledBackends())
-        {
-            std::vector<DeviceDescription> devices;
-            backend->enumerate(devices);
-            for (const DeviceDescription& device : devices)
-            {
-                if (m_keyboard ? !dinput_backend::IsKeyboard(device)
-                               : !dinput_backend::IsMouse(device))
-                    continue;
-                DeviceDescription opened;
-                DeviceHandle handle = backend->open(device.instance.guidInstance, opened);
-                if (handle)
-                    AddMember(*backend, handle, opened);
-            }
-        }
+        ForEachSystemMember(m_keyboard,
+                            [this](const Operations& backend, const DeviceDescription& device)
+                            {
+                                DeviceDescription opened;
+                                DeviceHandle handle =
+                                    backend.open(device.instance.guidInstance, opened);
+                                if (handle)
+                                    AddMember(backend, handle, opened);
+                            });
         return DI_OK;
     }
 
@@ -196,6 +212,7 @@ public:
     {
         std::fill_n(values, m_description.objects.size(), 0);
         std::fill(m_movement.begin(), m_movement.end(), 0);
+        const bool windowMoves = m_members.size() == 1;
         for (auto member = m_members.begin(); member != m_members.end();)
         {
             const HRESULT result = member->backend->read(member->handle, member->values.data());
@@ -206,6 +223,7 @@ public:
                 continue;
             }
             const bool fresh = result == DI_OK;
+            const bool moves = !member->window || windowMoves;
             for (std::size_t i = 0; i < member->map.size(); ++i)
             {
                 const int target = member->map[i];
@@ -214,7 +232,7 @@ public:
                 if (m_description.objects[target].kind == DIDFT_RELAXIS)
                 {
                     // Movement of a member without data is none.
-                    if (fresh)
+                    if (fresh && moves)
                         m_movement[target] = SaturatingAdd(m_movement[target], member->values[i]);
                 }
                 else if ((fresh ? member->values[i] : member->last[i]) != 0)
@@ -241,6 +259,7 @@ private:
     {
         const Operations* backend;
         DeviceHandle handle;
+        bool window;          // the window's own input
         std::vector<int> map; // member object -> system object, or -1
         std::vector<std::int32_t> values;
         std::vector<std::int32_t> last;
@@ -249,7 +268,8 @@ private:
     void AddMember(const Operations& backend, DeviceHandle handle,
                    const DeviceDescription& description)
     {
-        Member member{&backend, handle, {}, {}, {}};
+        const bool window = &backend == &dinput_backend::WindowInputBackend();
+        Member member{&backend, handle, window, {}, {}, {}};
         for (const DeviceObject& object : description.objects)
             member.map.push_back(FindTarget(object));
         member.values.assign(description.objects.size(), 0);
@@ -1017,6 +1037,27 @@ HRESULT DirectInput8Create(std::uint32_t version, const GUID& interfaceId, void*
         return DIERR_OUTOFMEMORY;
     *object = static_cast<IDirectInput8A*>(created);
     return DI_OK;
+}
+
+std::string DescribeSystemDevice(const GUID& instance)
+{
+    const bool keyboard = instance == GUID_SysKeyboard;
+    if (!keyboard && instance != GUID_SysMouse)
+        return std::string();
+    std::string devices;
+    ForEachSystemMember(keyboard,
+                        [&devices](const Operations& backend, const DeviceDescription& device)
+                        {
+                            if (&backend == &dinput_backend::WindowInputBackend())
+                                return;
+                            devices += devices.empty() ? "" : ", ";
+                            devices += std::string(backend.name) + " \"" +
+                                       device.instance.tszProductName + "\"";
+                        });
+    if (keyboard)
+        return devices.empty() ? "the window's keys" : "the window's keys and " + devices;
+    return devices.empty() ? "the window's pointer, buttons and wheel"
+                           : "the window's buttons and " + devices;
 }
 
 void SetDirectInputWindowActive(HWND hwnd, bool active)

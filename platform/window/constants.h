@@ -72,6 +72,11 @@ inline constexpr unsigned int MK_SHIFT = 0x0004;
 inline constexpr unsigned int MK_CONTROL = 0x0008;
 inline constexpr unsigned int MK_MBUTTON = 0x0010;
 
+// MapVirtualKey: scan code to virtual key, the sided modifiers (_EX) or their
+// common keys.
+inline constexpr unsigned int MAPVK_VSC_TO_VK = 1;
+inline constexpr unsigned int MAPVK_VSC_TO_VK_EX = 3;
+
 // Key-message data (lParam): repeat count in bits 0-15, scan code in 16-23.
 inline constexpr LPARAM KEYDATA_EXTENDED = LPARAM(1) << 24;
 inline constexpr LPARAM KEYDATA_ALTDOWN = LPARAM(1) << 29;  // context code

@@ -22,6 +22,8 @@ using window::Window;
 thread_local unsigned char t_keys[256] = {};
 // Every thread's last retrieved key and button changes, for GetAsyncKeyState.
 std::atomic<bool> g_asyncKeys[256] = {};
+// Every thread's retrieved wheel messages, added up.
+std::atomic<std::int64_t> g_asyncWheel{0};
 
 void SetKey(unsigned int key, bool down)
 {
@@ -397,6 +399,11 @@ int ToAscii(unsigned int virtualKey, unsigned int scanCode, const unsigned char 
     return 1;
 }
 
+std::int64_t GetAsyncWheelTotal()
+{
+    return g_asyncWheel.load(std::memory_order_relaxed);
+}
+
 bool AttachThreadInput(unsigned int, unsigned int, bool)
 {
     return false;
@@ -431,7 +438,10 @@ void OnMessageRetrieved(const MSG& msg)
     SetKey(VK_RBUTTON, flags & MK_RBUTTON);
     SetKey(VK_MBUTTON, flags & MK_MBUTTON);
     if (msg.message == WM_MOUSEWHEEL)
+    {
+        g_asyncWheel.fetch_add(GET_WHEEL_DELTA_WPARAM(msg.wParam), std::memory_order_relaxed);
         return;
+    }
 
     Core& core = TheCore();
     POINT screen{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};

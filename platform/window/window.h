@@ -285,6 +285,15 @@ short GetAsyncKeyState(int virtualKey);
 // stored, 0 when the key makes none.
 int ToAscii(unsigned int virtualKey, unsigned int scanCode, const unsigned char state[256],
             unsigned short* character, unsigned int menuFlags);
+// The virtual key of a scan code on the US layout (set 1; an extended key
+// carries 0xE0 in the high byte, 0xE048 for Up), MAPVK_VSC_TO_VK or
+// MAPVK_VSC_TO_VK_EX; 0 for a code without one. The keypad's keys give their
+// digits' keys (Num Lock on), its Enter none: the layer reports it as Enter.
+unsigned int MapVirtualKey(unsigned int code, unsigned int mapType);
+// The wheel's turn as the WM_MOUSEWHEEL messages any thread took out of its
+// queue add it up (WHEEL_DELTA a notch), as GetAsyncKeyState
+// follows their keys and buttons: for readers that sample the wheel.
+std::int64_t GetAsyncWheelTotal();
 // Threads here never share one input state: attaching always reports failure.
 bool AttachThreadInput(unsigned int attachingThread, unsigned int targetThread, bool attach);
 

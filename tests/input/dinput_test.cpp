@@ -490,6 +490,132 @@ TEST_F(DirectInputTest, SystemDevicesMergeTheirMembers)
     EXPECT_EQ(small.lX, 7);
 }
 
+// A window of the test's thread whose key and mouse messages the test posts
+// and takes, as the window system would deliver a person's.
+class WindowInputTest : public DirectInputTest
+{
+protected:
+    WindowInputTest()
+    {
+        WNDCLASSEX windowClass;
+        windowClass.lpfnWndProc = &DefWindowProc;
+        windowClass.className = "WindowInput";
+        EXPECT_TRUE(RegisterClassEx(windowClass));
+        m_window = CreateWindowEx(0, "WindowInput", "input", WS_POPUP, 0, 0, 200, 100, 0, nullptr);
+        EXPECT_NE(m_window, 0u);
+    }
+    ~WindowInputTest() override
+    {
+        DestroyWindow(m_window);
+        UnregisterClass("WindowInput");
+    }
+
+    void Deliver(unsigned int message, WPARAM wParam, LPARAM lParam = 0)
+    {
+        PostMessage(m_window, message, wParam, lParam);
+        MSG msg;
+        while (PeekMessage(msg, PM_REMOVE))
+            DispatchMessage(msg);
+    }
+
+    HWND m_window = 0;
+};
+
+// With no keyboard or mouse of a back end to read (no evdev device may be
+// opened), the system keyboard and mouse still read what the window system
+// delivers: each key at its scan code, the buttons, the pointer's movement
+// and the wheel.
+TEST_F(WindowInputTest, SystemDevicesReadTheWindowsOwnInput)
+{
+    EXPECT_EQ(DescribeSystemDevice(GUID_SysKeyboard), "the window's keys");
+    EXPECT_EQ(DescribeSystemDevice(GUID_SysMouse), "the window's pointer, buttons and wheel");
+    EXPECT_EQ(DescribeSystemDevice(GUID_Joystick), "");
+    IDirectInputDevice8A& keyboard = CreateReady(GUID_SysKeyboard, c_dfDIKeyboard);
+    const struct
+    {
+        const char* name;
+        unsigned int key;
+        LPARAM data;
+        std::uint8_t scanCode;
+    } keys[] = {
+        {"a letter", 'A', 0, DIK_A},
+        {"the right shift", VK_SHIFT, LPARAM{0x36} << 16, DIK_RSHIFT},
+        {"the right control", VK_CONTROL, KEYDATA_EXTENDED, DIK_RCONTROL},
+        {"an arrow", VK_UP, KEYDATA_EXTENDED, DIK_UP},
+        {"a keypad digit", VK_NUMPAD0 + 1, 0, DIK_NUMPAD1},
+        {"enter, main or keypad", VK_RETURN, 0, DIK_RETURN},
+        {"a key of the 102-key board", VK_OEM_102, 0, DIK_OEM_102},
+    };
+    std::uint8_t state[256];
+    for (const auto& key : keys)
+    {
+        SCOPED_TRACE(key.name);
+        Deliver(WM_KEYDOWN, key.key, 1 | key.data);
+        ASSERT_EQ(keyboard.GetDeviceState(sizeof(state), state), DI_OK);
+        std::vector<int> down;
+        for (int code = 0; code < 256; ++code)
+            if (state[code] == 0x80)
+                down.push_back(code);
+        EXPECT_EQ(down, std::vector<int>{key.scanCode});
+        Deliver(WM_KEYUP, key.key, 1 | key.data | KEYDATA_PREVDOWN | KEYDATA_UP);
+        ASSERT_EQ(keyboard.GetDeviceState(sizeof(state), state), DI_OK);
+        EXPECT_EQ(state[key.scanCode], 0);
+    }
+
+    ASSERT_TRUE(SetCursorPos(100, 50));
+    IDirectInputDevice8A& mouse = CreateReady(GUID_SysMouse, c_dfDIMouse2);
+    ASSERT_TRUE(SetCursorPos(110, 45));
+    Deliver(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(110, 45));
+    Deliver(WM_MOUSEWHEEL, MAKEWPARAM(MK_RBUTTON, 2 * WHEEL_DELTA), MAKELPARAM(110, 45));
+    DIMOUSESTATE2 pointer;
+    ASSERT_EQ(mouse.GetDeviceState(sizeof(pointer), &pointer), DI_OK);
+    EXPECT_EQ(pointer.lX, 10);
+    EXPECT_EQ(pointer.lY, -5);
+    EXPECT_EQ(pointer.lZ, 2 * WHEEL_DELTA);
+    EXPECT_EQ(pointer.rgbButtons[1], 0x80);
+    EXPECT_EQ(pointer.rgbButtons[0], 0);
+    ASSERT_EQ(mouse.GetDeviceState(sizeof(pointer), &pointer), DI_OK);
+    EXPECT_EQ(pointer.lX, 0);
+    EXPECT_EQ(pointer.lZ, 0);
+    EXPECT_EQ(pointer.rgbButtons[1], 0x80);
+    Deliver(WM_RBUTTONUP, 0, MAKELPARAM(110, 45));
+    ASSERT_EQ(mouse.GetDeviceState(sizeof(pointer), &pointer), DI_OK);
+    EXPECT_EQ(pointer.rgbButtons[1], 0);
+}
+
+// A mouse of a back end moves the pointer as well: while one is a member its
+// movement and wheel count, the window's pointer and wheel not a second
+// time; the window's buttons and keys still do.
+TEST_F(WindowInputTest, AMouseOfABackEndMovesInsteadOfTheWindowsPointer)
+{
+    VirtualInputDevice rodent = VirtualInputDevice::Mouse("Rodent");
+    VirtualInputDevice keys = VirtualInputDevice::Keyboard("Keys");
+    EXPECT_EQ(DescribeSystemDevice(GUID_SysKeyboard), "the window's keys and virtual \"Keys\"");
+    EXPECT_EQ(DescribeSystemDevice(GUID_SysMouse), "the window's buttons and virtual \"Rodent\"");
+    ASSERT_TRUE(SetCursorPos(100, 50));
+    IDirectInputDevice8A& mouse = CreateReady(GUID_SysMouse, c_dfDIMouse2);
+    ASSERT_TRUE(SetCursorPos(130, 60));
+    Deliver(WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(130, 60));
+    Deliver(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(130, 60));
+    rodent.Move(3, 4, -WHEEL_DELTA);
+    DIMOUSESTATE2 pointer;
+    ASSERT_EQ(mouse.GetDeviceState(sizeof(pointer), &pointer), DI_OK);
+    EXPECT_EQ(pointer.lX, 3);
+    EXPECT_EQ(pointer.lY, 4);
+    EXPECT_EQ(pointer.lZ, -WHEEL_DELTA);
+    EXPECT_EQ(pointer.rgbButtons[0], 0x80);
+    Deliver(WM_LBUTTONUP, 0, MAKELPARAM(130, 60));
+
+    IDirectInputDevice8A& keyboard = CreateReady(GUID_SysKeyboard, c_dfDIKeyboard);
+    keys.SetKey(DIK_Q, true);
+    Deliver(WM_KEYDOWN, 'W', 1);
+    std::uint8_t state[256];
+    ASSERT_EQ(keyboard.GetDeviceState(sizeof(state), state), DI_OK);
+    EXPECT_EQ(state[DIK_Q], 0x80);
+    EXPECT_EQ(state[DIK_W], 0x80);
+    Deliver(WM_KEYUP, 'W', 1 | KEYDATA_PREVDOWN | KEYDATA_UP);
+}
+
 // Movement beyond the int range, of one device or of several together,
 // reads as the nearest limit; the next read starts from nothing again.
 TEST_F(DirectInputTest, MovementSaturatesAtTheIntegerLimits)

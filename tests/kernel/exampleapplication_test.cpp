@@ -3,9 +3,10 @@
 // screenshot in the folder it started in. Its script chose the video dialog
 // from the menu and typed "help" into the console, all through the window's
 // input, so the picture shows the cleared background, the lit cube in the
-// middle, the GUI's cursor back where the application put it, the menu bar
-// along the top, the video dialog at the upper right and at the lower left
-// the console showing the help's last lines. The two pairs' pictures differ
+// middle, its upper half in sight, the GUI's cursor back where the
+// application put it, the menu bar along the top, the video dialog along the
+// bottom edge and over its left end the console showing the help's last
+// lines. The two pairs' pictures differ
 // only along edges (picturepair.h).
 #include "kernelrun.h"
 
@@ -77,8 +78,12 @@ std::unique_ptr<ImageBase> RunExample(const std::vector<std::string>& videoPlugi
         Contains(run.log, "Example application: screenshot saved as quillomard-example.png"))
         << run.log;
     EXPECT_TRUE(Contains(run.log, "Requested configuration:\n\t" + renderer + "\n")) << run.log;
-    // The line typed into the console was echoed and run.
+    // The line typed into the console was echoed and run; the script's
+    // clicks and keys came through the DirectInput proxy, which reads the
+    // window's own input.
     EXPECT_TRUE(Contains(run.log, ">help\n")) << run.log;
+    EXPECT_TRUE(Contains(run.log, "SystemKeyboard reads the window's keys")) << run.log;
+    EXPECT_TRUE(Contains(run.log, "SystemMouse reads the window's")) << run.log;
 
     DataCodecManager codecs;
     codecs.RegisterDataCategory(DataCategory_Image);
@@ -99,8 +104,8 @@ std::unique_ptr<ImageBase> RunExample(const std::vector<std::string>& videoPlugi
 }
 
 // Where the GUI's windows lie in the 640 x 480 picture: the menu bar across
-// the top, 28 high; the video dialog at (170, 40), 460 x 230; the console at
-// (10, 250), 300 x 220.
+// the top, 28 high; the video dialog at (170, 250), 460 x 230; the console at
+// (10, 282), 300 x 194.
 struct Area
 {
     unsigned int left, top, right, bottom;
@@ -110,8 +115,8 @@ struct Area
     }
 };
 constexpr Area kMenuBar{0, 0, 640, 28};
-constexpr Area kVideoDialog{170, 40, 630, 270};
-constexpr Area kConsole{10, 250, 310, 470};
+constexpr Area kVideoDialog{170, 250, 630, 480};
+constexpr Area kConsole{10, 282, 310, 476};
 
 int CountPixels(const ImageBase& picture, const Area& area, bool (*counts)(const Colour&))
 {
@@ -127,6 +132,13 @@ bool IsDark(const Colour& colour)
     return colour.red + colour.green + colour.blue < 200;
 }
 
+// Orange, lit or shaded: the cube's faces.
+bool IsCubeFace(const Colour& colour)
+{
+    return colour.red > 80 && colour.red > colour.green && colour.green > colour.blue &&
+           colour.red - colour.blue > 60;
+}
+
 void ExpectTheCubeAndTheCursor(const ImageBase& picture)
 {
     // The application's clear colour in the corners the GUI leaves free and
@@ -136,9 +148,9 @@ void ExpectTheCubeAndTheCursor(const ImageBase& picture)
          {std::pair{2u, 35u}, {637u, 300u}, {2u, 240u}, {2u, 477u}, {637u, 477u}, {90u, 40u}})
         EXPECT_TRUE(Near(At(picture, x, y), background, 8)) << x << ", " << y;
 
-    // The cube's lit faces below the dialog: orange, lighter or darker by
+    // The cube's lit faces above the dialog: orange, lighter or darker by
     // the light's angle.
-    for (const auto& [x, y] : {std::pair{360u, 290u}, {400u, 280u}, {340u, 320u}})
+    for (const auto& [x, y] : {std::pair{300u, 150u}, {250u, 200u}, {320u, 230u}})
     {
         const Colour colour = At(picture, x, y);
         EXPECT_GT(colour.red, 150) << x << ", " << y;
@@ -146,9 +158,11 @@ void ExpectTheCubeAndTheCursor(const ImageBase& picture)
         EXPECT_GT(colour.green, colour.blue + 60) << x << ", " << y;
     }
     // Its shaded side is darker, in the same hue.
-    const Colour shaded = At(picture, 420u, 285u);
+    const Colour shaded = At(picture, 390u, 200u);
     EXPECT_LT(shaded.red, 150);
     EXPECT_GT(shaded.red, shaded.blue + 30);
+    // The script's windows leave a large part of it in sight.
+    EXPECT_GT(CountPixels(picture, Area{0, 0, 640, 480}, IsCubeFace), 15000);
 
     // The standard arrow with its tip at 40, 40: white texels just below
     // and right of the tip, none above it.
@@ -175,30 +189,30 @@ void ExpectTheMenuBar(const ImageBase& picture)
     EXPECT_EQ(CountPixels(picture, Area{240, 0, 640, 28}, IsDark), 0);
 }
 
-// The video dialog the menu opened: its frame from x 170 and y 40 on, its
-// title bar, its light body with the controls' dark captions, and the
-// background just outside.
+// The video dialog the menu opened: its frame from x 170 and y 250 on, its
+// title bar, its light body with the controls' dark captions right of the
+// console, and the background just outside.
 void ExpectTheVideoDialog(const ImageBase& picture)
 {
-    EXPECT_TRUE(Near(At(picture, 168, 150), Colour{0, 0, 128}, 8));
-    EXPECT_TRUE(Near(At(picture, 600, 38), Colour{0, 0, 128}, 8));
-    EXPECT_TRUE(Near(At(picture, 631, 150), Colour{0, 0, 128}, 8));
-    EXPECT_FALSE(Near(At(picture, 171, 150), Colour{0, 0, 128}, 8));
-    EXPECT_TRUE(Near(At(picture, 300, 52), Colour{141, 169, 230}, 12));
-    EXPECT_TRUE(Near(At(picture, 450, 150), Colour{202, 199, 182}, 12));
-    EXPECT_GT(CountPixels(picture, Area{172, 70, 628, 260}, IsDark), 1000);
+    EXPECT_TRUE(Near(At(picture, 168, 260), Colour{0, 0, 128}, 8));
+    EXPECT_TRUE(Near(At(picture, 600, 248), Colour{0, 0, 128}, 8));
+    EXPECT_TRUE(Near(At(picture, 631, 350), Colour{0, 0, 128}, 8));
+    EXPECT_FALSE(Near(At(picture, 171, 260), Colour{0, 0, 128}, 8));
+    EXPECT_TRUE(Near(At(picture, 300, 262), Colour{141, 169, 230}, 12));
+    EXPECT_TRUE(Near(At(picture, 450, 360), Colour{202, 199, 182}, 12));
+    EXPECT_GT(CountPixels(picture, Area{312, 280, 628, 470}, IsDark), 1000);
 }
 
-// The console at (10, 250), 300 x 220: its output area starts below the
-// title bar (28) and the horizontal bar (20) at (14, 298) and is 142 high
+// The console at (10, 282), 300 x 194: its output area starts below the
+// title bar (28) and the horizontal bar (20) at (14, 330) and is 120 high
 // above the command line; the help's lines are green (info) on its gradient
 // from teal to black.
 void ExpectTheConsoleAndItsOutput(const ImageBase& picture)
 {
-    EXPECT_TRUE(Near(At(picture, 15, 299), Colour{64, 128, 128}, 10));
-    EXPECT_TRUE(Near(At(picture, 15, 438), Colour{0, 0, 0}, 10));
+    EXPECT_TRUE(Near(At(picture, 15, 331), Colour{64, 128, 128}, 10));
+    EXPECT_TRUE(Near(At(picture, 15, 446), Colour{0, 0, 0}, 10));
     int green = 0;
-    for (unsigned int y = 298; y < 440; ++y)
+    for (unsigned int y = 330; y < 450; ++y)
         for (unsigned int x = 18; x < 280; ++x)
         {
             const Colour colour = At(picture, x, y);

@@ -386,6 +386,11 @@ TEST_F(ConnectedHIDTest, KeysReadTheSameWithAndWithoutDirectInput)
     {
         const unsigned int virtualKey = SystemKeyboard8::kKeyCodes[key].virtualKey;
         EXPECT_EQ(SystemKeyboard8::kKeyCodes[key].scanCode, scanCode);
+        // DirectInput reads the window's own keys at the scan codes the
+        // window layer gives them: the same eKey again.
+        const unsigned int code = scanCode < 0x80 ? scanCode : 0xE000 | (scanCode & 0x7F);
+        EXPECT_EQ(platform::MapVirtualKey(code, platform::MAPVK_VSC_TO_VK_EX), virtualKey)
+            << GetKeyName(key);
         if (virtualKey == 0)
             continue;
         Post(platform::WM_KEYDOWN, virtualKey);

@@ -101,6 +101,7 @@ struct PathCase
     bool proxy;
     std::string arguments;
     std::vector<std::string> shown;   // in this order
+    std::vector<std::string> sources; // what the devices read, once connected
     std::vector<std::string> missing; // nowhere in the log
 };
 
@@ -116,23 +117,29 @@ TEST(KernelHIDRuns, ProxyPluginSelectsTheDirectInputPathAndItsAbsenceTheWindowSy
           "\tHandled by: qm_kernel\n", "Creating devices handled by: Test.HID.Eight\n",
           "DeviceDescription.: SystemKeyboard\n", "CanUseDirectInput.: true\n",
           "DeviceDescription.: SystemMouse\n", "CanUseDirectInput.: true\n"},
-         {"not available"}},
+         // The window's own input, and the evdev devices the run may read.
+         {"SystemKeyboard reads the window's keys", "SystemMouse reads the window's"},
+         {"not available", "reads the window system's"}},
         {"proxy absent",
          false,
          "",
          {"DirectInput version 8 not available\n", "Creating devices handled by: qm_kernel\n",
           "DeviceDescription.: SystemKeyboard\n", "CanUseDirectInput.: false\n",
           "DeviceDescription.: SystemMouse\n", "CanUseDirectInput.: false\n"},
+         {"SystemKeyboard reads the window system's key state.\n",
+          "SystemMouse reads the window system's pointer, buttons and wheel.\n"},
          {"Initializing DirectInput", "Found attached DirectInput8 device",
-          "Creating devices handled by: Test.HID.Eight"}},
+          "Creating devices handled by: Test.HID.Eight", "through DirectInput"}},
         {"DirectInput disabled on the command line",
          true,
          "-qmk-nodinput",
          {"EnableDirectInput............: false\n", "Creating devices handled by: qm_kernel\n",
           "DeviceDescription.: SystemKeyboard\n", "CanUseDirectInput.: false\n",
           "DeviceDescription.: SystemMouse\n", "CanUseDirectInput.: false\n"},
+         {"SystemKeyboard reads the window system's key state.\n",
+          "SystemMouse reads the window system's pointer, buttons and wheel.\n"},
          {"Initializing DirectInput", "not available", "Found attached DirectInput8 device",
-          "Creating devices handled by: Test.HID.Eight"}},
+          "Creating devices handled by: Test.HID.Eight", "through DirectInput"}},
     };
     for (const PathCase& test : cases)
     {
@@ -144,6 +151,7 @@ TEST(KernelHIDRuns, ProxyPluginSelectsTheDirectInputPathAndItsAbsenceTheWindowSy
         std::vector<std::string> shown = {"----- human-interface-device init -----"};
         shown.insert(shown.end(), test.shown.begin(), test.shown.end());
         shown.push_back("Connecting human-interface-devices to gui-manager.\n");
+        shown.insert(shown.end(), test.sources.begin(), test.sources.end());
         ExpectInOrder(run.log, shown, test.name);
         for (const std::string& part : test.missing)
             EXPECT_FALSE(Contains(run.log, part)) << test.name << ": " << part;
@@ -154,8 +162,9 @@ TEST(KernelHIDRuns, ProxyPluginSelectsTheDirectInputPathAndItsAbsenceTheWindowSy
 TEST(KernelHIDRuns, EachInputPathBringsTheSameKeyAndButtonToTheGUIFromItsOwnSource)
 {
     // The fixture application presses Y and the left button at the end of
-    // frame 0, through a virtual keyboard and mouse (what DirectInput reads)
-    // or through messages to the main window (what the window system reads).
+    // frame 0, through a virtual keyboard and mouse (what only DirectInput
+    // reads) or through messages to the main window (what the window system
+    // reads, and DirectInput with it).
     const struct
     {
         bool proxy;
@@ -164,7 +173,9 @@ TEST(KernelHIDRuns, EachInputPathBringsTheSameKeyAndButtonToTheGUIFromItsOwnSour
     } cases[] = {
         {true, "virtual", true},
         {false, "message", true},
-        {true, "message", false},
+        // DirectInput's system devices read the window's own input too, so
+        // the GUI works where no evdev device can be read.
+        {true, "message", true},
         {false, "virtual", false},
     };
     for (const auto& test : cases)

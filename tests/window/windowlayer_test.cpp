@@ -176,6 +176,40 @@ TEST(WindowLayer, TimersAndTranslatedCharacters)
     DestroyWindow(hwnd);
 }
 
+// Scan codes name the keys where the US layout has them; the extended keys
+// carry 0xE0 in the high byte.
+TEST(WindowLayer, ScanCodesMapToTheirVirtualKeys)
+{
+    const struct
+    {
+        unsigned int code;
+        unsigned int key;
+        unsigned int sided; // MAPVK_VSC_TO_VK_EX
+    } cases[] = {
+        {0x1E, 'A', 'A'},
+        {0x02, '1', '1'},
+        {0x1A, VK_OEM_4, VK_OEM_4},
+        {0x56, VK_OEM_102, VK_OEM_102},
+        {0x2A, VK_SHIFT, VK_LSHIFT},
+        {0x36, VK_SHIFT, VK_RSHIFT},
+        {0xE01D, VK_CONTROL, VK_RCONTROL},
+        {0xE038, VK_MENU, VK_RMENU},
+        {0xE048, VK_UP, VK_UP},
+        {0x48, VK_NUMPAD0 + 8, VK_NUMPAD0 + 8},
+        {0x1C, VK_RETURN, VK_RETURN},
+        // The keypad's Enter is reported as Enter: no key of its own.
+        {0xE01C, 0, 0},
+        {0x00, 0, 0},
+        {0x1E00, 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(MapVirtualKey(c.code, MAPVK_VSC_TO_VK), c.key) << c.code;
+        EXPECT_EQ(MapVirtualKey(c.code, MAPVK_VSC_TO_VK_EX), c.sided) << c.code;
+    }
+    EXPECT_EQ(MapVirtualKey(0x1E, 0), 0u); // virtual key to scan code: not offered
+}
+
 TEST(WindowLayer, MouseLeaveTrackingAndCapture)
 {
     const HWND hwnd = MakeWindow();

@@ -118,6 +118,7 @@ TEST(X11Keys, SymbolsGiveTheirVirtualKeyExtendedBitAndCharacter)
         {XK_ssharp, 0, false, 0xDF},
         {XK_nobreakspace, 0, false, 0xA0},
         {0x010020AC, 0, false, 0x20AC},
+        {XK_EuroSign, 0, false, 0x20AC},
         {0x01000416, 0, false, 0x0416},
         {XK_dead_acute, 0, false, 0},
         {NoSymbol, 0, false, 0},
@@ -805,6 +806,104 @@ TEST_F(X11Server, KeysArriveWithTheirVirtualKeyScanCodeAndCharacter)
         EXPECT_EQ(Only(probe->log, {"key", "char"}), c.expected);
         probe->log.clear();
     }
+}
+
+// Keys of other layouts: a symbol without a virtual key of its own takes the
+// key's place on the US layout and types its character, and a key beyond the
+// main block types its character without a virtual key. The server's map is
+// changed as a layout that carries these characters has it.
+TEST_F(X11Server, KeysOfOtherLayoutsTypeTheirCharacters)
+{
+    Probe* probe = Open("layout", Rect(100, 80, 200, 150));
+    ASSERT_NE(probe->xid, 0u);
+    struct Key
+    {
+        ::KeyCode code; // evdev code + 8
+        KeySym plain;
+        KeySym shifted;
+    };
+    const Key eacute{3 + 8, XK_eacute, XK_2};
+    const Key udiaeresis{26 + 8, XK_udiaeresis, XK_Udiaeresis};
+    const Key ssharp{12 + 8, XK_ssharp, XK_question};
+    const Key euro{86 + 8, XK_EuroSign, XK_EuroSign};
+    const Key oslash{200, XK_oslash, XK_Ooblique};
+    for (const Key& key : {eacute, udiaeresis, ssharp, euro, oslash})
+    {
+        KeySym symbols[2] = {key.plain, key.shifted};
+        XChangeKeyboardMapping(Peer(), key.code, 2, symbols, 1);
+    }
+    XSync(Peer(), False);
+    ASSERT_TRUE(Settle());
+
+    auto down = [](unsigned int virtualKey, ::KeyCode code)
+    {
+        return "key down " + std::to_string(virtualKey) + " scan " + std::to_string(code - 8);
+    };
+    auto up = [](unsigned int virtualKey)
+    {
+        return "key up " + std::to_string(virtualKey);
+    };
+    auto character = [](unsigned int c)
+    {
+        return "char " + std::to_string(c);
+    };
+    const ::KeyCode shift = XKeysymToKeycode(Peer(), XK_Shift_L);
+    struct Case
+    {
+        const char* name;
+        Key key;
+        bool shifted;
+        std::vector<std::string> expected; // without the shift key's own
+    };
+    const std::vector<Case> cases = {
+        {"é on the 2 key", eacute, false, {down('2', eacute.code), character(0xE9), up('2')}},
+        {"ü on the [ key",
+         udiaeresis,
+         false,
+         {down(VK_OEM_4, udiaeresis.code), character(0xFC), up(VK_OEM_4)}},
+        {"Ü with shift",
+         udiaeresis,
+         true,
+         {down(VK_OEM_4, udiaeresis.code), character(0xDC), up(VK_OEM_4)}},
+        {"ß on the - key",
+         ssharp,
+         false,
+         {down(VK_OEM_MINUS, ssharp.code), character(0xDF), up(VK_OEM_MINUS)}},
+        {"€ on the 102nd key",
+         euro,
+         false,
+         {down(VK_OEM_102, euro.code), character(0x20AC), up(VK_OEM_102)}},
+        {"ø beyond the main block", oslash, false, {down(0, oslash.code), character(0xF8), up(0)}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.shifted)
+            XTestFakeKeyEvent(Peer(), shift, True, CurrentTime);
+        XTestFakeKeyEvent(Peer(), c.key.code, True, CurrentTime);
+        XTestFakeKeyEvent(Peer(), c.key.code, False, CurrentTime);
+        if (c.shifted)
+            XTestFakeKeyEvent(Peer(), shift, False, CurrentTime);
+        XSync(Peer(), False);
+        ASSERT_TRUE(Settle());
+        std::vector<std::string> keys;
+        for (const std::string& entry : Only(probe->log, {"key", "char"}))
+            if (entry != down(VK_SHIFT, shift) && entry != up(VK_SHIFT))
+                keys.push_back(entry);
+        EXPECT_EQ(keys, c.expected);
+        probe->log.clear();
+    }
+
+    // Asked for by virtual key alone, a key types what the key that reported
+    // it last types; the keyboard's character mapping hands on code points up
+    // to 255 only, as the GUI's characters are bytes: € makes none there.
+    unsigned char state[256] = {};
+    unsigned short made = 0;
+    EXPECT_EQ(ToAscii('2', 0, state, &made, 0), 1);
+    EXPECT_EQ(made, 0xE9);
+    EXPECT_EQ(ToAscii(VK_OEM_MINUS, 0, state, &made, 0), 1);
+    EXPECT_EQ(made, 0xDF);
+    EXPECT_EQ(ToAscii(VK_OEM_102, 0, state, &made, 0), 0);
 }
 
 // ---- layered windows ----

@@ -71,6 +71,9 @@ struct Connection
 
     // Any thread, without the lock.
     std::atomic<bool> lost{false}; // the connection to the server broke
+    // The key code that last reported each virtual key (0: none yet), so that
+    // a character asked for by virtual key alone comes from that key.
+    std::atomic<unsigned char> keycodeOf[256] = {};
 
     // Shared.
     std::mutex lock;

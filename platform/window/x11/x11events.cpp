@@ -53,6 +53,22 @@ unsigned int MouseFlags(unsigned int state)
     return flags;
 }
 
+// The virtual key of a key that types symbol. A symbol of its own that has
+// none (é, ü, ß, € on their layouts) takes the one the key's place has on the
+// US layout (X key codes are the evdev codes plus 8, and the main block's
+// evdev codes are its scan codes), so the key is tracked, read and typed like
+// any other; beyond the main block such a key keeps none and types its
+// character only.
+KeyCode KeyOf(KeySym symbol, unsigned int keycode)
+{
+    const KeyCode key = VirtualKeyOf(symbol);
+    constexpr unsigned int kLastMainBlockScanCode = 0x58; // F12
+    if (key.virtualKey != 0 || symbol == NoSymbol || keycode < 9 ||
+        keycode - 8 > kLastMainBlockScanCode)
+        return key;
+    return {MapVirtualKey(keycode - 8, MAPVK_VSC_TO_VK), false};
+}
+
 void HandleKey(HWND hwnd, XKeyEvent& event, bool press, bool repeat)
 {
     Connection& connection = TheConnection();
@@ -64,10 +80,12 @@ void HandleKey(HWND hwnd, XKeyEvent& event, bool press, bool repeat)
         if (IsKeypadDigit(locked))
             symbol = locked;
     }
-    const KeyCode key = VirtualKeyOf(symbol);
-    if (key.virtualKey == 0)
+    const KeyCode key = KeyOf(symbol, event.keycode);
+    if (key.virtualKey == 0 && CharacterOf(symbol) == 0)
         return;
     const unsigned int code = event.keycode & 0xFF;
+    if (press && key.virtualKey != 0)
+        connection.keycodeOf[key.virtualKey] = static_cast<unsigned char>(code);
     const bool previous = press ? (connection.keyDown[code] || repeat) : true;
     connection.keyDown[code] = press;
     connection.virtualDown[key.virtualKey] = press;

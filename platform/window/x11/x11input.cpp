@@ -4,6 +4,7 @@
 #include "platform/window/x11/x11keys.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 #include <cstdlib>
@@ -20,7 +21,11 @@ unsigned int Translate(unsigned int virtualKey, unsigned int scanCode, bool,
     if (control)
         return TranslateKeyUS(virtualKey, state);
     unsigned int keycode = scanCode + 8;
+    // A key asked for by virtual key alone is the one that last reported it,
+    // else the one of its US symbol.
     if (scanCode == 0)
+        keycode = connection.keycodeOf[virtualKey & 0xFF];
+    if (keycode == 0)
         keycode = XKeysymToKeycode(connection.display, SymbolOf(virtualKey));
     if (keycode < 8 || keycode > 255)
         return TranslateKeyUS(virtualKey, state);
@@ -31,7 +36,12 @@ unsigned int Translate(unsigned int virtualKey, unsigned int scanCode, bool,
         XkbKeycodeToKeysym(connection.display, static_cast<::KeyCode>(keycode), 0, 1);
     if (IsKeypadDigit(locked))
         return (state[VK_NUMLOCK] & 0x01) && !shift ? CharacterOf(locked) : 0;
-    if (virtualKey >= 'A' && virtualKey <= 'Z' && (state[VK_CAPITAL] & 0x01))
+    // Caps Lock shifts letters, of any alphabet.
+    KeySym lower = NoSymbol;
+    KeySym upper = NoSymbol;
+    XConvertCase(XkbKeycodeToKeysym(connection.display, static_cast<::KeyCode>(keycode), 0, 0),
+                 &lower, &upper);
+    if (lower != upper && (state[VK_CAPITAL] & 0x01))
         shift = !shift;
     const KeySym symbol =
         XkbKeycodeToKeysym(connection.display, static_cast<::KeyCode>(keycode), 0, shift ? 1 : 0);

@@ -159,6 +159,9 @@ unsigned int CharacterOf(KeySym symbol)
         return static_cast<unsigned int>(symbol);
     if ((symbol & 0xFF000000) == 0x01000000)
         return static_cast<unsigned int>(symbol & 0x00FFFFFF);
+    // The euro sign kept its symbol from before Unicode symbols: its code point.
+    if (symbol == XK_EuroSign)
+        return 0x20AC;
     if (symbol >= XK_KP_0 && symbol <= XK_KP_9)
         return static_cast<unsigned int>('0' + (symbol - XK_KP_0));
     switch (symbol)

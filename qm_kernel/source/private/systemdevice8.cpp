@@ -67,4 +67,18 @@ bool SetCooperativeLevel(platform::IDirectInputDevice8A& device,
     return true;
 }
 
+void LogSource(const std::string& description, bool acquired, const platform::GUID& instance,
+               const char* windowSource, std::string& last)
+{
+    const std::string line =
+        description + " reads " +
+        (acquired ? platform::DescribeSystemDevice(instance) + " through DirectInput"
+                  : std::string(windowSource)) +
+        ".";
+    if (line == last)
+        return;
+    last = line;
+    quillomard::GetLogOut() << line << std::endl;
+}
+
 } // namespace system_device8

@@ -36,4 +36,11 @@ bool SetCooperativeLevel(quillomard::platform::IDirectInputDevice8A& device,
                          const quillomard::DirectInputProxy8& proxy,
                          quillomard::platform::HWND window, bool fullscreen, bool& exclusive);
 
+// Logs "<description> reads <source>." unless it is the line logged last
+// (kept in last): while acquired, what DirectInput's system device reads
+// (DescribeSystemDevice of instance), else windowSource.
+void LogSource(const std::string& description, bool acquired,
+               const quillomard::platform::GUID& instance, const char* windowSource,
+               std::string& last);
+
 } // namespace system_device8

@@ -211,6 +211,9 @@ void SystemKeyboard8::DoSetUseDirectInput(bool use)
 {
     SetAcquisition(use);
     UpdateUsingDirectInput(m_acquired);
+    if (m_window != nullptr)
+        system_device8::LogSource("SystemKeyboard", m_acquired, platform::GUID_SysKeyboard,
+                                  "the window system's key state", m_loggedSource);
 }
 
 void SystemKeyboard8::SetAcquisition(bool acquire)

@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 namespace quillomard
 {
@@ -93,4 +94,6 @@ private:
     bool m_numLock = false;
     bool m_capsLock = false;
     bool m_scrollLock = false;
+    // The log's last line of what the keyboard reads.
+    std::string m_loggedSource;
 };

@@ -109,6 +109,9 @@ void SystemMouse8::DoSetUseDirectInput(bool use)
     const bool systemCursor = !(m_acquired && m_exclusive);
     SetCanDisplaySystemCursor(systemCursor);
     SetCanSyncWithSystemCursor(systemCursor);
+    if (m_window != nullptr)
+        system_device8::LogSource("SystemMouse", m_acquired, platform::GUID_SysMouse,
+                                  "the window system's pointer, buttons and wheel", m_loggedSource);
 }
 
 void SystemMouse8::ConnectToVideoWindow(quillomard::VideoSubsystemWindow* window, platform::HWND,

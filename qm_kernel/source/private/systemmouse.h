@@ -27,6 +27,7 @@
 #include "platform/window/window.h"
 
 #include <atomic>
+#include <string>
 
 namespace quillomard
 {
@@ -107,4 +108,6 @@ private:
     bool m_fullscreen = false;
     bool m_suspended = false;
     bool m_savedRelativeMode = false;
+    // The log's last line of what the mouse reads.
+    std::string m_loggedSource;
 };

@@ -1,0 +1,273 @@
+// The example application in a real X11 window on the test's own X server
+// (Xvfb), driven as a person drives it: through the server, with XTest.
+#include "kernelrun.h"
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <regex>
+#include <string>
+#include <thread>
+
+// Xlib's macros (None, Bool, KeyPress, ...) come after everything else; the
+// file is compiled on its own for the same reason.
+#include "window/x11server.h"
+
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace
+{
+
+using namespace kernel_test;
+
+// A person at the example's window on the test's own X server: the kernel
+// runs with the DirectInput proxy in its folder, and the process cannot read
+// any evdev device (none is readable in the test's environment; where one is,
+// DirectInput reads it beside the window's own input). Each press is held
+// until the window shows what it did, then let go, as a hand does: a press
+// the kernel never sampled would prove nothing.
+class ExampleAtAWindowSystem : public ::testing::Test
+{
+protected:
+    using Clock = std::chrono::steady_clock;
+
+    void SetUp() override
+    {
+        const std::string binary = quillomard::testing::FindXvfb();
+        if (binary.empty())
+            GTEST_SKIP() << "no Xvfb binary";
+        m_server = std::make_unique<quillomard::testing::VirtualServer>(binary);
+        ASSERT_FALSE(m_server->Display().empty()) << "Xvfb did not start";
+        // The kernel's windows come and go while the test looks at them: a
+        // request about one that went fails, and is answered as nothing.
+        XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+        m_peer = std::make_unique<quillomard::testing::PeerConnection>(m_server->Display());
+        ASSERT_NE(Peer(), nullptr);
+        int event = 0, error = 0, major = 0, minor = 0;
+        ASSERT_TRUE(XTestQueryExtension(Peer(), &event, &error, &major, &minor));
+        // A key held over slow frames must not repeat.
+        XAutoRepeatOff(Peer());
+        m_sandbox.AddExampleApplication(kExampleOpenGLPair);
+        m_sandbox.SetWindowEnvironment("-u QM_WINDOW_BACKEND DISPLAY=" + m_server->Display());
+    }
+
+    void TearDown() override
+    {
+        if (m_kernel.joinable())
+        {
+            if (m_window != 0)
+                m_peer->SendDelete(m_window);
+            m_kernel.join();
+        }
+    }
+
+    ::Display* Peer() const { return m_peer->Get(); }
+
+    static constexpr unsigned long kMenuBarColour = 0x8BA7E5;
+    // The console's command line, along its foot.
+    static constexpr int kLineLeft = 14;
+    static constexpr int kLineRight = 290;
+    static constexpr int kLineTop = 450;
+    static constexpr int kLineBottom = 471;
+
+    void StartKernel()
+    {
+        m_kernel = std::thread([this] { m_run = m_sandbox.Run(""); });
+    }
+
+    // Polls until done() holds, for at most the time given.
+    static bool Await(const std::function<bool()>& done, int seconds = 30)
+    {
+        const Clock::time_point end = Clock::now() + std::chrono::seconds(seconds);
+        while (!done())
+        {
+            if (Clock::now() > end)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    }
+
+    // The example's main window once it shows its GUI: the menu bar's light
+    // blue across the top of the 640 x 480 client area.
+    bool AwaitWindow()
+    {
+        return Await(
+            [this]
+            {
+                m_window = FindExampleWindow();
+                if (m_window == 0)
+                    return false;
+                Grab();
+                return m_pixels != nullptr && m_pixels->width == 640 && m_pixels->height == 480 &&
+                       Pixel(320, 14) == kMenuBarColour;
+            },
+            60);
+    }
+
+    ::Window FindExampleWindow() const
+    {
+        ::Window root = 0, parent = 0;
+        ::Window* children = nullptr;
+        unsigned int count = 0;
+        ::Window found = 0;
+        if (!XQueryTree(Peer(), m_peer->Root(), &root, &parent, &children, &count))
+            return 0;
+        for (unsigned int i = 0; i < count && !found; ++i)
+        {
+            char* name = nullptr;
+            XWindowAttributes attributes;
+            if (XFetchName(Peer(), children[i], &name) && name)
+            {
+                if (std::string(name).starts_with("quillomard example") &&
+                    XGetWindowAttributes(Peer(), children[i], &attributes) &&
+                    attributes.map_state == IsViewable)
+                    found = children[i];
+                XFree(name);
+            }
+        }
+        if (children)
+            XFree(children);
+        return found;
+    }
+
+    // What the window shows now; false when it differs from the last grab.
+    bool Grab()
+    {
+        const auto geometry = m_peer->Geometry(m_window);
+        if (!geometry)
+            return false;
+        m_origin = {geometry->x, geometry->y};
+        XImage* image = XGetImage(Peer(), m_window, 0, 0, geometry->width, geometry->height,
+                                  AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return false;
+        const std::size_t size = static_cast<std::size_t>(image->bytes_per_line) * image->height;
+        const bool same = m_pixels != nullptr &&
+                          m_pixels->bytes_per_line == image->bytes_per_line &&
+                          m_pixels->height == image->height &&
+                          std::equal(image->data, image->data + size, m_pixels->data);
+        m_pixels.reset(image);
+        return same;
+    }
+
+    // The colour of a client pixel in the last grab, 0xRRGGBB.
+    unsigned long Pixel(int x, int y) const { return XGetPixel(m_pixels.get(), x, y) & 0xFFFFFF; }
+
+    // Waits until the window has shown this many new frames: the kernel has
+    // sampled its devices since what the test did before.
+    void AwaitFrames(int frames)
+    {
+        for (int shown = 0; shown < frames; ++shown)
+            ASSERT_TRUE(Await([this] { return !Grab(); })) << "the window shows no new frame";
+    }
+
+    void PointAt(int x, int y)
+    {
+        XTestFakeMotionEvent(Peer(), 0, m_origin.first + x, m_origin.second + y, CurrentTime);
+        XSync(Peer(), False);
+        AwaitFrames(3);
+    }
+
+    // Presses (press(true)), holds until the window shows what the press did
+    // (until() holds) and lets go (press(false)), as a hand does. A frame that
+    // takes longer than the GUI's repeat delay (a loaded machine, the
+    // sanitized build) may repeat a key before it is let go.
+    // False when the window never showed it.
+    bool Hold(const std::function<void(bool)>& press, const std::function<bool()>& until)
+    {
+        press(true);
+        XSync(Peer(), False);
+        const bool shown = Await([&] { return Grab(), until(); });
+        press(false);
+        XSync(Peer(), False);
+        AwaitFrames(3);
+        return shown;
+    }
+
+    bool Click(const std::function<bool()>& until)
+    {
+        return Hold([this](bool down) { XTestFakeButtonEvent(Peer(), Button1, down, CurrentTime); },
+                    until);
+    }
+
+    bool Type(KeySym symbol, const std::function<bool()>& until)
+    {
+        const ::KeyCode code = XKeysymToKeycode(Peer(), symbol);
+        return code != 0 &&
+               Hold([&](bool down) { XTestFakeKeyEvent(Peer(), code, down, CurrentTime); }, until);
+    }
+
+    struct ImageDeleter
+    {
+        void operator()(XImage* image) const { XDestroyImage(image); }
+    };
+
+    std::unique_ptr<quillomard::testing::VirtualServer> m_server;
+    std::unique_ptr<quillomard::testing::PeerConnection> m_peer;
+    KernelSandbox m_sandbox;
+    std::thread m_kernel;
+    KernelRun m_run;
+    ::Window m_window = 0;
+    std::pair<int, int> m_origin;
+    std::unique_ptr<XImage, ImageDeleter> m_pixels;
+};
+
+TEST_F(ExampleAtAWindowSystem, AClickOpensTheSettingsMenuAndTypedTextReachesTheConsole)
+{
+    StartKernel();
+    ASSERT_TRUE(AwaitWindow()) << "the example's window never showed";
+    // The window manager's part: the window has the keyboard focus.
+    XSetInputFocus(Peer(), m_window, RevertToParent, CurrentTime);
+    constexpr unsigned long kBackground = 0x000080;
+    // Below the "Settings" title, where its menu opens over the background.
+    const auto menuShows = [this]
+    {
+        return Pixel(30, 45) != kBackground;
+    };
+    AwaitFrames(1);
+    ASSERT_FALSE(menuShows());
+
+    PointAt(50, 13);
+    ASSERT_TRUE(Click(menuShows)) << "a click on Settings opened no menu";
+    // A second click closes it again.
+    ASSERT_TRUE(Click([&] { return !menuShows(); })) << "the menu stayed open";
+
+    // F11 opens the console at the lower left with its command line focused;
+    // the line typed there is run on the example's interpreter, which echoes
+    // it in the log.
+    const auto consoleShows = [this]
+    {
+        return Pixel(15, 331) != kBackground;
+    };
+    ASSERT_TRUE(Type(XK_F11, consoleShows)) << "F11 opened no console";
+    // Each key is held until the command line shows it: the light text on
+    // the teal line at the console's foot (not its red blinking caret).
+    const auto written = [this]
+    {
+        int count = 0;
+        for (int y = kLineTop; y < kLineBottom; ++y)
+            for (int x = kLineLeft; x < kLineRight; ++x)
+                count += ((Pixel(x, y) >> 8) & 0xFF) >= 0xA0 ? 1 : 0;
+        return count;
+    };
+    for (KeySym key : {XK_h, XK_e, XK_l, XK_p})
+    {
+        const int before = written();
+        ASSERT_TRUE(Type(key, [&] { return written() > before; }))
+            << XKeysymToString(key) << " never reached the command line";
+    }
+    // Enter runs the line and empties it.
+    ASSERT_TRUE(Type(XK_Return, [&] { return written() == 0; })) << "the line was not run";
+    m_peer->SendDelete(m_window);
+    m_kernel.join();
+    EXPECT_EQ(m_run.status, 0) << m_run.output << m_run.log;
+    EXPECT_TRUE(Contains(m_run.log, "SystemKeyboard reads the window's keys")) << m_run.log;
+    EXPECT_TRUE(Contains(m_run.log, "through DirectInput.")) << m_run.log;
+    // The console echoes the line it runs (a slow frame may have repeated a key).
+    EXPECT_TRUE(std::regex_search(m_run.log, std::regex("\n>h+e+l+p+\n"))) << m_run.log;
+}
+
+} // namespace
