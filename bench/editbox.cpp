@@ -1,11 +1,13 @@
 // Typing into one long line of an edit box: a character typed at the caret
 // in the middle of the line and a Backspace taking it out again, both
 // dispatched to the box as the manager's key messages. Each key edits the
-// text, measures the whole line with the look's font and works out the view
-// around the caret. The anchor is the same two edits on a std::string (an
-// insertion and an erasure in the middle, a memmove of half the line each),
-// timed in the same iterations, batch by batch, so both see the same machine
-// load. Lines of 1 KiB and 64 KiB: a key whose cost stays linear in the
+// text, splits it into its UTF-8 characters, measures the whole line with the
+// look's font and works out the view around the caret. The anchor is the same
+// two edits on a std::string (an insertion and an erasure in the middle, a
+// memmove of half the line each), timed in the same iterations, batch by
+// batch, so both see the same machine load. Lines of 1 KiB and 64 KiB, of
+// ASCII letters (typing 'a') or of two-byte letters (typing é, 0xE9 from the
+// keyboard, two bytes in the text): a key whose cost stays linear in the
 // line's length costs at 64 KiB at most 64 times what it costs at 1 KiB.
 //
 // Counters: per_key (the box) and string_per_key (the anchor) in seconds,
@@ -46,9 +48,34 @@ public:
     void Shade(const gui::Component&, gui::Renderer&) const override {}
 };
 
+// The line's bytes, its characters and the key typed into it.
+struct Line
+{
+    std::string text;
+    std::size_t characters;
+    char typed;
+    // The typed character's bytes in the text.
+    std::string typedBytes;
+};
+
+// Letters with a blank every eighth character, length bytes in all.
+Line MakeLine(std::size_t length, bool twoByteLetters)
+{
+    Line line{std::string(), 0, twoByteLetters ? '\xE9' : 'a', twoByteLetters ? "\xC3\xA9" : "a"};
+    const std::string letter = twoByteLetters ? "\xC3\xA9" : "x";
+    while (line.text.size() < length)
+    {
+        line.text += line.characters % 8 == 0 ? std::string(" ") : letter;
+        ++line.characters;
+    }
+    return line;
+}
+
 void BM_TypeInLongLine(benchmark::State& state)
 {
     const auto length = static_cast<std::size_t>(state.range(0));
+    const Line made = MakeLine(length, state.range(1) != 0);
+    const std::string& line = made.text;
     // The font's glyph texture is filled through the signal operations.
     SignalOperationsManager operations;
     testing_support::GUITestBed gui;
@@ -56,19 +83,17 @@ void BM_TypeInLongLine(benchmark::State& state)
     manager.RegisterFont(gui::std_fonts::FontName_Default, new testing_support::ContractFont);
     new PlainLook;
     auto& box = *new gui_cs0::EditBox;
-    std::string line(length, 'x');
-    for (std::size_t i = 0; i < length; i += 8)
-        line[i] = ' ';
     box.SetText(line);
     manager.SyncObjectStates();
-    box.SetCaretPosition(static_cast<unsigned int>(length / 2));
+    const auto caret = static_cast<unsigned int>(made.characters / 2);
+    box.SetCaretPosition(caret);
     unsigned int first = 0;
     unsigned int count = 0;
     box.GetVisibleTextInfo(first, count);
     if (count == 0)
         state.SkipWithError("the box measured nothing: no font");
 
-    gui::Message_KeyboardKey typed(Key_A, true, 0, 'a');
+    gui::Message_KeyboardKey typed(Key_A, true, 0, made.typed);
     gui::Message_KeyboardKey backspace(Key_Backspace, true, 0, '\b');
     const auto boxPairs = [&]
     {
@@ -79,14 +104,15 @@ void BM_TypeInLongLine(benchmark::State& state)
         }
     };
     std::string anchor = line;
-    const std::size_t caret = length / 2;
+    const std::size_t middle = box.ExtractTextBeforeCaret().size();
+    const std::string& bytes = made.typedBytes;
     const auto stringPairs = [&]
     {
         for (int i = 0; i < kPairsPerBatch; ++i)
         {
-            anchor.insert(caret, 1, 'a');
+            anchor.insert(middle, bytes);
             benchmark::DoNotOptimize(anchor.data());
-            anchor.erase(caret, 1);
+            anchor.erase(middle, bytes.size());
             benchmark::DoNotOptimize(anchor.data());
         }
     };
@@ -101,12 +127,16 @@ void BM_TypeInLongLine(benchmark::State& state)
     state.counters["string_per_key"] = benchmark::Counter(times.anchorSeconds / keys);
     state.counters["x_string"] = benchmark::Counter(times.operationSeconds / times.anchorSeconds);
     state.counters["allocations"] = static_cast<double>(times.mostAllocations);
-    if (box.GetText() != line || box.GetCaretPosition() != length / 2)
+    if (box.GetText() != line || box.GetCaretPosition() != caret)
         state.SkipWithError("the keys did not restore the line");
     if (times.mostAllocations != 0)
         state.SkipWithError("a key allocated");
 }
-BENCHMARK(BM_TypeInLongLine)->Arg(1024)->Arg(65536)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypeInLongLine)
+    ->ArgNames({"bytes", "two_byte_letters"})
+    ->ArgsProduct({{1024, 65536}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

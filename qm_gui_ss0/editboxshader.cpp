@@ -83,11 +83,11 @@ void CS0_EditBoxShader::Shade(const gui::Component& component, gui::Renderer& re
     unsigned int count = 0;
     editBox.GetVisibleTextInfo(first, count);
     // The box works its view out only while the font is known: a view from
-    // before a text change may not fit the text.
-    const std::string& content = editBox.GetText();
-    count = first < content.size() ? std::min<unsigned int>(count, content.size() - first) : 0;
+    // before a text change may not fit the text. One glyph per character.
+    const std::string& glyphs = editBox.GetGlyphs();
+    count = first < glyphs.size() ? std::min<unsigned int>(count, glyphs.size() - first) : 0;
     if (count != 0)
-        renderer.DrawText(*font, count, content.data() + first,
+        renderer.DrawText(*font, count, glyphs.data() + first,
                           gui::DrawTextParams(text, at, GetTextMetricsLCache(textHeight, 1.0f)));
     if (editBox.IsFocused())
         DrawBox(

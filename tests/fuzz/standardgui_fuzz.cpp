@@ -21,7 +21,7 @@
 //   application or a component of the trees;
 // - a label's buddy is null or a component of the trees; an edit box's caret
 //   and shown characters lie within its text, which keeps to its maximum
-//   length; a combo box's selection is one of its items or none; a scroll
+//   number of characters; a combo box's selection is one of its items or none; a scroll
 //   bar's position is at most its maximum; a console's text height lies
 //   between its least and largest, and the least is at least 1;
 // - no exception leaves the GUI (nothing here throws by design).
@@ -1958,7 +1958,7 @@ void Session::CheckWidgets()
                   "a label's buddy is null or lives");
         if (const auto* box = dynamic_cast<const EditBox*>(component))
         {
-            const std::size_t length = box->GetText().size();
+            const unsigned int length = box->GetTextLength();
             unsigned int first = 0;
             unsigned int count = 0;
             box->GetVisibleTextInfo(first, count);

@@ -1,10 +1,12 @@
 // The combo box through the manager's dispatch: its items and selection
 // (the first item selected without a command), the box cycling through the
-// items on presses, the pane's size and place, the range of items it shows
-// for each selection and after wheel turns, choosing in the pane, resting on
-// its scroll buttons, and the measures its look reads. In the tests' font
+// items on presses, the pane's size (the box's width, also one a layouter
+// gives it) and place, the range of items it shows for each selection and
+// after wheel turns, choosing in the pane, resting on its scroll buttons,
+// and the measures its look reads. In the tests' font
 // a character is 9 wide at the text height of 18: the box's text area
 // (100 - 24 - 2 x 4 = 68) holds 7 of them, the pane's (100 - 2 x 4) 10.
+#include "gui/rowlayouter.h"
 #include "gui_cs0/combobox.h"
 #include "gui_cs0/comboboxparts.h"
 #include "gui_cs0/scrollbar.h"
@@ -414,6 +416,39 @@ TEST_F(ComboBoxTest, AnyButtonInThePaneChoosesTheItemUnderTheMouse)
     input.Press(kLeft, vec2(500, 400));
     EXPECT_FALSE(box.IsPaneOpened());
     EXPECT_EQ(target.Take(), std::vector<unsigned int>{});
+}
+
+// A dialog's layouter gives its boxes their widths after they sized
+// themselves: the pane opened by the button is as wide as the box, its
+// scroll buttons too, its items measure against that width and a click on
+// its right part chooses.
+TEST_F(ComboBoxTest, ThePaneIsAsWideAsTheWidthTheBoxIsGiven)
+{
+    auto& layouter = Make<gui::layouters::RowLayouter>();
+    layouter.SetPosition(100, 150);
+    ComboBox& given = Make<ComboBox>(&layouter, &target, 8);
+    layouter.FixedHeightRow(24).Target(&given, gui::layouters::e_size_fixed, 160,
+                                       gui::layouters::e_align_start, nullptr,
+                                       gui::layouters::e_align_center, nullptr);
+    for (int i = 0; i < 7; ++i)
+        given.AddItem(new ComboBoxItem("Std.Video.Render" + std::to_string(i), i));
+    Sync();
+    ASSERT_EQ(given.GetSize(), vec2(160, 24));
+    Click(*given.GetButtonOpen());
+    ASSERT_TRUE(given.IsPaneOpened());
+    Sync();
+    const ComboBoxPane& pane = *given.GetPane();
+    EXPECT_EQ(pane.GetSize(), vec2(160, 144));
+    EXPECT_EQ(pane.GetButtonBackward()->GetSize(), vec2(160, 12));
+    EXPECT_EQ(pane.GetButtonForward()->GetSize(), vec2(160, 12));
+    EXPECT_EQ(pane.GetButtonForward()->GetPosition(), vec2(0, 132));
+    // 160 - 2 x 4 holds 16 of the 17 characters.
+    EXPECT_EQ(given.GetItemVisibleTextLengthPane(0), 16u);
+
+    input.Press(kLeft, pane.GetAbsolutePosition() + vec2(140, 12 + 24 + 12));
+    EXPECT_FALSE(given.IsPaneOpened());
+    EXPECT_EQ(given.GetSelectedItemIndex(), 1);
+    EXPECT_EQ(target.Take(), std::vector<unsigned int>{8});
 }
 
 // Resting on a scroll button scrolls after the delay, then at every repeat

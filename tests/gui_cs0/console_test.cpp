@@ -3,8 +3,8 @@
 // (also smaller than its margins), the output lines drawn in the colours of
 // their types, by characters for UTF-8 text, from a cleared buffer, kept from
 // draw to draw until the buffer or the view changes, the view following the
-// newest line, lines entered and run, the history walk, completion, and
-// hiding and showing.
+// newest line, lines entered and run (typed letters as UTF-8), the history
+// walk, completion, and hiding and showing.
 #include "gui_cs0/console.h"
 #include "gui_cs0/editbox.h"
 #include "gui_cs0/scrollbar.h"
@@ -631,6 +631,34 @@ TEST_F(ConsoleTests, ALineIsEchoedAfterThePromptAndRunByTheInterpreter)
     HoldKey(Key_Enter);
     EXPECT_EQ(interpreter.lines, (std::vector<std::string>{"bb", "c"}));
     EXPECT_EQ(Texts(), (std::vector<std::string>{"$ c", "ran c", "$ ", "$ ", "$ "}));
+}
+
+// A typed é comes from the keyboard as its code point: the line holds its
+// UTF-8 bytes, and so do the echo, the interpreter's line and the history,
+// from which a recalled line loses a whole character to a Backspace.
+TEST_F(ConsoleTests, TypedLettersReachTheInterpreterAndTheOutputAsUtf8)
+{
+    Console& console = MakeConsole();
+    EditBox& line = console.GetCommandLine();
+    EchoInterpreter interpreter(Buffers());
+    console.ConnectCommandInterpreter(interpreter);
+    Output().Clear();
+    input.Type("caf");
+    input.Type('\xE9');
+    input.PressKey(Key_Enter);
+    const std::string cafe = "caf\xC3\xA9";
+    EXPECT_EQ(interpreter.lines, std::vector<std::string>{cafe});
+    EXPECT_EQ(Lines(), (std::vector<Line>{{">" + cafe, kEcho}, {"ran " + cafe, kInfo}}));
+    // The echo shows é as its glyph, in the columns of four characters.
+    EXPECT_EQ(console.GetHorzScrollBar().GetTotalScrollSize(), 8u);
+    const std::vector<DrawnShape> text = DrawnText();
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text[0].text, ">caf\xE9");
+
+    input.PressKey(Key_ArrowUp);
+    EXPECT_EQ(line.GetText(), cafe);
+    input.PressKey(Key_Backspace);
+    EXPECT_EQ(line.GetText(), "caf");
 }
 
 // A command, or a completion, may delete the console or its command line:

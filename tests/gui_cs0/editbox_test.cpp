@@ -1,5 +1,6 @@
 // The edit box through the manager's dispatch: keys pressed and characters
-// typed on the test keyboard, clicks of the mouse. The box (100 x 24, margin
+// typed on the test keyboard (Latin-1 letters with Right Alt), clicks of the
+// mouse; text in UTF-8, also text that is not. The box (100 x 24, margin
 // 4) sits in a holder that takes the focus the box passes on and keeps the
 // keys that reach it. Its text is measured with the fixture's ContractFont
 // at a text height of 16: glyphs 8 pixels wide and 1 apart, so character i
@@ -137,7 +138,8 @@ TEST_F(EditBoxTest, ANewBoxIsEmptyWithTheStandardSettings)
     EXPECT_EQ(lone.GetCaretDrawPosition(), 4.0f);
 }
 
-// Each row starts from a text and a caret set by program and presses one key.
+// Each row starts from a text and a caret set by program and presses one key;
+// the caret and the keys count characters, also in UTF-8 text.
 TEST_F(EditBoxTest, EditingKeysMoveTheCaretAndChangeTheText)
 {
     struct Row
@@ -177,6 +179,67 @@ TEST_F(EditBoxTest, EditingKeysMoveTheCaretAndChangeTheText)
         {"word right in the last word", "ab  cd", 4, Key_ArrowRight, true, "ab  cd", 6, {}},
         {"word right to trailing blanks", "ab  ", 0, Key_ArrowRight, true, "ab  ", 4, {}},
         {"word down", "ab cd", 0, Key_ArrowDown, true, "ab cd", 3, {}},
+        // UTF-8: characters of one to three bytes, each edited whole.
+        {"backspace after a two-byte character",
+         "caf\xC3\xA9",
+         4,
+         Key_Backspace,
+         false,
+         "caf",
+         3,
+         {"caf"}},
+        {"delete before it", "caf\xC3\xA9", 3, Key_Delete, false, "caf", 3, {"caf"}},
+        {"backspace at the start of a word",
+         "\xC3\xA9t\xC3\xA9",
+         1,
+         Key_Backspace,
+         false,
+         "t\xC3\xA9",
+         0,
+         {"t\xC3\xA9"}},
+        {"backspace after a three-byte character",
+         "1\xE2\x82\xACz",
+         2,
+         Key_Backspace,
+         false,
+         "1z",
+         1,
+         {"1z"}},
+        {"left over it", "1\xE2\x82\xACz", 2, Key_ArrowLeft, false, "1\xE2\x82\xACz", 1, {}},
+        {"right over it", "1\xE2\x82\xACz", 1, Key_ArrowRight, false, "1\xE2\x82\xACz", 2, {}},
+        {"end of UTF-8", "\xC3\xA9t\xC3\xA9", 0, Key_End, false, "\xC3\xA9t\xC3\xA9", 3, {}},
+        {"word left in UTF-8",
+         "\xC3\xB1u \xC3\xA9t\xC3\xA9",
+         6,
+         Key_ArrowLeft,
+         true,
+         "\xC3\xB1u \xC3\xA9t\xC3\xA9",
+         3,
+         {}},
+        {"word right in UTF-8",
+         "\xC3\xB1u \xC3\xA9t\xC3\xA9",
+         0,
+         Key_ArrowRight,
+         true,
+         "\xC3\xB1u \xC3\xA9t\xC3\xA9",
+         3,
+         {}},
+        // Not UTF-8: a lead byte with the continuation bytes after it is one
+        // character also when they make no well-formed sequence;
+        // continuation bytes after an ASCII byte or at the start go with the
+        // character after them.
+        {"a lone Latin-1 byte", "ab\xE9", 3, Key_Backspace, false, "ab", 2, {"ab"}},
+        {"a cut sequence", "a\xC3", 2, Key_Backspace, false, "a", 1, {"a"}},
+        {"a sequence too long", "x\xC3\xA9\x80", 2, Key_Backspace, false, "x", 1, {"x"}},
+        {"a sequence cut short by a letter", "\xE2\x82z", 0, Key_Delete, false, "z", 0, {"z"}},
+        {"continuation bytes before a letter",
+         "\x80\x80xy",
+         1,
+         Key_Backspace,
+         false,
+         "y",
+         0,
+         {"y"}},
     };
     for (const Row& row : rows)
     {
@@ -209,6 +272,32 @@ TEST_F(EditBoxTest, TypedCharactersGoInAtTheCaret)
     EXPECT_EQ(holder.keys, (std::vector<std::string>{"L-Shift", "L-Shift", "L-Shift"}));
 }
 
+// The keyboard's character mapping gives a character's code point: the box
+// puts in its UTF-8 bytes, and the caret and the view count characters.
+TEST_F(EditBoxTest, TypedCharactersBecomeUtf8)
+{
+    input.Type("caf");
+    input.Type('\xE9');
+    EXPECT_EQ(box.GetText(), "caf\xC3\xA9");
+    EXPECT_EQ(box.GetTextLength(), 4u);
+    EXPECT_EQ(box.GetCaretPosition(), 4u);
+    EXPECT_EQ(box.GetGlyphs(), "caf\xE9");
+    EXPECT_EQ(observer.told.back(), "caf\xC3\xA9");
+    box.SetCaretPosition(3);
+    input.Type('\xC9');
+    EXPECT_EQ(box.GetText(), "caf\xC3\x89\xC3\xA9");
+    EXPECT_EQ(box.GetCaretPosition(), 4u);
+    EXPECT_EQ(box.ExtractTextBeforeCaret(), "caf\xC3\x89");
+    EXPECT_EQ(box.ExtractTextAfterCaret(), "\xC3\xA9");
+    // Enter sends the command; the text stays UTF-8.
+    input.PressKey(Key_Enter);
+    EXPECT_EQ(target.Take(), std::vector<unsigned int>{7});
+    EXPECT_EQ(box.GetText(), "caf\xC3\x89\xC3\xA9");
+
+    // Right Alt types; it travels on as a key of its own.
+    EXPECT_EQ(holder.keys, (std::vector<std::string>{"R-Alt", "L-Shift", "R-Alt"}));
+}
+
 // Control characters are commands for the frame or dialog around the box,
 // as are keys without a character: they travel on, and the text stays.
 TEST_F(EditBoxTest, KeysWithoutTextTravelOnToTheAncestors)
@@ -234,9 +323,12 @@ TEST_F(EditBoxTest, KeysWithoutTextTravelOnToTheAncestors)
         EXPECT_EQ(box.GetText(), "ab");
         EXPECT_TRUE(box.IsFocused());
     }
-    // DEL, as a layout with a key for it delivers it.
-    gui::Message_KeyboardKey del(Key_X, true, 0, '\x7f');
-    EXPECT_FALSE(box.DispatchMessage(del));
+    // DEL and the C1 controls, as a layout with a key for them delivers them.
+    for (const char control : {'\x7f', '\x80', '\x9f'})
+    {
+        gui::Message_KeyboardKey typed(Key_X, true, 0, control);
+        EXPECT_FALSE(box.DispatchMessage(typed)) << int(control);
+    }
     EXPECT_EQ(box.GetText(), "ab");
 }
 
@@ -266,6 +358,19 @@ TEST_F(EditBoxTest, TheMaximumCutsTheTextAndDropsCharactersTypedAtIt)
     box.SetCaretPosition(1);
     EXPECT_EQ(box.ExtractTextBeforeCaret(), "w");
     EXPECT_EQ(box.ExtractTextAfterCaret(), "qrs");
+
+    // The maximum counts characters and never cuts one.
+    box.SetText("na\xC3\xAFve");
+    box.SetMaxChars(3);
+    EXPECT_EQ(box.GetText(), "na\xC3\xAF");
+    EXPECT_EQ(box.GetCaretPosition(), 3u);
+    input.Type('\xE9');
+    EXPECT_EQ(box.GetText(), "na\xC3\xAF");
+    box.SetMaxChars(4);
+    input.Type('\xE9');
+    EXPECT_EQ(box.GetText(), "na\xC3\xAF\xC3\xA9");
+    box.SetText("\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC");
+    EXPECT_EQ(box.GetText(), "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC");
 }
 
 TEST_F(EditBoxTest, AnObserverThatRefusesLeavesTextAndCaret)
@@ -475,6 +580,16 @@ TEST_F(EditBoxTest, AWideTextScrollsToKeepTheCaretInView)
          },
          10, 0, 10, 4 + 89},
         {"emptied", [&] { input.PressKey(Key_Delete, true); }, 0, 0, 0, 4},
+        // Fifteen two-byte characters take the view of fifteen letters.
+        {"UTF-8 set with the caret at the end",
+         [&]
+         {
+             std::string wide;
+             for (int i = 0; i < 15; ++i)
+                 wide += "\xC3\xA9";
+             box.SetText(wide);
+         },
+         15, 5, 10, 94},
     };
     for (const Row& row : rows)
     {
@@ -484,6 +599,8 @@ TEST_F(EditBoxTest, AWideTextScrollsToKeepTheCaretInView)
         EXPECT_EQ(Visible(), std::make_pair(row.first, row.count));
         EXPECT_EQ(box.GetCaretDrawPosition(), row.caretX);
     }
+    box.SetCaretPosition(99);
+    EXPECT_EQ(box.GetCaretPosition(), 15u);
 }
 
 TEST_F(EditBoxTest, AClickPutsTheCaretAtTheNearerEdgeOnceTheBoxHasTheFocus)

@@ -2,9 +2,11 @@
 // title row of control buttons, the command areas the manager sees where
 // the mouse presses (resizable and fixed frames), the size limits, moves
 // and resizes by dragging, maximize and restore through the buttons, the
-// keys and the window's size, and the hooks.
+// keys and the window's size, the title bar kept in the work area when the
+// window is resized, and the hooks.
 #include "gui_cs0/framecommands.h"
 #include "gui_cs0/iconbutton.h"
+#include "gui_cs0/menubar.h"
 #include "gui_cs0/toplevelframe.h"
 
 #include "containertest.h"
@@ -18,6 +20,7 @@
 
 using namespace quillomard;
 using namespace quillomard::gui_cs0;
+using testing_support::TestLook;
 
 namespace
 {
@@ -347,6 +350,88 @@ TEST_F(TopLevelFrameTest, MaximizeAndRestoreThroughTheButtonsTheKeyAndTheWindows
     EXPECT_EQ(frame.GetPosition(), vec2(120, 70));
     EXPECT_EQ(frame.GetSize(), vec2(320, 200));
     EXPECT_EQ(TakeHooks(), std::vector<std::string>{"restore"});
+}
+
+// After each resize of the window the automatic position rule places the
+// frame, and then its title bar comes into the work area: below the menu
+// bar docked at the window's top, inside the window's edges; where the
+// area is too small, at its top-left corner.
+TEST_F(TopLevelFrameTest, TheTitleBarStaysInTheWorkAreaAfterEveryResizeOfTheWindow)
+{
+    Make<TestLook<MenuBar>>("cs0/MenuBar");
+    Make<TestLook<IconButton>>("cs0/MenuBar/IconButton.BarControl");
+    MenuBar& bar = Make<MenuBar>();
+    bar.ShowTopLevel(true, false);
+    LoggingFrame& frame = MakeFrame(false);
+    frame.SetSize(300, 220);
+    frame.SetPosition(10, 250);
+    Sync();
+    ASSERT_TRUE(bar.IsDocked());
+    ASSERT_EQ(bar.GetSize().y, 28.0f);
+
+    struct Row
+    {
+        const char* what;
+        std::function<void()> before;
+        unsigned int width;
+        unsigned int height;
+        vec2 position;
+    };
+    const Row rows[] = {
+        // The rule pulls the frame up to 240 - 220, half under the bar.
+        {"shrunk", nullptr, 320, 240, vec2(10, 28)},
+        {"grown back", nullptr, 640, 480, vec2(10, 28)},
+        {"too small for the frame", nullptr, 200, 100, vec2(0, 28)},
+        {"too small for the title bar", nullptr, 200, 40, vec2(0, 28)},
+        {"partly beyond the edges", [&] { frame.SetPosition(600, 470); }, 640, 480, vec2(340, 452)},
+        {"beyond the left and top edges", [&] { frame.SetPosition(-100, -100); }, 640, 480,
+         vec2(0, 28)},
+        // A hidden bar takes no room; neither does a floating one.
+        {"without the bar",
+         [&]
+         {
+             bar.ShowTopLevel(false, false);
+             frame.SetPosition(10, 5);
+         },
+         320, 240, vec2(10, 5)},
+        {"with the bar floating",
+         [&]
+         {
+             bar.ShowTopLevel(true, false);
+             bar.SetMenuBarPosition(false, vec2(100, 100));
+             frame.SetPosition(10, 5);
+         },
+         320, 240, vec2(10, 5)},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        if (row.before)
+            row.before();
+        manager.OnWindowResize(row.width, row.height);
+        Sync();
+        EXPECT_EQ(frame.GetPosition(), row.position);
+    }
+
+    // Shrunk and grown back with the bar docked and in front: a drag by the
+    // top of the title bar moves the frame.
+    bar.SetMenuBarPosition(true, vec2::ZERO);
+    frame.SetPosition(10, 250);
+    manager.OnWindowResize(320, 240);
+    Sync();
+    manager.OnWindowResize(640, 480);
+    Sync();
+    bar.ActivateTopLevel(true);
+    Sync();
+    Drag(kLeft, frame.GetAbsolutePosition() + vec2(150, 2), vec2(0, 100));
+    EXPECT_EQ(frame.GetPosition(), vec2(10, 128));
+    // A maximized frame keeps to the whole window, as ever.
+    frame.SetResizable(true);
+    frame.SetMaximized(true);
+    manager.OnWindowResize(320, 240);
+    Sync();
+    EXPECT_EQ(frame.GetPosition(), vec2(0, 0));
+    EXPECT_EQ(frame.GetSize(), vec2(320, 240));
 }
 
 TEST_F(TopLevelFrameTest, WithoutMaximizeRestoreOrResizingF12AndItsCommandsAreIgnored)

@@ -1,8 +1,11 @@
 // The top-level pane through the manager's dispatch: hidden when new, the
 // close button and the title following the mouse, closing, moving by a drag
-// anywhere, docking on a left double click and on a window resize, the
-// area left for content and the pane's own font.
+// anywhere, docking on a left double click and on a window resize, opening
+// wholly inside the work area, the area left for content and the pane's own
+// font.
 #include "gui_cs0/framecommands.h"
+#include "gui_cs0/iconbutton.h"
+#include "gui_cs0/menubar.h"
 #include "gui_cs0/toplevelpane.h"
 
 #include "containertest.h"
@@ -17,6 +20,7 @@
 
 using namespace quillomard;
 using namespace quillomard::gui_cs0;
+using testing_support::TestLook;
 
 namespace
 {
@@ -180,6 +184,62 @@ TEST_F(TopLevelPaneTest, ADragAnywhereMovesAndALeftDoubleClickDocks)
     manager.OnWindowResize(500, 400);
     Sync();
     EXPECT_EQ(pane.GetPosition(), vec2(500 - 240 - 10, 20));
+}
+
+// A pane opens wholly inside the work area where it fits: inside the
+// window's edges and below the menu bar docked at its top, also where it
+// was hidden before the window shrank and grew again; a pane larger than
+// the area opens at the area's top-left corner. The window's resizes keep
+// a hidden pane there too.
+TEST_F(TopLevelPaneTest, APaneOpensWhollyInsideTheWorkArea)
+{
+    Make<TestLook<MenuBar>>("cs0/MenuBar");
+    Make<TestLook<IconButton>>("cs0/MenuBar/IconButton.BarControl");
+    MenuBar& bar = Make<MenuBar>();
+    LoggingPane& pane = Make<LoggingPane>(hooks);
+    struct Row
+    {
+        const char* what;
+        bool barShown;
+        vec2 size;
+        vec2 place;
+        vec2 opened;
+    };
+    const Row rows[] = {
+        {"inside", false, vec2(260, 36), vec2(370, 400), vec2(370, 400)},
+        {"one line beyond the bottom edge", false, vec2(260, 36), vec2(370, 460), vec2(370, 444)},
+        {"beyond the right edge", false, vec2(240, 120), vec2(500, 100), vec2(400, 100)},
+        {"beyond the left and top edges", false, vec2(240, 120), vec2(-50, -20), vec2(0, 0)},
+        {"under the menu bar", true, vec2(240, 120), vec2(100, 10), vec2(100, 28)},
+        {"larger than the work area", true, vec2(700, 500), vec2(50, 50), vec2(0, 28)},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        bar.ShowTopLevel(row.barShown, false);
+        pane.ShowTopLevel(false, false);
+        Sync();
+        pane.SetSize(row.size);
+        pane.SetPosition(row.place);
+        ShowActive(pane);
+        EXPECT_EQ(pane.GetPosition(), row.opened);
+        EXPECT_EQ(TakeHooks(), std::vector<std::string>{"opened"});
+    }
+
+    // Hidden at the bottom right of the window, which shrinks and grows back.
+    bar.ShowTopLevel(true, false);
+    pane.ShowTopLevel(false, false);
+    pane.SetSize(260, 36);
+    pane.SetPosition(370, 440);
+    manager.OnWindowResize(640, 455);
+    Sync();
+    EXPECT_EQ(pane.GetPosition(), vec2(370, 419));
+    manager.OnWindowResize(320, 240);
+    Sync();
+    manager.OnWindowResize(640, 480);
+    Sync();
+    ShowActive(pane);
+    EXPECT_EQ(pane.GetPosition(), vec2(60, 204));
 }
 
 TEST_F(TopLevelPaneTest, ContentGoesBelowTitleAndCloseButtonWithThePanesOwnFont)

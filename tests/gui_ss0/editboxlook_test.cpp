@@ -1,6 +1,7 @@
 // The edit-box look on a 100 x 24 box with the default geometry (margin 4,
 // text height 18: ContractFont's glyphs are 9 pixels wide and 1.125 apart):
-// box, frame, the visible characters and, with the focus, the caret bar.
+// box, frame, the visible characters (one glyph each, also in UTF-8 text)
+// and, with the focus, the caret bar.
 #include "qm_gui_ss0/editboxshader.h"
 
 #include "support/drawnshapes.h"
@@ -71,6 +72,16 @@ TEST_F(EditBoxLook, ColoursFollowTheStateAndTheCaretTheFocus)
          },
          {"box 0,0 100x24 128,128,128,255", "frame 0,0 100x24 width 1 192,192,192,255",
           "text \"AB\" 4,3 height 18 192,192,192,255"}},
+        // UTF-8: one glyph a character, é its own, € the font's stand-in 0.
+        {"UTF-8 text",
+         [&]
+         {
+             box.SetText("\xC3\xA9t\xE2\x82\xAC");
+             box.RequestKeyboardFocus();
+         },
+         {box_, "frame 0,0 100x24 width 1 0,0,255,255",
+          std::string("text \"\xE9t") + '\0' + "\" 4,3 height 18 0,0,255,255",
+          "box 33.25,3 1x18 255,0,0,255"}},
         // Sixteen characters, the caret at the end: the first seven are out
         // of view, the eighth would be cut.
         {"a wide text",

@@ -318,7 +318,8 @@ public:
     // down in one frame and up in the next. Lower and upper case, digits,
     // blanks, punctuation and the control characters Backspace, Tab, Enter
     // ('\r') and Escape make; the other control codes 1 to 26 are typed as
-    // Control with a letter.
+    // Control with a letter, and the Latin-1 letters of kAltGrKeys (given as
+    // their code points) with Right Alt.
     void Type(char character)
     {
         const KeyCharacters* found = nullptr;
@@ -329,15 +330,26 @@ public:
         for (const KeyCharacters& entry : kUSLayoutKeys)
             if (control && found == nullptr && ControlCharacter(entry.plain) == character)
                 found = &entry;
+        const bool altGr = found == nullptr;
+        for (const KeyCharacters& entry : kAltGrKeys)
+            if (altGr && found == nullptr &&
+                (entry.plain == character || entry.shifted == character))
+                found = &entry;
         ASSERT_NE(found, nullptr) << "no key types character " << int(character);
         const bool shift = !control && found->plain != character;
-        const eKey modifier = control ? Key_LControl : Key_LShift;
-        if (shift || control)
+        std::vector<eKey> modifiers;
+        if (control)
+            modifiers.push_back(Key_LControl);
+        if (altGr)
+            modifiers.push_back(Key_RAlt);
+        if (shift)
+            modifiers.push_back(Key_LShift);
+        for (eKey modifier : modifiers)
             Key(modifier, true);
         Key(found->key, true);
         Frame();
         Key(found->key, false);
-        if (shift || control)
+        for (eKey modifier : modifiers)
             Key(modifier, false);
         Frame();
     }

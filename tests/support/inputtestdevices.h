@@ -375,6 +375,17 @@ inline constexpr KeyCharacters kUSLayoutKeys[] = {
     {Key_Num7, '7', '7'},        {Key_Num8, '8', '8'},        {Key_Num9, '9', '9'},
 };
 
+// What a key types with Right Alt (AltGr) held, as a US-International layout
+// does, without and with Shift: Latin-1 letters, which the character mapping
+// gives as their code points. Other keys type nothing with Right Alt.
+inline constexpr KeyCharacters kAltGrKeys[] = {
+    {Key_E, '\xE9', '\xC9'}, // é É
+    {Key_N, '\xF1', '\xD1'}, // ñ Ñ
+    {Key_S, '\xDF', '\xA7'}, // ß §
+    {Key_U, '\xFA', '\xDA'}, // ú Ú
+    {Key_Y, '\xFC', '\xDC'}, // ü Ü
+};
+
 // Control with a letter types the letter's control code (1 for a, 26 for
 // z), as the system keyboard's layouts do; 0 for any other character.
 inline char ControlCharacter(char typed)
@@ -423,13 +434,25 @@ public:
         CountSample();
     }
 
-    // A US layout (kUSLayoutKeys), as the system keyboard's usual one.
+    // A US layout (kUSLayoutKeys), as the system keyboard's usual one, with
+    // the Latin-1 letters of Right Alt (kAltGrKeys).
     bool MapKeyToCharacter(eKey key, char& ch) override
     {
+        const bool shift = KeyModifierPressed(KeyModifier_Shift) != 0;
+        if (KeyPressed(Key_RAlt) != 0)
+        {
+            for (const KeyCharacters& entry : kAltGrKeys)
+                if (entry.key == key)
+                {
+                    ch = shift ? entry.shifted : entry.plain;
+                    return true;
+                }
+            return false;
+        }
         for (const KeyCharacters& entry : kUSLayoutKeys)
             if (entry.key == key)
             {
-                ch = KeyModifierPressed(KeyModifier_Shift) != 0 ? entry.shifted : entry.plain;
+                ch = shift ? entry.shifted : entry.plain;
                 if (KeyModifierPressed(KeyModifier_Control) != 0 && ControlCharacter(ch) != 0)
                     ch = ControlCharacter(ch);
                 return true;

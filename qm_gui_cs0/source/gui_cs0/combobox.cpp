@@ -192,7 +192,7 @@ void ComboBox::UpdatePaneItemCache()
     const gui::Font& font = *m_look->GetFont();
     const gui::TextMetricsL metrics = m_look->GetTextMetricsL(m_geomParams.paneTextHeight, 1.0f);
     // Without the pane the items measure against the width it would have.
-    const float paneWidth = m_pane != nullptr ? m_pane->GetSize().x : m_geomParams.size.x;
+    const float paneWidth = m_pane != nullptr ? m_pane->GetSize().x : GetSize().x;
     const float available = paneWidth - 2.0f * m_geomParams.paneTextMarginX;
     for (std::size_t i = 0; i < m_items.size(); ++i)
     {
@@ -219,6 +219,9 @@ void ComboBox::RecalcLayout()
     }
     if (m_pane == nullptr)
         return;
+    // The width the box has now, which its parent may have given it after
+    // the pane's sizing: the pane is as wide as the box whenever it shows.
+    m_pane->SetSizeX(size.x);
     const float paneHeight = m_pane->GetSize().y;
     switch (m_geomParams.panePlacement)
     {

@@ -160,7 +160,8 @@ protected:
     void UpdatePaneItemCache();
 
     void RecalcSize() override;
-    // The open button and the pane's place.
+    // The open button, the pane's width (the box's, whatever gave it) and
+    // the pane's place.
     void RecalcLayout() override;
     void UpdateGeometryCache() override;
     bool CheckShader(const gui::BaseShader* shader) const override;

@@ -113,19 +113,16 @@ int ComboBoxPane::CalcHotItem(const vec2& position) const
     return static_cast<int>(row);
 }
 
-// The box's width is the one its geometry gives it: the box sizes itself
-// after its children do.
+// The height only: the box is sized after its children, and its parent
+// (a dialog's layouter) may give it another width after that, so the box
+// gives the pane its width in its own layout (ComboBox::RecalcLayout).
 void ComboBoxPane::RecalcSize()
 {
     const ComboBox* const comboBox = GetComboBox();
     if (comboBox == nullptr)
         return;
     const ComboBox::GeomParams& g = comboBox->GetGeomParams();
-    const vec2 buttonSize(g.size.x, g.paneButtonHeight);
     const std::array<ComboBoxPaneButton*, 2> buttons = {m_backward, m_forward};
-    for (ComboBoxPaneButton* button : buttons)
-        if (button != nullptr)
-            button->SetSize(buttonSize);
     const unsigned int count = comboBox->GetNumItems();
     const float items = static_cast<float>(std::min(count, g.maxVisibleItems)) * g.paneItemHeight;
     const bool overflow = count > g.maxVisibleItems;
@@ -136,16 +133,26 @@ void ComboBoxPane::RecalcSize()
         height = 2.0f * g.paneButtonHeight + items;
     for (ComboBoxPaneButton* button : buttons)
         SetPartVisible(*this, button, overflow);
-    SetSize(g.size.x, height);
+    SetSizeY(height);
     UpdateVisibleItemRange(0);
 }
 
+// The box has given the pane its width by now.
 void ComboBoxPane::RecalcLayout()
 {
+    const ComboBox* const comboBox = GetComboBox();
+    const vec2 buttonSize(GetSize().x,
+                          comboBox != nullptr ? comboBox->GetGeomParams().paneButtonHeight : 0.0f);
     if (m_backward != nullptr)
+    {
+        m_backward->SetSize(buttonSize);
         m_backward->SetPosition(vec2::ZERO);
+    }
     if (m_forward != nullptr)
-        m_forward->SetPosition(0.0f, GetSize().y - m_forward->GetSize().y);
+    {
+        m_forward->SetSize(buttonSize);
+        m_forward->SetPosition(0.0f, GetSize().y - buttonSize.y);
+    }
 }
 
 void ComboBoxPane::UpdateGeometryCache()

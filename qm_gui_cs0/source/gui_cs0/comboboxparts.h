@@ -88,8 +88,10 @@ protected:
     // the list); -1 without items.
     int CalcHotItem(const vec2& position) const;
 
-    // As wide as the box, as high as the shown items and the scroll buttons.
+    // As high as the shown items and the scroll buttons; the box gives the
+    // pane its own width when it lays out.
     void RecalcSize() override;
+    // The scroll buttons as wide as the pane, at its ends.
     void RecalcLayout() override;
     void UpdateGeometryCache() override;
     // With the combo box's look.

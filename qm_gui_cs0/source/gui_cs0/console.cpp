@@ -14,6 +14,7 @@
 #include "gui_cs0/shaderhandle.h"
 #include "gui_cs0/shadernames.h"
 #include "gui_cs0/textbutton.h"
+#include "gui_cs0/utf8glyphs.h"
 #include "gui_cs0/wholeunits.h"
 
 #include <algorithm>
@@ -22,21 +23,6 @@
 
 namespace quillomard::gui_cs0
 {
-
-namespace
-{
-
-// What a character shows as: the glyph of its code point, glyph 0 for one
-// beyond the font's 256 codes or a malformed one (the font's own stand-in,
-// also for codes the font lacks).
-constexpr char32_t kNoGlyph = 0;
-
-char GlyphOf(char32_t code)
-{
-    return code < 256 ? static_cast<char>(static_cast<unsigned char>(code)) : '\0';
-}
-
-} // namespace
 
 Console::OutputBgrShader::~OutputBgrShader() = default;
 
@@ -537,28 +523,6 @@ void Console::ApplyOutputChange()
     }
 }
 
-unsigned int Console::CollectGlyphs(const std::string& line, unsigned int first, unsigned int count,
-                                    char* glyphs)
-{
-    unsigned int n = 0;
-    std::size_t at = FindUtf8Character(line, first);
-    while (at < line.size() && n < count)
-    {
-        // ASCII, most of what a console shows, is its own glyph.
-        const auto byte = static_cast<unsigned char>(line[at]);
-        if (byte < 0x80)
-        {
-            glyphs[n++] = static_cast<char>(byte);
-            ++at;
-        }
-        else
-        {
-            glyphs[n++] = GlyphOf(NextUtf8Character(line, at, kNoGlyph));
-        }
-    }
-    return n;
-}
-
 void Console::CollectShownLines(const ConsoleOutputBuffer& buffer, unsigned int first,
                                 unsigned int end, unsigned int firstColumn, unsigned int columns)
 {
@@ -575,8 +539,8 @@ void Console::CollectShownLines(const ConsoleOutputBuffer& buffer, unsigned int 
         // A character takes a byte at least.
         const std::size_t offset = m_glyphs.size();
         m_glyphs.resize(offset + std::min<std::size_t>(columns, line.size()));
-        const unsigned int count =
-            CollectGlyphs(line, firstColumn, columns, m_glyphs.data() + offset);
+        const unsigned int count = CollectGlyphs(line, FindUtf8Character(line, firstColumn),
+                                                 columns, m_glyphs.data() + offset, nullptr);
         m_glyphs.resize(offset + count);
         m_shownLines.push_back(ShownLine{offset, count, type});
     }

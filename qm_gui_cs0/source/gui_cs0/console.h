@@ -256,10 +256,6 @@ private:
     void ShowNextCommand();
     void FocusCommandLine();
     void Scroll(ScrollBar& bar, bool forward, gui::eScrollDistance distance);
-    // The visible part of a line as one glyph code per character, from
-    // character first on, at most count, into glyphs; answers their number.
-    static unsigned int CollectGlyphs(const std::string& line, unsigned int first,
-                                      unsigned int count, char* glyphs);
     // The glyphs of the lines first to end (not included) of the buffer, whose
     // lock the caller holds, from character firstColumn on, at most columns.
     void CollectShownLines(const ConsoleOutputBuffer& buffer, unsigned int first, unsigned int end,

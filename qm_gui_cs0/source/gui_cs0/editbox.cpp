@@ -8,6 +8,7 @@
 #include "gui/textmetrics.h"
 #include "gui_cs0/shaderhandle.h"
 #include "gui_cs0/shadernames.h"
+#include "gui_cs0/utf8glyphs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,35 +24,36 @@ bool IsBlank(char character)
     return character == ' ' || character == '\t';
 }
 
-// Control characters (Escape, Control with a letter, DEL) are commands for
-// the frame or dialog around the box, not text.
+// A character is the code point of a keyboard's character mapping. Control
+// characters (Escape, Control with a letter, DEL, the C1 controls 128 to
+// 159) are commands for the frame or dialog around the box, not text.
 bool IsText(char character)
 {
     const auto code = static_cast<unsigned char>(character);
-    return code >= 0x20 && code != 0x7F;
+    return code >= 0x20 && code != 0x7F && (code < 0x80 || code >= 0xA0);
 }
 
 // Where Control+ArrowLeft goes: behind the last blank before the last word
-// that starts before the caret.
-unsigned int WordStartBefore(const std::string& text, unsigned int caret)
+// that starts before the caret. The glyphs stand for the characters.
+unsigned int WordStartBefore(const std::string& glyphs, unsigned int caret)
 {
     unsigned int i = caret;
-    while (i > 0 && IsBlank(text[i - 1]))
+    while (i > 0 && IsBlank(glyphs[i - 1]))
         --i;
-    while (i > 0 && !IsBlank(text[i - 1]))
+    while (i > 0 && !IsBlank(glyphs[i - 1]))
         --i;
     return i;
 }
 
 // Where Control+ArrowRight goes: the start of the first word after a blank at
 // or after the caret, else the end.
-unsigned int NextWordStart(const std::string& text, unsigned int caret)
+unsigned int NextWordStart(const std::string& glyphs, unsigned int caret)
 {
-    const auto length = static_cast<unsigned int>(text.size());
+    const auto length = static_cast<unsigned int>(glyphs.size());
     unsigned int i = caret;
-    while (i < length && !IsBlank(text[i]))
+    while (i < length && !IsBlank(glyphs[i]))
         ++i;
-    while (i < length && IsBlank(text[i]))
+    while (i < length && IsBlank(glyphs[i]))
         ++i;
     return i;
 }
@@ -90,9 +92,13 @@ EditBox::~EditBox() = default;
 void EditBox::SetText(const std::string& text)
 {
     m_text = text;
-    if (m_maxChars != 0 && m_text.size() > m_maxChars)
-        m_text.resize(m_maxChars);
-    m_caret = static_cast<unsigned int>(m_text.size());
+    DecodeText();
+    if (m_maxChars != 0 && GetTextLength() > m_maxChars)
+    {
+        m_text.resize(m_starts[m_maxChars]);
+        DecodeText();
+    }
+    m_caret = GetTextLength();
     UpdateTextAndCaretDrawCache();
 }
 
@@ -104,7 +110,7 @@ void EditBox::SetMaxChars(unsigned int maxChars)
 
 void EditBox::SetCaretPosition(unsigned int caret)
 {
-    m_caret = std::min(caret, static_cast<unsigned int>(m_text.size()));
+    m_caret = std::min(caret, GetTextLength());
     UpdateTextAndCaretDrawCache();
 }
 
@@ -144,9 +150,29 @@ void EditBox::SetGeomParams(const GeomParams& params)
     ReportDirtyGeometry();
 }
 
+// A character takes a byte at least: the buffers are sized to the text's
+// bytes first and cut to its characters after.
+void EditBox::DecodeText()
+{
+    const std::size_t size = m_text.size();
+    m_glyphs.resize(size);
+    m_starts.resize(size + 1);
+    const unsigned int count =
+        CollectGlyphs(m_text, 0, static_cast<unsigned int>(size), m_glyphs.data(), m_starts.data());
+    m_starts[count] = static_cast<unsigned int>(size);
+    m_glyphs.resize(count);
+    m_starts.resize(count + 1);
+}
+
+unsigned int EditBox::CharacterAt(std::size_t byte) const
+{
+    return static_cast<unsigned int>(std::lower_bound(m_starts.begin(), m_starts.end(), byte) -
+                                     m_starts.begin());
+}
+
 void EditBox::SetCaretPosition(const vec2& point)
 {
-    const auto length = static_cast<unsigned int>(m_text.size());
+    const unsigned int length = GetTextLength();
     if (length == 0 || m_edges.size() != length || m_visibleCount == 0)
         return;
     const float x = point.x - m_geomParams.marginX + LeftEdge(m_firstVisible);
@@ -174,8 +200,9 @@ void EditBox::UpdateTextAndCaretDrawCache()
         m_edges.clear();
         return;
     }
-    font->CalcTextWidths(m_edges, m_shader->GetTextMetricsL(m_geomParams.textHeight, 1.0f), m_text);
-    const auto length = static_cast<unsigned int>(m_text.size());
+    font->CalcTextWidths(m_edges, m_shader->GetTextMetricsL(m_geomParams.textHeight, 1.0f),
+                         m_glyphs);
+    const unsigned int length = GetTextLength();
     if (length == 0)
     {
         m_firstVisible = 0;
@@ -310,7 +337,7 @@ bool EditBox::OnKeyboardFocus(bool gotFocus)
     }
     if (m_resetCaretOnFocusLost)
     {
-        m_caret = static_cast<unsigned int>(m_text.size());
+        m_caret = GetTextLength();
         UpdateTextAndCaretDrawCache();
     }
     return true;
@@ -323,38 +350,51 @@ bool EditBox::OnKeyboardKey(bool down, eKey key, unsigned int repeatCount, char 
     // The observer and the command's target may delete the box.
     const gui::ComponentLink<> alive(this);
     const std::size_t oldLength = m_text.size();
+    const unsigned int length = GetTextLength();
+    m_caret = std::min(m_caret, length);
+    // An edit takes out or puts in the bytes from here; the caret then
+    // stands before the character that starts at or after caretByte.
+    const std::size_t at = m_starts[m_caret];
+    std::size_t caretByte = at;
+    bool edited = false;
     bool commandDue = false;
     switch (key)
     {
     case Key_Backspace:
-        if (m_caret > 0 &&
-            ChangeText(alive, [this](std::string& text) { text.erase(m_caret - 1, 1); }))
-            --m_caret;
+        if (m_caret > 0)
+        {
+            caretByte = m_starts[m_caret - 1];
+            edited = ChangeText(alive, [caretByte, at](std::string& text)
+                                { text.erase(caretByte, at - caretByte); });
+        }
         break;
     case Key_Delete:
         if (ControlPressed())
         {
-            if (ChangeText(alive, [](std::string& text) { text.clear(); }))
-                m_caret = 0;
+            caretByte = 0;
+            edited = ChangeText(alive, [](std::string& text) { text.clear(); });
         }
-        else if (m_caret < m_text.size())
-            ChangeText(alive, [this](std::string& text) { text.erase(m_caret, 1); });
+        else if (m_caret < length)
+        {
+            const std::size_t end = m_starts[m_caret + 1];
+            edited = ChangeText(alive, [at, end](std::string& text) { text.erase(at, end - at); });
+        }
         break;
     case Key_Home:
         m_caret = 0;
         break;
     case Key_End:
-        m_caret = static_cast<unsigned int>(m_text.size());
+        m_caret = length;
         break;
     case Key_ArrowLeft:
     case Key_ArrowUp:
         if (m_caret > 0)
-            m_caret = ControlPressed() ? WordStartBefore(m_text, m_caret) : m_caret - 1;
+            m_caret = ControlPressed() ? WordStartBefore(m_glyphs, m_caret) : m_caret - 1;
         break;
     case Key_ArrowRight:
     case Key_ArrowDown:
-        if (m_caret < m_text.size())
-            m_caret = ControlPressed() ? NextWordStart(m_text, m_caret) : m_caret + 1;
+        if (m_caret < length)
+            m_caret = ControlPressed() ? NextWordStart(m_glyphs, m_caret) : m_caret + 1;
         break;
     case Key_Tab:
         if (m_shiftFocusOnTab)
@@ -368,23 +408,32 @@ bool EditBox::OnKeyboardKey(bool down, eKey key, unsigned int repeatCount, char 
         commandDue = m_sendOnRepeat || repeatCount == 0;
         break;
     default:
+    {
         if (!IsText(character))
             return false;
-        m_caret = std::min(m_caret, static_cast<unsigned int>(m_text.size()));
         // At the maximum the character is dropped, and the key still counts
         // as handled.
-        if ((m_maxChars == 0 || m_text.size() < m_maxChars) &&
-            ChangeText(alive, [this, character](std::string& text)
-                       { text.insert(m_caret, 1, character); }))
-            ++m_caret;
+        if (m_maxChars != 0 && length >= m_maxChars)
+            break;
+        char bytes[2];
+        const unsigned int count = EncodeLatin1AsUtf8(static_cast<unsigned char>(character), bytes);
+        caretByte = at + count;
+        edited = ChangeText(alive, [at, &bytes, count](std::string& text)
+                            { text.insert(at, bytes, count); });
         break;
+    }
     }
     if (alive == nullptr)
         return true;
 
-    m_caret = std::min(m_caret, static_cast<unsigned int>(m_text.size()));
+    if (edited)
+    {
+        DecodeText();
+        m_caret = CharacterAt(caretByte);
+    }
+    m_caret = std::min(m_caret, GetTextLength());
     UpdateTextAndCaretDrawCache();
-    // Every key edit changes the length by one or empties the text.
+    // Every key edit changes the length by a character or empties the text.
     if (m_text.size() != oldLength)
     {
         m_modified = true;

@@ -1,11 +1,13 @@
-// A single-line text entry, looked up as "cs0/EditBox". Keys move the caret
-// (by character, or by word with Control: words are runs between blanks and
-// tabs), Home and End, Backspace and Delete (Control+Delete empties the
-// text), and printable characters are typed at the caret up to an optional
-// maximum length; keys without a character and control characters are left
-// to the ancestors. A text wider than the box scrolls so that the caret
-// stays in view: the box works out which whole characters show and where
-// its caret is drawn, and its look draws them. Enter sends the command (and
+// A single-line text entry, looked up as "cs0/EditBox". Its text is UTF-8,
+// and everything counts characters (utf8glyphs.h), never bytes: keys move
+// the caret (by character, or by word with Control: words are runs between
+// blanks and tabs), Home and End, Backspace and Delete (Control+Delete
+// empties the text), and printable characters are typed at the caret, as
+// their code points' UTF-8 bytes, up to an optional maximum length; keys
+// without a character and control characters are left to the ancestors. A
+// text wider than the box scrolls so that the caret stays in view: the box
+// works out which whole characters show, their glyphs and where its caret is
+// drawn, and its look draws them. Enter sends the command (and
 // passes the focus to the parent unless told not to); Tab passes the focus
 // on or acts as Enter; losing the focus after a change may send it too. An
 // observer can refuse every change a key makes and hears of every one made.
@@ -62,17 +64,21 @@ public:
     EditBox(const EditBox&) = delete;
     EditBox& operator=(const EditBox&) = delete;
 
-    // Cut to the maximum length; the caret goes to the end.
+    // Cut to the maximum number of characters; the caret goes to the end.
+    // Bytes that are not UTF-8 are kept: each belongs to one character,
+    // which shows glyph 0 when it is no well-formed sequence.
     void SetText(const std::string& text);
     const std::string& GetText() const { return m_text; }
+    // In characters.
+    unsigned int GetTextLength() const { return static_cast<unsigned int>(m_glyphs.size()); }
     // 0 means no maximum; a shorter maximum cuts the text as SetText does.
     void SetMaxChars(unsigned int maxChars);
     unsigned int GetMaxChars() const { return m_maxChars; }
-    // Clamped to the text length.
+    // A character index, clamped to the text length.
     void SetCaretPosition(unsigned int caret);
     unsigned int GetCaretPosition() const { return m_caret; }
-    std::string ExtractTextBeforeCaret() const { return m_text.substr(0, m_caret); }
-    std::string ExtractTextAfterCaret() const { return m_text.substr(m_caret); }
+    std::string ExtractTextBeforeCaret() const { return m_text.substr(0, m_starts[m_caret]); }
+    std::string ExtractTextAfterCaret() const { return m_text.substr(m_starts[m_caret]); }
 
     // Enter sends also when the key repeats; losing the focus after a change sends.
     void SetSendCommand(bool onRepeat, bool onFocusLost);
@@ -91,6 +97,8 @@ public:
     // and the caret's x in the box. Both are worked out only while the look's
     // font is known, and keep their last values otherwise.
     void GetVisibleTextInfo(unsigned int& first, unsigned int& count) const;
+    // The glyph of every character of the text, for the look to draw.
+    const std::string& GetGlyphs() const { return m_glyphs; }
     float GetCaretDrawPosition() const { return m_caretDrawPosition; }
 
     const GeomParams& GetGeomParams() const { return m_geomParams; }
@@ -124,6 +132,10 @@ private:
     bool ChangeText(const gui::ComponentLink<>& alive, const Edit& edit);
     // The x where character index starts (the end of the one before it).
     float LeftEdge(unsigned int index) const { return index == 0 ? 0.0f : m_edges[index - 1]; }
+    // Splits the text into its characters and their glyphs, at every change.
+    void DecodeText();
+    // The character that starts at the byte, or the first after it.
+    unsigned int CharacterAt(std::size_t byte) const;
 
     GeomParams m_geomParams;
     unsigned int m_maxChars = 0;
@@ -134,6 +146,10 @@ private:
     bool m_resetCaretOnFocusLost = true;
     Observer* m_observer = nullptr;
     std::string m_text;
+    // One glyph per character, and the byte where each starts followed by
+    // the text's size; kept so that keys reuse their storage.
+    std::string m_glyphs;
+    std::vector<unsigned int> m_starts = {0};
     // The text offered to the observer; kept so that keys reuse its storage.
     std::string m_proposed;
     // A key changed the text since the last command or focus change.

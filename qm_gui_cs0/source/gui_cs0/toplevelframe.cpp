@@ -12,6 +12,7 @@
 #include "gui_cs0/livingparts.h"
 #include "gui_cs0/shaderhandle.h"
 #include "gui_cs0/shadernames.h"
+#include "gui_cs0/workarea.h"
 
 namespace quillomard::gui_cs0
 {
@@ -290,11 +291,15 @@ void TopLevelFrame::UpdateGeometryCache()
                          (m_geomParams.titleHeight - m_geomParams.titleTextHeight) * 0.5f);
 }
 
+// After the automatic position rule, the title bar stays reachable: a
+// shrinking window would otherwise leave it under a docked menu bar or
+// beyond the window's edge, where it stays when the window grows again.
 void TopLevelFrame::OnWindowResize(unsigned int width, unsigned int height)
 {
     if (!m_maximized)
     {
         Component::OnWindowResize(width, height);
+        KeepInWorkArea(*this, m_geomParams.titleHeight);
         return;
     }
     SetSize(static_cast<float>(width), static_cast<float>(height));

@@ -147,7 +147,8 @@ protected:
 
     void RecalcLayout() override;
     void UpdateGeometryCache() override;
-    // A maximized frame follows the window's size.
+    // A maximized frame follows the window's size; another keeps its title
+    // bar in the work area (workarea.h) after its automatic position rule.
     void OnWindowResize(unsigned int width, unsigned int height) override;
     // Client while maximized; the caption (title bar) or client while not
     // resizable; else the edges and corners first.

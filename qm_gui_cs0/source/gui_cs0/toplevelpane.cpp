@@ -11,6 +11,7 @@
 #include "gui_cs0/livingparts.h"
 #include "gui_cs0/shaderhandle.h"
 #include "gui_cs0/shadernames.h"
+#include "gui_cs0/workarea.h"
 
 #include <algorithm>
 
@@ -208,10 +209,20 @@ bool TopLevelPane::OnKeyboardKey(bool down, eKey key, unsigned int repeatCount, 
     return true;
 }
 
+// Placed where it was hidden, or by the application before the window last
+// shrank, a pane could open at the window's edge with a line of it showing.
 void TopLevelPane::OnChangedVisible()
 {
-    if (IsVisible())
-        OnPaneOpened();
+    if (!IsVisible())
+        return;
+    KeepInWorkArea(*this, GetSize().y);
+    OnPaneOpened();
+}
+
+void TopLevelPane::OnWindowResize(unsigned int width, unsigned int height)
+{
+    Component::OnWindowResize(width, height);
+    KeepInWorkArea(*this, GetSize().y);
 }
 
 void TopLevelPane::OnPaneDock()

@@ -107,10 +107,15 @@ protected:
     bool OnKeyboardQueryFocus(bool byMouse, eMouseButton button, bool& wantFocus,
                               bool& needCharacterData) override;
     bool OnKeyboardKey(bool down, eKey key, unsigned int repeatCount, char character) override;
+    // Opening, the pane comes wholly into the work area (workarea.h) where
+    // it fits.
     void OnChangedVisible() override;
+    // The automatic position rule, then wholly into the work area where the
+    // pane fits.
+    void OnWindowResize(unsigned int width, unsigned int height) override;
 
     // Where the automatic position rule puts the pane in the window as it is
-    // now; on a left double click.
+    // now (OnWindowResize); on a left double click.
     virtual void OnPaneDock();
     // When the pane became visible.
     virtual void OnPaneOpened();

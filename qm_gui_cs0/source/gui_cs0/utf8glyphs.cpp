@@ -1,0 +1,78 @@
+#include "gui_cs0/utf8glyphs.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace quillomard::gui_cs0
+{
+
+// Only ASCII and the two-byte sequences led by 0xC2 or 0xC3 are code points
+// below 256: a character of any other form shows glyph 0, whether it is
+// well-formed or not, and needs no decoding.
+char NextGlyphOfOtherForm(std::string_view text, std::size_t& at)
+{
+    const std::size_t size = text.size();
+    while (at < size && IsUtf8ContinuationByte(text[at]))
+        ++at;
+    if (at >= size)
+        return '\0';
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t start = at++;
+    while (at < size && IsUtf8ContinuationByte(text[at]))
+        ++at;
+    // After continuation bytes that started no character, the lead may be
+    // one of NextGlyph's forms.
+    const std::size_t length = at - start;
+    if (length == 1 && lead < 0x80)
+        return static_cast<char>(lead);
+    if (length == 2 && (lead == 0xC2 || lead == 0xC3))
+        return static_cast<char>(((lead & 0x1F) << 6) | (text[start + 1] & 0x3F));
+    return '\0';
+}
+
+unsigned int CollectGlyphs(std::string_view text, std::size_t at, unsigned int count, char* glyphs,
+                           unsigned int* starts)
+{
+    const std::size_t size = text.size();
+    unsigned int n = 0;
+    while (at < size && n < count)
+    {
+        std::uint64_t eight = 0;
+        if (size - at >= sizeof eight && count - n >= sizeof eight)
+        {
+            std::memcpy(&eight, text.data() + at, sizeof eight);
+            if ((eight & 0x8080808080808080u) == 0)
+            {
+                std::memcpy(glyphs + n, text.data() + at, sizeof eight);
+                if (starts != nullptr)
+                {
+                    unsigned int* const run = starts + n;
+                    const auto first = static_cast<unsigned int>(at);
+                    for (unsigned int i = 0; i < sizeof eight; ++i)
+                        run[i] = first + i;
+                }
+                n += sizeof eight;
+                at += sizeof eight;
+                continue;
+            }
+        }
+        if (starts != nullptr)
+            starts[n] = static_cast<unsigned int>(at);
+        glyphs[n++] = NextGlyph(text, at);
+    }
+    return n;
+}
+
+unsigned int EncodeLatin1AsUtf8(unsigned char code, char* bytes)
+{
+    if (code < 0x80)
+    {
+        bytes[0] = static_cast<char>(code);
+        return 1;
+    }
+    bytes[0] = static_cast<char>(0xC0 | (code >> 6));
+    bytes[1] = static_cast<char>(0x80 | (code & 0x3F));
+    return 2;
+}
+
+} // namespace quillomard::gui_cs0
