@@ -19,4 +19,11 @@ using TriangleDrawer = void (*)(const PixelState& state, const Triangle* triangl
 
 TriangleDrawer TriangleDrawerFor(instruction_sets::ePath path);
 
+// The levels of detail a path's blocks take for values of rho (the argument
+// of LevelOfDetailOfRho): not always LevelOfDetailOfRho's own, but each
+// chooses the levels (ChooseLevels) that one would, in every pixel state.
+using LevelsOfDetailList = void (*)(const float* rho, float* lod, unsigned int count);
+
+LevelsOfDetailList LevelsOfDetailFor(instruction_sets::ePath path);
+
 } // namespace quillomard::platform::d3d8
