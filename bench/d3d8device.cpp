@@ -177,7 +177,8 @@ public:
         for (const Scene::Batch& batch : scene.batches)
         {
             device->SetRenderState(D3DRS_ALPHATESTENABLE, batch.alphaTest);
-            const DWORD op = batch.texture < 0 ? D3DTOP_DISABLE : D3DTOP_MODULATE;
+            const DWORD op =
+                batch.texture < 0 && scene.guiStages ? D3DTOP_DISABLE : D3DTOP_MODULATE;
             device->SetTexture(0, batch.texture < 0 ? nullptr : textures[batch.texture]);
             device->SetTextureStageState(0, D3DTSS_COLOROP, op);
             device->SetTextureStageState(0, D3DTSS_ALPHAOP, op);

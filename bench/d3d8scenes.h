@@ -54,6 +54,11 @@ struct Scene
     };
 
     unsigned int width = 0, height = 0;
+    // Untextured batches disable the texture stage, as the GUI renderer
+    // does; otherwise they unbind the texture and leave the stage modulating
+    // (the texel, opaque white without a texture, times the vertex colour),
+    // as a 3-D scene's drawing usually does.
+    bool guiStages = false;
     D3DMATRIX world, view, projection;
     D3DCOLOR clear = 0xFF000000u;
     bool depth = false; // test less-or-equal and write
@@ -198,6 +203,7 @@ inline Scene GuiFrameScene(unsigned int width, unsigned int height)
     scene.height = height;
     scene.projection = quillomard::platform::testing::PixelProjection(static_cast<float>(width),
                                                                       static_cast<float>(height));
+    scene.guiStages = true;
     scene.blend = true;
     scene.textures.push_back({{64, 64, frame.widgetTexels}});
     scene.textures.push_back({{128, 128, frame.fontTexels}});

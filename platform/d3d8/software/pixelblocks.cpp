@@ -40,6 +40,9 @@ struct Lanes
     static F Sub(F a, F b) { return _mm_sub_ps(a, b); }
     static F Mul(F a, F b) { return _mm_mul_ps(a, b); }
     static F Div(F a, F b) { return _mm_div_ps(a, b); }
+    // a, or b where a is not a number.
+    static F Max(F a, F b) { return _mm_max_ps(a, b); }
+    static F Min(F a, F b) { return _mm_min_ps(a, b); }
     static F FromInt(I a) { return _mm_cvtepi32_ps(a); }
     static I Truncate(F a) { return _mm_cvttps_epi32(a); }
     static F Floor(F a)
@@ -233,6 +236,9 @@ struct Lanes
     static F Sub(F a, F b) { return _mm256_sub_ps(a, b); }
     static F Mul(F a, F b) { return _mm256_mul_ps(a, b); }
     static F Div(F a, F b) { return _mm256_div_ps(a, b); }
+    // a, or b where a is not a number.
+    static F Max(F a, F b) { return _mm256_max_ps(a, b); }
+    static F Min(F a, F b) { return _mm256_min_ps(a, b); }
     static F FromInt(I a) { return _mm256_cvtepi32_ps(a); }
     static I Truncate(F a) { return _mm256_cvttps_epi32(a); }
     static F Floor(F a) { return _mm256_floor_ps(a); }
@@ -391,6 +397,9 @@ struct Lanes
     static F Sub(F a, F b) { return _mm512_sub_ps(a, b); }
     static F Mul(F a, F b) { return _mm512_mul_ps(a, b); }
     static F Div(F a, F b) { return _mm512_div_ps(a, b); }
+    // a, or b where a is not a number.
+    static F Max(F a, F b) { return _mm512_max_ps(a, b); }
+    static F Min(F a, F b) { return _mm512_min_ps(a, b); }
     static F FromInt(I a) { return _mm512_cvtepi32_ps(a); }
     static I Truncate(F a) { return _mm512_cvttps_epi32(a); }
     static F Floor(F a)

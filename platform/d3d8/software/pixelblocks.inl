@@ -176,10 +176,9 @@ inline Pairs Blend(const PixelState& state, const Pairs& source, const Pairs& de
 // Not a number (from degenerate w) reads as 0.
 inline I ToChannel(F value)
 {
-    const I rounded = Lanes::Truncate(Lanes::Add(value, Lanes::Set(0.5f)));
-    const I capped =
-        Lanes::Select(Lanes::GreaterEqual(value, Lanes::Set(255.0f)), Lanes::SetI(255), rounded);
-    return Lanes::Select(Lanes::NotGreater(value, Lanes::Set(0.0f)), Lanes::SetI(0), capped);
+    // Kept within 0..255 first (Max gives 0 for not a number), then rounded.
+    const F kept = Lanes::Min(Lanes::Max(value, Lanes::Set(0.0f)), Lanes::Set(255.0f));
+    return Lanes::Truncate(Lanes::Add(kept, Lanes::Set(0.5f)));
 }
 
 inline M Passes(std::uint8_t function, F value, F reference)
@@ -333,6 +332,8 @@ struct Stages
     bool useW;
     bool textured;
     bool textureTimesDiffuse;
+    // The stage gives the vertex colour as it is.
+    bool diffuseOnly;
     // Whether a perspective triangle's texel depends on its level of detail.
     bool levelsVary;
     LevelChoice fixedLevels; // when they do not vary
@@ -360,6 +361,10 @@ inline Stages StagesOf(const PixelState& state, const RenderTarget& target)
         ((state.alphaOp == D3DTOP_MODULATE && (state.alphaArg1 & 0x0F) == D3DTA_TEXTURE &&
           isDiffuse(state.alphaArg2)) ||
          (state.alphaOp == D3DTOP_SELECTARG2 && isDiffuse(state.alphaArg2)));
+    // Without a texture the texel is opaque white, and white times a channel
+    // is the channel (Mul255), so that stage leaves the vertex colour too.
+    stages.diffuseOnly =
+        state.colorOp == D3DTOP_DISABLE || (stages.textureTimesDiffuse && !stages.textured);
     stages.levelsVary = false;
     if (stages.textured)
     {
@@ -618,7 +623,7 @@ void DrawRow(const Setup& s, const Stages& stages, const LevelChoice& levels,
         const Pairs diffuse{Lanes::Or(channel[0], Lanes::ShiftLeft<16>(channel[2])),
                             Lanes::Or(channel[1], Lanes::ShiftLeft<16>(channel[3]))};
         Pairs color = diffuse;
-        if (state.colorOp != D3DTOP_DISABLE)
+        if (!stages.diffuseOnly)
         {
             Pairs texel{white, white}; // no texture: opaque white
             if (stages.textured)
