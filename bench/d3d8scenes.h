@@ -215,6 +215,20 @@ inline Scene GuiFrameScene(unsigned int width, unsigned int height)
     return scene;
 }
 
+// The 3-D scenes' camera: at the origin, looking along +z, 60 degrees high,
+// from 0.5 to 20 units ahead.
+constexpr float kFieldOfView = std::numbers::pi_v<float> / 3;
+
+inline Scene PerspectiveScene(unsigned int width, unsigned int height)
+{
+    Scene scene;
+    scene.width = width;
+    scene.height = height;
+    scene.depth = true;
+    scene.projection = Perspective(kFieldOfView, static_cast<float>(width) / height, 0.5f, 20.0f);
+    return scene;
+}
+
 // A torus of 100 x 100 quads, lit from the upper left (the light baked into
 // the vertex colours), its texture repeating 16 times round and 4 times across: minified
 // about twice on the near side, more towards the rims.
@@ -223,11 +237,8 @@ inline Scene MeshScene(unsigned int width, unsigned int height)
     constexpr int kRound = 100, kAcross = 100;
     constexpr float kPi = std::numbers::pi_v<float>;
     constexpr float kMajor = 1.0f, kMinor = 0.42f;
-    Scene scene;
-    scene.width = width;
-    scene.height = height;
+    Scene scene = PerspectiveScene(width, height);
     scene.clear = 0xFF304050u;
-    scene.depth = true;
     scene.mipmapped = true;
     scene.wrap = true;
     scene.textures.push_back(WithMipLevels(TileTexture(256, 8)));
@@ -240,7 +251,6 @@ inline Scene MeshScene(unsigned int width, unsigned int height)
     rotateY.m[2][0] = std::sin(turn), rotateY.m[2][2] = std::cos(turn);
     place.m[3][2] = 3.0f;
     scene.world = Multiply(Multiply(rotateX, rotateY), place);
-    scene.projection = Perspective(kPi / 3, static_cast<float>(width) / height, 0.5f, 20.0f);
 
     const float light[3] = {-0.48f, 0.64f, -0.6f};
     auto vertex = [&](int i, int j)
@@ -276,15 +286,11 @@ inline Scene SmallTrianglesScene(unsigned int width, unsigned int height)
 {
     constexpr int kTriangles = 10000;
     constexpr float kPi = std::numbers::pi_v<float>;
-    Scene scene;
-    scene.width = width;
-    scene.height = height;
+    Scene scene = PerspectiveScene(width, height);
     scene.clear = 0xFF203020u;
-    scene.depth = true;
     scene.cull = Scene::cullNone;
     scene.textures.push_back({TileTexture(64, 4)});
     const float aspect = static_cast<float>(width) / height;
-    scene.projection = Perspective(kPi / 3, aspect, 0.5f, 20.0f);
 
     unsigned int seed = 7;
     auto random = [&seed]
@@ -294,7 +300,7 @@ inline Scene SmallTrianglesScene(unsigned int width, unsigned int height)
     };
     Scene::Batch triangles;
     triangles.texture = 0;
-    const float halfHeight = std::tan(kPi / 6);
+    const float halfHeight = std::tan(kFieldOfView / 2);
     for (int t = 0; t < kTriangles; ++t)
     {
         const float z = 3.0f + 4.0f * random();
@@ -323,14 +329,11 @@ inline Scene SmallTrianglesScene(unsigned int width, unsigned int height)
 inline Scene FullScreenQuadsScene(unsigned int width, unsigned int height)
 {
     constexpr int kQuads = 20;
-    constexpr float kPi = std::numbers::pi_v<float>;
-    Scene scene;
-    scene.width = width;
-    scene.height = height;
+    Scene scene = PerspectiveScene(width, height);
+    scene.depth = false;
     const float aspect = static_cast<float>(width) / height;
-    scene.projection = Perspective(kPi / 3, aspect, 0.5f, 20.0f);
     Scene::Batch quads;
-    const float halfHeight = std::tan(kPi / 6) * 1.05f;
+    const float halfHeight = std::tan(kFieldOfView / 2) * 1.05f;
     for (int q = 0; q < kQuads; ++q)
     {
         const float z = 8.0f - 6.0f * static_cast<float>(q) / (kQuads - 1);
