@@ -302,10 +302,12 @@ TEST_P(RasterPaths, EveryPixelIsTheReferencesOwn)
             Target actual = expected;
             reference::RasterizeRows(queue, expected.View(), 0, kHeight);
             // In bands of uneven height, as the threads may take them.
+            std::vector<TriangleRows> rows;
+            GatherTriangleRows(queue, rows);
             for (int top = 0; top < static_cast<int>(kHeight);)
             {
                 const int bottom = top + 1 + static_cast<int>(random() % 20);
-                RasterizeRows(queue, actual.View(), top, bottom);
+                RasterizeRows(queue, rows.data(), actual.View(), top, bottom);
                 top = bottom;
             }
             for (unsigned int y = 0; y < kHeight; ++y)

@@ -7,15 +7,17 @@
 #pragma once
 
 #include "platform/d3d8/backend.h"
+#include "platform/d3d8/software/rasteriser.h"
 #include "platform/instructionsets.h"
 
 namespace quillomard::platform::d3d8
 {
 
 // Draws triangles that share one pixel state into the target, cut to clip
-// (which lies inside the target).
+// (which lies inside the target); rows holds the rows of each.
 using TriangleDrawer = void (*)(const PixelState& state, const Triangle* triangles,
-                                unsigned int count, const Rect& clip, const RenderTarget& target);
+                                const TriangleRows* rows, unsigned int count, const Rect& clip,
+                                const RenderTarget& target);
 
 TriangleDrawer TriangleDrawerFor(instruction_sets::ePath path);
 

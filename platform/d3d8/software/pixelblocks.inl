@@ -413,8 +413,8 @@ inline F ApproximateLog2(F x)
 // (log2 / 2) crosses a whole or half number (mip levels, rounded for point
 // mipmapping) or its 256ths cross a half (the weight); the approximate log2
 // is within 2^-17 of the library's, so a lane whose approximation lies
-// further than that from every such place chooses what the library's value
-// would, and the few others take the library's value itself.
+// further than four times that from every such place chooses what the
+// library's value would, and the few others take the library's value itself.
 inline F LevelsOfDetail(F rho, M active)
 {
     const F a = ApproximateLog2(rho);
@@ -680,18 +680,17 @@ void DrawRow(const Setup& s, const Stages& stages, const LevelChoice& levels,
     }
 }
 
-void DrawTriangles(const PixelState& state, const Triangle* triangles, unsigned int count,
-                   const Rect& clip, const RenderTarget& target)
+void DrawTriangles(const PixelState& state, const Triangle* triangles, const TriangleRows* rows,
+                   unsigned int count, const Rect& clip, const RenderTarget& target)
 {
     const Stages stages = StagesOf(state, target);
     NarrowRows narrow(state, target);
     for (unsigned int i = 0; i < count; ++i)
     {
-        const Triangle& triangle = triangles[i];
-        if (triangle.bottom < clip.top || triangle.top >= clip.bottom)
+        if (rows[i].bottom < clip.top || rows[i].top >= clip.bottom)
             continue;
         Setup s;
-        if (!SetUp(triangle, state, clip, s))
+        if (!SetUp(triangles[i], state, clip, s))
             continue;
         // An affine triangle samples the same levels everywhere.
         const LevelChoice levels =
