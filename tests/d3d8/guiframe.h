@@ -7,6 +7,7 @@
 
 #include "scenetypes.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -92,7 +93,10 @@ inline GuiFrame BuildGuiFrame(const GuiFrameLayout& layout)
 
     const float panelWidth = static_cast<float>(layout.width) / layout.panelColumns;
     const float panelHeight = static_cast<float>(layout.height) / layout.panelRows;
-    const float margin = panelWidth / 32.0f;
+    // Margins follow the smaller side of a panel, the title bar takes at most
+    // half of it and a button's margins at most a quarter of its cell, so
+    // every quad keeps a size and faces the camera at any frame size.
+    const float margin = std::min(panelWidth, panelHeight) / 32.0f;
     unsigned int seed = 1;
     for (unsigned int py = 0; py < layout.panelRows; ++py)
         for (unsigned int px = 0; px < layout.panelColumns; ++px)
@@ -100,7 +104,7 @@ inline GuiFrame BuildGuiFrame(const GuiFrameLayout& layout)
             const float left = px * panelWidth + margin, top = py * panelHeight + margin;
             const float right = (px + 1) * panelWidth - margin;
             const float bottom = (py + 1) * panelHeight - margin;
-            const float title = layout.glyphHeight + 2 * margin;
+            const float title = std::min(layout.glyphHeight + 2 * margin, (bottom - top) / 2);
             GuiFrame::Draw panel;
             panel.texture = GuiFrame::widget;
             AddQuad(panel.vertices, left, top, right, bottom, 0xE0C0D0FFu, 0xE0A0B0E0u);
@@ -112,13 +116,15 @@ inline GuiFrame BuildGuiFrame(const GuiFrameLayout& layout)
 
             const float cellWidth = (right - left) / layout.buttonColumns;
             const float cellHeight = (bottom - top - title) / layout.buttonRows;
+            const float marginX = std::min(margin, cellWidth / 4);
+            const float marginY = std::min(margin, cellHeight / 4);
             for (unsigned int by = 0; by < layout.buttonRows; ++by)
                 for (unsigned int bx = 0; bx < layout.buttonColumns; ++bx)
                 {
-                    const float bl = left + bx * cellWidth + margin;
-                    const float bt = top + title + by * cellHeight + margin;
-                    const float br = left + (bx + 1) * cellWidth - margin;
-                    const float bb = top + title + (by + 1) * cellHeight - margin;
+                    const float bl = left + bx * cellWidth + marginX;
+                    const float bt = top + title + by * cellHeight + marginY;
+                    const float br = left + (bx + 1) * cellWidth - marginX;
+                    const float bb = top + title + (by + 1) * cellHeight - marginY;
                     seed = seed * 1103515245u + 12345u;
                     const D3DCOLOR tint = 0xC0000000u | ((seed >> 8) & 0x3F3F3F) | 0x80A0C0u;
                     GuiFrame::Draw button;
@@ -130,7 +136,7 @@ inline GuiFrame BuildGuiFrame(const GuiFrameLayout& layout)
                     GuiFrame::Draw text;
                     text.texture = GuiFrame::font;
                     text.alphaTest = true;
-                    float x = bl + margin;
+                    float x = bl + marginX;
                     const float y = bt + (bb - bt - layout.glyphHeight) / 2;
                     for (unsigned int i = 0; i < layout.labelLength && x + layout.glyphWidth <= br;
                          ++i)

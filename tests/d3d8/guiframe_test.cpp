@@ -46,6 +46,41 @@ TEST_F(GuiFrameScene, PanelsButtonsAndTextLandWhereTheyBelong)
     EXPECT_GT(dark, 10);
 }
 
+// Every quad has a size and is counter-clockwise on the screen, so the
+// device's clockwise culling keeps it, whatever the frame's proportions.
+TEST(GuiFrameLayout, EveryQuadFacesTheCameraAtAnySize)
+{
+    const struct
+    {
+        unsigned int width, height;
+    } sizes[] = {{64, 64}, {1024, 768}, {1920, 1080}, {1920, 120}, {160, 1080}, {7, 5}};
+    for (const auto& size : sizes)
+    {
+        GuiFrameLayout layout;
+        layout.width = size.width;
+        layout.height = size.height;
+        layout.panelColumns = layout.panelRows = 4;
+        layout.buttonColumns = 3;
+        layout.buttonRows = 8;
+        layout.glyphWidth = 7.0f;
+        layout.glyphHeight = 12.0f;
+        const GuiFrame frame = BuildGuiFrame(layout);
+        unsigned int facing = 0, triangles = 0;
+        for (const GuiFrame::Draw& draw : frame.draws)
+            for (std::size_t i = 0; i + 2 < draw.vertices.size(); i += 3, ++triangles)
+            {
+                const VertexCT& a = draw.vertices[i];
+                const VertexCT& b = draw.vertices[i + 1];
+                const VertexCT& c = draw.vertices[i + 2];
+                // y runs down: counter-clockwise on the screen is negative here.
+                facing += (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y) < 0.0f;
+            }
+        EXPECT_EQ(facing, triangles) << size.width << " x " << size.height;
+        // 1 background, 16 panels of a panel and a title bar, 24 buttons each.
+        EXPECT_EQ(frame.quads, 1u + 16 * (2 + 24)) << size.width << " x " << size.height;
+    }
+}
+
 TEST(GuiFrameThreads, TheImageIsTheSameForAnyThreadCount)
 {
     IDirect3D8* d3d = Direct3DCreate8(D3D_SDK_VERSION);

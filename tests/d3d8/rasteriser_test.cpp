@@ -66,7 +66,9 @@ TEST(Rasteriser, CommandsReachingPastTheTargetAreCutToIt)
     queue.commands.push_back(draw);
 
     // Rows given beyond the target as well.
-    RasterizeRows(queue, target, around.top, around.bottom);
+    std::vector<TriangleRows> rows;
+    GatherTriangleRows(queue, rows);
+    RasterizeRows(queue, rows.data(), target, around.top, around.bottom);
     for (unsigned int y = 0; y < kBufferHeight; ++y)
         for (unsigned int x = 0; x < kBufferWidth; ++x)
         {

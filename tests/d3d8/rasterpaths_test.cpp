@@ -6,15 +6,20 @@
 // perspective with mipmaps, and slivers whose edges fall on pixel centres.
 #include "referencerasteriser.h"
 
+#include "platform/d3d8/software/pixelblocks.h"
 #include "platform/d3d8/software/rasteriser.h"
+#include "platform/d3d8/software/texturesampler.h"
+#include "platform/d3d8/software/trianglesetup.h"
 #include "support/instructionpaths.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -297,10 +302,12 @@ TEST_P(RasterPaths, EveryPixelIsTheReferencesOwn)
             Target actual = expected;
             reference::RasterizeRows(queue, expected.View(), 0, kHeight);
             // In bands of uneven height, as the threads may take them.
+            std::vector<TriangleRows> rows;
+            GatherTriangleRows(queue, rows);
             for (int top = 0; top < static_cast<int>(kHeight);)
             {
                 const int bottom = top + 1 + static_cast<int>(random() % 20);
-                RasterizeRows(queue, actual.View(), top, bottom);
+                RasterizeRows(queue, rows.data(), actual.View(), top, bottom);
                 top = bottom;
             }
             for (unsigned int y = 0; y < kHeight; ++y)
@@ -313,6 +320,75 @@ TEST_P(RasterPaths, EveryPixelIsTheReferencesOwn)
                     << " for " << expected.depth[i] << ", round " << round;
         }
     }
+}
+
+// Perspective blocks take each pixel's level of detail from an approximate
+// log2 where that lies far enough from every place the level choice
+// changes, and the library's elsewhere. Around each such place up to the
+// 13th level (whole and half levels, and the halves of 256ths where the
+// weight changes, ever 1/512 of a level apart), over the whole range and at
+// the ends, every value chooses what the library's log2 would.
+TEST_P(RasterPaths, LevelsOfDetailChooseWhatTheLibrarysLog2Would)
+{
+    std::vector<float> rho = {0.0f,
+                              -0.0f,
+                              -1.0f,
+                              std::nanf(""),
+                              std::numeric_limits<float>::infinity(),
+                              std::numeric_limits<float>::denorm_min(),
+                              std::numeric_limits<float>::min(),
+                              std::nextafter(0x1p-100f, 0.0f),
+                              0x1p-100f,
+                              std::nextafter(0x1p64f, 0.0f),
+                              0x1p64f,
+                              std::numeric_limits<float>::max()};
+    auto stepped = [](float value, int steps)
+    {
+        const float towards = steps < 0 ? 0.0f : std::numeric_limits<float>::infinity();
+        for (int i = 0; i < std::abs(steps); ++i)
+            value = std::nextafter(value, towards);
+        return value;
+    };
+    for (int place = -16; place <= 13 * 512; ++place)
+    {
+        // log2(rho) / 2 = place / 512: every float nearby, and every 16th further out.
+        const float centre = static_cast<float>(std::exp2(place / 256.0));
+        for (int k = -320; k <= 320; k += std::abs(k) < 32 ? 1 : 16)
+            rho.push_back(stepped(centre, k));
+    }
+    std::mt19937 random(60);
+    for (int i = 0; i < 100000; ++i)
+    {
+        const std::uint32_t bits = random() & 0x7FFFFFFFu;
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        rho.push_back(value);
+    }
+    std::vector<float> lod(rho.size());
+    LevelsOfDetailFor(GetParam())(rho.data(), lod.data(), static_cast<unsigned int>(rho.size()));
+
+    const SampledTexture texture{nullptr, 14};
+    for (std::uint8_t mipFilter : {D3DTEXF_NONE, D3DTEXF_POINT, D3DTEXF_LINEAR})
+        for (unsigned int baseLevel : {0u, 5u})
+        {
+            PixelState state;
+            state.texture = &texture;
+            state.baseLevel = baseLevel;
+            state.magFilter = D3DTEXF_POINT;
+            state.minFilter = D3DTEXF_LINEAR;
+            state.mipFilter = mipFilter;
+            for (std::size_t i = 0; i < rho.size(); ++i)
+            {
+                const LevelChoice expected = ChooseLevels(state, LevelOfDetailOfRho(rho[i]));
+                const LevelChoice actual = ChooseLevels(state, lod[i]);
+                ASSERT_TRUE(actual.SameLevels(expected) && actual.weight == expected.weight)
+                    << "rho " << rho[i] << " (bits " << std::hex
+                    << std::bit_cast<std::uint32_t>(rho[i]) << std::dec << "), mip filter "
+                    << int(mipFilter) << ", base level " << baseLevel << ": level " << actual.level
+                    << " weight " << actual.weight << " for " << expected.level << " weight "
+                    << expected.weight;
+            }
+        }
 }
 
 } // namespace

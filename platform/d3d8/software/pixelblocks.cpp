@@ -12,6 +12,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -39,6 +40,9 @@ struct Lanes
     static F Sub(F a, F b) { return _mm_sub_ps(a, b); }
     static F Mul(F a, F b) { return _mm_mul_ps(a, b); }
     static F Div(F a, F b) { return _mm_div_ps(a, b); }
+    // a, or b where a is not a number.
+    static F Max(F a, F b) { return _mm_max_ps(a, b); }
+    static F Min(F a, F b) { return _mm_min_ps(a, b); }
     static F FromInt(I a) { return _mm_cvtepi32_ps(a); }
     static I Truncate(F a) { return _mm_cvttps_epi32(a); }
     static F Floor(F a)
@@ -65,6 +69,8 @@ struct Lanes
         return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
     }
 
+    static I AsI(F a) { return _mm_castps_si128(a); }
+    static F AsF(I a) { return _mm_castsi128_ps(a); }
     static I SetI(int value) { return _mm_set1_epi32(value); }
     static I Iota() { return _mm_setr_epi32(0, 1, 2, 3); }
     static I AddI(I a, I b) { return _mm_add_epi32(a, b); }
@@ -189,6 +195,23 @@ struct Lanes
         return _mm_setr_epi32(static_cast<int>(texels[at[0]]), static_cast<int>(texels[at[1]]),
                               static_cast<int>(texels[at[2]]), static_cast<int>(texels[at[3]]));
     }
+    // texels[index] and texels[index + 1].
+    static void GatherPairs(const std::uint32_t* texels, I index, I& first, I& second)
+    {
+        first = Gather(texels, index);
+        second = Gather(texels, _mm_add_epi32(index, _mm_set1_epi32(1)));
+    }
+};
+
+// Rows no narrower lanes draw.
+struct NarrowRows
+{
+    NarrowRows(const PixelState&, const RenderTarget&) {}
+    template <bool Perspective>
+    bool Draw(const Setup&, const LevelChoice&, const RenderTarget&, int, int, int)
+    {
+        return false;
+    }
 };
 
 #include "platform/d3d8/software/pixelblocks.inl"
@@ -213,6 +236,9 @@ struct Lanes
     static F Sub(F a, F b) { return _mm256_sub_ps(a, b); }
     static F Mul(F a, F b) { return _mm256_mul_ps(a, b); }
     static F Div(F a, F b) { return _mm256_div_ps(a, b); }
+    // a, or b where a is not a number.
+    static F Max(F a, F b) { return _mm256_max_ps(a, b); }
+    static F Min(F a, F b) { return _mm256_min_ps(a, b); }
     static F FromInt(I a) { return _mm256_cvtepi32_ps(a); }
     static I Truncate(F a) { return _mm256_cvttps_epi32(a); }
     static F Floor(F a) { return _mm256_floor_ps(a); }
@@ -228,6 +254,8 @@ struct Lanes
     }
     static F Select(M m, F a, F b) { return _mm256_blendv_ps(b, a, _mm256_castsi256_ps(m)); }
 
+    static I AsI(F a) { return _mm256_castps_si256(a); }
+    static F AsF(I a) { return _mm256_castsi256_ps(a); }
     static I SetI(int value) { return _mm256_set1_epi32(value); }
     static I Iota() { return _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7); }
     static I AddI(I a, I b) { return _mm256_add_epi32(a, b); }
@@ -317,6 +345,33 @@ struct Lanes
     {
         return _mm256_i32gather_epi32(reinterpret_cast<const int*>(texels), index, 4);
     }
+    // texels[index] and texels[index + 1], as 64-bit reads.
+    static void GatherPairs(const std::uint32_t* texels, I index, I& first, I& second)
+    {
+        const auto* base = reinterpret_cast<const long long*>(texels);
+        // Each read's first texel in its low half: the even and the odd halves.
+        const F low =
+            _mm256_castsi256_ps(_mm256_i32gather_epi64(base, _mm256_castsi256_si128(index), 4));
+        const F high = _mm256_castsi256_ps(
+            _mm256_i32gather_epi64(base, _mm256_extracti128_si256(index, 1), 4));
+        first = _mm256_permute4x64_epi64(
+            _mm256_castps_si256(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0))),
+            _MM_SHUFFLE(3, 1, 2, 0));
+        second = _mm256_permute4x64_epi64(
+            _mm256_castps_si256(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1))),
+            _MM_SHUFFLE(3, 1, 2, 0));
+    }
+};
+
+// Rows no narrower lanes draw.
+struct NarrowRows
+{
+    NarrowRows(const PixelState&, const RenderTarget&) {}
+    template <bool Perspective>
+    bool Draw(const Setup&, const LevelChoice&, const RenderTarget&, int, int, int)
+    {
+        return false;
+    }
 };
 
 #include "platform/d3d8/software/pixelblocks.inl"
@@ -342,6 +397,9 @@ struct Lanes
     static F Sub(F a, F b) { return _mm512_sub_ps(a, b); }
     static F Mul(F a, F b) { return _mm512_mul_ps(a, b); }
     static F Div(F a, F b) { return _mm512_div_ps(a, b); }
+    // a, or b where a is not a number.
+    static F Max(F a, F b) { return _mm512_max_ps(a, b); }
+    static F Min(F a, F b) { return _mm512_min_ps(a, b); }
     static F FromInt(I a) { return _mm512_cvtepi32_ps(a); }
     static I Truncate(F a) { return _mm512_cvttps_epi32(a); }
     static F Floor(F a)
@@ -357,6 +415,8 @@ struct Lanes
     static M NotGreaterEqual(F a, F b) { return _mm512_cmp_ps_mask(a, b, _CMP_NGE_UQ); }
     static F Select(M m, F a, F b) { return _mm512_mask_blend_ps(m, b, a); }
 
+    static I AsI(F a) { return _mm512_castps_si512(a); }
+    static F AsF(I a) { return _mm512_castsi512_ps(a); }
     static I SetI(int value) { return _mm512_set1_epi32(value); }
     static I Iota()
     {
@@ -398,6 +458,7 @@ struct Lanes
     static M All() { return 0xFFFF; }
     static M First(int count) { return static_cast<M>((1u << count) - 1); }
     static M And(M a, M b) { return static_cast<M>(a & b); }
+    static M Or(M a, M b) { return static_cast<M>(a | b); }
     static M Not(M m) { return static_cast<M>(~m); }
     static unsigned int Bits(M m) { return m; }
     static bool Any(M m) { return m != 0; }
@@ -420,6 +481,36 @@ struct Lanes
     {
         return _mm512_i32gather_epi32(index, texels, 4);
     }
+    // texels[index] and texels[index + 1], as 64-bit reads.
+    static void GatherPairs(const std::uint32_t* texels, I index, I& first, I& second)
+    {
+        const I low = _mm512_i32gather_epi64(_mm512_castsi512_si256(index), texels, 4);
+        const I high = _mm512_i32gather_epi64(_mm512_extracti32x8_epi32(index, 1), texels, 4);
+        const I even = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+        first = _mm512_permutex2var_epi32(low, even, high);
+        second = _mm512_permutex2var_epi32(low, _mm512_add_epi32(even, _mm512_set1_epi32(1)), high);
+    }
+};
+
+// Rows of at most eight pixels go to the AVX2 lanes: half a block of
+// sixteen would stand empty.
+struct NarrowRows
+{
+    NarrowRows(const PixelState& state, const RenderTarget& target)
+        : stages(avx2::StagesOf(state, target))
+    {
+    }
+    template <bool Perspective>
+    bool Draw(const Setup& s, const LevelChoice& levels, const RenderTarget& target, int y, int lo,
+              int hi)
+    {
+        if (hi - lo >= avx2::Lanes::c_pixels)
+            return false;
+        avx2::DrawRow<Perspective>(s, stages, levels, target, y, lo, hi);
+        return true;
+    }
+
+    avx2::Stages stages;
 };
 
 #include "platform/d3d8/software/pixelblocks.inl"
@@ -439,6 +530,19 @@ TriangleDrawer TriangleDrawerFor(instruction_sets::ePath path)
         return avx2::DrawTriangles;
     default:
         return baseline::DrawTriangles;
+    }
+}
+
+LevelsOfDetailList LevelsOfDetailFor(instruction_sets::ePath path)
+{
+    switch (path)
+    {
+    case instruction_sets::e_avx512:
+        return avx512::LevelsOfDetailOf;
+    case instruction_sets::e_avx2:
+        return avx2::LevelsOfDetailOf;
+    default:
+        return baseline::LevelsOfDetailOf;
     }
 }
 

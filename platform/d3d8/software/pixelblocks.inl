@@ -9,6 +9,12 @@
 // channel times a weight of at most 256, fits its lane: the integer stages
 // are exact and equal their per-pixel sums channel by channel.
 
+// The including namespace also defines NarrowRows: the rows it hands to
+// narrower lanes (a short row fills few lanes of a wide block, and every
+// path gives the same pixels), constructed from the pixel state and target,
+// whose Draw<Perspective>(setup, levels, target, y, lo, hi) draws a row and
+// returns true, or returns false for a row the wide lanes draw.
+//
 // No include guard: each inclusion defines the drawing for another instruction set.
 
 using F = Lanes::F;
@@ -170,10 +176,9 @@ inline Pairs Blend(const PixelState& state, const Pairs& source, const Pairs& de
 // Not a number (from degenerate w) reads as 0.
 inline I ToChannel(F value)
 {
-    const I rounded = Lanes::Truncate(Lanes::Add(value, Lanes::Set(0.5f)));
-    const I capped =
-        Lanes::Select(Lanes::GreaterEqual(value, Lanes::Set(255.0f)), Lanes::SetI(255), rounded);
-    return Lanes::Select(Lanes::NotGreater(value, Lanes::Set(0.0f)), Lanes::SetI(0), capped);
+    // Kept within 0..255 first (Max gives 0 for not a number), then rounded.
+    const F kept = Lanes::Min(Lanes::Max(value, Lanes::Set(0.0f)), Lanes::Set(255.0f));
+    return Lanes::Truncate(Lanes::Add(kept, Lanes::Set(0.5f)));
 }
 
 inline M Passes(std::uint8_t function, F value, F reference)
@@ -286,11 +291,22 @@ inline Pairs SampleLevel(const TextureLevel& level, std::uint8_t filter, F u, F 
     const I xb = Address(Lanes::AddI(x0, one), width, addressU);
     const I rowA = Lanes::MulI(Address(y0, height, addressV), width);
     const I rowB = Lanes::MulI(Address(Lanes::AddI(y0, one), height, addressV), width);
-    const Pairs a = Lerp(Split(Lanes::Gather(level.texels, Lanes::AddI(rowA, xa))),
-                         Split(Lanes::Gather(level.texels, Lanes::AddI(rowA, xb))), wx);
-    const Pairs b = Lerp(Split(Lanes::Gather(level.texels, Lanes::AddI(rowB, xa))),
-                         Split(Lanes::Gather(level.texels, Lanes::AddI(rowB, xb))), wx);
-    return Lerp(a, b, wy);
+    I a0, a1, b0, b1;
+    if (Lanes::Full(Lanes::EqualI(xb, Lanes::AddI(xa, one))))
+    {
+        // Every right texel follows its left one in the row (no lane wraps or
+        // clamps): both come in one read.
+        Lanes::GatherPairs(level.texels, Lanes::AddI(rowA, xa), a0, a1);
+        Lanes::GatherPairs(level.texels, Lanes::AddI(rowB, xa), b0, b1);
+    }
+    else
+    {
+        a0 = Lanes::Gather(level.texels, Lanes::AddI(rowA, xa));
+        a1 = Lanes::Gather(level.texels, Lanes::AddI(rowA, xb));
+        b0 = Lanes::Gather(level.texels, Lanes::AddI(rowB, xa));
+        b1 = Lanes::Gather(level.texels, Lanes::AddI(rowB, xb));
+    }
+    return Lerp(Lerp(Split(a0), Split(a1), wx), Lerp(Split(b0), Split(b1), wx), wy);
 }
 
 inline Pairs SampleLevels(const PixelState& state, const LevelChoice& choice, I weight, F u, F v)
@@ -316,6 +332,8 @@ struct Stages
     bool useW;
     bool textured;
     bool textureTimesDiffuse;
+    // The stage gives the vertex colour as it is.
+    bool diffuseOnly;
     // Whether a perspective triangle's texel depends on its level of detail.
     bool levelsVary;
     LevelChoice fixedLevels; // when they do not vary
@@ -343,6 +361,10 @@ inline Stages StagesOf(const PixelState& state, const RenderTarget& target)
         ((state.alphaOp == D3DTOP_MODULATE && (state.alphaArg1 & 0x0F) == D3DTA_TEXTURE &&
           isDiffuse(state.alphaArg2)) ||
          (state.alphaOp == D3DTOP_SELECTARG2 && isDiffuse(state.alphaArg2)));
+    // Without a texture the texel is opaque white, and white times a channel
+    // is the channel (Mul255), so that stage leaves the vertex colour too.
+    stages.diffuseOnly =
+        state.colorOp == D3DTOP_DISABLE || (stages.textureTimesDiffuse && !stages.textured);
     stages.levelsVary = false;
     if (stages.textured)
     {
@@ -357,6 +379,138 @@ inline Stages StagesOf(const PixelState& state, const RenderTarget& target)
     stages.factor = Split(Lanes::SetI(static_cast<int>(state.textureFactor)));
     stages.alphaRef = Lanes::SetI(state.alphaRef);
     return stages;
+}
+
+// log2 of each lane in [2^-100, 2^64), within 2^-20.3 of the true value
+// plus the rounding of the last sum: the exponent plus a polynomial in the
+// mantissa (evaluated in this order, checked against log2 in double for
+// every mantissa). Other lanes give what they give.
+inline F ApproximateLog2(F x)
+{
+    const I bits = Lanes::AsI(x);
+    I exponent = Lanes::SubI(Lanes::ShiftRight<23>(bits), Lanes::SetI(127));
+    F m = Lanes::AsF(Lanes::Or(Lanes::And(bits, Lanes::SetI(0x007FFFFF)), Lanes::SetI(0x3F800000)));
+    // The mantissa from sqrt(1/2) to sqrt(2).
+    const M upper = Lanes::LessEqual(Lanes::Set(1.41421354f), m);
+    m = Lanes::Select(upper, Lanes::Mul(m, Lanes::Set(0.5f)), m);
+    exponent = Lanes::Select(upper, Lanes::AddI(exponent, Lanes::SetI(1)), exponent);
+    const F t = Lanes::Sub(m, Lanes::Set(1.0f)); // exact
+    // c0 + c1 t + ... + c6 t^6 in pairs (a shorter chain than Horner's).
+    constexpr float c[] = {1.44269657f,  -0.721360207f, 0.480613112f, -0.359524459f,
+                           0.296119571f, -0.267963856f, 0.16818659f};
+    auto pair = [&](int i)
+    {
+        return Lanes::Add(Lanes::Set(c[i]), Lanes::Mul(Lanes::Set(c[i + 1]), t));
+    };
+    const F t2 = Lanes::Mul(t, t);
+    const F high = Lanes::Add(pair(4), Lanes::Mul(Lanes::Set(c[6]), t2));
+    const F p = Lanes::Add(pair(0), Lanes::Mul(Lanes::Add(pair(2), Lanes::Mul(high, t2)), t2));
+    return Lanes::Add(Lanes::FromInt(exponent), Lanes::Mul(t, p));
+}
+
+// LevelOfDetailOfRho on every active lane, or a value of the same level choice
+// (ChooseLevels). The choice changes only where the level of detail
+// (log2 / 2) crosses a whole or half number (mip levels, rounded for point
+// mipmapping) or its 256ths cross a half (the weight); the approximate log2
+// is within 2^-17 of the library's, so a lane whose approximation lies
+// further than four times that from every such place chooses what the
+// library's value would, and the few others take the library's value itself.
+inline F LevelsOfDetail(F rho, M active)
+{
+    const F a = ApproximateLog2(rho);
+    const F highest = Lanes::Set(0x1p64f);
+    const M usable =
+        Lanes::And(Lanes::LessEqual(Lanes::Set(0x1p-100f), rho), Lanes::Less(rho, highest));
+    const I magnitude = Lanes::SetI(0x7FFFFFFF);
+    auto distance = [&](F value, F place)
+    {
+        return Lanes::AsF(Lanes::And(Lanes::AsI(Lanes::Sub(value, place)), magnitude));
+    };
+    // In 256ths of a level: at most 2^-10 from the library's.
+    const F weight = Lanes::Mul(a, Lanes::Set(128.0f));
+    const F margin = Lanes::Set(0x1p-8f);
+    const M nearHalf =
+        Lanes::Less(distance(Lanes::Sub(weight, Lanes::Floor(weight)), Lanes::Set(0.5f)), margin);
+    const M nearWhole =
+        Lanes::Less(distance(weight, Lanes::Mul(Lanes::Floor(Lanes::Add(a, Lanes::Set(0.5f))),
+                                                Lanes::Set(128.0f))),
+                    margin);
+    // Nothing (not a number, 0 or less) and tiny values magnify, as -1 does.
+    F lod = Lanes::Select(usable, Lanes::Mul(a, Lanes::Set(0.5f)), Lanes::Set(-1.0f));
+    const M exact = Lanes::And(active, Lanes::Or(Lanes::And(usable, Lanes::Or(nearHalf, nearWhole)),
+                                                 Lanes::LessEqual(highest, rho)));
+    if (Lanes::Any(exact))
+    {
+        alignas(64) float rhos[Lanes::c_pixels];
+        alignas(64) float lods[Lanes::c_pixels];
+        Lanes::Store(rhos, rho);
+        Lanes::Store(lods, lod);
+        const unsigned int lanes = Lanes::Bits(exact);
+        for (int k = 0; k < Lanes::c_pixels; ++k)
+            if ((lanes >> k) & 1)
+                lods[k] = LevelOfDetailOfRho(rhos[k]);
+        lod = Lanes::LoadF(lods, Lanes::All(), true);
+    }
+    return lod;
+}
+
+// LevelsOfDetail over a list of values, a block at a time.
+void LevelsOfDetailOf(const float* rho, float* lod, unsigned int count)
+{
+    for (unsigned int i = 0; i < count; i += Lanes::c_pixels)
+    {
+        const int n = static_cast<int>(std::min<unsigned int>(count - i, Lanes::c_pixels));
+        alignas(64) float in[Lanes::c_pixels];
+        alignas(64) float out[Lanes::c_pixels];
+        std::fill(in, in + Lanes::c_pixels, 1.0f);
+        std::copy(rho + i, rho + i + n, in);
+        Lanes::Store(out, LevelsOfDetail(Lanes::LoadF(in, Lanes::All(), true), Lanes::First(n)));
+        std::copy(out, out + n, lod + i);
+    }
+}
+
+// ChooseLevels on every lane, the same operations on each: the level,
+// filter and blending of each lane as a key (level | filter << 8 | blended
+// << 16) that tells whether lanes sample alike, and the weights towards the
+// next level.
+inline I ChooseLevelsOfLanes(const PixelState& state, F lod, I& weight)
+{
+    const int last = static_cast<int>(state.texture->levelCount) - 1;
+    const int base = static_cast<int>(BaseLevel(state));
+    const M magnify = Lanes::LessEqual(lod, Lanes::Set(0.0f));
+    const I filter =
+        Lanes::Select(magnify, Lanes::SetI(state.magFilter), Lanes::SetI(state.minFilter));
+    weight = Lanes::SetI(0);
+    if (state.mipFilter == D3DTEXF_NONE || base == last)
+        return Lanes::Or(Lanes::SetI(base), Lanes::ShiftLeft<8>(filter));
+    I level;
+    I blended = Lanes::SetI(0);
+    if (state.mipFilter == D3DTEXF_POINT)
+        level = Lanes::MinI(
+            Lanes::AddI(Lanes::SetI(base), Lanes::Truncate(Lanes::Add(lod, Lanes::Set(0.5f)))),
+            Lanes::SetI(last));
+    else
+    {
+        const F whole = Lanes::Floor(lod);
+        level = Lanes::AddI(Lanes::SetI(base), Lanes::Truncate(whole));
+        const M finer = Lanes::GreaterI(Lanes::SetI(last), level);
+        level = Lanes::Select(finer, level, Lanes::SetI(last));
+        blended = Lanes::Select(finer, Lanes::SetI(1 << 16), blended);
+        weight = Lanes::Truncate(
+            Lanes::Add(Lanes::Mul(Lanes::Sub(lod, whole), Lanes::Set(256.0f)), Lanes::Set(0.5f)));
+    }
+    const I minified = Lanes::Or(Lanes::Or(level, blended), Lanes::ShiftLeft<8>(filter));
+    return Lanes::Select(magnify, Lanes::Or(Lanes::SetI(base), Lanes::ShiftLeft<8>(filter)),
+                         minified);
+}
+
+inline LevelChoice LevelChoiceOfKey(int key)
+{
+    LevelChoice choice;
+    choice.level = static_cast<unsigned int>(key & 0xFF);
+    choice.filter = static_cast<std::uint8_t>(key >> 8 & 0xFF);
+    choice.blended = (key >> 16) != 0;
+    return choice;
 }
 
 // The texels of a perspective block whose levels vary from pixel to pixel:
@@ -389,35 +543,26 @@ inline Pairs SamplePerPixel(const Setup& s, const Stages& stages, F u, F v, F w,
     const F y = squared(dudy, dvdy);
     const F rho = Lanes::Select(Lanes::Less(x, y), y, x); // std::max(x, y)
 
-    alignas(64) float rhos[Lanes::c_pixels];
-    alignas(64) float lods[Lanes::c_pixels];
-    alignas(64) int weights[Lanes::c_pixels];
-    Lanes::Store(rhos, rho);
     const unsigned int lanes = Lanes::Bits(active);
-    LevelChoice first;
-    bool same = true;
-    bool seen = false;
-    for (int k = 0; k < Lanes::c_pixels; ++k)
-    {
-        weights[k] = 0;
-        if (!((lanes >> k) & 1))
-            continue;
-        lods[k] = LevelOfDetailOfRho(rhos[k]);
-        const LevelChoice choice = ChooseLevels(state, lods[k]);
-        weights[k] = static_cast<int>(choice.weight);
-        if (!seen)
-            first = choice;
-        same = same && first.SameLevels(choice);
-        seen = true;
-    }
-    if (same)
-        return SampleLevels(state, first, Lanes::LoadI(weights), u, v);
+    if (lanes == 0)
+        return {Lanes::SetI(0), Lanes::SetI(0)};
+    const F lod = LevelsOfDetail(rho, active);
+    I weight;
+    const I choice = ChooseLevelsOfLanes(state, lod, weight);
+    // Lanes outside the span do not count.
+    alignas(64) int choices[Lanes::c_pixels];
+    Lanes::Store(choices, choice);
+    const int first = choices[std::countr_zero(lanes)];
+    if (Lanes::Full(Lanes::Or(Lanes::EqualI(choice, Lanes::SetI(first)), Lanes::Not(active))))
+        return SampleLevels(state, LevelChoiceOfKey(first), weight, u, v);
     // Levels differ within the block: each pixel on its own.
     alignas(64) float us[Lanes::c_pixels];
     alignas(64) float vs[Lanes::c_pixels];
     alignas(64) int texels[Lanes::c_pixels];
+    alignas(64) float lods[Lanes::c_pixels];
     Lanes::Store(us, u);
     Lanes::Store(vs, v);
+    Lanes::Store(lods, lod);
     for (int k = 0; k < Lanes::c_pixels; ++k)
         texels[k] =
             ((lanes >> k) & 1) ? static_cast<int>(SampleTexture(state, us[k], vs[k], lods[k])) : 0;
@@ -478,7 +623,7 @@ void DrawRow(const Setup& s, const Stages& stages, const LevelChoice& levels,
         const Pairs diffuse{Lanes::Or(channel[0], Lanes::ShiftLeft<16>(channel[2])),
                             Lanes::Or(channel[1], Lanes::ShiftLeft<16>(channel[3]))};
         Pairs color = diffuse;
-        if (state.colorOp != D3DTOP_DISABLE)
+        if (!stages.diffuseOnly)
         {
             Pairs texel{white, white}; // no texture: opaque white
             if (stages.textured)
@@ -535,17 +680,17 @@ void DrawRow(const Setup& s, const Stages& stages, const LevelChoice& levels,
     }
 }
 
-void DrawTriangles(const PixelState& state, const Triangle* triangles, unsigned int count,
-                   const Rect& clip, const RenderTarget& target)
+void DrawTriangles(const PixelState& state, const Triangle* triangles, const TriangleRows* rows,
+                   unsigned int count, const Rect& clip, const RenderTarget& target)
 {
     const Stages stages = StagesOf(state, target);
+    NarrowRows narrow(state, target);
     for (unsigned int i = 0; i < count; ++i)
     {
-        const Triangle& triangle = triangles[i];
-        if (triangle.bottom < clip.top || triangle.top >= clip.bottom)
+        if (rows[i].bottom < clip.top || rows[i].top >= clip.bottom)
             continue;
         Setup s;
-        if (!SetUp(triangle, state, clip, s))
+        if (!SetUp(triangles[i], state, clip, s))
             continue;
         // An affine triangle samples the same levels everywhere.
         const LevelChoice levels =
@@ -556,8 +701,11 @@ void DrawTriangles(const PixelState& state, const Triangle* triangles, unsigned 
             if (!RowSpan(s, y, lo, hi))
                 continue;
             if (s.perspective)
-                DrawRow<true>(s, stages, levels, target, y, lo, hi);
-            else
+            {
+                if (!narrow.Draw<true>(s, levels, target, y, lo, hi))
+                    DrawRow<true>(s, stages, levels, target, y, lo, hi);
+            }
+            else if (!narrow.Draw<false>(s, levels, target, y, lo, hi))
                 DrawRow<false>(s, stages, levels, target, y, lo, hi);
         }
     }

@@ -34,7 +34,15 @@ void ClearRows(const Command& command, const RenderTarget& target, int top, int 
 
 } // namespace
 
-void RasterizeRows(const WorkQueue& queue, const RenderTarget& target, int top, int bottom)
+void GatherTriangleRows(const WorkQueue& queue, std::vector<TriangleRows>& rows)
+{
+    rows.resize(queue.triangles.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] = {queue.triangles[i].top, queue.triangles[i].bottom};
+}
+
+void RasterizeRows(const WorkQueue& queue, const TriangleRows* rows, const RenderTarget& target,
+                   int top, int bottom)
 {
     const TriangleDrawer drawTriangles = TriangleDrawerFor(instruction_sets::ActivePath());
     // Whatever a command's region says, nothing is drawn outside the target.
@@ -58,7 +66,7 @@ void RasterizeRows(const WorkQueue& queue, const RenderTarget& target, int top, 
             continue;
         }
         drawTriangles(queue.states[command.state], queue.triangles.data() + command.first,
-                      command.count, clip, target);
+                      rows + command.first, command.count, clip, target);
     }
 }
 

@@ -9,9 +9,23 @@
 
 #include "platform/d3d8/backend.h"
 
+#include <vector>
+
 namespace quillomard::platform::d3d8
 {
 
-void RasterizeRows(const WorkQueue& queue, const RenderTarget& target, int top, int bottom);
+// The rows a triangle may touch, kept apart from the triangles: a band skips
+// the triangles it does not meet without reading their vertices.
+struct TriangleRows
+{
+    int top = 0, bottom = 0;
+};
+
+// One TriangleRows per triangle of the queue, in its order.
+void GatherTriangleRows(const WorkQueue& queue, std::vector<TriangleRows>& rows);
+
+// rows: GatherTriangleRows of the queue.
+void RasterizeRows(const WorkQueue& queue, const TriangleRows* rows, const RenderTarget& target,
+                   int top, int bottom);
 
 } // namespace quillomard::platform::d3d8

@@ -51,10 +51,12 @@ public:
                 // In bands on one thread too: a band's rows stay in the cache
                 // for the whole queue instead of each command sweeping the
                 // target through it.
+                GatherTriangleRows(queue, rows);
                 for (int top = 0; top < static_cast<int>(target.height); top += kBandRows)
-                    RasterizeRows(queue, target, top, top + kBandRows);
+                    RasterizeRows(queue, rows.data(), target, top, top + kBandRows);
                 return;
             }
+            GatherTriangleRows(queue, rows);
             while (workers.size() < threads - 1)
                 workers.emplace_back([this, index = workers.size() + 1] { Work(index); });
             job = {&queue, &target, bands};
@@ -87,7 +89,7 @@ private:
                 return;
             const int top = band * kBandRows;
             const int bottom = std::min(top + kBandRows, static_cast<int>(job.target->height));
-            RasterizeRows(*job.queue, *job.target, top, bottom);
+            RasterizeRows(*job.queue, rows.data(), *job.target, top, bottom);
         }
     }
 
@@ -115,6 +117,7 @@ private:
     std::condition_variable wake;
     std::condition_variable done;
     std::vector<std::thread> workers; // detached at exit: they never end
+    std::vector<TriangleRows> rows;   // of the queue in hand; grows, never shrinks
     unsigned int wanted = 0;
     Job job;
     std::atomic<int> nextBand{0};

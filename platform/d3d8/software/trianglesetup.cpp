@@ -23,12 +23,6 @@ std::int64_t CeilDiv(std::int64_t a, std::int64_t b) // b > 0
 
 } // namespace
 
-float LevelOfDetailOfRho(float rho)
-{
-    // Beyond 2^32 texels per pixel every level is the last one.
-    return rho > 0.0f ? std::min(0.5f * std::log2(rho), 32.0f) : -1.0f;
-}
-
 float LevelOfDetail(const PixelState& state, float dudx, float dvdx, float dudy, float dvdy)
 {
     const SampledTexture& texture = *state.texture;

@@ -8,6 +8,8 @@
 
 #include "platform/d3d8/backend.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace quillomard::platform::d3d8
@@ -61,6 +63,10 @@ float LevelOfDetail(const PixelState& state, float dudx, float dvdx, float dudy,
 
 // The level of detail of rho, the larger squared length of the two
 // derivative vectors in texels: its log2 halved, at most 32; -1 for none.
-float LevelOfDetailOfRho(float rho);
+inline float LevelOfDetailOfRho(float rho)
+{
+    // Beyond 2^32 texels per pixel every level is the last one.
+    return rho > 0.0f ? std::min(0.5f * std::log2(rho), 32.0f) : -1.0f;
+}
 
 } // namespace quillomard::platform::d3d8
