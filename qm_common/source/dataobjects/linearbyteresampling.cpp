@@ -937,16 +937,13 @@ template <ColumnPairs::eReading c_reading>
 [[gnu::always_inline]] inline void AskAhead(const unsigned char* next, const RoundColumns& x,
                                             unsigned int k)
 {
-    if (c_reading != ColumnPairs::e_gather && next)
-    {
-        _mm_prefetch(reinterpret_cast<const char*>(next + x.bases[k]), _MM_HINT_T0);
+    if (c_reading != ColumnPairs::e_gather)
         _mm_prefetch(reinterpret_cast<const char*>(next + x.bases[k]) + 64, _MM_HINT_T0);
-    }
 }
 
 // The blends along a source row of the blocks of a run up to end, kept in
 // blends (64 words a block, see BlendAlongBlock). next: the source row
-// after row, or null.
+// read after it, whose lines are asked for ahead.
 template <ColumnPairs::eReading c_reading, bool c_split>
 void BlendAlongRun(const unsigned char* row, const unsigned char* next, const RoundColumns& columns,
                    const ColumnPairs::Run& run, unsigned int end, std::uint32_t* blends)
@@ -1027,7 +1024,7 @@ constexpr float c_scales[25] = {16777216.0f, 8388608.0f, 4194304.0f, 2097152.0f,
 struct RowAcross
 {
     unsigned char* dst;
-    unsigned char* nextDst; // the next destination row, or null
+    unsigned char* nextDst; // the next destination row (this one for the last)
     const unsigned char* source[2]; // the upper and lower source row
     std::uint32_t* blends[2];       // along them
     RowWeights weights;
@@ -1145,8 +1142,7 @@ void BlendAcrossRun(const RowAcross& across, const ColumnPairs::Run& run, unsign
     const RunWeights<c_exact> w(row.weights, run);
     for (unsigned int k = run.first; k < end; ++k)
     {
-        if (row.nextDst)
-            __builtin_prefetch(row.nextDst + 64 * k, 1);
+        __builtin_prefetch(row.nextDst + 64 * k, 1);
         __m512i upper[4];
         __m512i lower[4];
         LoadBlends(row.blends[0], k, upper);
@@ -1175,8 +1171,7 @@ void BlendAlongAcrossRun(const RowAcross& across, unsigned int fresh, const unsi
     for (unsigned int k = run.first; k < end; ++k)
     {
         AskAhead<c_reading>(next, x, k);
-        if (row.nextDst)
-            __builtin_prefetch(row.nextDst + 64 * k, 1);
+        __builtin_prefetch(row.nextDst + 64 * k, 1);
         __m512i sums[4];
         BlendAlongBlock<c_reading, c_split>(source, x, k, half, sums);
         for (unsigned int j = 0; j < 4; ++j)
@@ -1266,7 +1261,7 @@ void BlendRowOfRound(const RowAcross& row, unsigned int fresh, const unsigned ch
     {
         const ColumnPairs::Run& last = runs.back();
         if (fresh < 2)
-            c_alongRuns[last.reading][last.split](row.source[fresh], nullptr, columns, last,
+            c_alongRuns[last.reading][last.split](row.source[fresh], next, columns, last,
                                                   whole + 1, row.blends[fresh]);
         BlendAcrossLastBlock(row, last);
     }
@@ -1317,19 +1312,20 @@ void BlendRowsOnce(const SampleBlock& dst, const SampleBlock& src, const ColumnT
             slots[n] = slots[1 - n] == 0 ? 1 : 0;
             held[slots[n]] = needed[n];
             if (fresh < 2)
-                BlendAlongRow(src.samples + needed[fresh] * src.rowByteSize, nullptr, columns,
+                BlendAlongRow(src.samples + needed[fresh] * src.rowByteSize,
+                              src.samples + needed[n] * src.rowByteSize, columns,
                               pairs.runs, blends[slots[fresh]]);
             fresh = n;
         }
         row.dst = dstRow;
-        row.nextDst = r + 1 < dst.rows ? dstRow + dst.rowByteSize : nullptr;
+        row.nextDst = r + 1 < dst.rows ? dstRow + dst.rowByteSize : dstRow;
         row.source[0] = src.samples + y.lower * src.rowByteSize;
         row.source[1] = src.samples + y.upper * src.rowByteSize;
         row.blends[0] = blends[slots[0]];
         row.blends[1] = blends[slots[1]];
         row.weights = WeightsOf(y);
-        BlendRowOfRound(row, fresh, fresh < 2 ? RowAfter(src, needed[fresh], 1) : nullptr, columns,
-                        pairs.runs);
+        const unsigned char* next = fresh < 2 ? RowAfter(src, needed[fresh], 1) : nullptr;
+        BlendRowOfRound(row, fresh, next ? next : row.source[0], columns, pairs.runs);
     }
 }
 
@@ -1463,12 +1459,13 @@ void LinearBytes2D(const SampleBlock& dst, const SampleBlock& src, unsigned int 
     const std::uint32_t setBits = otherBytes == eOtherBytes::e_setToFF ? other : 0;
     const platform::instruction_sets::ePath path = platform::instruction_sets::ActivePath();
     const BlendRow4Function blendRow4 = BlendRow4For(path);
-    // Whole 4-byte samples to as many rows or more on AVX-512 blend along
-    // each source row once (avx512::BlendRowsOnce). Fewer rows read more
-    // source rows than they write, each blended along for a row or less:
-    // blending whole blocks across both rows at once takes less.
-    const bool rowsOnce =
-        wholeWords && path == platform::instruction_sets::e_avx512 && dst.rows >= src.rows;
+    // Whole 4-byte samples to nine tenths of the rows or more on AVX-512
+    // blend along each source row once (avx512::BlendRowsOnce). Fewer rows
+    // read more source rows, each blended along for a row or less: below
+    // about nine tenths, blending whole blocks of both rows at once takes
+    // less.
+    const bool rowsOnce = wholeWords && path == platform::instruction_sets::e_avx512 &&
+                          std::uint64_t{dst.rows} * 10 >= std::uint64_t{src.rows} * 9;
     std::unique_ptr<ColumnPairs> pairs;
     if (rowsOnce)
         pairs = std::make_unique<ColumnPairs>(std::min(dst.columns, c_columnsPerRound));
