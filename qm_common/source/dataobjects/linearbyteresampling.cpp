@@ -166,8 +166,8 @@ struct ColumnPairs
 
     std::vector<std::uint32_t> whole;
     std::vector<std::uint32_t> remainders;
-    std::vector<std::uint32_t> bases;  // of each block's window, in bytes from a row's start
-    std::vector<WindowMasks> masks;    // of each block's window
+    std::vector<std::uint32_t> bases; // of each block's window, in bytes from a row's start
+    std::vector<WindowMasks> masks;   // of each block's window
     std::vector<Run> runs;
     std::vector<std::uint32_t> rowBlends;
 };
@@ -876,8 +876,7 @@ struct RoundColumns
 // 16 k + 4 L + j. half: 2^(a - 1) of the block's power.
 template <ColumnPairs::eReading c_reading, bool c_split>
 [[gnu::always_inline]] inline void BlendAlongBlock(const unsigned char* row, const RoundColumns& x,
-                                                   unsigned int k, __m512i half,
-                                                   __m512i (&sums)[4])
+                                                   unsigned int k, __m512i half, __m512i (&sums)[4])
 {
     const unsigned int c = ColumnPairs::c_blockColumns * k;
     const __m512i zero = _mm512_setzero_si512();
@@ -894,8 +893,7 @@ template <ColumnPairs::eReading c_reading, bool c_split>
     }
     else
     {
-        const WindowMasks masks =
-            c_reading == ColumnPairs::e_window ? WindowMasks(32) : x.masks[k];
+        const WindowMasks masks = c_reading == ColumnPairs::e_window ? WindowMasks(32) : x.masks[k];
         Window::Pick(row + x.bases[k], masks, _mm512_loadu_si512(x.lowerPlaces + c),
                      _mm512_loadu_si512(x.upperPlaces + c), lower, upper);
     }
@@ -906,10 +904,9 @@ template <ColumnPairs::eReading c_reading, bool c_split>
     const __m512i bytes[4] = {_mm512_unpacklo_epi8(front, zero), _mm512_unpackhi_epi8(front, zero),
                               _mm512_unpacklo_epi8(back, zero), _mm512_unpackhi_epi8(back, zero)};
     const __m512i whole = _mm512_loadu_si512(x.whole + c);
-    const __m512i weights[4] = {_mm512_shuffle_epi32(whole, _MM_PERM_AAAA),
-                                _mm512_shuffle_epi32(whole, _MM_PERM_BBBB),
-                                _mm512_shuffle_epi32(whole, _MM_PERM_CCCC),
-                                _mm512_shuffle_epi32(whole, _MM_PERM_DDDD)};
+    const __m512i weights[4] = {
+        _mm512_shuffle_epi32(whole, _MM_PERM_AAAA), _mm512_shuffle_epi32(whole, _MM_PERM_BBBB),
+        _mm512_shuffle_epi32(whole, _MM_PERM_CCCC), _mm512_shuffle_epi32(whole, _MM_PERM_DDDD)};
     if constexpr (!c_split)
     {
         for (unsigned int j = 0; j < 4; ++j)
@@ -918,10 +915,9 @@ template <ColumnPairs::eReading c_reading, bool c_split>
     else
     {
         const __m512i rest = _mm512_loadu_si512(x.remainders + c);
-        const __m512i remainders[4] = {_mm512_shuffle_epi32(rest, _MM_PERM_AAAA),
-                                       _mm512_shuffle_epi32(rest, _MM_PERM_BBBB),
-                                       _mm512_shuffle_epi32(rest, _MM_PERM_CCCC),
-                                       _mm512_shuffle_epi32(rest, _MM_PERM_DDDD)};
+        const __m512i remainders[4] = {
+            _mm512_shuffle_epi32(rest, _MM_PERM_AAAA), _mm512_shuffle_epi32(rest, _MM_PERM_BBBB),
+            _mm512_shuffle_epi32(rest, _MM_PERM_CCCC), _mm512_shuffle_epi32(rest, _MM_PERM_DDDD)};
         for (unsigned int j = 0; j < 4; ++j)
             sums[j] = _mm512_add_epi32(
                 _mm512_add_epi32(_mm512_slli_epi32(_mm512_madd_epi16(bytes[j], weights[j]), 10),
@@ -969,10 +965,9 @@ inline __m512i TopBytes(const __m512i (&sums)[4])
     const __m512i picks[4] = {
         _mm512_set4_epi32(-1, -1, -1, 0x0F0B0703), _mm512_set4_epi32(-1, -1, 0x0F0B0703, -1),
         _mm512_set4_epi32(-1, 0x0F0B0703, -1, -1), _mm512_set4_epi32(0x0F0B0703, -1, -1, -1)};
-    const __m512i three =
-        _mm512_ternarylogic_epi32(_mm512_shuffle_epi8(sums[0], picks[0]),
-                                  _mm512_shuffle_epi8(sums[1], picks[1]),
-                                  _mm512_shuffle_epi8(sums[2], picks[2]), 0xFE);
+    const __m512i three = _mm512_ternarylogic_epi32(_mm512_shuffle_epi8(sums[0], picks[0]),
+                                                    _mm512_shuffle_epi8(sums[1], picks[1]),
+                                                    _mm512_shuffle_epi8(sums[2], picks[2]), 0xFE);
     return _mm512_or_si512(three, _mm512_shuffle_epi8(sums[3], picks[3]));
 }
 
@@ -1024,7 +1019,7 @@ constexpr float c_scales[25] = {16777216.0f, 8388608.0f, 4194304.0f, 2097152.0f,
 struct RowAcross
 {
     unsigned char* dst;
-    unsigned char* nextDst; // the next destination row (this one for the last)
+    unsigned char* nextDst;         // the next destination row (this one for the last)
     const unsigned char* source[2]; // the upper and lower source row
     std::uint32_t* blends[2];       // along them
     RowWeights weights;
@@ -1040,7 +1035,7 @@ struct RowAcross
 // marks, blended exactly.
 [[gnu::noinline]] void BlendNearExactly(const RowAcross& row, unsigned int c, unsigned int near)
 {
-    const RowJob job{row.dst, 4, row.source[0], row.source[1], row.weights.gy, row.weights.fy,
+    const RowJob job{row.dst,  4, row.source[0], row.source[1], row.weights.gy, row.weights.fy,
                      row.taps, 0};
     for (unsigned int i = 0; i < 16 && c + i < row.count; ++i)
     {
@@ -1208,7 +1203,8 @@ using AlongRun = void (*)(const unsigned char*, const unsigned char*, const Roun
                           const ColumnPairs::Run&, unsigned int, std::uint32_t*);
 constexpr AlongRun c_alongRuns[ColumnPairs::e_numReadings][2] = {
     {BlendAlongRun<ColumnPairs::e_window, false>, BlendAlongRun<ColumnPairs::e_window, true>},
-    {BlendAlongRun<ColumnPairs::e_windowEdge, false>, BlendAlongRun<ColumnPairs::e_windowEdge, true>},
+    {BlendAlongRun<ColumnPairs::e_windowEdge, false>,
+     BlendAlongRun<ColumnPairs::e_windowEdge, true>},
     {BlendAlongRun<ColumnPairs::e_gather, false>, BlendAlongRun<ColumnPairs::e_gather, true>}};
 
 using AlongAcrossRun = void (*)(const RowAcross&, unsigned int, const unsigned char*,
@@ -1242,10 +1238,11 @@ void BlendRowOfRound(const RowAcross& row, unsigned int fresh, const unsigned ch
         const bool exact = static_cast<int>(run.exact) <= row.weights.finest;
         if (fresh < 2)
         {
-            const AlongAcrossRun(*along)[2] =
-                run.reading == ColumnPairs::e_window       ? c_alongAcrossRuns<ColumnPairs::e_window>
-                : run.reading == ColumnPairs::e_windowEdge ? c_alongAcrossRuns<ColumnPairs::e_windowEdge>
-                                                           : c_alongAcrossRuns<ColumnPairs::e_gather>;
+            const AlongAcrossRun(*along)[2] = run.reading == ColumnPairs::e_window
+                                                  ? c_alongAcrossRuns<ColumnPairs::e_window>
+                                              : run.reading == ColumnPairs::e_windowEdge
+                                                  ? c_alongAcrossRuns<ColumnPairs::e_windowEdge>
+                                                  : c_alongAcrossRuns<ColumnPairs::e_gather>;
             along[run.split][exact](row, fresh, next, columns, run, end);
         }
         else if (exact)
@@ -1261,8 +1258,8 @@ void BlendRowOfRound(const RowAcross& row, unsigned int fresh, const unsigned ch
     {
         const ColumnPairs::Run& last = runs.back();
         if (fresh < 2)
-            c_alongRuns[last.reading][last.split](row.source[fresh], next, columns, last,
-                                                  whole + 1, row.blends[fresh]);
+            c_alongRuns[last.reading][last.split](row.source[fresh], next, columns, last, whole + 1,
+                                                  row.blends[fresh]);
         BlendAcrossLastBlock(row, last);
     }
 }
@@ -1274,11 +1271,9 @@ void BlendRowsOnce(const SampleBlock& dst, const SampleBlock& src, const ColumnT
                    ColumnPairs& pairs, unsigned int first, unsigned int count,
                    std::uint32_t keepMask, std::uint32_t setBits)
 {
-    const RoundColumns columns{pairs.whole.data(),      pairs.remainders.data(),
-                               pairs.bases.data(),      pairs.masks.data(),
-                               taps.windowLower.data(), taps.windowUpper.data(),
-                               taps.lower.data(),       taps.upper.data(),
-                               count};
+    const RoundColumns columns{pairs.whole.data(), pairs.remainders.data(), pairs.bases.data(),
+                               pairs.masks.data(), taps.windowLower.data(), taps.windowUpper.data(),
+                               taps.lower.data(),  taps.upper.data(),       count};
     std::uint32_t* const blends[2] = {pairs.RowBlends(0), pairs.RowBlends(1)};
     std::ptrdiff_t held[2] = {-1, -1}; // the source rows whose blends are kept
     RowAcross row{};
@@ -1313,8 +1308,8 @@ void BlendRowsOnce(const SampleBlock& dst, const SampleBlock& src, const ColumnT
             held[slots[n]] = needed[n];
             if (fresh < 2)
                 BlendAlongRow(src.samples + needed[fresh] * src.rowByteSize,
-                              src.samples + needed[n] * src.rowByteSize, columns,
-                              pairs.runs, blends[slots[fresh]]);
+                              src.samples + needed[n] * src.rowByteSize, columns, pairs.runs,
+                              blends[slots[fresh]]);
             fresh = n;
         }
         row.dst = dstRow;
@@ -1411,9 +1406,10 @@ void FindColumnPairs(ColumnPairs& pairs, const ColumnTaps& taps, unsigned int co
         pairs.bases[k] = taps.lower[first];
         pairs.masks[k] = WindowMasks(taps.sourceSamples - taps.lower[first] / 4);
         const ColumnPairs::eReading reading =
-            !taps.windowed[k]                                           ? ColumnPairs::e_gather
-            : pairs.masks[k].low == 0xFFFF && pairs.masks[k].high == 0xFFFF ? ColumnPairs::e_window
-                                                                        : ColumnPairs::e_windowEdge;
+            !taps.windowed[k] ? ColumnPairs::e_gather
+            : pairs.masks[k].low == 0xFFFF && pairs.masks[k].high == 0xFFFF
+                ? ColumnPairs::e_window
+                : ColumnPairs::e_windowEdge;
         const unsigned int exact = granularity <= power ? power : 255;
         ColumnPairs::Run* last = pairs.runs.empty() ? nullptr : &pairs.runs.back();
         if (last && last->power == power && last->exact == exact && last->reading == reading &&
