@@ -1073,17 +1073,17 @@ template <bool c_exact, typename Weight>
     }
     else
     {
-        // + 2^11 and 0 in bits 12 to 23: within 2^-13 of a whole number.
-        const __m512i margin = _mm512_set1_epi32(1 << 11);
+        // + 2^11, inside the first product's one rounding, and then 0 in
+        // bits 12 to 23: within 2^-13 of a whole number.
+        const __m512 margin = _mm512_set1_ps(2048.0f);
         const __m512i fraction = _mm512_set1_epi32(0x00FFF000);
         for (unsigned int j = 0; j < 4; ++j)
         {
             const __m512 blend =
                 _mm512_fmadd_ps(_mm512_cvtepu32_ps(second[j]), secondWeight,
-                                _mm512_mul_ps(_mm512_cvtepu32_ps(first[j]), firstWeight));
-            sums[j] = _mm512_add_epi32(
-                _mm512_cvt_roundps_epu32(blend, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC),
-                margin);
+                                _mm512_fmadd_ps(_mm512_cvtepu32_ps(first[j]), firstWeight, margin));
+            sums[j] =
+                _mm512_cvt_roundps_epu32(blend, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
             checks[j] = _mm512_and_si512(sums[j], fraction);
         }
         Lanes::Store(row.dst + 64 * k, TopBytes(sums), written, row.set);
