@@ -114,8 +114,8 @@ struct WindowMasks
 // exceeds 14 they do not fit, and the word holds G, F / 2^10 and a second
 // word the remainders. Consecutive blocks blended alike form runs, so that
 // the loops over them carry nothing per block. Allocated once per call:
-// about 16 bytes a column and two rows of blends along source rows of 16
-// bytes a column.
+// about 8 bytes a column, and two rows of blends along source rows of 16
+// bytes a column each.
 struct ColumnPairs
 {
     static constexpr unsigned int c_blockColumns = ColumnTaps::c_windowColumns;
@@ -806,32 +806,32 @@ struct Lanes
 
 // ---- Rows that share their source rows ----
 //
-// From half size up, each source row is read by one to three destination
-// rows. The blend is the rounding of S = gy (gx p00 + fx p01) + fy (gx p10 +
-// fx p11), up to the rounding of the products fl(gy gx) ... that are its
-// weights, so the blends along each source row, h = gx p0 + fx p1 for every
-// column, are worked out once (as whole numbers: ColumnPairs) and kept, and
-// each destination row blends two rows of them across. They are kept as
-// H = h x 2^a + 2^(a - 1) (a >= 1), so that a blend across with weights
-// summing to 1 comes out + 1/2.
+// From nine tenths of the rows up, each source row is read by one to three
+// destination rows. The blend is the rounding of S = gy (gx p00 + fx p01) +
+// fy (gx p10 + fx p11), up to the rounding of the products fl(gy gx) ...
+// that are its weights, so the blends along each source row, h = gx p0 +
+// fx p1 for every column, are worked out once (as whole numbers:
+// ColumnPairs) and kept, and each destination row blends two rows of them
+// across. They are kept as H = h x 2^a + 2^(a - 1) (a >= 1), so that a blend
+// across with weights summing to 1 comes out + 1/2.
 //
 // Where the column weights are whole multiples of 2^-a and the row weights
 // of 2^-b with a + b <= 24, the weights fl(gy gx) are exact, and the sum of
-// whole numbers V = G H0 + F H1 with G, F = gy, fy x 2^(24 - a) is (S + 1/2)
-// x 2^24 < 2^32 exactly. The exact blend rounds S to single precision first:
-// that moves S x 2^24 by at most 2^7 (S x 2^24 < 2^32) and, as it rounds
+// whole numbers V = G H0 + F H1 with G, F = gy, fy x 2^(24 - a) is
+// (S + 1/2) x 2^24 < 2^32 exactly. The exact blend rounds S to single
+// precision first: that moves S x 2^24 by at most 2^7 and, as it rounds
 // monotonically and S + 1/2 = k is a whole single-precision number, makes a
 // difference only where V lies 2^7 or less below a multiple of 2^24 (bits 7
 // to 23 all set); there the block is rounded as the exact blend rounds.
 // Elsewhere the byte is bits 24 to 31 of V.
 //
-// Otherwise (S x 2^24 + 2^23) is worked out in single precision from the
-// whole H: within 4.6e-5 x 2^24 of the blend with exact weights (and, beyond
-// a = 24, whose column weights are rounded, 1.5e-5 x 2^24 more), which lies
-// within 1.5e-5 of the blend with the rounded weights, whose single-precision
-// rounding moves it by 2^-17 at most. Where it lies c_margin (2^-13) or
-// farther from a whole number, bits 24 to 31 of it are the byte; samples
-// nearer than that are blended exactly.
+// Otherwise (S + 1/2) x 2^24 is worked out in single precision from the
+// whole H: within 3.1e-5 x 2^24 of the blend with exact weights (and,
+// beyond a = 24, whose column weights are rounded, 1.5e-5 x 2^24 more),
+// which lies within 1.5e-5 of the blend with the rounded weights, whose
+// single-precision rounding moves it by 2^-17 at most. Where it lies
+// c_margin (2^-13) or farther from a whole number, bits 24 to 31 of it are
+// the byte; samples nearer than that are blended exactly.
 
 // A destination row's weights: as MakeLinearTap gives them and, for the
 // least b that makes both whole (when at most 24), times 2^24.
