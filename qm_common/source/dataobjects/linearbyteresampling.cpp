@@ -1264,6 +1264,93 @@ void BlendRowOfRound(const RowAcross& row, unsigned int fresh, const unsigned ch
     }
 }
 
+// Two destination rows whose source rows go down by one each: the first
+// reads the kept blends along its upper row and the fresh row below, the
+// second that fresh row and the fresh row below it. Both fresh rows are
+// blended along block by block and both destination rows across at once,
+// so the blends along the middle row stay in registers (and are kept only
+// where keepMiddle says a later row reads them); the lower fresh row's
+// take the place of the upper row's. next: the two source rows after the
+// lower fresh one.
+template <ColumnPairs::eReading c_reading, bool c_split>
+void BlendRowPairRun(const RowAcross& first, const RowAcross& second, bool keepMiddle,
+                     const unsigned char* const (&next)[2], const RoundColumns& columns,
+                     const ColumnPairs::Run& run, unsigned int end)
+{
+    const RowAcross a = first;
+    const RowAcross b = second;
+    const RoundColumns x = columns;
+    const bool exact[2] = {static_cast<int>(run.exact) <= a.weights.finest,
+                           static_cast<int>(run.exact) <= b.weights.finest};
+    const RunWeights<true> whole[2] = {{a.weights, run}, {b.weights, run}};
+    const RunWeights<false> single[2] = {{a.weights, run}, {b.weights, run}};
+    const __m512i half = _mm512_set1_epi32(1 << (run.power - 1));
+    for (unsigned int k = run.first; k < end; ++k)
+    {
+        AskAhead<c_reading>(next[0], x, k);
+        AskAhead<c_reading>(next[1], x, k);
+        __builtin_prefetch(a.nextDst + 64 * k, 1);
+        __builtin_prefetch(b.nextDst + 64 * k, 1);
+        __m512i upper[4];
+        __m512i middle[4];
+        __m512i lower[4];
+        LoadBlends(a.blends[0], k, upper);
+        BlendAlongBlock<c_reading, c_split>(a.source[1], x, k, half, middle);
+        BlendAlongBlock<c_reading, c_split>(b.source[1], x, k, half, lower);
+        for (unsigned int j = 0; j < 4; ++j)
+            _mm512_store_si512(b.blends[1] + 64 * k + 16 * j, lower[j]);
+        if (keepMiddle)
+        {
+            for (unsigned int j = 0; j < 4; ++j)
+                _mm512_store_si512(a.blends[1] + 64 * k + 16 * j, middle[j]);
+        }
+        if (exact[0])
+            BlendAcrossBlock<true>(a, k, upper, whole[0].g, middle, whole[0].f, a.written);
+        else
+            BlendAcrossBlock<false>(a, k, upper, single[0].g, middle, single[0].f, a.written);
+        if (exact[1])
+            BlendAcrossBlock<true>(b, k, middle, whole[1].g, lower, whole[1].f, b.written);
+        else
+            BlendAcrossBlock<false>(b, k, middle, single[1].g, lower, single[1].f, b.written);
+    }
+}
+
+using RowPairRun = void (*)(const RowAcross&, const RowAcross&, bool,
+                            const unsigned char* const (&)[2], const RoundColumns&,
+                            const ColumnPairs::Run&, unsigned int);
+constexpr RowPairRun c_rowPairRuns[ColumnPairs::e_numReadings][2] = {
+    {BlendRowPairRun<ColumnPairs::e_window, false>, BlendRowPairRun<ColumnPairs::e_window, true>},
+    {BlendRowPairRun<ColumnPairs::e_windowEdge, false>,
+     BlendRowPairRun<ColumnPairs::e_windowEdge, true>},
+    {BlendRowPairRun<ColumnPairs::e_gather, false>, BlendRowPairRun<ColumnPairs::e_gather, true>}};
+
+// Two destination rows of a round as BlendRowPairRun blends them.
+void BlendRowPairOfRound(const RowAcross& first, const RowAcross& second, bool keepMiddle,
+                         const unsigned char* const (&next)[2], const RoundColumns& columns,
+                         const std::vector<ColumnPairs::Run>& runs)
+{
+    const unsigned int whole = first.count / ColumnPairs::c_blockColumns;
+    for (const ColumnPairs::Run& run : runs)
+    {
+        const unsigned int end = std::min(run.end, whole);
+        if (run.first < end)
+            c_rowPairRuns[run.reading][run.split](first, second, keepMiddle, next, columns, run,
+                                                  end);
+    }
+    if (whole * ColumnPairs::c_blockColumns < first.count)
+    {
+        // The last block one row after the other; the middle row's blends
+        // go to their place whether kept or not.
+        const ColumnPairs::Run& last = runs.back();
+        c_alongRuns[last.reading][last.split](first.source[1], next[0], columns, last, whole + 1,
+                                              first.blends[1]);
+        BlendAcrossLastBlock(first, last);
+        c_alongRuns[last.reading][last.split](second.source[1], next[1], columns, last, whole + 1,
+                                              second.blends[1]);
+        BlendAcrossLastBlock(second, last);
+    }
+}
+
 // Columns first to first + count of every destination row, each source row
 // blended along once for all the destination rows that read it: the blends
 // along the two source rows read last are kept for the next row.
@@ -1319,6 +1406,41 @@ void BlendRowsOnce(const SampleBlock& dst, const SampleBlock& src, const ColumnT
         row.blends[0] = blends[slots[0]];
         row.blends[1] = blends[slots[1]];
         row.weights = WeightsOf(y);
+        // Where the next row reads this row's fresh lower row and the one
+        // below it, both rows go together.
+        if (fresh == 1 && r + 1 < dst.rows)
+        {
+            Axis ahead = rows;
+            ahead.Advance();
+            const LinearTap y1 = MakeLinearTap(ahead.SourceCoordinate(), src.rows);
+            if (y1.lower == y.upper && y1.upper == y.upper + 1)
+            {
+                ahead.Advance();
+                const bool keepMiddle =
+                    r + 2 < dst.rows &&
+                    MakeLinearTap(ahead.SourceCoordinate(), src.rows).lower == y.upper;
+                RowAcross second = row;
+                second.dst = dstRow + dst.rowByteSize;
+                row.nextDst = r + 2 < dst.rows ? second.dst + dst.rowByteSize : row.dst;
+                second.nextDst = r + 3 < dst.rows ? row.nextDst + dst.rowByteSize : second.dst;
+                second.source[0] = row.source[1];
+                second.source[1] = row.source[1] + src.rowByteSize;
+                second.blends[0] = row.blends[1];
+                second.blends[1] = row.blends[0];
+                second.weights = WeightsOf(y1);
+                const unsigned char* const next[2] = {RowAfter(src, y1.upper, 1),
+                                                      RowAfter(src, y1.upper, 2)};
+                const unsigned char* const ahead2[2] = {next[0] ? next[0] : second.source[1],
+                                                        next[1] ? next[1] : second.source[1]};
+                BlendRowPairOfRound(row, second, keepMiddle, ahead2, columns, pairs.runs);
+                held[slots[0]] = y1.upper;
+                held[slots[1]] = keepMiddle ? y.upper : -1;
+                ++r;
+                dstRow += dst.rowByteSize;
+                rows.Advance();
+                continue;
+            }
+        }
         const unsigned char* next = fresh < 2 ? RowAfter(src, needed[fresh], 1) : nullptr;
         BlendRowOfRound(row, fresh, next ? next : row.source[0], columns, pairs.runs);
     }
