@@ -1031,8 +1031,8 @@ struct RowAcross
     std::uint32_t setBits;
 };
 
-// The columns of the block from c (samples of them in the round) that near
-// marks, blended exactly.
+// The columns of the block from c that near marks (bit i: column c + i),
+// blended exactly.
 [[gnu::noinline]] void BlendNearExactly(const RowAcross& row, unsigned int c, unsigned int near)
 {
     const RowJob job{row.dst,  4, row.source[0], row.source[1], row.weights.gy, row.weights.fy,
