@@ -1,13 +1,14 @@
 // Image operations on a 4096 x 4096 A8R8G8B8 image through the library's
 // public operations, against memcpy of the image's bytes (64 MiB; for
-// resampling to double size the 8192 x 8192 result's 256 MiB, the larger
-// side) in the same run; see memcpyanchor.h for the counters.
+// resampling to a larger size the result's bytes, the larger side) in the
+// same run; see memcpyanchor.h for the counters.
 //
 // Resampling (Resample2D, linear and nearest) to half, the same and double
-// size, linearly also of X8R8G8B8 (whose fourth byte each sample keeps);
-// mirroring rows and columns in place; filling one byte of every sample
-// (FillBlock), the colour components (Fill_ARGB) and checkerboards of bytes
-// and of colours with 8 x 8 cells.
+// size, linearly also to three quarters and three halves of it and of
+// X8R8G8B8 (whose fourth byte each sample keeps); mirroring rows and
+// columns in place; filling one byte of every sample (FillBlock), the
+// colour components (Fill_ARGB) and checkerboards of bytes and of colours
+// with 8 x 8 cells.
 #include "dataobjects/imageoperations.h"
 #include "dataobjects/signaloperationsmanager.h"
 #include "memcpyanchor.h"
@@ -15,9 +16,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace
 {
@@ -34,26 +39,33 @@ struct Images
 {
     Images()
         : source(e_sf_A8R8G8B8, kSide, kSide), sourceX(e_sf_X8R8G8B8, kSide, kSide),
-          work(e_sf_A8R8G8B8, kSide, kSide), same(e_sf_A8R8G8B8, kSide, kSide),
-          sameX(e_sf_X8R8G8B8, kSide, kSide), half(e_sf_A8R8G8B8, kSide / 2, kSide / 2),
-          halfX(e_sf_X8R8G8B8, kSide / 2, kSide / 2), twice(e_sf_A8R8G8B8, kSide * 2, kSide * 2),
-          twiceX(e_sf_X8R8G8B8, kSide * 2, kSide * 2)
+          work(e_sf_A8R8G8B8, kSide, kSide)
     {
         FillPattern(source);
         FillPattern(sourceX);
         FillPattern(work);
     }
 
+    const Image<Sample32>& SourceOf(eSampleFormat format) const
+    {
+        return format == e_sf_X8R8G8B8 ? sourceX : source;
+    }
+
+    // A destination of side x side samples, made at its first use (which
+    // is untimed).
+    Image<Sample32>& Destination(eSampleFormat format, unsigned int side)
+    {
+        std::unique_ptr<Image<Sample32>>& image = destinations[{format, side}];
+        if (!image)
+            image = std::make_unique<Image<Sample32>>(format, side, side);
+        return *image;
+    }
+
     SignalOperationsManager registry;
     Image<Sample32> source;
     Image<Sample32> sourceX;
     Image<Sample32> work; // changed in place
-    Image<Sample32> same;
-    Image<Sample32> sameX;
-    Image<Sample32> half;
-    Image<Sample32> halfX;
-    Image<Sample32> twice;
-    Image<Sample32> twiceX;
+    std::map<std::pair<eSampleFormat, unsigned int>, std::unique_ptr<Image<Sample32>>> destinations;
 };
 
 Images& TheImages()
@@ -72,34 +84,43 @@ const struct Registration
 {
     Registration()
     {
+        // The sizes from half to double: nearest resampling to three of them.
         const struct
         {
             const char* name;
-            eResampleFilter filter;
-        } filters[] = {{"Linear", e_rf_linear}, {"Nearest", e_rf_nearest}};
-        for (const auto& f : filters)
+            unsigned int side;
+            bool nearest;
+        } sizes[] = {{"Half", kSide / 2, true},
+                     {"ThreeQuarters", kSide * 3 / 4, false},
+                     {"Same", kSide, true},
+                     {"ThreeHalves", kSide * 3 / 2, false},
+                     {"Double", kSide * 2, true}};
+        const struct
         {
-            const eResampleFilter filter = f.filter;
-            const std::string name = std::string("BM_Resample2D_") + f.name;
-            RegisterAgainstMemcpy(name + "_Half", kImageBytes,
-                                  [filter]
-                                  { Resample(TheImages().half, TheImages().source, filter); });
-            RegisterAgainstMemcpy(name + "_Same", kImageBytes,
-                                  [filter]
-                                  { Resample(TheImages().same, TheImages().source, filter); });
-            RegisterAgainstMemcpy(name + "_Double", 4 * kImageBytes,
-                                  [filter]
-                                  { Resample(TheImages().twice, TheImages().source, filter); });
+            const char* suffix;
+            eSampleFormat format;
+            eResampleFilter filter;
+        } kinds[] = {{"Linear_", e_sf_A8R8G8B8, e_rf_linear},
+                     {"Nearest_", e_sf_A8R8G8B8, e_rf_nearest},
+                     {"Linear_", e_sf_X8R8G8B8, e_rf_linear}};
+        for (const auto& kind : kinds)
+        {
+            for (const auto& size : sizes)
+            {
+                if (kind.filter == e_rf_nearest && !size.nearest)
+                    continue;
+                const std::string name = std::string("BM_Resample2D_") + kind.suffix + size.name +
+                                         (kind.format == e_sf_X8R8G8B8 ? "_X8R8G8B8" : "");
+                const std::size_t bytes =
+                    std::max(kImageBytes, std::size_t{size.side} * size.side * 4);
+                RegisterAgainstMemcpy(name, bytes,
+                                      [format = kind.format, filter = kind.filter, side = size.side]
+                                      {
+                                          Resample(TheImages().Destination(format, side),
+                                                   TheImages().SourceOf(format), filter);
+                                      });
+            }
         }
-        RegisterAgainstMemcpy("BM_Resample2D_Linear_Half_X8R8G8B8", kImageBytes,
-                              []
-                              { Resample(TheImages().halfX, TheImages().sourceX, e_rf_linear); });
-        RegisterAgainstMemcpy("BM_Resample2D_Linear_Same_X8R8G8B8", kImageBytes,
-                              []
-                              { Resample(TheImages().sameX, TheImages().sourceX, e_rf_linear); });
-        RegisterAgainstMemcpy("BM_Resample2D_Linear_Double_X8R8G8B8", 4 * kImageBytes,
-                              []
-                              { Resample(TheImages().twiceX, TheImages().sourceX, e_rf_linear); });
         // In place; a byte of each sample written, the others kept, is
         // changed in place too.
         RegisterAgainstMemcpy(

@@ -154,6 +154,33 @@ TEST_P(SamplePaths, LinearResamplingOfImagesBlendsAsSampleBySample)
     }
 }
 
+// Blends a hair below a half that rounding to single precision lifts onto
+// it, so the byte rounds up. From 2 x 9 to 2 x 10 samples, the second row
+// reads source row 1 alone and the first columns' weights are multiples of
+// 2^-24: sums of whole numbers are exact there, and must still be rounded
+// as single precision rounds them. Each byte of the pairs below blends to
+// k + 0.4999990 or so (25.4999991 for 39 and 6).
+TEST_P(SamplePaths, LinearBlendsRoundedToSinglePrecisionFirst)
+{
+    const struct
+    {
+        unsigned int column, byte, first, second;
+    } pairs[] = {{0, 0, 39, 6}, {2, 1, 9, 20}, {3, 3, 215, 160}, {5, 2, 195, 184}};
+    Bytes samples(2 * 9 * 4, 0);
+    for (const auto& pair : pairs)
+    {
+        samples[(9 + pair.column) * 4 + pair.byte] = static_cast<unsigned char>(pair.first);
+        samples[(9 + pair.column + 1) * 4 + pair.byte] = static_cast<unsigned char>(pair.second);
+    }
+    const auto source = MakeImage(e_sf_A8R8G8B8, 2, 9, samples);
+    const auto destination = RandomImage(e_sf_A8R8G8B8, 2, 10);
+    const Bytes expected = ReferenceLinear2D(*destination, *source, 0, 4);
+    ASSERT_TRUE(Resample2D(*destination, *source, e_rf_linear));
+    EXPECT_EQ(BytesOf(*destination), expected);
+    // Destination column 0 of row 1: 39 and 6 blend to 26, not 25.
+    EXPECT_EQ(BytesOf(*destination)[10 * 4], 26);
+}
+
 // Runs of bytes inside the samples leave the others as they were.
 TEST_P(SamplePaths, LinearResamplingOfByteRunsKeepsTheOtherBytes)
 {

@@ -10,6 +10,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace quillomard::resampling
@@ -85,6 +86,90 @@ struct RowJob
     // next, and the next destination row; null past the end.
     const unsigned char* ahead[2] = {nullptr, nullptr};
     unsigned char* nextDst = nullptr;
+};
+
+// Of the 32 samples of a window from a source sample with left samples
+// from it to the end of its row, those in the row: the first and the second
+// sixteen.
+struct WindowMasks
+{
+    explicit WindowMasks(unsigned int left)
+        : low(left >= 16 ? 0xFFFF : static_cast<std::uint16_t>((1u << left) - 1)),
+          high(left >= 32   ? 0xFFFF
+               : left <= 16 ? 0
+                            : static_cast<std::uint16_t>((1u << (left - 16)) - 1))
+    {
+    }
+
+    std::uint16_t low;
+    std::uint16_t high;
+};
+
+// Whole 4-byte samples where destination rows share their source rows (see
+// BlendRowsOnce): the column weights of a round as whole numbers, for the
+// blend along each source row that all those rows then take up. In each
+// block of c_blockColumns columns, G, F = g, f x 2^a for the least a >= 1
+// that makes all of the block's weights whole (at most 24; beyond, they are
+// rounded), side by side as the 16-bit halves of a word G | F << 16; where a
+// exceeds 14 they do not fit, and the word holds G, F / 2^10 and a second
+// word the remainders. Consecutive blocks blended alike form runs, so that
+// the loops over them carry nothing per block. Allocated once per call:
+// about 8 bytes a column, and two rows of blends along source rows of 16
+// bytes a column each.
+struct ColumnPairs
+{
+    static constexpr unsigned int c_blockColumns = ColumnTaps::c_windowColumns;
+    static constexpr unsigned int c_widest = 14; // the largest a of one 16-bit word
+    static constexpr unsigned int c_finest = 24; // the largest a of whole weights
+
+    // How a block reads its columns' neighbours: a window (ColumnTaps) whose
+    // 32 samples all lie in the row, or one cut at the row's end, or one by
+    // one.
+    enum eReading : unsigned char
+    {
+        e_window,
+        e_windowEdge,
+        e_gather,
+        e_numReadings,
+    };
+
+    struct Run
+    {
+        unsigned int first; // block
+        unsigned int end;
+        unsigned int power; // a
+        unsigned int exact; // a, or 255 where the weights are rounded
+        eReading reading;
+        bool split; // a > 14
+    };
+
+    explicit ColumnPairs(unsigned int columns)
+        : whole(Padded(columns)), remainders(whole.size()), bases(whole.size() / c_blockColumns),
+          masks(bases.size(), WindowMasks(0)), rowBlends(2 * 4 * whole.size() + c_blockColumns)
+    {
+        runs.reserve(bases.size());
+    }
+
+    static std::size_t Padded(unsigned int columns)
+    {
+        return (std::size_t{columns} + c_blockColumns - 1) / c_blockColumns * c_blockColumns;
+    }
+
+    // The blends along two source rows, one block of 64 words after another
+    // (see BlendAlongRun), 64-byte aligned.
+    std::uint32_t* RowBlends(unsigned int slot)
+    {
+        const auto start = reinterpret_cast<std::uintptr_t>(rowBlends.data());
+        const std::size_t skip = (64 - start % 64) % 64 / 4;
+        return rowBlends.data() + skip + slot * 4 * whole.size();
+    }
+
+    std::vector<std::uint32_t> whole;
+    std::vector<std::uint32_t> remainders;
+    std::vector<std::uint32_t> bases; // of each block's window, in bytes from a row's start
+    std::vector<WindowMasks> masks;   // of each block's window
+    std::vector<Run> runs;
+    std::vector<std::uint32_t> rowBlends;
 };
 
 // Any sample size and run of bytes: the interpolator's own blend per sample,
@@ -164,6 +249,25 @@ int LoadWord(const unsigned char* p)
     int word;
     std::memcpy(&word, p, 4);
     return word;
+}
+
+// The least a for which weight x 2^a is a whole number, for weights in
+// [0, 1]; more than 24 for those finer than 2^-24.
+unsigned int Granularity(float weight)
+{
+    if (weight == 0.0f)
+        return 0;
+    int exponent;
+    const float mantissa = std::frexp(weight, &exponent); // weight = mantissa x 2^exponent
+    const auto whole = static_cast<std::uint32_t>(mantissa * 16777216.0f); // exact: 24 bits
+    const int a = 24 - exponent - std::countr_zero(whole);
+    return a > 0 ? static_cast<unsigned int>(a) : 0;
+}
+
+// Source row row + n, or null past the last.
+const unsigned char* RowAfter(const SampleBlock& src, std::ptrdiff_t row, unsigned int n)
+{
+    return row + n < src.rows ? src.samples + (row + n) * src.rowByteSize : nullptr;
 }
 
 namespace baseline
@@ -284,6 +388,40 @@ QM_END_AVX2_REGION
 QM_BEGIN_AVX512_REGION
 namespace avx512
 {
+
+// The window of the block of columns from c (see ColumnTaps), cut at the
+// end of the source row: its samples are loaded whole and every column's
+// neighbours picked out of them.
+struct Window
+{
+    Window(const ColumnTaps& x, unsigned int c)
+        : base(x.lower[c]), masks(x.sourceSamples - base / 4),
+          lowerPlaces(_mm512_loadu_si512(x.windowLower.data() + c)),
+          upperPlaces(_mm512_loadu_si512(x.windowUpper.data() + c))
+    {
+    }
+
+    // The lower and upper neighbours of the block's sixteen columns in a
+    // source row.
+    void Pick(const unsigned char* row, __m512i& lower, __m512i& upper) const
+    {
+        Pick(row + base, masks, lowerPlaces, upperPlaces, lower, upper);
+    }
+
+    static void Pick(const unsigned char* window, WindowMasks masks, __m512i lowerPlaces,
+                     __m512i upperPlaces, __m512i& lower, __m512i& upper)
+    {
+        const __m512i a = _mm512_maskz_loadu_epi32(masks.low, window);
+        const __m512i b = _mm512_maskz_loadu_epi32(masks.high, window + 64);
+        lower = _mm512_permutex2var_epi32(a, lowerPlaces, b);
+        upper = _mm512_permutex2var_epi32(a, upperPlaces, b);
+    }
+
+    std::uint32_t base; // the byte offset of the window in a source row
+    WindowMasks masks;
+    __m512i lowerPlaces;
+    __m512i upperPlaces;
+};
 
 // AVX-512: four samples, their bytes in the sixteen lanes.
 struct Lanes
@@ -566,17 +704,7 @@ struct Lanes
         const unsigned int first = c;
         for (; c + c_run <= job.count && x.windowed[c / c_run]; c += c_run)
         {
-            // The window, cut at the end of the source row.
-            const std::uint32_t base = x.lower[c];
-            const unsigned int left = x.sourceSamples - base / 4;
-            const __mmask16 low = left >= 16 ? 0xFFFF : static_cast<__mmask16>((1u << left) - 1);
-            const __mmask16 high = left >= 32   ? 0xFFFF
-                                   : left <= 16 ? 0
-                                                : static_cast<__mmask16>((1u << (left - 16)) - 1);
-            const __m512i lowerPlaces = _mm512_loadu_si512(x.windowLower.data() + c);
-            const __m512i upperPlaces = _mm512_loadu_si512(x.windowUpper.data() + c);
-            __m512i samples[4]; // row 0 lower, upper; row 1 lower, upper
-            const unsigned char* const rows[2] = {job.row0 + base, job.row1 + base};
+            const Window window(x, c);
             // The next rows' samples here asked for while these blend: a
             // round's part of a row is too short a run for the hardware's
             // prefetching to take up in time (without, the same size took
@@ -584,17 +712,13 @@ struct Lanes
             for (const unsigned char* row : job.ahead)
             {
                 if (row)
-                    _mm_prefetch(reinterpret_cast<const char*>(row + base), _MM_HINT_T0);
+                    _mm_prefetch(reinterpret_cast<const char*>(row + window.base), _MM_HINT_T0);
             }
             if (job.nextDst)
                 __builtin_prefetch(job.nextDst + 4 * c, 1);
-            for (unsigned int r = 0; r < 2; ++r)
-            {
-                const __m512i a = _mm512_maskz_loadu_epi32(low, rows[r]);
-                const __m512i b = _mm512_maskz_loadu_epi32(high, rows[r] + 64);
-                samples[2 * r] = _mm512_permutex2var_epi32(a, lowerPlaces, b);
-                samples[2 * r + 1] = _mm512_permutex2var_epi32(a, upperPlaces, b);
-            }
+            __m512i samples[4]; // row 0 lower, upper; row 1 lower, upper
+            window.Pick(job.row0, samples[0], samples[1]);
+            window.Pick(job.row1, samples[2], samples[3]);
             const __m512 g = _mm512_loadu_ps(x.windowG.data() + c);
             const __m512 f = _mm512_loadu_ps(x.windowF.data() + c);
             const __m512 weights[4] = {_mm512_mul_ps(gy, g), _mm512_mul_ps(gy, f),
@@ -680,6 +804,648 @@ struct Lanes
 
 #include "dataobjects/linearbyteblend.inl"
 
+// ---- Rows that share their source rows ----
+//
+// From nine tenths of the rows up, each source row is read by one to three
+// destination rows. The blend is the rounding of S = gy (gx p00 + fx p01) +
+// fy (gx p10 + fx p11), up to the rounding of the products fl(gy gx) ...
+// that are its weights, so the blends along each source row, h = gx p0 +
+// fx p1 for every column, are worked out once (as whole numbers:
+// ColumnPairs) and kept, and each destination row blends two rows of them
+// across. They are kept as H = h x 2^a + 2^(a - 1) (a >= 1), so that a blend
+// across with weights summing to 1 comes out + 1/2.
+//
+// Where the column weights are whole multiples of 2^-a and the row weights
+// of 2^-b with a + b <= 24, the weights fl(gy gx) are exact, and the sum of
+// whole numbers V = G H0 + F H1 with G, F = gy, fy x 2^(24 - a) is
+// (S + 1/2) x 2^24 < 2^32 exactly. The exact blend rounds S to single
+// precision first: that moves S x 2^24 by at most 2^7 and, as it rounds
+// monotonically and S + 1/2 = k is a whole single-precision number, makes a
+// difference only where V lies 2^7 or less below a multiple of 2^24 (bits 7
+// to 23 all set); there the block is rounded as the exact blend rounds.
+// Elsewhere the byte is bits 24 to 31 of V.
+//
+// Otherwise (S + 1/2) x 2^24 is worked out in single precision from the
+// whole H: within 3.1e-5 x 2^24 of the blend with exact weights (and,
+// beyond a = 24, whose column weights are rounded, 1.5e-5 x 2^24 more),
+// which lies within 1.5e-5 of the blend with the rounded weights, whose
+// single-precision rounding moves it by 2^-17 at most. Where it lies
+// c_margin (2^-13) or farther from a whole number, bits 24 to 31 of it are
+// the byte; samples nearer than that are blended exactly.
+
+// A destination row's weights: as MakeLinearTap gives them and, for the
+// least b that makes both whole (when at most 24), times 2^24.
+struct RowWeights
+{
+    float gy;
+    float fy;
+    int finest;           // 24 - b: the blocks up to this power are blended exactly
+    std::uint32_t wholeG; // where b <= 24
+    std::uint32_t wholeF;
+};
+
+RowWeights WeightsOf(const LinearTap& y)
+{
+    const unsigned int b = std::max(Granularity(y.g), Granularity(y.f));
+    RowWeights row{y.g, y.f, -1, 0, 0};
+    if (b <= ColumnPairs::c_finest)
+    {
+        row.finest = static_cast<int>(ColumnPairs::c_finest - b);
+        row.wholeG = static_cast<std::uint32_t>(y.g * 16777216.0f);
+        row.wholeF = static_cast<std::uint32_t>(y.f * 16777216.0f);
+    }
+    return row;
+}
+
+// What the blocks of a round read, as plain pointers.
+struct RoundColumns
+{
+    const std::uint32_t* whole;
+    const std::uint32_t* remainders;
+    const std::uint32_t* bases;
+    const WindowMasks* masks;
+    const std::int32_t* lowerPlaces;
+    const std::int32_t* upperPlaces;
+    const std::uint32_t* lowerOffsets;
+    const std::uint32_t* upperOffsets;
+    unsigned int count;
+};
+
+// The blends along a source row of block k, as whole numbers H of each
+// byte: vector j holds, in 128-bit lane L, the four bytes of column
+// 16 k + 4 L + j. half: 2^(a - 1) of the block's power.
+template <ColumnPairs::eReading c_reading, bool c_split>
+[[gnu::always_inline]] inline void BlendAlongBlock(const unsigned char* row, const RoundColumns& x,
+                                                   unsigned int k, __m512i half, __m512i (&sums)[4])
+{
+    const unsigned int c = ColumnPairs::c_blockColumns * k;
+    const __m512i zero = _mm512_setzero_si512();
+    __m512i lower;
+    __m512i upper;
+    if constexpr (c_reading == ColumnPairs::e_gather)
+    {
+        const __mmask16 valid =
+            x.count - c >= 16 ? 0xFFFF : static_cast<__mmask16>((1u << (x.count - c)) - 1);
+        lower = _mm512_mask_i32gather_epi32(
+            zero, valid, _mm512_maskz_loadu_epi32(valid, x.lowerOffsets + c), row, 1);
+        upper = _mm512_mask_i32gather_epi32(
+            zero, valid, _mm512_maskz_loadu_epi32(valid, x.upperOffsets + c), row, 1);
+    }
+    else
+    {
+        const WindowMasks masks = c_reading == ColumnPairs::e_window ? WindowMasks(32) : x.masks[k];
+        Window::Pick(row + x.bases[k], masks, _mm512_loadu_si512(x.lowerPlaces + c),
+                     _mm512_loadu_si512(x.upperPlaces + c), lower, upper);
+    }
+    // Each byte of the lower neighbour beside the same byte of the upper, as
+    // 16-bit pairs to multiply with the pairs G, F and add.
+    const __m512i front = _mm512_unpacklo_epi8(lower, upper);
+    const __m512i back = _mm512_unpackhi_epi8(lower, upper);
+    const __m512i bytes[4] = {_mm512_unpacklo_epi8(front, zero), _mm512_unpackhi_epi8(front, zero),
+                              _mm512_unpacklo_epi8(back, zero), _mm512_unpackhi_epi8(back, zero)};
+    const __m512i whole = _mm512_loadu_si512(x.whole + c);
+    const __m512i weights[4] = {
+        _mm512_shuffle_epi32(whole, _MM_PERM_AAAA), _mm512_shuffle_epi32(whole, _MM_PERM_BBBB),
+        _mm512_shuffle_epi32(whole, _MM_PERM_CCCC), _mm512_shuffle_epi32(whole, _MM_PERM_DDDD)};
+    if constexpr (!c_split)
+    {
+        for (unsigned int j = 0; j < 4; ++j)
+            sums[j] = _mm512_add_epi32(_mm512_madd_epi16(bytes[j], weights[j]), half);
+    }
+    else
+    {
+        const __m512i rest = _mm512_loadu_si512(x.remainders + c);
+        const __m512i remainders[4] = {
+            _mm512_shuffle_epi32(rest, _MM_PERM_AAAA), _mm512_shuffle_epi32(rest, _MM_PERM_BBBB),
+            _mm512_shuffle_epi32(rest, _MM_PERM_CCCC), _mm512_shuffle_epi32(rest, _MM_PERM_DDDD)};
+        for (unsigned int j = 0; j < 4; ++j)
+            sums[j] = _mm512_add_epi32(
+                _mm512_add_epi32(_mm512_slli_epi32(_mm512_madd_epi16(bytes[j], weights[j]), 10),
+                                 _mm512_madd_epi16(bytes[j], remainders[j])),
+                half);
+    }
+}
+
+// The next source row's window of block k, asked for a row ahead: a row
+// read in one run is too short for the hardware's prefetching, among the
+// other streams, to take up in time.
+template <ColumnPairs::eReading c_reading>
+[[gnu::always_inline]] inline void AskAhead(const unsigned char* next, const RoundColumns& x,
+                                            unsigned int k)
+{
+    if (c_reading != ColumnPairs::e_gather)
+        _mm_prefetch(reinterpret_cast<const char*>(next + x.bases[k]) + 64, _MM_HINT_T0);
+}
+
+// The blends along a source row of the blocks of a run up to end, kept in
+// blends (64 words a block, see BlendAlongBlock). next: the source row
+// read after it, whose lines are asked for ahead.
+template <ColumnPairs::eReading c_reading, bool c_split>
+void BlendAlongRun(const unsigned char* row, const unsigned char* next, const RoundColumns& columns,
+                   const ColumnPairs::Run& run, unsigned int end, std::uint32_t* blends)
+{
+    const RoundColumns x = columns;
+    const __m512i half = _mm512_set1_epi32(1 << (run.power - 1));
+    for (unsigned int k = run.first; k < end; ++k)
+    {
+        AskAhead<c_reading>(next, x, k);
+        __m512i sums[4];
+        BlendAlongBlock<c_reading, c_split>(row, x, k, half, sums);
+        for (unsigned int j = 0; j < 4; ++j)
+            _mm512_store_si512(blends + 64 * k + 16 * j, sums[j]);
+    }
+}
+
+// Bits 24 to 31 of the sums (as BlendAlongRun orders them), as sixteen
+// words in column order.
+inline __m512i TopBytes(const __m512i (&sums)[4])
+{
+    // Within each 128-bit lane, bytes 3, 7, 11 and 15 of vector j to bytes
+    // 4 j to 4 j + 3.
+    const __m512i picks[4] = {
+        _mm512_set4_epi32(-1, -1, -1, 0x0F0B0703), _mm512_set4_epi32(-1, -1, 0x0F0B0703, -1),
+        _mm512_set4_epi32(-1, 0x0F0B0703, -1, -1), _mm512_set4_epi32(0x0F0B0703, -1, -1, -1)};
+    const __m512i three = _mm512_ternarylogic_epi32(_mm512_shuffle_epi8(sums[0], picks[0]),
+                                                    _mm512_shuffle_epi8(sums[1], picks[1]),
+                                                    _mm512_shuffle_epi8(sums[2], picks[2]), 0xFE);
+    return _mm512_or_si512(three, _mm512_shuffle_epi8(sums[3], picks[3]));
+}
+
+// Whether a lane of the four vectors is 0.
+inline bool AnyZero(const __m512i (&v)[4])
+{
+    const __m512i least =
+        _mm512_min_epu32(_mm512_min_epu32(v[0], v[1]), _mm512_min_epu32(v[2], v[3]));
+    return _mm512_test_epi32_mask(least, least) != 0xFFFF;
+}
+
+// The columns of a block (bit i: column i) with a lane of the four vectors
+// (ordered as BlendAlongRun orders the sums) that is 0.
+inline unsigned int ZeroColumns(const __m512i (&v)[4])
+{
+    unsigned int columns = 0;
+    for (unsigned int j = 0; j < 4; ++j)
+    {
+        const unsigned int lanes = _mm512_testn_epi32_mask(v[j], v[j]);
+        for (unsigned int lane = 0; lane < 4; ++lane)
+            columns |= ((lanes >> (4 * lane)) & 0xF) != 0 ? 1u << (4 * lane + j) : 0u;
+    }
+    return columns;
+}
+
+// (S + 1/2) x 2^24 with S rounded to single precision first, in bits 24 to
+// 31, from the sums V of the exact blend.
+inline void RoundAsSinglePrecision(__m512i (&sums)[4])
+{
+    const __m512i half = _mm512_set1_epi32(1 << 23);
+    const __m512 unit = _mm512_set1_ps(1.0f / 16777216.0f);
+    for (unsigned int j = 0; j < 4; ++j)
+    {
+        const __m512 blend = _mm512_fmadd_ps(_mm512_cvtepu32_ps(_mm512_sub_epi32(sums[j], half)),
+                                             unit, _mm512_set1_ps(0.5f));
+        sums[j] = _mm512_slli_epi32(
+            _mm512_cvt_roundps_epi32(blend, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC), 24);
+    }
+}
+
+// The whole powers of two 2^(24 - a), a = 0 to 24.
+constexpr float c_scales[25] = {16777216.0f, 8388608.0f, 4194304.0f, 2097152.0f, 1048576.0f,
+                                524288.0f,   262144.0f,  131072.0f,  65536.0f,   32768.0f,
+                                16384.0f,    8192.0f,    4096.0f,    2048.0f,    1024.0f,
+                                512.0f,      256.0f,     128.0f,     64.0f,      32.0f,
+                                16.0f,       8.0f,       4.0f,       2.0f,       1.0f};
+
+// A destination row of a round and what blending it exactly takes.
+struct RowAcross
+{
+    unsigned char* dst;
+    unsigned char* nextDst;         // the next destination row (this one for the last)
+    const unsigned char* source[2]; // the upper and lower source row
+    std::uint32_t* blends[2];       // along them
+    RowWeights weights;
+    const ColumnTaps* taps;
+    unsigned int count;
+    __mmask64 written; // of sixteen words
+    __m512i set;
+    std::uint32_t keepMask;
+    std::uint32_t setBits;
+};
+
+// The columns of the block from c that near marks (bit i: column c + i),
+// blended exactly.
+[[gnu::noinline]] void BlendNearExactly(const RowAcross& row, unsigned int c, unsigned int near)
+{
+    const RowJob job{row.dst,  4, row.source[0], row.source[1], row.weights.gy, row.weights.fy,
+                     row.taps, 0};
+    for (unsigned int i = 0; i < 16 && c + i < row.count; ++i)
+    {
+        if (((near >> i) & 1) == 0)
+            continue;
+        const std::uint32_t word = BlendExactly(job, c + i);
+        StoreWords(row.dst + 4 * (c + i), &word, 1, row.keepMask, row.setBits);
+    }
+}
+
+// Block k of a destination row from the blends along its two source rows,
+// given in either order, each with its weight (see RunWeights): stored,
+// only the bytes of written.
+template <bool c_exact, typename Weight>
+[[gnu::always_inline]] inline void BlendAcrossBlock(const RowAcross& row, unsigned int k,
+                                                    const __m512i (&first)[4], Weight firstWeight,
+                                                    const __m512i (&second)[4], Weight secondWeight,
+                                                    __mmask64 written)
+{
+    __m512i sums[4];
+    __m512i checks[4];
+    if constexpr (c_exact)
+    {
+        // 0 where bits 7 to 23 are all set.
+        const __m512i carries = _mm512_set1_epi32(0x00FFFF80);
+        for (unsigned int j = 0; j < 4; ++j)
+        {
+            sums[j] = _mm512_add_epi32(_mm512_mullo_epi32(first[j], firstWeight),
+                                       _mm512_mullo_epi32(second[j], secondWeight));
+            checks[j] = _mm512_andnot_si512(sums[j], carries);
+        }
+        if (AnyZero(checks)) [[unlikely]]
+            RoundAsSinglePrecision(sums);
+        Lanes::Store(row.dst + 64 * k, TopBytes(sums), written, row.set);
+    }
+    else
+    {
+        // + 2^11, inside the first product's one rounding, and then 0 in
+        // bits 12 to 23: within 2^-13 of a whole number.
+        const __m512 margin = _mm512_set1_ps(2048.0f);
+        const __m512i fraction = _mm512_set1_epi32(0x00FFF000);
+        for (unsigned int j = 0; j < 4; ++j)
+        {
+            const __m512 blend =
+                _mm512_fmadd_ps(_mm512_cvtepu32_ps(second[j]), secondWeight,
+                                _mm512_fmadd_ps(_mm512_cvtepu32_ps(first[j]), firstWeight, margin));
+            sums[j] =
+                _mm512_cvt_roundps_epu32(blend, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+            checks[j] = _mm512_and_si512(sums[j], fraction);
+        }
+        Lanes::Store(row.dst + 64 * k, TopBytes(sums), written, row.set);
+        if (AnyZero(checks)) [[unlikely]]
+            BlendNearExactly(row, 16 * k, ZeroColumns(checks));
+    }
+}
+
+inline void LoadBlends(const std::uint32_t* blends, unsigned int k, __m512i (&sums)[4])
+{
+    for (unsigned int j = 0; j < 4; ++j)
+        sums[j] = _mm512_load_si512(blends + 64 * k + 16 * j);
+}
+
+// The weights of a run of a destination row for BlendAcrossBlock: whole
+// numbers G, F = gy, fy x 2^(24 - a) where the blend is exact, else those
+// weights in single precision.
+template <bool c_exact>
+struct RunWeights;
+
+template <>
+struct RunWeights<true>
+{
+    RunWeights(const RowWeights& row, const ColumnPairs::Run& run)
+        : g(_mm512_set1_epi32(static_cast<int>(row.wholeG >> run.power))),
+          f(_mm512_set1_epi32(static_cast<int>(row.wholeF >> run.power)))
+    {
+    }
+    __m512i g;
+    __m512i f;
+};
+
+template <>
+struct RunWeights<false>
+{
+    RunWeights(const RowWeights& row, const ColumnPairs::Run& run)
+        : g(_mm512_set1_ps(row.gy * c_scales[run.power])),
+          f(_mm512_set1_ps(row.fy * c_scales[run.power]))
+    {
+    }
+    __m512 g;
+    __m512 f;
+};
+
+// The blocks of a run of a destination row up to end from the kept blends
+// along its two source rows.
+template <bool c_exact>
+void BlendAcrossRun(const RowAcross& across, const ColumnPairs::Run& run, unsigned int end)
+{
+    const RowAcross row = across;
+    const RunWeights<c_exact> w(row.weights, run);
+    for (unsigned int k = run.first; k < end; ++k)
+    {
+        __builtin_prefetch(row.nextDst + 64 * k, 1);
+        __m512i upper[4];
+        __m512i lower[4];
+        LoadBlends(row.blends[0], k, upper);
+        LoadBlends(row.blends[1], k, lower);
+        BlendAcrossBlock<c_exact>(row, k, upper, w.g, lower, w.f, row.written);
+    }
+}
+
+// The same, blending along the source row fresh (0 upper, 1 lower; the
+// other one's blends kept) block by block on the way and keeping its
+// blends: each block's lines of the source and the destination are used
+// together, and the fresh blends are not read back.
+template <ColumnPairs::eReading c_reading, bool c_split, bool c_exact>
+void BlendAlongAcrossRun(const RowAcross& across, unsigned int fresh, const unsigned char* next,
+                         const RoundColumns& columns, const ColumnPairs::Run& run, unsigned int end)
+{
+    const RowAcross row = across;
+    const RoundColumns x = columns;
+    const RunWeights<c_exact> w(row.weights, run);
+    const auto freshWeight = fresh == 0 ? w.g : w.f;
+    const auto keptWeight = fresh == 0 ? w.f : w.g;
+    const unsigned char* const source = row.source[fresh];
+    std::uint32_t* const freshBlends = row.blends[fresh];
+    const std::uint32_t* const keptBlends = row.blends[1 - fresh];
+    const __m512i half = _mm512_set1_epi32(1 << (run.power - 1));
+    for (unsigned int k = run.first; k < end; ++k)
+    {
+        AskAhead<c_reading>(next, x, k);
+        __builtin_prefetch(row.nextDst + 64 * k, 1);
+        __m512i sums[4];
+        BlendAlongBlock<c_reading, c_split>(source, x, k, half, sums);
+        for (unsigned int j = 0; j < 4; ++j)
+            _mm512_store_si512(freshBlends + 64 * k + 16 * j, sums[j]);
+        __m512i kept[4];
+        LoadBlends(keptBlends, k, kept);
+        BlendAcrossBlock<c_exact>(row, k, kept, keptWeight, sums, freshWeight, row.written);
+    }
+}
+
+// The last block of a round cut short.
+[[gnu::noinline]] void BlendAcrossLastBlock(const RowAcross& row, const ColumnPairs::Run& run)
+{
+    const unsigned int k = row.count / ColumnPairs::c_blockColumns;
+    const __mmask64 written =
+        row.written & ((__mmask64{1} << (4 * (row.count % ColumnPairs::c_blockColumns))) - 1);
+    __m512i upper[4];
+    __m512i lower[4];
+    LoadBlends(row.blends[0], k, upper);
+    LoadBlends(row.blends[1], k, lower);
+    if (static_cast<int>(run.exact) <= row.weights.finest)
+    {
+        const RunWeights<true> w(row.weights, run);
+        BlendAcrossBlock<true>(row, k, upper, w.g, lower, w.f, written);
+    }
+    else
+    {
+        const RunWeights<false> w(row.weights, run);
+        BlendAcrossBlock<false>(row, k, upper, w.g, lower, w.f, written);
+    }
+}
+
+using AlongRun = void (*)(const unsigned char*, const unsigned char*, const RoundColumns&,
+                          const ColumnPairs::Run&, unsigned int, std::uint32_t*);
+constexpr AlongRun c_alongRuns[ColumnPairs::e_numReadings][2] = {
+    {BlendAlongRun<ColumnPairs::e_window, false>, BlendAlongRun<ColumnPairs::e_window, true>},
+    {BlendAlongRun<ColumnPairs::e_windowEdge, false>,
+     BlendAlongRun<ColumnPairs::e_windowEdge, true>},
+    {BlendAlongRun<ColumnPairs::e_gather, false>, BlendAlongRun<ColumnPairs::e_gather, true>}};
+
+using AlongAcrossRun = void (*)(const RowAcross&, unsigned int, const unsigned char*,
+                                const RoundColumns&, const ColumnPairs::Run&, unsigned int);
+template <ColumnPairs::eReading c_reading>
+constexpr AlongAcrossRun c_alongAcrossRuns[2][2] = {
+    {BlendAlongAcrossRun<c_reading, false, false>, BlendAlongAcrossRun<c_reading, false, true>},
+    {BlendAlongAcrossRun<c_reading, true, false>, BlendAlongAcrossRun<c_reading, true, true>}};
+
+// The blends along a source row of a round's columns, kept in blends.
+void BlendAlongRow(const unsigned char* source, const unsigned char* next,
+                   const RoundColumns& columns, const std::vector<ColumnPairs::Run>& runs,
+                   std::uint32_t* blends)
+{
+    for (const ColumnPairs::Run& run : runs)
+        c_alongRuns[run.reading][run.split](source, next, columns, run, run.end, blends);
+}
+
+// A destination row of a round: its source row fresh (0 upper, 1 lower, 2
+// neither) blended along on the way and kept in row.blends[fresh] (next:
+// the source row after it), the other one's blends kept.
+void BlendRowOfRound(const RowAcross& row, unsigned int fresh, const unsigned char* next,
+                     const RoundColumns& columns, const std::vector<ColumnPairs::Run>& runs)
+{
+    const unsigned int whole = row.count / ColumnPairs::c_blockColumns;
+    for (const ColumnPairs::Run& run : runs)
+    {
+        const unsigned int end = std::min(run.end, whole);
+        if (run.first >= end)
+            continue;
+        const bool exact = static_cast<int>(run.exact) <= row.weights.finest;
+        if (fresh < 2)
+        {
+            const AlongAcrossRun(*along)[2] = run.reading == ColumnPairs::e_window
+                                                  ? c_alongAcrossRuns<ColumnPairs::e_window>
+                                              : run.reading == ColumnPairs::e_windowEdge
+                                                  ? c_alongAcrossRuns<ColumnPairs::e_windowEdge>
+                                                  : c_alongAcrossRuns<ColumnPairs::e_gather>;
+            along[run.split][exact](row, fresh, next, columns, run, end);
+        }
+        else if (exact)
+        {
+            BlendAcrossRun<true>(row, run, end);
+        }
+        else
+        {
+            BlendAcrossRun<false>(row, run, end);
+        }
+    }
+    if (whole * ColumnPairs::c_blockColumns < row.count)
+    {
+        const ColumnPairs::Run& last = runs.back();
+        if (fresh < 2)
+            c_alongRuns[last.reading][last.split](row.source[fresh], next, columns, last, whole + 1,
+                                                  row.blends[fresh]);
+        BlendAcrossLastBlock(row, last);
+    }
+}
+
+// Two destination rows whose source rows go down by one each: the first
+// reads the kept blends along its upper row and the fresh row below, the
+// second that fresh row and the fresh row below it. Both fresh rows are
+// blended along block by block and both destination rows across at once,
+// so the blends along the middle row stay in registers (and are kept only
+// where keepMiddle says a later row reads them); the lower fresh row's
+// take the place of the upper row's. next: the two source rows after the
+// lower fresh one.
+template <ColumnPairs::eReading c_reading, bool c_split>
+void BlendRowPairRun(const RowAcross& first, const RowAcross& second, bool keepMiddle,
+                     const unsigned char* const (&next)[2], const RoundColumns& columns,
+                     const ColumnPairs::Run& run, unsigned int end)
+{
+    const RowAcross a = first;
+    const RowAcross b = second;
+    const RoundColumns x = columns;
+    const bool exact[2] = {static_cast<int>(run.exact) <= a.weights.finest,
+                           static_cast<int>(run.exact) <= b.weights.finest};
+    const RunWeights<true> whole[2] = {{a.weights, run}, {b.weights, run}};
+    const RunWeights<false> single[2] = {{a.weights, run}, {b.weights, run}};
+    const __m512i half = _mm512_set1_epi32(1 << (run.power - 1));
+    for (unsigned int k = run.first; k < end; ++k)
+    {
+        AskAhead<c_reading>(next[0], x, k);
+        AskAhead<c_reading>(next[1], x, k);
+        __builtin_prefetch(a.nextDst + 64 * k, 1);
+        __builtin_prefetch(b.nextDst + 64 * k, 1);
+        __m512i upper[4];
+        __m512i middle[4];
+        __m512i lower[4];
+        LoadBlends(a.blends[0], k, upper);
+        BlendAlongBlock<c_reading, c_split>(a.source[1], x, k, half, middle);
+        BlendAlongBlock<c_reading, c_split>(b.source[1], x, k, half, lower);
+        for (unsigned int j = 0; j < 4; ++j)
+            _mm512_store_si512(b.blends[1] + 64 * k + 16 * j, lower[j]);
+        if (keepMiddle)
+        {
+            for (unsigned int j = 0; j < 4; ++j)
+                _mm512_store_si512(a.blends[1] + 64 * k + 16 * j, middle[j]);
+        }
+        if (exact[0])
+            BlendAcrossBlock<true>(a, k, upper, whole[0].g, middle, whole[0].f, a.written);
+        else
+            BlendAcrossBlock<false>(a, k, upper, single[0].g, middle, single[0].f, a.written);
+        if (exact[1])
+            BlendAcrossBlock<true>(b, k, middle, whole[1].g, lower, whole[1].f, b.written);
+        else
+            BlendAcrossBlock<false>(b, k, middle, single[1].g, lower, single[1].f, b.written);
+    }
+}
+
+using RowPairRun = void (*)(const RowAcross&, const RowAcross&, bool,
+                            const unsigned char* const (&)[2], const RoundColumns&,
+                            const ColumnPairs::Run&, unsigned int);
+constexpr RowPairRun c_rowPairRuns[ColumnPairs::e_numReadings][2] = {
+    {BlendRowPairRun<ColumnPairs::e_window, false>, BlendRowPairRun<ColumnPairs::e_window, true>},
+    {BlendRowPairRun<ColumnPairs::e_windowEdge, false>,
+     BlendRowPairRun<ColumnPairs::e_windowEdge, true>},
+    {BlendRowPairRun<ColumnPairs::e_gather, false>, BlendRowPairRun<ColumnPairs::e_gather, true>}};
+
+// Two destination rows of a round as BlendRowPairRun blends them.
+void BlendRowPairOfRound(const RowAcross& first, const RowAcross& second, bool keepMiddle,
+                         const unsigned char* const (&next)[2], const RoundColumns& columns,
+                         const std::vector<ColumnPairs::Run>& runs)
+{
+    const unsigned int whole = first.count / ColumnPairs::c_blockColumns;
+    for (const ColumnPairs::Run& run : runs)
+    {
+        const unsigned int end = std::min(run.end, whole);
+        if (run.first < end)
+            c_rowPairRuns[run.reading][run.split](first, second, keepMiddle, next, columns, run,
+                                                  end);
+    }
+    if (whole * ColumnPairs::c_blockColumns < first.count)
+    {
+        // The last block one row after the other; the middle row's blends
+        // go to their place whether kept or not.
+        const ColumnPairs::Run& last = runs.back();
+        c_alongRuns[last.reading][last.split](first.source[1], next[0], columns, last, whole + 1,
+                                              first.blends[1]);
+        BlendAcrossLastBlock(first, last);
+        c_alongRuns[last.reading][last.split](second.source[1], next[1], columns, last, whole + 1,
+                                              second.blends[1]);
+        BlendAcrossLastBlock(second, last);
+    }
+}
+
+// Columns first to first + count of every destination row, each source row
+// blended along once for all the destination rows that read it: the blends
+// along the two source rows read last are kept for the next row.
+void BlendRowsOnce(const SampleBlock& dst, const SampleBlock& src, const ColumnTaps& taps,
+                   ColumnPairs& pairs, unsigned int first, unsigned int count,
+                   std::uint32_t keepMask, std::uint32_t setBits)
+{
+    const RoundColumns columns{pairs.whole.data(), pairs.remainders.data(), pairs.bases.data(),
+                               pairs.masks.data(), taps.windowLower.data(), taps.windowUpper.data(),
+                               taps.lower.data(),  taps.upper.data(),       count};
+    std::uint32_t* const blends[2] = {pairs.RowBlends(0), pairs.RowBlends(1)};
+    std::ptrdiff_t held[2] = {-1, -1}; // the source rows whose blends are kept
+    RowAcross row{};
+    row.taps = &taps;
+    row.count = count;
+    row.written = Lanes::WrittenBytes(keepMask);
+    row.set = _mm512_set1_epi32(static_cast<int>(setBits));
+    row.keepMask = keepMask;
+    row.setBits = setBits;
+    Axis rows(dst.rows, src.rows);
+    unsigned char* dstRow = dst.samples + std::size_t{first} * 4;
+    for (unsigned int r = 0; r < dst.rows; ++r, dstRow += dst.rowByteSize, rows.Advance())
+    {
+        const LinearTap y = MakeLinearTap(rows.SourceCoordinate(), src.rows);
+        const std::ptrdiff_t needed[2] = {y.lower, y.upper};
+        int slots[2];
+        for (unsigned int n = 0; n < 2; ++n)
+            slots[n] = held[0] == needed[n] ? 0 : held[1] == needed[n] ? 1 : -1;
+        // A row not kept goes to the slot the other does not take; where
+        // both are new, the upper one is blended along on its own.
+        unsigned int fresh = 2;
+        for (unsigned int n = 0; n < 2; ++n)
+        {
+            if (slots[n] >= 0)
+                continue;
+            if (n == 1 && needed[1] == needed[0])
+            {
+                slots[1] = slots[0];
+                continue;
+            }
+            slots[n] = slots[1 - n] == 0 ? 1 : 0;
+            held[slots[n]] = needed[n];
+            if (fresh < 2)
+                BlendAlongRow(src.samples + needed[fresh] * src.rowByteSize,
+                              src.samples + needed[n] * src.rowByteSize, columns, pairs.runs,
+                              blends[slots[fresh]]);
+            fresh = n;
+        }
+        row.dst = dstRow;
+        row.nextDst = r + 1 < dst.rows ? dstRow + dst.rowByteSize : dstRow;
+        row.source[0] = src.samples + y.lower * src.rowByteSize;
+        row.source[1] = src.samples + y.upper * src.rowByteSize;
+        row.blends[0] = blends[slots[0]];
+        row.blends[1] = blends[slots[1]];
+        row.weights = WeightsOf(y);
+        // Where the next row reads this row's fresh lower row and the one
+        // below it, both rows go together.
+        if (fresh == 1 && r + 1 < dst.rows)
+        {
+            Axis ahead = rows;
+            ahead.Advance();
+            const LinearTap y1 = MakeLinearTap(ahead.SourceCoordinate(), src.rows);
+            if (y1.lower == y.upper && y1.upper == y.upper + 1)
+            {
+                ahead.Advance();
+                const bool keepMiddle =
+                    r + 2 < dst.rows &&
+                    MakeLinearTap(ahead.SourceCoordinate(), src.rows).lower == y.upper;
+                RowAcross second = row;
+                second.dst = dstRow + dst.rowByteSize;
+                row.nextDst = r + 2 < dst.rows ? second.dst + dst.rowByteSize : row.dst;
+                second.nextDst = r + 3 < dst.rows ? row.nextDst + dst.rowByteSize : second.dst;
+                second.source[0] = row.source[1];
+                second.source[1] = row.source[1] + src.rowByteSize;
+                second.blends[0] = row.blends[1];
+                second.blends[1] = row.blends[0];
+                second.weights = WeightsOf(y1);
+                const unsigned char* const next[2] = {RowAfter(src, y1.upper, 1),
+                                                      RowAfter(src, y1.upper, 2)};
+                const unsigned char* const ahead2[2] = {next[0] ? next[0] : second.source[1],
+                                                        next[1] ? next[1] : second.source[1]};
+                BlendRowPairOfRound(row, second, keepMiddle, ahead2, columns, pairs.runs);
+                held[slots[0]] = y1.upper;
+                held[slots[1]] = keepMiddle ? y.upper : -1;
+                ++r;
+                dstRow += dst.rowByteSize;
+                rows.Advance();
+                continue;
+            }
+        }
+        const unsigned char* next = fresh < 2 ? RowAfter(src, needed[fresh], 1) : nullptr;
+        BlendRowOfRound(row, fresh, next ? next : row.source[0], columns, pairs.runs);
+    }
+}
+
 } // namespace avx512
 QM_END_AVX512_REGION
 
@@ -696,19 +1462,6 @@ BlendRow4Function BlendRow4For(platform::instruction_sets::ePath path)
     default:
         return baseline::BlendRow4;
     }
-}
-
-// The least a for which weight x 2^a is a whole number, for weights in
-// [0, 1]; more than 24 for those finer than 2^-24.
-unsigned int Granularity(float weight)
-{
-    if (weight == 0.0f)
-        return 0;
-    int exponent;
-    const float mantissa = std::frexp(weight, &exponent); // weight = mantissa x 2^exponent
-    const auto whole = static_cast<std::uint32_t>(mantissa * 16777216.0f); // exact: 24 bits
-    const int a = 24 - exponent - std::countr_zero(whole);
-    return a > 0 ? static_cast<unsigned int>(a) : 0;
 }
 
 // The windows of a round of count columns (see ColumnTaps), for sources of
@@ -743,10 +1496,50 @@ void FindWindows(ColumnTaps& taps, unsigned int count, unsigned int sourceSample
     }
 }
 
-// Source row row + n, or null past the last.
-const unsigned char* RowAfter(const SampleBlock& src, std::ptrdiff_t row, unsigned int n)
+// The whole column weights of a round of count columns (see ColumnPairs),
+// after FindWindows.
+void FindColumnPairs(ColumnPairs& pairs, const ColumnTaps& taps, unsigned int count)
 {
-    return row + n < src.rows ? src.samples + (row + n) * src.rowByteSize : nullptr;
+    constexpr unsigned int c_block = ColumnPairs::c_blockColumns;
+    pairs.runs.clear();
+    for (unsigned int first = 0; first < count; first += c_block)
+    {
+        const unsigned int k = first / c_block;
+        const unsigned int end = std::min(first + c_block, count);
+        unsigned int granularity = 0;
+        for (unsigned int c = first; c < end; ++c)
+            granularity = std::max({granularity, Granularity(taps.weights[4 * c]),
+                                    Granularity(taps.weights[4 * c + 1])});
+        const unsigned int power = std::clamp(granularity, 1u, ColumnPairs::c_finest);
+        const bool split = power > ColumnPairs::c_widest;
+        const float scale = static_cast<float>(1u << power);
+        for (unsigned int c = first; c < first + c_block; ++c)
+        {
+            std::uint32_t g = 0;
+            std::uint32_t f = 0;
+            if (c < end)
+            {
+                g = static_cast<std::uint32_t>(std::nearbyint(taps.weights[4 * c] * scale));
+                f = static_cast<std::uint32_t>(std::nearbyint(taps.weights[4 * c + 1] * scale));
+            }
+            pairs.whole[c] = split ? (g >> 10) | (f >> 10) << 16 : g | f << 16;
+            pairs.remainders[c] = split ? (g & 1023) | (f & 1023) << 16 : 0;
+        }
+        pairs.bases[k] = taps.lower[first];
+        pairs.masks[k] = WindowMasks(taps.sourceSamples - taps.lower[first] / 4);
+        const ColumnPairs::eReading reading =
+            !taps.windowed[k] ? ColumnPairs::e_gather
+            : pairs.masks[k].low == 0xFFFF && pairs.masks[k].high == 0xFFFF
+                ? ColumnPairs::e_window
+                : ColumnPairs::e_windowEdge;
+        const unsigned int exact = granularity <= power ? power : 255;
+        ColumnPairs::Run* last = pairs.runs.empty() ? nullptr : &pairs.runs.back();
+        if (last && last->power == power && last->exact == exact && last->reading == reading &&
+            last->split == split)
+            last->end = k + 1;
+        else
+            pairs.runs.push_back({k, k + 1, power, exact, reading, split});
+    }
 }
 
 // The bytes of a 4-byte sample past the first numBytes, as a mask of its word.
@@ -782,7 +1575,18 @@ void LinearBytes2D(const SampleBlock& dst, const SampleBlock& src, unsigned int 
     const std::uint32_t other = wholeWords ? OtherBytesMask(numBytes) : 0;
     const std::uint32_t keepMask = otherBytes == eOtherBytes::e_kept ? other : 0;
     const std::uint32_t setBits = otherBytes == eOtherBytes::e_setToFF ? other : 0;
-    const BlendRow4Function blendRow4 = BlendRow4For(platform::instruction_sets::ActivePath());
+    const platform::instruction_sets::ePath path = platform::instruction_sets::ActivePath();
+    const BlendRow4Function blendRow4 = BlendRow4For(path);
+    // Whole 4-byte samples to nine tenths of the rows or more on AVX-512
+    // blend along each source row once (avx512::BlendRowsOnce). Fewer rows
+    // read more source rows, each blended along for a row or less: below
+    // about nine tenths, blending whole blocks of both rows at once takes
+    // less.
+    const bool rowsOnce = wholeWords && path == platform::instruction_sets::e_avx512 &&
+                          std::uint64_t{dst.rows} * 10 >= std::uint64_t{src.rows} * 9;
+    std::unique_ptr<ColumnPairs> pairs;
+    if (rowsOnce)
+        pairs = std::make_unique<ColumnPairs>(std::min(dst.columns, c_columnsPerRound));
 
     ColumnTaps taps(std::min(dst.columns, c_columnsPerRound));
     Axis columns(dst.columns, src.columns);
@@ -800,6 +1604,12 @@ void LinearBytes2D(const SampleBlock& dst, const SampleBlock& src, unsigned int 
         }
         if (wholeWords)
             FindWindows(taps, count, src.columns);
+        if (rowsOnce)
+        {
+            FindColumnPairs(*pairs, taps, count);
+            avx512::BlendRowsOnce(dst, src, taps, *pairs, first, count, keepMask, setBits);
+            continue;
+        }
         taps.adjacent = 0;
         while (taps.adjacent < count &&
                taps.upper[taps.adjacent] == taps.lower[taps.adjacent] + src.sampleByteSize)

@@ -2,8 +2,9 @@
 // the mipmap chains run: every result is the one of ResampleElements2D_Linear
 // with LinearInterpolator2D_NBytes, bit for bit. The column neighbours and
 // weights are worked out once per call instead of once per row, and whole
-// 4-byte samples are blended in vector lanes with the same double-precision
-// products and sums in the same order (on the instruction-set path in use).
+// 4-byte samples are blended in vector lanes (on the instruction-set path in
+// use): in whole numbers or single precision where that rounds to the same
+// byte, by the interpolator's own arithmetic elsewhere.
 #pragma once
 
 #include "dataobjects/sampleblock.h"
