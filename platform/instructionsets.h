@@ -56,4 +56,11 @@ bool IsSupported(ePath path);
 bool SelectPath(ePath path);
 const char* NameOf(ePath path);
 
+// Of a loop's three versions, the one built for path.
+template <class Version>
+constexpr Version VersionFor(ePath path, Version avx512, Version avx2, Version baseline)
+{
+    return path == e_avx512 ? avx512 : path == e_avx2 ? avx2 : baseline;
+}
+
 } // namespace quillomard::platform::instruction_sets

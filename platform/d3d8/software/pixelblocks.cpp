@@ -522,28 +522,14 @@ QM_END_AVX512_REGION
 
 TriangleDrawer TriangleDrawerFor(instruction_sets::ePath path)
 {
-    switch (path)
-    {
-    case instruction_sets::e_avx512:
-        return avx512::DrawTriangles;
-    case instruction_sets::e_avx2:
-        return avx2::DrawTriangles;
-    default:
-        return baseline::DrawTriangles;
-    }
+    return instruction_sets::VersionFor<TriangleDrawer>(
+        path, avx512::DrawTriangles, avx2::DrawTriangles, baseline::DrawTriangles);
 }
 
 LevelsOfDetailList LevelsOfDetailFor(instruction_sets::ePath path)
 {
-    switch (path)
-    {
-    case instruction_sets::e_avx512:
-        return avx512::LevelsOfDetailOf;
-    case instruction_sets::e_avx2:
-        return avx2::LevelsOfDetailOf;
-    default:
-        return baseline::LevelsOfDetailOf;
-    }
+    return instruction_sets::VersionFor<LevelsOfDetailList>(
+        path, avx512::LevelsOfDetailOf, avx2::LevelsOfDetailOf, baseline::LevelsOfDetailOf);
 }
 
 } // namespace quillomard::platform::d3d8

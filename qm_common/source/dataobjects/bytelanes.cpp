@@ -446,15 +446,8 @@ using LuminanceFunction = void (*)(unsigned char*, const unsigned char*, std::si
 template <LuminanceInto into>
 LuminanceFunction LuminanceFor(platform::instruction_sets::ePath path)
 {
-    switch (path)
-    {
-    case platform::instruction_sets::e_avx512:
-        return avx512::LuminanceRun<into>;
-    case platform::instruction_sets::e_avx2:
-        return avx2::LuminanceRun<into>;
-    default:
-        return baseline::LuminanceRun<into>;
-    }
+    return platform::instruction_sets::VersionFor<LuminanceFunction>(
+        path, avx512::LuminanceRun<into>, avx2::LuminanceRun<into>, baseline::LuminanceRun<into>);
 }
 
 // Whole groups of 16 samples (all but the last few); returns how many samples
@@ -657,15 +650,8 @@ using MapWordsFunction = std::size_t (*)(unsigned char*, const unsigned char*, s
 
 MapWordsFunction MapWordsFor(platform::instruction_sets::ePath path)
 {
-    switch (path)
-    {
-    case platform::instruction_sets::e_avx512:
-        return avx512::MapWordsRun;
-    case platform::instruction_sets::e_avx2:
-        return avx2::MapWordsRun;
-    default:
-        return MapWordsBaseline;
-    }
+    return platform::instruction_sets::VersionFor<MapWordsFunction>(
+        path, avx512::MapWordsRun, avx2::MapWordsRun, MapWordsBaseline);
 }
 
 } // namespace

@@ -1453,15 +1453,8 @@ using BlendRow4Function = void (*)(const RowJob&, std::uint32_t, std::uint32_t);
 
 BlendRow4Function BlendRow4For(platform::instruction_sets::ePath path)
 {
-    switch (path)
-    {
-    case platform::instruction_sets::e_avx512:
-        return avx512::BlendRow4;
-    case platform::instruction_sets::e_avx2:
-        return avx2::BlendRow4;
-    default:
-        return baseline::BlendRow4;
-    }
+    return platform::instruction_sets::VersionFor<BlendRow4Function>(
+        path, avx512::BlendRow4, avx2::BlendRow4, baseline::BlendRow4);
 }
 
 // The windows of a round of count columns (see ColumnTaps), for sources of
