@@ -14,6 +14,8 @@
 // std::fill_n of a block (x_fill_n).
 #pragma once
 
+#include "platform/instructionsets.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -124,12 +126,24 @@ inline void MeasureAgainstMemcpy(benchmark::State& state, std::size_t referenceB
         state.counters["x_fill_n"] = benchmark::Counter(operationSeconds / likeSeconds);
 }
 
+inline void RecordInstructionSet()
+{
+    namespace sets = quillomard::platform::instruction_sets;
+    static const bool recorded = []
+    {
+        benchmark::AddCustomContext("instruction_set", sets::NameOf(sets::ActivePath()));
+        return true;
+    }();
+    (void)recorded;
+}
+
 // Registers a benchmark of operation against memcpy of referenceBytes (and
 // the like anchor).
 inline void RegisterAgainstMemcpy(const std::string& name, std::size_t referenceBytes,
                                   std::function<void()> operation,
                                   LikeAnchor like = LikeAnchor::none)
 {
+    RecordInstructionSet();
     benchmark::RegisterBenchmark(name.c_str(),
                                  [referenceBytes, operation, like](benchmark::State& state)
                                  { MeasureAgainstMemcpy(state, referenceBytes, operation, like); })
