@@ -145,7 +145,8 @@ struct ColumnPairs
 
     explicit ColumnPairs(unsigned int columns)
         : whole(Padded(columns)), remainders(whole.size()), bases(whole.size() / c_blockColumns),
-          masks(bases.size(), WindowMasks(0)), rowBlends(2 * 4 * whole.size() + c_blockColumns)
+          masks(bases.size(), WindowMasks(0)), spans(bases.size()),
+          rowBlends(2 * 4 * whole.size() + c_blockColumns)
     {
         runs.reserve(bases.size());
     }
@@ -168,6 +169,16 @@ struct ColumnPairs
     std::vector<std::uint32_t> remainders;
     std::vector<std::uint32_t> bases; // of each block's window, in bytes from a row's start
     std::vector<WindowMasks> masks;   // of each block's window
+    // Vectors of eight columns (AVX2) pick the neighbours of each eight
+    // columns of a block in a window out of fewer samples where they lie
+    // near each other: per block, eSpan.
+    enum eSpan : unsigned char
+    {
+        e_eights,  // the lower neighbours among the 8 samples from the first, the upper too
+        e_sixteen, // all among the 16 samples from the first lower one
+        e_whole,   // among the 32 samples of the window
+    };
+    std::vector<eSpan> spans;
     std::vector<Run> runs;
     std::vector<std::uint32_t> rowBlends;
 };
@@ -323,6 +334,121 @@ struct Lanes
 
 } // namespace baseline
 
+// ---- Rows that share their source rows ----
+//
+// From nine tenths of the rows up, each source row is read by one to three
+// destination rows. The blend is the rounding of S = gy (gx p00 + fx p01) +
+// fy (gx p10 + fx p11), up to the rounding of the products fl(gy gx) ...
+// that are its weights, so the blends along each source row, h = gx p0 +
+// fx p1 for every column, are worked out once (as whole numbers:
+// ColumnPairs) and kept, and each destination row blends two rows of them
+// across. They are kept as H = h x 2^a + 2^(a - 1) (a >= 1), so that a blend
+// across with weights summing to 1 comes out + 1/2.
+//
+// Where the column weights are whole multiples of 2^-a and the row weights
+// of 2^-b with a + b <= 24, the weights fl(gy gx) are exact, and the sum of
+// whole numbers V = G H0 + F H1 with G, F = gy, fy x 2^(24 - a) is
+// (S + 1/2) x 2^24 < 2^32 exactly. The exact blend rounds S to single
+// precision first: that moves S x 2^24 by at most 2^7 and, as it rounds
+// monotonically and S + 1/2 = k is a whole single-precision number, makes a
+// difference only where V lies 2^7 or less below a multiple of 2^24 (bits 7
+// to 23 all set); there the block is rounded as the exact blend rounds.
+// Elsewhere the byte is bits 24 to 31 of V.
+//
+// Otherwise (S + 1/2) x 2^24 is worked out in single precision from the
+// whole H: within 3.1e-5 x 2^24 of the blend with exact weights (and,
+// beyond a = 24, whose column weights are rounded, 1.5e-5 x 2^24 more),
+// which lies within 1.5e-5 of the blend with the rounded weights, whose
+// single-precision rounding moves it by 2^-17 at most. Where it lies
+// c_margin (2^-13) or farther from a whole number, bits 24 to 31 of it are
+// the byte; samples nearer than that are blended exactly.
+
+// A destination row's weights: as MakeLinearTap gives them and, for the
+// least b that makes both whole (when at most 24), times 2^24.
+struct RowWeights
+{
+    float gy;
+    float fy;
+    int finest;           // 24 - b: the blocks up to this power are blended exactly
+    std::uint32_t wholeG; // where b <= 24
+    std::uint32_t wholeF;
+};
+
+RowWeights WeightsOf(const LinearTap& y)
+{
+    const unsigned int b = std::max(Granularity(y.g), Granularity(y.f));
+    RowWeights row{y.g, y.f, -1, 0, 0};
+    if (b <= ColumnPairs::c_finest)
+    {
+        row.finest = static_cast<int>(ColumnPairs::c_finest - b);
+        row.wholeG = static_cast<std::uint32_t>(y.g * 16777216.0f);
+        row.wholeF = static_cast<std::uint32_t>(y.f * 16777216.0f);
+    }
+    return row;
+}
+
+// What the blocks of a round read, as plain pointers.
+struct RoundColumns
+{
+    const std::uint32_t* whole;
+    const std::uint32_t* remainders;
+    const std::uint32_t* bases;
+    const WindowMasks* masks;
+    const ColumnPairs::eSpan* spans;
+    const std::int32_t* lowerPlaces;
+    const std::int32_t* upperPlaces;
+    const std::uint32_t* lowerOffsets;
+    const std::uint32_t* upperOffsets;
+    unsigned int count;
+};
+
+// The next source row's window of block k, asked for a row ahead: a row
+// read in one run is too short for the hardware's prefetching, among the
+// other streams, to take up in time.
+template <ColumnPairs::eReading c_reading>
+[[gnu::always_inline]] inline void AskAhead(const unsigned char* next, const RoundColumns& x,
+                                            unsigned int k)
+{
+    if (c_reading != ColumnPairs::e_gather)
+        _mm_prefetch(reinterpret_cast<const char*>(next + x.bases[k]) + 64, _MM_HINT_T0);
+}
+
+// The whole powers of two 2^(24 - a), a = 0 to 24.
+constexpr float c_scales[25] = {16777216.0f, 8388608.0f, 4194304.0f, 2097152.0f, 1048576.0f,
+                                524288.0f,   262144.0f,  131072.0f,  65536.0f,   32768.0f,
+                                16384.0f,    8192.0f,    4096.0f,    2048.0f,    1024.0f,
+                                512.0f,      256.0f,     128.0f,     64.0f,      32.0f,
+                                16.0f,       8.0f,       4.0f,       2.0f,       1.0f};
+
+// A destination row of a round and what blending it exactly takes.
+struct RowAcross
+{
+    unsigned char* dst;
+    unsigned char* nextDst;         // the next destination row (this one for the last)
+    const unsigned char* source[2]; // the upper and lower source row
+    std::uint32_t* blends[2];       // along them
+    RowWeights weights;
+    const ColumnTaps* taps;
+    unsigned int count;
+    std::uint32_t keepMask;
+    std::uint32_t setBits;
+};
+
+// The columns of the block from c that near marks (bit i: column c + i),
+// blended exactly.
+[[gnu::noinline]] void BlendNearExactly(const RowAcross& row, unsigned int c, unsigned int near)
+{
+    const RowJob job{row.dst,  4, row.source[0], row.source[1], row.weights.gy, row.weights.fy,
+                     row.taps, 0};
+    for (unsigned int i = 0; i < 16 && c + i < row.count; ++i)
+    {
+        if (((near >> i) & 1) == 0)
+            continue;
+        const std::uint32_t word = BlendExactly(job, c + i);
+        StoreWords(row.dst + 4 * (c + i), &word, 1, row.keepMask, row.setBits);
+    }
+}
+
 QM_BEGIN_AVX2_REGION
 namespace avx2
 {
@@ -381,6 +507,406 @@ struct Lanes
 };
 
 #include "dataobjects/linearbyteblend.inl"
+
+// ---- Rows that share their source rows (see above), eight columns a vector ----
+
+// The blends along a source row of a block of 16 columns, as whole numbers
+// H of each byte: vector 2 j + h holds, in 128-bit lane L, the four bytes of
+// column 8 h + 4 L + j (kept in the same order as the AVX-512 vectors).
+using Block = __m256i[8];
+
+// Lanes 0 to n - 1 of eight (n may lie outside 0 to 8).
+inline __m256i FirstLanes(int n)
+{
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+// The lanes of eight whose bit of bits is set.
+inline __m256i LanesOf(unsigned int bits)
+{
+    const __m256i each = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    return _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(static_cast<int>(bits)), each),
+                              each);
+}
+
+// What a destination row's stores write: the bytes of keepMask are kept
+// (read and merged: AVX2 stores no single bytes), setBits set, and of a
+// block cut short only its first columns.
+struct Writing
+{
+    explicit Writing(const RowAcross& row)
+        : keep(_mm256_set1_epi32(static_cast<int>(row.keepMask))),
+          set(_mm256_set1_epi32(static_cast<int>(row.setBits))), merge(row.keepMask != 0)
+    {
+    }
+    Writing(const RowAcross& row, unsigned int firstColumns) : Writing(row)
+    {
+        columns = firstColumns;
+    }
+
+    __m256i keep;
+    __m256i set;
+    bool merge;
+    unsigned int columns = ColumnPairs::c_blockColumns;
+};
+
+// 2^(a - 1) of the run's power, in every lane.
+inline __m256i AlongHalf(const ColumnPairs::Run& run)
+{
+    return _mm256_set1_epi32(1 << (run.power - 1));
+}
+
+// Of the 16 samples of two vectors, those at places.
+inline __m256i PickOf(const __m256i (&window)[2], __m256i places)
+{
+    // vpermd takes the low three bits of each place; bit 3 chooses the vector.
+    return _mm256_castps_si256(
+        _mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(window[0], places)),
+                         _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(window[1], places)),
+                         _mm256_castsi256_ps(_mm256_slli_epi32(places, 28))));
+}
+
+// Of the 32 samples of a window in four vectors, those at places.
+inline __m256i PickOf(const __m256i (&window)[4], __m256i places)
+{
+    // vpermd takes the low three bits of each place; bits 3 and 4 choose
+    // among the four vectors.
+    const __m256 bit3 = _mm256_castsi256_ps(_mm256_slli_epi32(places, 28));
+    const __m256 bit4 = _mm256_castsi256_ps(_mm256_slli_epi32(places, 27));
+    const __m256 low =
+        _mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(window[0], places)),
+                         _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(window[1], places)), bit3);
+    const __m256 high =
+        _mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(window[2], places)),
+                         _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(window[3], places)), bit3);
+    return _mm256_castps_si256(_mm256_blendv_ps(low, high, bit4));
+}
+
+// The blends along a source row of block k (see Block). half: AlongHalf.
+template <ColumnPairs::eReading c_reading, bool c_split>
+[[gnu::always_inline]] inline void BlendAlongBlock(const unsigned char* row, const RoundColumns& x,
+                                                   unsigned int k, __m256i half, Block& sums)
+{
+    const unsigned int c = ColumnPairs::c_blockColumns * k;
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i lower[2];
+    __m256i upper[2];
+    if constexpr (c_reading == ColumnPairs::e_gather)
+    {
+        const auto* const base = reinterpret_cast<const int*>(row);
+        for (unsigned int h = 0; h < 2; ++h)
+        {
+            const __m256i valid = FirstLanes(static_cast<int>(x.count - c - 8 * h));
+            const auto* const lowerOffsets =
+                reinterpret_cast<const int*>(x.lowerOffsets + c + 8 * h);
+            const auto* const upperOffsets =
+                reinterpret_cast<const int*>(x.upperOffsets + c + 8 * h);
+            lower[h] = _mm256_mask_i32gather_epi32(
+                zero, base, _mm256_maskload_epi32(lowerOffsets, valid), valid, 1);
+            upper[h] = _mm256_mask_i32gather_epi32(
+                zero, base, _mm256_maskload_epi32(upperOffsets, valid), valid, 1);
+        }
+    }
+    else if (c_reading == ColumnPairs::e_window && x.spans[k] != ColumnPairs::e_whole)
+    {
+        const unsigned char* const start = row + x.bases[k];
+        for (unsigned int h = 0; h < 2; ++h)
+        {
+            const std::int32_t* const lowerPlaces = x.lowerPlaces + c + 8 * h;
+            const std::int32_t* const upperPlaces = x.upperPlaces + c + 8 * h;
+            const __m256i lowerAt =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lowerPlaces));
+            const __m256i upperAt =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(upperPlaces));
+            const std::int32_t from = lowerPlaces[0];
+            if (x.spans[k] == ColumnPairs::e_eights)
+            {
+                lower[h] = _mm256_permutevar8x32_epi32(
+                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(start + 4 * from)),
+                    _mm256_sub_epi32(lowerAt, _mm256_set1_epi32(from)));
+                upper[h] = _mm256_permutevar8x32_epi32(
+                    _mm256_loadu_si256(
+                        reinterpret_cast<const __m256i*>(start + 4 * upperPlaces[0])),
+                    _mm256_sub_epi32(upperAt, _mm256_set1_epi32(upperPlaces[0])));
+                continue;
+            }
+            const auto* const p = reinterpret_cast<const __m256i*>(start + 4 * from);
+            const __m256i window[2] = {_mm256_loadu_si256(p), _mm256_loadu_si256(p + 1)};
+            lower[h] = PickOf(window, _mm256_sub_epi32(lowerAt, _mm256_set1_epi32(from)));
+            upper[h] = PickOf(window, _mm256_sub_epi32(upperAt, _mm256_set1_epi32(from)));
+        }
+    }
+    else
+    {
+        const unsigned char* const start = row + x.bases[k];
+        __m256i window[4];
+        for (unsigned int v = 0; v < 4; ++v)
+        {
+            const auto* const p = reinterpret_cast<const __m256i*>(start + 32 * v);
+            if constexpr (c_reading == ColumnPairs::e_window)
+            {
+                window[v] = _mm256_loadu_si256(p);
+            }
+            else
+            {
+                const std::uint16_t bits = v < 2 ? x.masks[k].low : x.masks[k].high;
+                window[v] = _mm256_maskload_epi32(reinterpret_cast<const int*>(p),
+                                                  LanesOf((bits >> (8 * (v % 2))) & 0xFF));
+            }
+        }
+        for (unsigned int h = 0; h < 2; ++h)
+        {
+            lower[h] = PickOf(window, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(
+                                          x.lowerPlaces + c + 8 * h)));
+            upper[h] = PickOf(window, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(
+                                          x.upperPlaces + c + 8 * h)));
+        }
+    }
+    for (unsigned int h = 0; h < 2; ++h)
+    {
+        // As the AVX-512 blocks: 16-bit pairs of each byte of the lower and
+        // the upper neighbour, multiplied with the pairs G, F and added.
+        const __m256i front = _mm256_unpacklo_epi8(lower[h], upper[h]);
+        const __m256i back = _mm256_unpackhi_epi8(lower[h], upper[h]);
+        const __m256i bytes[4] = {
+            _mm256_unpacklo_epi8(front, zero), _mm256_unpackhi_epi8(front, zero),
+            _mm256_unpacklo_epi8(back, zero), _mm256_unpackhi_epi8(back, zero)};
+        const __m256i whole =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(x.whole + c + 8 * h));
+        const __m256i weights[4] = {
+            _mm256_shuffle_epi32(whole, 0x00), _mm256_shuffle_epi32(whole, 0x55),
+            _mm256_shuffle_epi32(whole, 0xAA), _mm256_shuffle_epi32(whole, 0xFF)};
+        if constexpr (!c_split)
+        {
+            for (unsigned int j = 0; j < 4; ++j)
+                sums[2 * j + h] = _mm256_add_epi32(_mm256_madd_epi16(bytes[j], weights[j]), half);
+        }
+        else
+        {
+            const __m256i rest =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(x.remainders + c + 8 * h));
+            const __m256i remainders[4] = {
+                _mm256_shuffle_epi32(rest, 0x00), _mm256_shuffle_epi32(rest, 0x55),
+                _mm256_shuffle_epi32(rest, 0xAA), _mm256_shuffle_epi32(rest, 0xFF)};
+            for (unsigned int j = 0; j < 4; ++j)
+                sums[2 * j + h] = _mm256_add_epi32(
+                    _mm256_add_epi32(_mm256_slli_epi32(_mm256_madd_epi16(bytes[j], weights[j]), 10),
+                                     _mm256_madd_epi16(bytes[j], remainders[j])),
+                    half);
+        }
+    }
+}
+
+inline void LoadBlends(const std::uint32_t* blends, unsigned int k, Block& sums)
+{
+    for (unsigned int i = 0; i < 8; ++i)
+        sums[i] = _mm256_load_si256(reinterpret_cast<const __m256i*>(blends + 64 * k + 8 * i));
+}
+
+inline void KeepBlends(std::uint32_t* blends, unsigned int k, const Block& sums)
+{
+    for (unsigned int i = 0; i < 8; ++i)
+        _mm256_store_si256(reinterpret_cast<__m256i*>(blends + 64 * k + 8 * i), sums[i]);
+}
+
+// Whether a lane of the vectors is 0.
+inline bool AnyZero(const Block& v)
+{
+    __m256i least = v[0];
+    for (unsigned int i = 1; i < 8; ++i)
+        least = _mm256_min_epu32(least, v[i]);
+    return _mm256_movemask_epi8(_mm256_cmpeq_epi32(least, _mm256_setzero_si256())) != 0;
+}
+
+// The columns of a block (bit i: column i) with a lane of the vectors
+// (ordered as Block) that is 0.
+inline unsigned int ZeroColumns(const Block& v)
+{
+    unsigned int columns = 0;
+    for (unsigned int i = 0; i < 8; ++i)
+    {
+        const unsigned int lanes = static_cast<unsigned int>(_mm256_movemask_ps(
+            _mm256_castsi256_ps(_mm256_cmpeq_epi32(v[i], _mm256_setzero_si256()))));
+        const unsigned int j = i / 2;
+        const unsigned int h = i % 2;
+        for (unsigned int lane = 0; lane < 2; ++lane)
+            columns |= ((lanes >> (4 * lane)) & 0xF) != 0 ? 1u << (8 * h + 4 * lane + j) : 0u;
+    }
+    return columns;
+}
+
+// Whole numbers below 2^32 as the nearest single-precision numbers: the top
+// and bottom 16 bits are exact, their sum rounds once.
+inline __m256 ToSingle(__m256i whole)
+{
+    const __m256 top = _mm256_cvtepi32_ps(_mm256_srli_epi32(whole, 16));
+    const __m256 bottom = _mm256_cvtepi32_ps(_mm256_and_si256(whole, _mm256_set1_epi32(0xFFFF)));
+    return _mm256_add_ps(_mm256_mul_ps(top, _mm256_set1_ps(65536.0f)), bottom);
+}
+
+// (S + 1/2) x 2^24 with S rounded to single precision first, in bits 24 to
+// 31, from the sums V of the exact blend: S x 2^24 = V - 2^23 rounded to
+// single precision (a whole number below 2^32), + 2^23.
+inline void RoundAsSinglePrecision(Block& sums)
+{
+    const __m256i half = _mm256_set1_epi32(1 << 23);
+    const __m256 top = _mm256_set1_ps(2147483648.0f);
+    for (unsigned int i = 0; i < 8; ++i)
+    {
+        const __m256 rounded = ToSingle(_mm256_sub_epi32(sums[i], half));
+        // From 2^31 up, less 2^31 (exactly) for the signed conversion.
+        const __m256 big = _mm256_cmp_ps(rounded, top, _CMP_GE_OQ);
+        const __m256i whole =
+            _mm256_xor_si256(_mm256_cvttps_epi32(_mm256_sub_ps(rounded, _mm256_and_ps(big, top))),
+                             _mm256_slli_epi32(_mm256_castps_si256(big), 31));
+        sums[i] = _mm256_add_epi32(whole, half);
+    }
+}
+
+// Bits 24 to 31 of the sums, as 8 words of columns 8 h on.
+inline __m256i TopBytes(const Block& sums, unsigned int h)
+{
+    // Within each 128-bit lane: bytes 3, 7, 11 and 15 of vector 2 j + h to
+    // bytes 4 j to 4 j + 3.
+    constexpr int c_pick = 0x0F0B0703;
+    __m256i out =
+        _mm256_shuffle_epi8(sums[h], _mm256_setr_epi32(c_pick, -1, -1, -1, c_pick, -1, -1, -1));
+    out = _mm256_or_si256(
+        out, _mm256_shuffle_epi8(sums[2 + h],
+                                 _mm256_setr_epi32(-1, c_pick, -1, -1, -1, c_pick, -1, -1)));
+    out = _mm256_or_si256(
+        out, _mm256_shuffle_epi8(sums[4 + h],
+                                 _mm256_setr_epi32(-1, -1, c_pick, -1, -1, -1, c_pick, -1)));
+    return _mm256_or_si256(
+        out, _mm256_shuffle_epi8(sums[6 + h],
+                                 _mm256_setr_epi32(-1, -1, -1, c_pick, -1, -1, -1, c_pick)));
+}
+
+// The block's sixteen words (bits 24 to 31 of the sums) as writing says.
+inline void Store(unsigned char* d, const Block& sums, const Writing& writing)
+{
+    for (unsigned int h = 0; h < 2; ++h)
+    {
+        __m256i words = TopBytes(sums, h);
+        auto* const p = reinterpret_cast<__m256i*>(d + 32 * h);
+        if (writing.columns == ColumnPairs::c_blockColumns)
+        {
+            if (writing.merge)
+                words = _mm256_blendv_epi8(words, _mm256_loadu_si256(p), writing.keep);
+            _mm256_storeu_si256(p, _mm256_or_si256(words, writing.set));
+            continue;
+        }
+        const __m256i lanes =
+            FirstLanes(static_cast<int>(writing.columns) - 8 * static_cast<int>(h));
+        if (writing.merge)
+            words = _mm256_blendv_epi8(
+                words, _mm256_maskload_epi32(reinterpret_cast<int*>(p), lanes), writing.keep);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(p), lanes,
+                               _mm256_or_si256(words, writing.set));
+    }
+}
+
+// The weights of a run of a destination row for BlendAcrossBlock, as the
+// AVX-512 ones. In single precision the whole H are converted signed, so
+// where they reach 2^31 (a = 24) they are halved first, the weights doubled:
+// the bit lost moves the sum by at most gy + fy, 2^-24 of a byte.
+template <bool c_exact>
+struct RunWeights;
+
+template <>
+struct RunWeights<true>
+{
+    RunWeights(const RowWeights& row, const ColumnPairs::Run& run)
+        : g(_mm256_set1_epi32(static_cast<int>(row.wholeG >> run.power))),
+          f(_mm256_set1_epi32(static_cast<int>(row.wholeF >> run.power)))
+    {
+    }
+    __m256i g;
+    __m256i f;
+};
+
+struct SingleWeight
+{
+    __m256 weight;
+    __m128i shift; // of the H
+};
+
+template <>
+struct RunWeights<false>
+{
+    RunWeights(const RowWeights& row, const ColumnPairs::Run& run)
+        : g{_mm256_set1_ps(row.gy * c_scales[run.power] * Doubled(run)), Shift(run)},
+          f{_mm256_set1_ps(row.fy * c_scales[run.power] * Doubled(run)), Shift(run)}
+    {
+    }
+    static bool Halved(const ColumnPairs::Run& run) { return run.power >= ColumnPairs::c_finest; }
+    static float Doubled(const ColumnPairs::Run& run) { return Halved(run) ? 2.0f : 1.0f; }
+    static __m128i Shift(const ColumnPairs::Run& run)
+    {
+        return _mm_cvtsi32_si128(Halved(run) ? 1 : 0);
+    }
+    SingleWeight g;
+    SingleWeight f;
+};
+
+// Block k of a destination row from the blends along its two source rows,
+// given in either order, each with its weight (see RunWeights), stored as
+// writing says. As the AVX-512 blocks but for the blend in single
+// precision, which is not fused here: fl(fl(H0 G) + 2^11 - 2^31) + fl(H1 F),
+// its result less 2^31 for the signed conversion. Each of the five
+// roundings (the two conversions, the products, the sums, all below 2^32
+// or, less 2^31, 2^31 in size) errs by at most 2^8, 2^-16 of a byte, and
+// together (the conversions' and the products' errors by at most 2^8 each,
+// being relative to the terms) by 3 x 2^8: with the weights' 2 x 1.5e-5
+// and the rounding to single precision's 2^-17, within 1.2e-4 > 2^-13 of the
+// exact blend... see the notes; nearer samples are blended exactly.
+template <bool c_exact, typename Weight>
+[[gnu::always_inline]] inline void
+BlendAcrossBlock(const RowAcross& row, unsigned int k, const Block& first, Weight firstWeight,
+                 const Block& second, Weight secondWeight, const Writing& writing)
+{
+    Block sums;
+    Block checks;
+    if constexpr (c_exact)
+    {
+        // 0 where bits 7 to 23 are all set.
+        const __m256i carries = _mm256_set1_epi32(0x00FFFF80);
+        for (unsigned int i = 0; i < 8; ++i)
+        {
+            sums[i] = _mm256_add_epi32(_mm256_mullo_epi32(first[i], firstWeight),
+                                       _mm256_mullo_epi32(second[i], secondWeight));
+            checks[i] = _mm256_andnot_si256(sums[i], carries);
+        }
+        if (AnyZero(checks)) [[unlikely]]
+            RoundAsSinglePrecision(sums);
+        Store(row.dst + 64 * k, sums, writing);
+    }
+    else
+    {
+        // + 2^11, and then 0 in bits 12 to 23: within 2^-13 of a whole
+        // number. Less 2^31, undone on the bit.
+        const __m256 margin = _mm256_set1_ps(2048.0f - 2147483648.0f);
+        const __m256i fraction = _mm256_set1_epi32(0x00FFF000);
+        const __m256i sign = _mm256_set1_epi32(static_cast<int>(0x80000000u));
+        for (unsigned int i = 0; i < 8; ++i)
+        {
+            const __m256 a =
+                _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srl_epi32(first[i], firstWeight.shift)),
+                              firstWeight.weight);
+            const __m256 b =
+                _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srl_epi32(second[i], secondWeight.shift)),
+                              secondWeight.weight);
+            const __m256 blend = _mm256_add_ps(b, _mm256_add_ps(a, margin));
+            sums[i] = _mm256_xor_si256(_mm256_cvtps_epi32(blend), sign);
+            checks[i] = _mm256_and_si256(sums[i], fraction);
+        }
+        Store(row.dst + 64 * k, sums, writing);
+        if (AnyZero(checks)) [[unlikely]]
+            BlendNearExactly(row, 16 * k, ZeroColumns(checks));
+    }
+}
+
+#include "dataobjects/linearbyterowsonce.inl"
 
 } // namespace avx2
 QM_END_AVX2_REGION
@@ -803,80 +1329,40 @@ struct Lanes
 };
 
 #include "dataobjects/linearbyteblend.inl"
+// The blends along a source row of a block of 16 columns, as whole numbers
+// H of each byte: vector j holds, in 128-bit lane L, the four bytes of
+// column 4 L + j.
+using Block = __m512i[4];
 
-// ---- Rows that share their source rows ----
-//
-// From nine tenths of the rows up, each source row is read by one to three
-// destination rows. The blend is the rounding of S = gy (gx p00 + fx p01) +
-// fy (gx p10 + fx p11), up to the rounding of the products fl(gy gx) ...
-// that are its weights, so the blends along each source row, h = gx p0 +
-// fx p1 for every column, are worked out once (as whole numbers:
-// ColumnPairs) and kept, and each destination row blends two rows of them
-// across. They are kept as H = h x 2^a + 2^(a - 1) (a >= 1), so that a blend
-// across with weights summing to 1 comes out + 1/2.
-//
-// Where the column weights are whole multiples of 2^-a and the row weights
-// of 2^-b with a + b <= 24, the weights fl(gy gx) are exact, and the sum of
-// whole numbers V = G H0 + F H1 with G, F = gy, fy x 2^(24 - a) is
-// (S + 1/2) x 2^24 < 2^32 exactly. The exact blend rounds S to single
-// precision first: that moves S x 2^24 by at most 2^7 and, as it rounds
-// monotonically and S + 1/2 = k is a whole single-precision number, makes a
-// difference only where V lies 2^7 or less below a multiple of 2^24 (bits 7
-// to 23 all set); there the block is rounded as the exact blend rounds.
-// Elsewhere the byte is bits 24 to 31 of V.
-//
-// Otherwise (S + 1/2) x 2^24 is worked out in single precision from the
-// whole H: within 3.1e-5 x 2^24 of the blend with exact weights (and,
-// beyond a = 24, whose column weights are rounded, 1.5e-5 x 2^24 more),
-// which lies within 1.5e-5 of the blend with the rounded weights, whose
-// single-precision rounding moves it by 2^-17 at most. Where it lies
-// c_margin (2^-13) or farther from a whole number, bits 24 to 31 of it are
-// the byte; samples nearer than that are blended exactly.
-
-// A destination row's weights: as MakeLinearTap gives them and, for the
-// least b that makes both whole (when at most 24), times 2^24.
-struct RowWeights
+// The bytes of sixteen words a destination row's stores write, and the bits
+// they set.
+struct Writing
 {
-    float gy;
-    float fy;
-    int finest;           // 24 - b: the blocks up to this power are blended exactly
-    std::uint32_t wholeG; // where b <= 24
-    std::uint32_t wholeF;
+    explicit Writing(const RowAcross& row)
+        : written(Lanes::WrittenBytes(row.keepMask)),
+          set(_mm512_set1_epi32(static_cast<int>(row.setBits)))
+    {
+    }
+    // Of the first columns alone.
+    Writing(const RowAcross& row, unsigned int columns) : Writing(row)
+    {
+        written &= (__mmask64{1} << (4 * columns)) - 1;
+    }
+
+    __mmask64 written;
+    __m512i set;
 };
 
-RowWeights WeightsOf(const LinearTap& y)
+// 2^(a - 1) of the run's power, in every lane.
+inline __m512i AlongHalf(const ColumnPairs::Run& run)
 {
-    const unsigned int b = std::max(Granularity(y.g), Granularity(y.f));
-    RowWeights row{y.g, y.f, -1, 0, 0};
-    if (b <= ColumnPairs::c_finest)
-    {
-        row.finest = static_cast<int>(ColumnPairs::c_finest - b);
-        row.wholeG = static_cast<std::uint32_t>(y.g * 16777216.0f);
-        row.wholeF = static_cast<std::uint32_t>(y.f * 16777216.0f);
-    }
-    return row;
+    return _mm512_set1_epi32(1 << (run.power - 1));
 }
 
-// What the blocks of a round read, as plain pointers.
-struct RoundColumns
-{
-    const std::uint32_t* whole;
-    const std::uint32_t* remainders;
-    const std::uint32_t* bases;
-    const WindowMasks* masks;
-    const std::int32_t* lowerPlaces;
-    const std::int32_t* upperPlaces;
-    const std::uint32_t* lowerOffsets;
-    const std::uint32_t* upperOffsets;
-    unsigned int count;
-};
-
-// The blends along a source row of block k, as whole numbers H of each
-// byte: vector j holds, in 128-bit lane L, the four bytes of column
-// 16 k + 4 L + j. half: 2^(a - 1) of the block's power.
+// The blends along a source row of block k (see Block). half: AlongHalf.
 template <ColumnPairs::eReading c_reading, bool c_split>
 [[gnu::always_inline]] inline void BlendAlongBlock(const unsigned char* row, const RoundColumns& x,
-                                                   unsigned int k, __m512i half, __m512i (&sums)[4])
+                                                   unsigned int k, __m512i half, Block& sums)
 {
     const unsigned int c = ColumnPairs::c_blockColumns * k;
     const __m512i zero = _mm512_setzero_si512();
@@ -923,36 +1409,6 @@ template <ColumnPairs::eReading c_reading, bool c_split>
                 _mm512_add_epi32(_mm512_slli_epi32(_mm512_madd_epi16(bytes[j], weights[j]), 10),
                                  _mm512_madd_epi16(bytes[j], remainders[j])),
                 half);
-    }
-}
-
-// The next source row's window of block k, asked for a row ahead: a row
-// read in one run is too short for the hardware's prefetching, among the
-// other streams, to take up in time.
-template <ColumnPairs::eReading c_reading>
-[[gnu::always_inline]] inline void AskAhead(const unsigned char* next, const RoundColumns& x,
-                                            unsigned int k)
-{
-    if (c_reading != ColumnPairs::e_gather)
-        _mm_prefetch(reinterpret_cast<const char*>(next + x.bases[k]) + 64, _MM_HINT_T0);
-}
-
-// The blends along a source row of the blocks of a run up to end, kept in
-// blends (64 words a block, see BlendAlongBlock). next: the source row
-// read after it, whose lines are asked for ahead.
-template <ColumnPairs::eReading c_reading, bool c_split>
-void BlendAlongRun(const unsigned char* row, const unsigned char* next, const RoundColumns& columns,
-                   const ColumnPairs::Run& run, unsigned int end, std::uint32_t* blends)
-{
-    const RoundColumns x = columns;
-    const __m512i half = _mm512_set1_epi32(1 << (run.power - 1));
-    for (unsigned int k = run.first; k < end; ++k)
-    {
-        AskAhead<c_reading>(next, x, k);
-        __m512i sums[4];
-        BlendAlongBlock<c_reading, c_split>(row, x, k, half, sums);
-        for (unsigned int j = 0; j < 4; ++j)
-            _mm512_store_si512(blends + 64 * k + 16 * j, sums[j]);
     }
 }
 
@@ -1008,52 +1464,13 @@ inline void RoundAsSinglePrecision(__m512i (&sums)[4])
     }
 }
 
-// The whole powers of two 2^(24 - a), a = 0 to 24.
-constexpr float c_scales[25] = {16777216.0f, 8388608.0f, 4194304.0f, 2097152.0f, 1048576.0f,
-                                524288.0f,   262144.0f,  131072.0f,  65536.0f,   32768.0f,
-                                16384.0f,    8192.0f,    4096.0f,    2048.0f,    1024.0f,
-                                512.0f,      256.0f,     128.0f,     64.0f,      32.0f,
-                                16.0f,       8.0f,       4.0f,       2.0f,       1.0f};
-
-// A destination row of a round and what blending it exactly takes.
-struct RowAcross
-{
-    unsigned char* dst;
-    unsigned char* nextDst;         // the next destination row (this one for the last)
-    const unsigned char* source[2]; // the upper and lower source row
-    std::uint32_t* blends[2];       // along them
-    RowWeights weights;
-    const ColumnTaps* taps;
-    unsigned int count;
-    __mmask64 written; // of sixteen words
-    __m512i set;
-    std::uint32_t keepMask;
-    std::uint32_t setBits;
-};
-
-// The columns of the block from c that near marks (bit i: column c + i),
-// blended exactly.
-[[gnu::noinline]] void BlendNearExactly(const RowAcross& row, unsigned int c, unsigned int near)
-{
-    const RowJob job{row.dst,  4, row.source[0], row.source[1], row.weights.gy, row.weights.fy,
-                     row.taps, 0};
-    for (unsigned int i = 0; i < 16 && c + i < row.count; ++i)
-    {
-        if (((near >> i) & 1) == 0)
-            continue;
-        const std::uint32_t word = BlendExactly(job, c + i);
-        StoreWords(row.dst + 4 * (c + i), &word, 1, row.keepMask, row.setBits);
-    }
-}
-
 // Block k of a destination row from the blends along its two source rows,
 // given in either order, each with its weight (see RunWeights): stored,
 // only the bytes of written.
 template <bool c_exact, typename Weight>
-[[gnu::always_inline]] inline void BlendAcrossBlock(const RowAcross& row, unsigned int k,
-                                                    const __m512i (&first)[4], Weight firstWeight,
-                                                    const __m512i (&second)[4], Weight secondWeight,
-                                                    __mmask64 written)
+[[gnu::always_inline]] inline void
+BlendAcrossBlock(const RowAcross& row, unsigned int k, const Block& first, Weight firstWeight,
+                 const Block& second, Weight secondWeight, const Writing& writing)
 {
     __m512i sums[4];
     __m512i checks[4];
@@ -1069,7 +1486,7 @@ template <bool c_exact, typename Weight>
         }
         if (AnyZero(checks)) [[unlikely]]
             RoundAsSinglePrecision(sums);
-        Lanes::Store(row.dst + 64 * k, TopBytes(sums), written, row.set);
+        Lanes::Store(row.dst + 64 * k, TopBytes(sums), writing.written, writing.set);
     }
     else
     {
@@ -1086,16 +1503,22 @@ template <bool c_exact, typename Weight>
                 _mm512_cvt_roundps_epu32(blend, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
             checks[j] = _mm512_and_si512(sums[j], fraction);
         }
-        Lanes::Store(row.dst + 64 * k, TopBytes(sums), written, row.set);
+        Lanes::Store(row.dst + 64 * k, TopBytes(sums), writing.written, writing.set);
         if (AnyZero(checks)) [[unlikely]]
             BlendNearExactly(row, 16 * k, ZeroColumns(checks));
     }
 }
 
-inline void LoadBlends(const std::uint32_t* blends, unsigned int k, __m512i (&sums)[4])
+inline void LoadBlends(const std::uint32_t* blends, unsigned int k, Block& sums)
 {
     for (unsigned int j = 0; j < 4; ++j)
         sums[j] = _mm512_load_si512(blends + 64 * k + 16 * j);
+}
+
+inline void KeepBlends(std::uint32_t* blends, unsigned int k, const Block& sums)
+{
+    for (unsigned int j = 0; j < 4; ++j)
+        _mm512_store_si512(blends + 64 * k + 16 * j, sums[j]);
 }
 
 // The weights of a run of a destination row for BlendAcrossBlock: whole
@@ -1128,323 +1551,7 @@ struct RunWeights<false>
     __m512 f;
 };
 
-// The blocks of a run of a destination row up to end from the kept blends
-// along its two source rows.
-template <bool c_exact>
-void BlendAcrossRun(const RowAcross& across, const ColumnPairs::Run& run, unsigned int end)
-{
-    const RowAcross row = across;
-    const RunWeights<c_exact> w(row.weights, run);
-    for (unsigned int k = run.first; k < end; ++k)
-    {
-        __builtin_prefetch(row.nextDst + 64 * k, 1);
-        __m512i upper[4];
-        __m512i lower[4];
-        LoadBlends(row.blends[0], k, upper);
-        LoadBlends(row.blends[1], k, lower);
-        BlendAcrossBlock<c_exact>(row, k, upper, w.g, lower, w.f, row.written);
-    }
-}
-
-// The same, blending along the source row fresh (0 upper, 1 lower; the
-// other one's blends kept) block by block on the way and keeping its
-// blends: each block's lines of the source and the destination are used
-// together, and the fresh blends are not read back.
-template <ColumnPairs::eReading c_reading, bool c_split, bool c_exact>
-void BlendAlongAcrossRun(const RowAcross& across, unsigned int fresh, const unsigned char* next,
-                         const RoundColumns& columns, const ColumnPairs::Run& run, unsigned int end)
-{
-    const RowAcross row = across;
-    const RoundColumns x = columns;
-    const RunWeights<c_exact> w(row.weights, run);
-    const auto freshWeight = fresh == 0 ? w.g : w.f;
-    const auto keptWeight = fresh == 0 ? w.f : w.g;
-    const unsigned char* const source = row.source[fresh];
-    std::uint32_t* const freshBlends = row.blends[fresh];
-    const std::uint32_t* const keptBlends = row.blends[1 - fresh];
-    const __m512i half = _mm512_set1_epi32(1 << (run.power - 1));
-    for (unsigned int k = run.first; k < end; ++k)
-    {
-        AskAhead<c_reading>(next, x, k);
-        __builtin_prefetch(row.nextDst + 64 * k, 1);
-        __m512i sums[4];
-        BlendAlongBlock<c_reading, c_split>(source, x, k, half, sums);
-        for (unsigned int j = 0; j < 4; ++j)
-            _mm512_store_si512(freshBlends + 64 * k + 16 * j, sums[j]);
-        __m512i kept[4];
-        LoadBlends(keptBlends, k, kept);
-        BlendAcrossBlock<c_exact>(row, k, kept, keptWeight, sums, freshWeight, row.written);
-    }
-}
-
-// The last block of a round cut short.
-[[gnu::noinline]] void BlendAcrossLastBlock(const RowAcross& row, const ColumnPairs::Run& run)
-{
-    const unsigned int k = row.count / ColumnPairs::c_blockColumns;
-    const __mmask64 written =
-        row.written & ((__mmask64{1} << (4 * (row.count % ColumnPairs::c_blockColumns))) - 1);
-    __m512i upper[4];
-    __m512i lower[4];
-    LoadBlends(row.blends[0], k, upper);
-    LoadBlends(row.blends[1], k, lower);
-    if (static_cast<int>(run.exact) <= row.weights.finest)
-    {
-        const RunWeights<true> w(row.weights, run);
-        BlendAcrossBlock<true>(row, k, upper, w.g, lower, w.f, written);
-    }
-    else
-    {
-        const RunWeights<false> w(row.weights, run);
-        BlendAcrossBlock<false>(row, k, upper, w.g, lower, w.f, written);
-    }
-}
-
-using AlongRun = void (*)(const unsigned char*, const unsigned char*, const RoundColumns&,
-                          const ColumnPairs::Run&, unsigned int, std::uint32_t*);
-constexpr AlongRun c_alongRuns[ColumnPairs::e_numReadings][2] = {
-    {BlendAlongRun<ColumnPairs::e_window, false>, BlendAlongRun<ColumnPairs::e_window, true>},
-    {BlendAlongRun<ColumnPairs::e_windowEdge, false>,
-     BlendAlongRun<ColumnPairs::e_windowEdge, true>},
-    {BlendAlongRun<ColumnPairs::e_gather, false>, BlendAlongRun<ColumnPairs::e_gather, true>}};
-
-using AlongAcrossRun = void (*)(const RowAcross&, unsigned int, const unsigned char*,
-                                const RoundColumns&, const ColumnPairs::Run&, unsigned int);
-template <ColumnPairs::eReading c_reading>
-constexpr AlongAcrossRun c_alongAcrossRuns[2][2] = {
-    {BlendAlongAcrossRun<c_reading, false, false>, BlendAlongAcrossRun<c_reading, false, true>},
-    {BlendAlongAcrossRun<c_reading, true, false>, BlendAlongAcrossRun<c_reading, true, true>}};
-
-// The blends along a source row of a round's columns, kept in blends.
-void BlendAlongRow(const unsigned char* source, const unsigned char* next,
-                   const RoundColumns& columns, const std::vector<ColumnPairs::Run>& runs,
-                   std::uint32_t* blends)
-{
-    for (const ColumnPairs::Run& run : runs)
-        c_alongRuns[run.reading][run.split](source, next, columns, run, run.end, blends);
-}
-
-// A destination row of a round: its source row fresh (0 upper, 1 lower, 2
-// neither) blended along on the way and kept in row.blends[fresh] (next:
-// the source row after it), the other one's blends kept.
-void BlendRowOfRound(const RowAcross& row, unsigned int fresh, const unsigned char* next,
-                     const RoundColumns& columns, const std::vector<ColumnPairs::Run>& runs)
-{
-    const unsigned int whole = row.count / ColumnPairs::c_blockColumns;
-    for (const ColumnPairs::Run& run : runs)
-    {
-        const unsigned int end = std::min(run.end, whole);
-        if (run.first >= end)
-            continue;
-        const bool exact = static_cast<int>(run.exact) <= row.weights.finest;
-        if (fresh < 2)
-        {
-            const AlongAcrossRun(*along)[2] = run.reading == ColumnPairs::e_window
-                                                  ? c_alongAcrossRuns<ColumnPairs::e_window>
-                                              : run.reading == ColumnPairs::e_windowEdge
-                                                  ? c_alongAcrossRuns<ColumnPairs::e_windowEdge>
-                                                  : c_alongAcrossRuns<ColumnPairs::e_gather>;
-            along[run.split][exact](row, fresh, next, columns, run, end);
-        }
-        else if (exact)
-        {
-            BlendAcrossRun<true>(row, run, end);
-        }
-        else
-        {
-            BlendAcrossRun<false>(row, run, end);
-        }
-    }
-    if (whole * ColumnPairs::c_blockColumns < row.count)
-    {
-        const ColumnPairs::Run& last = runs.back();
-        if (fresh < 2)
-            c_alongRuns[last.reading][last.split](row.source[fresh], next, columns, last, whole + 1,
-                                                  row.blends[fresh]);
-        BlendAcrossLastBlock(row, last);
-    }
-}
-
-// Two destination rows whose source rows go down by one each: the first
-// reads the kept blends along its upper row and the fresh row below, the
-// second that fresh row and the fresh row below it. Both fresh rows are
-// blended along block by block and both destination rows across at once,
-// so the blends along the middle row stay in registers (and are kept only
-// where keepMiddle says a later row reads them); the lower fresh row's
-// take the place of the upper row's. next: the two source rows after the
-// lower fresh one.
-template <ColumnPairs::eReading c_reading, bool c_split>
-void BlendRowPairRun(const RowAcross& first, const RowAcross& second, bool keepMiddle,
-                     const unsigned char* const (&next)[2], const RoundColumns& columns,
-                     const ColumnPairs::Run& run, unsigned int end)
-{
-    const RowAcross a = first;
-    const RowAcross b = second;
-    const RoundColumns x = columns;
-    const bool exact[2] = {static_cast<int>(run.exact) <= a.weights.finest,
-                           static_cast<int>(run.exact) <= b.weights.finest};
-    const RunWeights<true> whole[2] = {{a.weights, run}, {b.weights, run}};
-    const RunWeights<false> single[2] = {{a.weights, run}, {b.weights, run}};
-    const __m512i half = _mm512_set1_epi32(1 << (run.power - 1));
-    for (unsigned int k = run.first; k < end; ++k)
-    {
-        AskAhead<c_reading>(next[0], x, k);
-        AskAhead<c_reading>(next[1], x, k);
-        __builtin_prefetch(a.nextDst + 64 * k, 1);
-        __builtin_prefetch(b.nextDst + 64 * k, 1);
-        __m512i upper[4];
-        __m512i middle[4];
-        __m512i lower[4];
-        LoadBlends(a.blends[0], k, upper);
-        BlendAlongBlock<c_reading, c_split>(a.source[1], x, k, half, middle);
-        BlendAlongBlock<c_reading, c_split>(b.source[1], x, k, half, lower);
-        for (unsigned int j = 0; j < 4; ++j)
-            _mm512_store_si512(b.blends[1] + 64 * k + 16 * j, lower[j]);
-        if (keepMiddle)
-        {
-            for (unsigned int j = 0; j < 4; ++j)
-                _mm512_store_si512(a.blends[1] + 64 * k + 16 * j, middle[j]);
-        }
-        if (exact[0])
-            BlendAcrossBlock<true>(a, k, upper, whole[0].g, middle, whole[0].f, a.written);
-        else
-            BlendAcrossBlock<false>(a, k, upper, single[0].g, middle, single[0].f, a.written);
-        if (exact[1])
-            BlendAcrossBlock<true>(b, k, middle, whole[1].g, lower, whole[1].f, b.written);
-        else
-            BlendAcrossBlock<false>(b, k, middle, single[1].g, lower, single[1].f, b.written);
-    }
-}
-
-using RowPairRun = void (*)(const RowAcross&, const RowAcross&, bool,
-                            const unsigned char* const (&)[2], const RoundColumns&,
-                            const ColumnPairs::Run&, unsigned int);
-constexpr RowPairRun c_rowPairRuns[ColumnPairs::e_numReadings][2] = {
-    {BlendRowPairRun<ColumnPairs::e_window, false>, BlendRowPairRun<ColumnPairs::e_window, true>},
-    {BlendRowPairRun<ColumnPairs::e_windowEdge, false>,
-     BlendRowPairRun<ColumnPairs::e_windowEdge, true>},
-    {BlendRowPairRun<ColumnPairs::e_gather, false>, BlendRowPairRun<ColumnPairs::e_gather, true>}};
-
-// Two destination rows of a round as BlendRowPairRun blends them.
-void BlendRowPairOfRound(const RowAcross& first, const RowAcross& second, bool keepMiddle,
-                         const unsigned char* const (&next)[2], const RoundColumns& columns,
-                         const std::vector<ColumnPairs::Run>& runs)
-{
-    const unsigned int whole = first.count / ColumnPairs::c_blockColumns;
-    for (const ColumnPairs::Run& run : runs)
-    {
-        const unsigned int end = std::min(run.end, whole);
-        if (run.first < end)
-            c_rowPairRuns[run.reading][run.split](first, second, keepMiddle, next, columns, run,
-                                                  end);
-    }
-    if (whole * ColumnPairs::c_blockColumns < first.count)
-    {
-        // The last block one row after the other; the middle row's blends
-        // go to their place whether kept or not.
-        const ColumnPairs::Run& last = runs.back();
-        c_alongRuns[last.reading][last.split](first.source[1], next[0], columns, last, whole + 1,
-                                              first.blends[1]);
-        BlendAcrossLastBlock(first, last);
-        c_alongRuns[last.reading][last.split](second.source[1], next[1], columns, last, whole + 1,
-                                              second.blends[1]);
-        BlendAcrossLastBlock(second, last);
-    }
-}
-
-// Columns first to first + count of every destination row, each source row
-// blended along once for all the destination rows that read it: the blends
-// along the two source rows read last are kept for the next row.
-void BlendRowsOnce(const SampleBlock& dst, const SampleBlock& src, const ColumnTaps& taps,
-                   ColumnPairs& pairs, unsigned int first, unsigned int count,
-                   std::uint32_t keepMask, std::uint32_t setBits)
-{
-    const RoundColumns columns{pairs.whole.data(), pairs.remainders.data(), pairs.bases.data(),
-                               pairs.masks.data(), taps.windowLower.data(), taps.windowUpper.data(),
-                               taps.lower.data(),  taps.upper.data(),       count};
-    std::uint32_t* const blends[2] = {pairs.RowBlends(0), pairs.RowBlends(1)};
-    std::ptrdiff_t held[2] = {-1, -1}; // the source rows whose blends are kept
-    RowAcross row{};
-    row.taps = &taps;
-    row.count = count;
-    row.written = Lanes::WrittenBytes(keepMask);
-    row.set = _mm512_set1_epi32(static_cast<int>(setBits));
-    row.keepMask = keepMask;
-    row.setBits = setBits;
-    Axis rows(dst.rows, src.rows);
-    unsigned char* dstRow = dst.samples + std::size_t{first} * 4;
-    for (unsigned int r = 0; r < dst.rows; ++r, dstRow += dst.rowByteSize, rows.Advance())
-    {
-        const LinearTap y = MakeLinearTap(rows.SourceCoordinate(), src.rows);
-        const std::ptrdiff_t needed[2] = {y.lower, y.upper};
-        int slots[2];
-        for (unsigned int n = 0; n < 2; ++n)
-            slots[n] = held[0] == needed[n] ? 0 : held[1] == needed[n] ? 1 : -1;
-        // A row not kept goes to the slot the other does not take; where
-        // both are new, the upper one is blended along on its own.
-        unsigned int fresh = 2;
-        for (unsigned int n = 0; n < 2; ++n)
-        {
-            if (slots[n] >= 0)
-                continue;
-            if (n == 1 && needed[1] == needed[0])
-            {
-                slots[1] = slots[0];
-                continue;
-            }
-            slots[n] = slots[1 - n] == 0 ? 1 : 0;
-            held[slots[n]] = needed[n];
-            if (fresh < 2)
-                BlendAlongRow(src.samples + needed[fresh] * src.rowByteSize,
-                              src.samples + needed[n] * src.rowByteSize, columns, pairs.runs,
-                              blends[slots[fresh]]);
-            fresh = n;
-        }
-        row.dst = dstRow;
-        row.nextDst = r + 1 < dst.rows ? dstRow + dst.rowByteSize : dstRow;
-        row.source[0] = src.samples + y.lower * src.rowByteSize;
-        row.source[1] = src.samples + y.upper * src.rowByteSize;
-        row.blends[0] = blends[slots[0]];
-        row.blends[1] = blends[slots[1]];
-        row.weights = WeightsOf(y);
-        // Where the next row reads this row's fresh lower row and the one
-        // below it, both rows go together.
-        if (fresh == 1 && r + 1 < dst.rows)
-        {
-            Axis ahead = rows;
-            ahead.Advance();
-            const LinearTap y1 = MakeLinearTap(ahead.SourceCoordinate(), src.rows);
-            if (y1.lower == y.upper && y1.upper == y.upper + 1)
-            {
-                ahead.Advance();
-                const bool keepMiddle =
-                    r + 2 < dst.rows &&
-                    MakeLinearTap(ahead.SourceCoordinate(), src.rows).lower == y.upper;
-                RowAcross second = row;
-                second.dst = dstRow + dst.rowByteSize;
-                row.nextDst = r + 2 < dst.rows ? second.dst + dst.rowByteSize : row.dst;
-                second.nextDst = r + 3 < dst.rows ? row.nextDst + dst.rowByteSize : second.dst;
-                second.source[0] = row.source[1];
-                second.source[1] = row.source[1] + src.rowByteSize;
-                second.blends[0] = row.blends[1];
-                second.blends[1] = row.blends[0];
-                second.weights = WeightsOf(y1);
-                const unsigned char* const next[2] = {RowAfter(src, y1.upper, 1),
-                                                      RowAfter(src, y1.upper, 2)};
-                const unsigned char* const ahead2[2] = {next[0] ? next[0] : second.source[1],
-                                                        next[1] ? next[1] : second.source[1]};
-                BlendRowPairOfRound(row, second, keepMiddle, ahead2, columns, pairs.runs);
-                held[slots[0]] = y1.upper;
-                held[slots[1]] = keepMiddle ? y.upper : -1;
-                ++r;
-                dstRow += dst.rowByteSize;
-                rows.Advance();
-                continue;
-            }
-        }
-        const unsigned char* next = fresh < 2 ? RowAfter(src, needed[fresh], 1) : nullptr;
-        BlendRowOfRound(row, fresh, next ? next : row.source[0], columns, pairs.runs);
-    }
-}
+#include "dataobjects/linearbyterowsonce.inl"
 
 } // namespace avx512
 QM_END_AVX512_REGION
@@ -1520,6 +1627,27 @@ void FindColumnPairs(ColumnPairs& pairs, const ColumnTaps& taps, unsigned int co
         }
         pairs.bases[k] = taps.lower[first];
         pairs.masks[k] = WindowMasks(taps.sourceSamples - taps.lower[first] / 4);
+        pairs.spans[k] = ColumnPairs::e_whole;
+        if (taps.windowed[k])
+        {
+            const auto within = [&](const std::vector<std::int32_t>& places, std::int32_t from,
+                                    unsigned int c, std::int32_t samples)
+            {
+                return from + samples <= static_cast<std::int32_t>(ColumnTaps::c_windowSamples) &&
+                       places[c + 7] - from < samples;
+            };
+            bool eights = true;
+            bool sixteen = true;
+            for (unsigned int c = first; c < first + c_block; c += 8)
+            {
+                eights = eights && within(taps.windowLower, taps.windowLower[c], c, 8) &&
+                         within(taps.windowUpper, taps.windowUpper[c], c, 8);
+                sixteen = sixteen && within(taps.windowUpper, taps.windowLower[c], c, 16);
+            }
+            pairs.spans[k] = eights    ? ColumnPairs::e_eights
+                             : sixteen ? ColumnPairs::e_sixteen
+                                       : ColumnPairs::e_whole;
+        }
         const ColumnPairs::eReading reading =
             !taps.windowed[k] ? ColumnPairs::e_gather
             : pairs.masks[k].low == 0xFFFF && pairs.masks[k].high == 0xFFFF
@@ -1575,8 +1703,10 @@ void LinearBytes2D(const SampleBlock& dst, const SampleBlock& src, unsigned int 
     // read more source rows, each blended along for a row or less: below
     // about nine tenths, blending whole blocks of both rows at once takes
     // less.
-    const bool rowsOnce = wholeWords && path == platform::instruction_sets::e_avx512 &&
-                          std::uint64_t{dst.rows} * 10 >= std::uint64_t{src.rows} * 9;
+    const bool rowsOnce =
+        wholeWords && (path == platform::instruction_sets::e_avx2 ||
+                       (path == platform::instruction_sets::e_avx512 &&
+                        std::uint64_t{dst.rows} * 10 >= std::uint64_t{src.rows} * 9));
     std::unique_ptr<ColumnPairs> pairs;
     if (rowsOnce)
         pairs = std::make_unique<ColumnPairs>(std::min(dst.columns, c_columnsPerRound));
@@ -1600,7 +1730,9 @@ void LinearBytes2D(const SampleBlock& dst, const SampleBlock& src, unsigned int 
         if (rowsOnce)
         {
             FindColumnPairs(*pairs, taps, count);
-            avx512::BlendRowsOnce(dst, src, taps, *pairs, first, count, keepMask, setBits);
+            (path == platform::instruction_sets::e_avx512
+                 ? avx512::BlendRowsOnce
+                 : avx2::BlendRowsOnce)(dst, src, taps, *pairs, first, count, keepMask, setBits);
             continue;
         }
         taps.adjacent = 0;
