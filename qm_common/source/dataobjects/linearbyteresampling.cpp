@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace quillomard::resampling
@@ -121,6 +122,9 @@ struct ColumnPairs
     static constexpr unsigned int c_blockColumns = ColumnTaps::c_windowColumns;
     static constexpr unsigned int c_widest = 14; // the largest a of one 16-bit word
     static constexpr unsigned int c_finest = 24; // the largest a of whole weights
+    // The largest a whose H stay below 2^31, for conversions of signed words
+    // (AVX2).
+    static constexpr unsigned int c_finestSigned = 23;
 
     // How a block reads its columns' neighbours: a window (ColumnTaps) whose
     // 32 samples all lie in the row, or one cut at the row's end, or one by
@@ -551,6 +555,13 @@ struct Writing
 };
 
 // 2^(a - 1) of the run's power, in every lane.
+// Two destination rows are not blended together (BlendRowPairRun): the
+// three blocks of blends along they hold take 24 of the 16 registers, and
+// their spilling cost more than the pairs save (the same size took about a
+// twentieth longer, three halves a tenth).
+constexpr bool c_pairedRows = false;
+
+// 2^(a - 1) of the run's power, in every lane.
 inline __m256i AlongHalf(const ColumnPairs::Run& run)
 {
     return _mm256_set1_epi32(1 << (run.power - 1));
@@ -709,28 +720,22 @@ inline void KeepBlends(std::uint32_t* blends, unsigned int k, const Block& sums)
         _mm256_store_si256(reinterpret_cast<__m256i*>(blends + 64 * k + 8 * i), sums[i]);
 }
 
-// Whether a lane of the vectors is 0.
-inline bool AnyZero(const Block& v)
-{
-    __m256i least = v[0];
-    for (unsigned int i = 1; i < 8; ++i)
-        least = _mm256_min_epu32(least, v[i]);
-    return _mm256_movemask_epi8(_mm256_cmpeq_epi32(least, _mm256_setzero_si256())) != 0;
-}
+// The sums of eight columns of a block: vector 2 j + h of a Block, j = 0 to
+// 3, for the columns 8 h on. A block is blended across half by half, so
+// that fewer vectors are live than the sixteen registers hold.
+using HalfBlock = __m256i[4];
 
-// The columns of a block (bit i: column i) with a lane of the vectors
-// (ordered as Block) that is 0.
-inline unsigned int ZeroColumns(const Block& v)
+// The columns of eight (bit i: column i) with a lane of the vectors that is
+// 0 (ordered as HalfBlock).
+inline unsigned int ZeroColumns(const HalfBlock& v)
 {
     unsigned int columns = 0;
-    for (unsigned int i = 0; i < 8; ++i)
+    for (unsigned int j = 0; j < 4; ++j)
     {
-        const unsigned int lanes = static_cast<unsigned int>(_mm256_movemask_ps(
-            _mm256_castsi256_ps(_mm256_cmpeq_epi32(v[i], _mm256_setzero_si256()))));
-        const unsigned int j = i / 2;
-        const unsigned int h = i % 2;
+        const auto lanes = static_cast<unsigned int>(_mm256_movemask_ps(
+            _mm256_castsi256_ps(_mm256_cmpeq_epi32(v[j], _mm256_setzero_si256()))));
         for (unsigned int lane = 0; lane < 2; ++lane)
-            columns |= ((lanes >> (4 * lane)) & 0xF) != 0 ? 1u << (8 * h + 4 * lane + j) : 0u;
+            columns |= ((lanes >> (4 * lane)) & 0xF) != 0 ? 1u << (4 * lane + j) : 0u;
     }
     return columns;
 }
@@ -747,162 +752,130 @@ inline __m256 ToSingle(__m256i whole)
 // (S + 1/2) x 2^24 with S rounded to single precision first, in bits 24 to
 // 31, from the sums V of the exact blend: S x 2^24 = V - 2^23 rounded to
 // single precision (a whole number below 2^32), + 2^23.
-inline void RoundAsSinglePrecision(Block& sums)
+inline void RoundAsSinglePrecision(HalfBlock& sums)
 {
     const __m256i half = _mm256_set1_epi32(1 << 23);
     const __m256 top = _mm256_set1_ps(2147483648.0f);
-    for (unsigned int i = 0; i < 8; ++i)
+    for (__m256i& sum : sums)
     {
-        const __m256 rounded = ToSingle(_mm256_sub_epi32(sums[i], half));
+        const __m256 rounded = ToSingle(_mm256_sub_epi32(sum, half));
         // From 2^31 up, less 2^31 (exactly) for the signed conversion.
         const __m256 big = _mm256_cmp_ps(rounded, top, _CMP_GE_OQ);
         const __m256i whole =
             _mm256_xor_si256(_mm256_cvttps_epi32(_mm256_sub_ps(rounded, _mm256_and_ps(big, top))),
                              _mm256_slli_epi32(_mm256_castps_si256(big), 31));
-        sums[i] = _mm256_add_epi32(whole, half);
+        sum = _mm256_add_epi32(whole, half);
     }
 }
 
-// Bits 24 to 31 of the sums, as 8 words of columns 8 h on.
-inline __m256i TopBytes(const Block& sums, unsigned int h)
+// Bits 24 to 31 of the sums of eight columns, as their words, each byte
+// xor flip.
+inline __m256i TopBytes(const HalfBlock& sums, __m256i flip)
 {
-    // Within each 128-bit lane: bytes 3, 7, 11 and 15 of vector 2 j + h to
-    // bytes 4 j to 4 j + 3.
+    // Within each 128-bit lane: bytes 3, 7, 11 and 15 of vector j to bytes
+    // 4 j to 4 j + 3.
     constexpr int c_pick = 0x0F0B0703;
     __m256i out =
-        _mm256_shuffle_epi8(sums[h], _mm256_setr_epi32(c_pick, -1, -1, -1, c_pick, -1, -1, -1));
-    out = _mm256_or_si256(
-        out, _mm256_shuffle_epi8(sums[2 + h],
-                                 _mm256_setr_epi32(-1, c_pick, -1, -1, -1, c_pick, -1, -1)));
-    out = _mm256_or_si256(
-        out, _mm256_shuffle_epi8(sums[4 + h],
-                                 _mm256_setr_epi32(-1, -1, c_pick, -1, -1, -1, c_pick, -1)));
-    return _mm256_or_si256(
-        out, _mm256_shuffle_epi8(sums[6 + h],
-                                 _mm256_setr_epi32(-1, -1, -1, c_pick, -1, -1, -1, c_pick)));
+        _mm256_shuffle_epi8(sums[0], _mm256_setr_epi32(c_pick, -1, -1, -1, c_pick, -1, -1, -1));
+    out = _mm256_or_si256(out, _mm256_shuffle_epi8(sums[1], _mm256_setr_epi32(-1, c_pick, -1, -1,
+                                                                              -1, c_pick, -1, -1)));
+    out = _mm256_or_si256(out, _mm256_shuffle_epi8(sums[2], _mm256_setr_epi32(-1, -1, c_pick, -1,
+                                                                              -1, -1, c_pick, -1)));
+    out = _mm256_or_si256(out, _mm256_shuffle_epi8(sums[3], _mm256_setr_epi32(-1, -1, -1, c_pick,
+                                                                              -1, -1, -1, c_pick)));
+    return _mm256_xor_si256(out, flip);
 }
 
-// The block's sixteen words (bits 24 to 31 of the sums) as writing says.
-inline void Store(unsigned char* d, const Block& sums, const Writing& writing)
+// Eight words from column 8 h of a block at d as writing says.
+inline void Store(unsigned char* d, unsigned int h, __m256i words, const Writing& writing)
 {
-    for (unsigned int h = 0; h < 2; ++h)
+    auto* const p = reinterpret_cast<__m256i*>(d + 32 * h);
+    if (writing.columns == ColumnPairs::c_blockColumns)
     {
-        __m256i words = TopBytes(sums, h);
-        auto* const p = reinterpret_cast<__m256i*>(d + 32 * h);
-        if (writing.columns == ColumnPairs::c_blockColumns)
-        {
-            if (writing.merge)
-                words = _mm256_blendv_epi8(words, _mm256_loadu_si256(p), writing.keep);
-            _mm256_storeu_si256(p, _mm256_or_si256(words, writing.set));
-            continue;
-        }
-        const __m256i lanes =
-            FirstLanes(static_cast<int>(writing.columns) - 8 * static_cast<int>(h));
         if (writing.merge)
-            words = _mm256_blendv_epi8(
-                words, _mm256_maskload_epi32(reinterpret_cast<int*>(p), lanes), writing.keep);
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(p), lanes,
-                               _mm256_or_si256(words, writing.set));
+            words = _mm256_blendv_epi8(words, _mm256_loadu_si256(p), writing.keep);
+        _mm256_storeu_si256(p, _mm256_or_si256(words, writing.set));
+        return;
     }
+    const __m256i lanes = FirstLanes(static_cast<int>(writing.columns) - 8 * static_cast<int>(h));
+    if (writing.merge)
+        words = _mm256_blendv_epi8(words, _mm256_maskload_epi32(reinterpret_cast<int*>(p), lanes),
+                                   writing.keep);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(p), lanes, _mm256_or_si256(words, writing.set));
 }
 
-// The weights of a run of a destination row for BlendAcrossBlock, as the
-// AVX-512 ones. In single precision the whole H are converted signed, so
-// where they reach 2^31 (a = 24) they are halved first, the weights doubled:
-// the bit lost moves the sum by at most gy + fy, 2^-24 of a byte.
-template <bool c_exact>
-struct RunWeights;
-
-template <>
-struct RunWeights<true>
+// A run's weight in every lane (RunWeights).
+inline __m256i Broadcast(std::uint32_t word)
 {
-    RunWeights(const RowWeights& row, const ColumnPairs::Run& run)
-        : g(_mm256_set1_epi32(static_cast<int>(row.wholeG >> run.power))),
-          f(_mm256_set1_epi32(static_cast<int>(row.wholeF >> run.power)))
-    {
-    }
-    __m256i g;
-    __m256i f;
-};
-
-struct SingleWeight
+    return _mm256_set1_epi32(static_cast<int>(word));
+}
+inline __m256 Broadcast(float weight)
 {
-    __m256 weight;
-    __m128i shift; // of the H
-};
-
-template <>
-struct RunWeights<false>
-{
-    RunWeights(const RowWeights& row, const ColumnPairs::Run& run)
-        : g{_mm256_set1_ps(row.gy * c_scales[run.power] * Doubled(run)), Shift(run)},
-          f{_mm256_set1_ps(row.fy * c_scales[run.power] * Doubled(run)), Shift(run)}
-    {
-    }
-    static bool Halved(const ColumnPairs::Run& run) { return run.power >= ColumnPairs::c_finest; }
-    static float Doubled(const ColumnPairs::Run& run) { return Halved(run) ? 2.0f : 1.0f; }
-    static __m128i Shift(const ColumnPairs::Run& run)
-    {
-        return _mm_cvtsi32_si128(Halved(run) ? 1 : 0);
-    }
-    SingleWeight g;
-    SingleWeight f;
-};
+    return _mm256_set1_ps(weight);
+}
 
 // Block k of a destination row from the blends along its two source rows,
 // given in either order, each with its weight (see RunWeights), stored as
-// writing says. As the AVX-512 blocks but for the blend in single
-// precision, which is not fused here: fl(fl(H0 G) + 2^11 - 2^31) + fl(H1 F),
-// its result less 2^31 for the signed conversion. Each of the five
-// roundings (the two conversions, the products, the sums, all below 2^32
-// or, less 2^31, 2^31 in size) errs by at most 2^8, 2^-16 of a byte, and
-// together (the conversions' and the products' errors by at most 2^8 each,
-// being relative to the terms) by 3 x 2^8: with the weights' 2 x 1.5e-5
-// and the rounding to single precision's 2^-17, within 1.2e-4 > 2^-13 of the
-// exact blend... see the notes; nearer samples are blended exactly.
+// writing says: as the AVX-512 blocks, eight columns at a time.
+//
+// The blend in single precision is not fused here (GCC's AVX2 target has
+// no fused multiply-add), and the whole H are converted as signed words
+// (below 2^31: a <= 23, c_finestSigned): fl(fl(H0 G) + 2^11 - 2^31) +
+// fl(H1 F), the 2^31 taken off for the signed conversion back and put on
+// again on the top byte. In units of 2^-24 of a byte, the conversions of H
+// and the products err by at most 2^-24 of the terms, 2^8 together each
+// (V < 2^32), the two sums by at most 2^7 each (both below 2^31 in size):
+// 768, 4.6e-5 of a byte. With the weights fl(gy gx) (1.5e-5), the column
+// weights rounded at a = 23 (3.0e-5) and the exact blend's rounding to
+// single precision (2^-17), the sum lies within 1e-4 < 2^-13 of the exact
+// blend: where it lies 2^-13 or farther from a whole number the byte
+// follows, nearer samples are blended exactly.
 template <bool c_exact, typename Weight>
 [[gnu::always_inline]] inline void
 BlendAcrossBlock(const RowAcross& row, unsigned int k, const Block& first, Weight firstWeight,
                  const Block& second, Weight secondWeight, const Writing& writing)
 {
-    Block sums;
-    Block checks;
-    if constexpr (c_exact)
+    unsigned char* const d = row.dst + 64 * k;
+    for (unsigned int h = 0; h < 2; ++h)
     {
-        // 0 where bits 7 to 23 are all set.
-        const __m256i carries = _mm256_set1_epi32(0x00FFFF80);
-        for (unsigned int i = 0; i < 8; ++i)
+        HalfBlock sums;
+        HalfBlock checks;
+        if constexpr (c_exact)
         {
-            sums[i] = _mm256_add_epi32(_mm256_mullo_epi32(first[i], firstWeight),
-                                       _mm256_mullo_epi32(second[i], secondWeight));
-            checks[i] = _mm256_andnot_si256(sums[i], carries);
+            // 0 where bits 7 to 23 are all set.
+            const __m256i carries = _mm256_set1_epi32(0x00FFFF80);
+            __m256i least = _mm256_set1_epi32(-1);
+            for (unsigned int j = 0; j < 4; ++j)
+            {
+                sums[j] = _mm256_add_epi32(_mm256_mullo_epi32(first[2 * j + h], firstWeight),
+                                           _mm256_mullo_epi32(second[2 * j + h], secondWeight));
+                least = _mm256_min_epu32(least, _mm256_andnot_si256(sums[j], carries));
+            }
+            if (!_mm256_testz_si256(_mm256_cmpeq_epi32(least, _mm256_setzero_si256()),
+                                    _mm256_set1_epi32(-1))) [[unlikely]]
+                RoundAsSinglePrecision(sums);
+            Store(d, h, TopBytes(sums, _mm256_setzero_si256()), writing);
         }
-        if (AnyZero(checks)) [[unlikely]]
-            RoundAsSinglePrecision(sums);
-        Store(row.dst + 64 * k, sums, writing);
-    }
-    else
-    {
-        // + 2^11, and then 0 in bits 12 to 23: within 2^-13 of a whole
-        // number. Less 2^31, undone on the bit.
-        const __m256 margin = _mm256_set1_ps(2048.0f - 2147483648.0f);
-        const __m256i fraction = _mm256_set1_epi32(0x00FFF000);
-        const __m256i sign = _mm256_set1_epi32(static_cast<int>(0x80000000u));
-        for (unsigned int i = 0; i < 8; ++i)
+        else
         {
-            const __m256 a =
-                _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srl_epi32(first[i], firstWeight.shift)),
-                              firstWeight.weight);
-            const __m256 b =
-                _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srl_epi32(second[i], secondWeight.shift)),
-                              secondWeight.weight);
-            const __m256 blend = _mm256_add_ps(b, _mm256_add_ps(a, margin));
-            sums[i] = _mm256_xor_si256(_mm256_cvtps_epi32(blend), sign);
-            checks[i] = _mm256_and_si256(sums[i], fraction);
+            // + 2^11, and then 0 in bits 12 to 23: within 2^-13 of a whole
+            // number.
+            const __m256 margin = _mm256_set1_ps(2048.0f - 2147483648.0f);
+            const __m256i fraction = _mm256_set1_epi32(0x00FFF000);
+            __m256i least = _mm256_set1_epi32(-1);
+            for (unsigned int j = 0; j < 4; ++j)
+            {
+                const __m256 a = _mm256_mul_ps(_mm256_cvtepi32_ps(first[2 * j + h]), firstWeight);
+                const __m256 b = _mm256_mul_ps(_mm256_cvtepi32_ps(second[2 * j + h]), secondWeight);
+                sums[j] = _mm256_cvtps_epi32(_mm256_add_ps(b, _mm256_add_ps(a, margin)));
+                checks[j] = _mm256_and_si256(sums[j], fraction);
+                least = _mm256_min_epu32(least, checks[j]);
+            }
+            Store(d, h, TopBytes(sums, _mm256_set1_epi8(static_cast<char>(0x80))), writing);
+            if (!_mm256_testz_si256(_mm256_cmpeq_epi32(least, _mm256_setzero_si256()),
+                                    _mm256_set1_epi32(-1))) [[unlikely]]
+                BlendNearExactly(row, 16 * k + 8 * h, ZeroColumns(checks));
         }
-        Store(row.dst + 64 * k, sums, writing);
-        if (AnyZero(checks)) [[unlikely]]
-            BlendNearExactly(row, 16 * k, ZeroColumns(checks));
     }
 }
 
@@ -1353,6 +1326,10 @@ struct Writing
     __m512i set;
 };
 
+// Two destination rows that each bring a new source row are blended
+// together (BlendRowPairRun).
+constexpr bool c_pairedRows = true;
+
 // 2^(a - 1) of the run's power, in every lane.
 inline __m512i AlongHalf(const ColumnPairs::Run& run)
 {
@@ -1466,7 +1443,7 @@ inline void RoundAsSinglePrecision(__m512i (&sums)[4])
 
 // Block k of a destination row from the blends along its two source rows,
 // given in either order, each with its weight (see RunWeights): stored,
-// only the bytes of written.
+// only the bytes writing says.
 template <bool c_exact, typename Weight>
 [[gnu::always_inline]] inline void
 BlendAcrossBlock(const RowAcross& row, unsigned int k, const Block& first, Weight firstWeight,
@@ -1521,35 +1498,15 @@ inline void KeepBlends(std::uint32_t* blends, unsigned int k, const Block& sums)
         _mm512_store_si512(blends + 64 * k + 16 * j, sums[j]);
 }
 
-// The weights of a run of a destination row for BlendAcrossBlock: whole
-// numbers G, F = gy, fy x 2^(24 - a) where the blend is exact, else those
-// weights in single precision.
-template <bool c_exact>
-struct RunWeights;
-
-template <>
-struct RunWeights<true>
+// A run's weight in every lane (RunWeights).
+inline __m512i Broadcast(std::uint32_t word)
 {
-    RunWeights(const RowWeights& row, const ColumnPairs::Run& run)
-        : g(_mm512_set1_epi32(static_cast<int>(row.wholeG >> run.power))),
-          f(_mm512_set1_epi32(static_cast<int>(row.wholeF >> run.power)))
-    {
-    }
-    __m512i g;
-    __m512i f;
-};
-
-template <>
-struct RunWeights<false>
+    return _mm512_set1_epi32(static_cast<int>(word));
+}
+inline __m512 Broadcast(float weight)
 {
-    RunWeights(const RowWeights& row, const ColumnPairs::Run& run)
-        : g(_mm512_set1_ps(row.gy * c_scales[run.power])),
-          f(_mm512_set1_ps(row.fy * c_scales[run.power]))
-    {
-    }
-    __m512 g;
-    __m512 f;
-};
+    return _mm512_set1_ps(weight);
+}
 
 #include "dataobjects/linearbyterowsonce.inl"
 
@@ -1598,7 +1555,9 @@ void FindWindows(ColumnTaps& taps, unsigned int count, unsigned int sourceSample
 
 // The whole column weights of a round of count columns (see ColumnPairs),
 // after FindWindows.
-void FindColumnPairs(ColumnPairs& pairs, const ColumnTaps& taps, unsigned int count)
+// finest: the largest a, c_finest or c_finestSigned.
+void FindColumnPairs(ColumnPairs& pairs, const ColumnTaps& taps, unsigned int count,
+                     unsigned int finest)
 {
     constexpr unsigned int c_block = ColumnPairs::c_blockColumns;
     pairs.runs.clear();
@@ -1610,7 +1569,7 @@ void FindColumnPairs(ColumnPairs& pairs, const ColumnTaps& taps, unsigned int co
         for (unsigned int c = first; c < end; ++c)
             granularity = std::max({granularity, Granularity(taps.weights[4 * c]),
                                     Granularity(taps.weights[4 * c + 1])});
-        const unsigned int power = std::clamp(granularity, 1u, ColumnPairs::c_finest);
+        const unsigned int power = std::clamp(granularity, 1u, finest);
         const bool split = power > ColumnPairs::c_widest;
         const float scale = static_cast<float>(1u << power);
         for (unsigned int c = first; c < first + c_block; ++c)
@@ -1699,10 +1658,12 @@ void LinearBytes2D(const SampleBlock& dst, const SampleBlock& src, unsigned int 
     const platform::instruction_sets::ePath path = platform::instruction_sets::ActivePath();
     const BlendRow4Function blendRow4 = BlendRow4For(path);
     // Whole 4-byte samples to nine tenths of the rows or more on AVX-512
-    // blend along each source row once (avx512::BlendRowsOnce). Fewer rows
-    // read more source rows, each blended along for a row or less: below
-    // about nine tenths, blending whole blocks of both rows at once takes
-    // less.
+    // blend along each source row once (BlendRowsOnce). Fewer rows read more
+    // source rows, each blended along for a row or less: below about nine
+    // tenths, blending whole blocks of both rows at once takes less. On
+    // AVX2, whose blocks of both rows would take twice the instructions,
+    // blending along once takes less at every size (half and three quarters
+    // of 4096 x 4096: 2.1-2.2x and 2.9-3.1x memcpy against 2.5x and 5x).
     const bool rowsOnce =
         wholeWords && (path == platform::instruction_sets::e_avx2 ||
                        (path == platform::instruction_sets::e_avx512 &&
@@ -1729,7 +1690,10 @@ void LinearBytes2D(const SampleBlock& dst, const SampleBlock& src, unsigned int 
             FindWindows(taps, count, src.columns);
         if (rowsOnce)
         {
-            FindColumnPairs(*pairs, taps, count);
+            FindColumnPairs(*pairs, taps, count,
+                            path == platform::instruction_sets::e_avx512
+                                ? ColumnPairs::c_finest
+                                : ColumnPairs::c_finestSigned);
             (path == platform::instruction_sets::e_avx512
                  ? avx512::BlendRowsOnce
                  : avx2::BlendRowsOnce)(dst, src, taps, *pairs, first, count, keepMask, setBits);

@@ -4,10 +4,36 @@
 // per instruction set by linearbyteresampling.cpp inside a namespace that
 // defines the width of its vectors: Block (the blends along a source row of
 // a block of 16 columns, 64 words kept at blends + 64 k), BlendAlongBlock,
-// AlongHalf, KeepBlends, LoadBlends, BlendAcrossBlock, RunWeights and
-// Writing (what the stores of a destination row write).
+// AlongHalf, KeepBlends, LoadBlends, BlendAcrossBlock, Broadcast,
+// Writing (what the stores of a destination row write) and c_pairedRows
+// (whether two destination rows are blended together where they can be).
 
 // No include guard: each inclusion defines the loops for another instruction set.
+
+// The weights of a run of a destination row for BlendAcrossBlock: whole
+// numbers G, F = gy, fy x 2^(24 - a) where the blend is exact, else those
+// weights in single precision.
+template <bool c_exact>
+struct RunWeights
+{
+    using Scalar = std::conditional_t<c_exact, std::uint32_t, float>;
+
+    RunWeights(const RowWeights& row, const ColumnPairs::Run& run)
+        : g(Broadcast(Of(row.wholeG, row.gy, run))), f(Broadcast(Of(row.wholeF, row.fy, run)))
+    {
+    }
+
+    static Scalar Of(std::uint32_t whole, float weight, const ColumnPairs::Run& run)
+    {
+        if constexpr (c_exact)
+            return whole >> run.power;
+        else
+            return weight * c_scales[run.power];
+    }
+
+    decltype(Broadcast(Scalar{})) g;
+    decltype(Broadcast(Scalar{})) f;
+};
 
 // The blends along a source row of the blocks of a run up to end, kept in
 // blends (64 words a block, see BlendAlongBlock). next: the source row
@@ -304,7 +330,7 @@ void BlendRowsOnce(const SampleBlock& dst, const SampleBlock& src, const ColumnT
         row.weights = WeightsOf(y);
         // Where the next row reads this row's fresh lower row and the one
         // below it, both rows go together.
-        if (fresh == 1 && r + 1 < dst.rows)
+        if (c_pairedRows && fresh == 1 && r + 1 < dst.rows)
         {
             Axis ahead = rows;
             ahead.Advance();
