@@ -117,14 +117,17 @@ struct Shape
 // half to double (the neighbours of 16 columns lie within 32 source samples
 // from just above half; nearer half they do not), and sizes one below a
 // power of two, whose weights are multiples of small powers of two (their
-// blends are whole numbers of 2^-24, often exactly on a half).
-const Shape g_shapes[] = {{64, 64, 32, 32},     {37, 53, 19, 101},   {1, 300, 1, 7},
-                          {300, 1, 5, 1},       {50, 70, 50, 70},    {20, 30, 40, 60},
-                          {2, 2, 1, 1},         {5, 3, 1, 1},        {3, 4097, 2, 2049},
-                          {256, 256, 128, 128}, {9, 1500, 7, 1500},  {6, 517, 11, 270},
-                          {5, 1000, 5, 510},    {7, 300, 13, 417},   {4, 100, 9, 197},
-                          {3, 2000, 3, 1111},   {3, 33, 3, 17},      {17, 40, 31, 63},
-                          {40, 90, 63, 127},    {2, 8191, 3, 16385}, {3, 16383, 3, 16383}};
+// blends are whole numbers of 2^-24, often exactly on a half), and a size
+// just below half, whose whole blends include some that rounding to single
+// precision lifts onto a half (on AVX2 too, whose weights are whole at
+// 2^-23).
+const Shape g_shapes[] = {
+    {64, 64, 32, 32},     {37, 53, 19, 101},    {1, 300, 1, 7},     {300, 1, 5, 1},
+    {50, 70, 50, 70},     {20, 30, 40, 60},     {2, 2, 1, 1},       {5, 3, 1, 1},
+    {3, 4097, 2, 2049},   {256, 256, 128, 128}, {9, 1500, 7, 1500}, {6, 517, 11, 270},
+    {5, 1000, 5, 510},    {7, 300, 13, 417},    {4, 100, 9, 197},   {3, 2000, 3, 1111},
+    {3, 33, 3, 17},       {17, 40, 31, 63},     {40, 90, 63, 127},  {2, 8191, 3, 16385},
+    {3, 16383, 3, 16383}, {3, 600, 3, 295}};
 
 TEST_P(SamplePaths, LinearResamplingOfImagesBlendsAsSampleBySample)
 {

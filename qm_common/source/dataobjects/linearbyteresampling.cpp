@@ -341,7 +341,8 @@ struct Lanes
 // ---- Rows that share their source rows ----
 //
 // From nine tenths of the rows up, each source row is read by one to three
-// destination rows. The blend is the rounding of S = gy (gx p00 + fx p01) +
+// destination rows (AVX2 blends so at every size: fewer rows leave some
+// source rows unread). The blend is the rounding of S = gy (gx p00 + fx p01) +
 // fy (gx p10 + fx p11), up to the rounding of the products fl(gy gx) ...
 // that are its weights, so the blends along each source row, h = gx p0 +
 // fx p1 for every column, are worked out once (as whole numbers:
@@ -361,7 +362,8 @@ struct Lanes
 //
 // Otherwise (S + 1/2) x 2^24 is worked out in single precision from the
 // whole H: within 3.1e-5 x 2^24 of the blend with exact weights (and,
-// beyond a = 24, whose column weights are rounded, 1.5e-5 x 2^24 more),
+// beyond a = 24, whose column weights are rounded, 1.5e-5 x 2^24 more;
+// for AVX2 see avx2::BlendAcrossBlock),
 // which lies within 1.5e-5 of the blend with the rounded weights, whose
 // single-precision rounding moves it by 2^-17 at most. Where it lies
 // c_margin (2^-13) or farther from a whole number, bits 24 to 31 of it are
@@ -554,7 +556,6 @@ struct Writing
     unsigned int columns = ColumnPairs::c_blockColumns;
 };
 
-// 2^(a - 1) of the run's power, in every lane.
 // Two destination rows are not blended together (BlendRowPairRun): the
 // three blocks of blends along they hold take 24 of the 16 registers, and
 // their spilling cost more than the pairs save (the same size took about a
