@@ -183,20 +183,11 @@ inline D3DCOLOR Grey(float brightness)
     return 0xFF000000u | g << 16 | g << 8 | g;
 }
 
-// The device tests' GUI frame, with 4 x 4 panels of 3 x 8 labelled buttons.
+// The device tests' GUI frame in the benchmark's layout.
 inline Scene GuiFrameScene(unsigned int width, unsigned int height)
 {
-    quillomard::platform::testing::GuiFrameLayout layout;
-    layout.width = width;
-    layout.height = height;
-    layout.panelColumns = 4;
-    layout.panelRows = 4;
-    layout.buttonColumns = 3;
-    layout.buttonRows = 8;
-    layout.glyphWidth = 7.0f;
-    layout.glyphHeight = 12.0f;
-    layout.labelLength = 9;
-    const GuiFrame frame = quillomard::platform::testing::BuildGuiFrame(layout);
+    const GuiFrame frame = quillomard::platform::testing::BuildGuiFrame(
+        quillomard::platform::testing::BenchmarkFrameLayout(width, height));
 
     Scene scene;
     scene.width = width;

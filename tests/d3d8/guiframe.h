@@ -59,6 +59,21 @@ inline void AddQuad(std::vector<VertexCT>& out, float left, float top, float rig
     out.push_back({right, bottom, 0, bottomColor, u1, v1});
 }
 
+// The benchmark's frame: 4 x 4 panels of 3 x 8 buttons labelled with 9 glyphs.
+inline GuiFrameLayout BenchmarkFrameLayout(unsigned int width, unsigned int height)
+{
+    GuiFrameLayout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.panelColumns = layout.panelRows = 4;
+    layout.buttonColumns = 3;
+    layout.buttonRows = 8;
+    layout.glyphWidth = 7.0f;
+    layout.glyphHeight = 12.0f;
+    layout.labelLength = 9;
+    return layout;
+}
+
 inline GuiFrame BuildGuiFrame(const GuiFrameLayout& layout)
 {
     GuiFrame frame;

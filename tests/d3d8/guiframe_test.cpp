@@ -46,8 +46,9 @@ TEST_F(GuiFrameScene, PanelsButtonsAndTextLandWhereTheyBelong)
     EXPECT_GT(dark, 10);
 }
 
-// Every quad has a size and is counter-clockwise on the screen, so the
-// device's clockwise culling keeps it, whatever the frame's proportions.
+// Every quad of the benchmark's frame has a size and is counter-clockwise on
+// the screen, so the device's clockwise culling keeps it, whatever the
+// frame's proportions.
 TEST(GuiFrameLayout, EveryQuadFacesTheCameraAtAnySize)
 {
     const struct
@@ -56,15 +57,7 @@ TEST(GuiFrameLayout, EveryQuadFacesTheCameraAtAnySize)
     } sizes[] = {{64, 64}, {1024, 768}, {1920, 1080}, {1920, 120}, {160, 1080}, {7, 5}};
     for (const auto& size : sizes)
     {
-        GuiFrameLayout layout;
-        layout.width = size.width;
-        layout.height = size.height;
-        layout.panelColumns = layout.panelRows = 4;
-        layout.buttonColumns = 3;
-        layout.buttonRows = 8;
-        layout.glyphWidth = 7.0f;
-        layout.glyphHeight = 12.0f;
-        const GuiFrame frame = BuildGuiFrame(layout);
+        const GuiFrame frame = BuildGuiFrame(BenchmarkFrameLayout(size.width, size.height));
         unsigned int facing = 0, triangles = 0;
         for (const GuiFrame::Draw& draw : frame.draws)
             for (std::size_t i = 0; i + 2 < draw.vertices.size(); i += 3, ++triangles)
