@@ -124,6 +124,15 @@ void BlendAlongAcrossRun(const RowAcross& across, unsigned int fresh, const unsi
     }
 }
 
+// The last run of a round cut to the block that its whole blocks leave
+// short: the blocks before it are blended along by the runs' loops.
+inline ColumnPairs::Run ShortBlockOf(const std::vector<ColumnPairs::Run>& runs, unsigned int whole)
+{
+    ColumnPairs::Run last = runs.back();
+    last.first = whole;
+    return last;
+}
+
 using AlongRun = void (*)(const unsigned char*, const unsigned char*, const RoundColumns&,
                           const ColumnPairs::Run&, unsigned int, std::uint32_t*);
 constexpr AlongRun c_alongRuns[ColumnPairs::e_numReadings][2] = {
@@ -181,7 +190,7 @@ void BlendRowOfRound(const RowAcross& row, unsigned int fresh, const unsigned ch
     }
     if (whole * ColumnPairs::c_blockColumns < row.count)
     {
-        const ColumnPairs::Run& last = runs.back();
+        const ColumnPairs::Run last = ShortBlockOf(runs, whole);
         if (fresh < 2)
             c_alongRuns[last.reading][last.split](row.source[fresh], next, columns, last, whole + 1,
                                                   row.blends[fresh]);
@@ -263,7 +272,7 @@ void BlendRowPairOfRound(const RowAcross& first, const RowAcross& second, bool k
     {
         // The last block one row after the other; the middle row's blends
         // go to their place whether kept or not.
-        const ColumnPairs::Run& last = runs.back();
+        const ColumnPairs::Run last = ShortBlockOf(runs, whole);
         c_alongRuns[last.reading][last.split](first.source[1], next[0], columns, last, whole + 1,
                                               first.blends[1]);
         BlendAcrossLastBlock(first, last);
