@@ -8,11 +8,10 @@
 // renderer through the font: what any console draw costs at least.
 //
 // BM_ConsoleFrameWithoutChanges: nothing changed since the last frame (the
-// console draws the glyphs it kept). BM_ConsoleFrameAfterNewOutput: a line
-// was appended before each frame, untimed (at the line limit, so the oldest
-// goes): the sync applies the change (the bars take the new count and the
-// view follows the newest line) and the draw makes the shown lines' glyphs
-// again.
+// console draws the glyphs it kept). BM_ConsoleFrameAfterNewOutput: lines
+// were appended before each frame, untimed (one after each side of the last
+// iteration; at the line limit, so the oldest go): the sync applies the change (the bars take the
+// new count and the view follows the newest line) and the draw makes the shown lines' glyphs again.
 //
 // Counters: per_frame (the console's frame) and anchor_per_frame in seconds,
 // x_anchor = the frame's time / the anchor's, glyphs per frame, and the most
@@ -167,7 +166,8 @@ public:
 
     bool ShowsAllLines() const { return console->GetOutputRows() == kVisibleLines; }
 
-    // One numbered output line of about 60 characters.
+    // One numbered output line of about 60 characters; the caller holds the
+    // output's lock.
     void AppendLine()
     {
         char line[96];
@@ -175,6 +175,14 @@ public:
                       m_appended % 100000);
         output.Append(line, m_appended % 7);
         ++m_appended;
+    }
+
+    // The same under the output's lock, as a line of output arrives.
+    void AppendLockedLine()
+    {
+        output.Lock();
+        AppendLine();
+        output.Unlock();
     }
 
     void ConsoleFrame()
@@ -260,7 +268,7 @@ void BM_ConsoleFrameAfterNewOutput(benchmark::State& state)
     ConsoleBench bench;
     if (!bench.ShowsAllLines())
         state.SkipWithError("the console does not show 40 lines");
-    const AnchoredTimes times = bench.Measure(state, [&bench] { bench.AppendLine(); });
+    const AnchoredTimes times = bench.Measure(state, [&bench] { bench.AppendLockedLine(); });
     if (times.mostAllocations != 0)
         state.SkipWithError("a frame after new output allocated");
 }
