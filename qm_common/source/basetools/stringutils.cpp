@@ -335,21 +335,11 @@ bool UnicodeToAscii(const std::u16string& in, std::string& out)
 
 // ---- Characters of UTF-8 text ------------------------------------------------------
 
-namespace
-{
-
-bool IsContinuationByte(char c)
-{
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-} // namespace
-
 unsigned int CountUtf8Characters(std::string_view text)
 {
     unsigned int count = 0;
     for (const char c : text)
-        if (!IsContinuationByte(c))
+        if (!IsUtf8ContinuationByte(c))
             ++count;
     return count;
 }
@@ -358,7 +348,7 @@ std::size_t FindUtf8Character(std::string_view text, unsigned int index)
 {
     for (std::size_t at = 0; at < text.size(); ++at)
     {
-        if (IsContinuationByte(text[at]))
+        if (IsUtf8ContinuationByte(text[at]))
             continue;
         if (index == 0)
             return at;
@@ -369,14 +359,14 @@ std::size_t FindUtf8Character(std::string_view text, unsigned int index)
 
 char32_t NextUtf8Character(std::string_view text, std::size_t& at, char32_t invalid)
 {
-    while (at < text.size() && IsContinuationByte(text[at]))
+    while (at < text.size() && IsUtf8ContinuationByte(text[at]))
         ++at;
     if (at >= text.size())
         return invalid;
     // The character's bytes: its lead and every continuation byte after it,
     // all of which a well-formed sequence must take.
     const std::size_t start = at++;
-    while (at < text.size() && IsContinuationByte(text[at]))
+    while (at < text.size() && IsUtf8ContinuationByte(text[at]))
         ++at;
     char32_t code = 0;
     const std::size_t run = at - start;

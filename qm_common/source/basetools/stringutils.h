@@ -85,6 +85,10 @@ bool UnicodeToAscii(const std::u16string& in, std::string& out);
 // UTF-8 continuation byte (10xxxxxx) and takes the continuation bytes after
 // it. Continuation bytes before the first character belong to none and count
 // nothing; text in a one-byte encoding counts a character a byte.
+inline bool IsUtf8ContinuationByte(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
 unsigned int CountUtf8Characters(std::string_view text);
 // The byte where character index starts; the text's size when it has fewer.
 std::size_t FindUtf8Character(std::string_view text, unsigned int index);

@@ -7,27 +7,11 @@ namespace quillomard::gui_cs0
 {
 
 // Only ASCII and the two-byte sequences led by 0xC2 or 0xC3 are code points
-// below 256: a character of any other form shows glyph 0, whether it is
-// well-formed or not, and needs no decoding.
+// below 256: a character of any other form shows glyph 0.
 char NextGlyphOfOtherForm(std::string_view text, std::size_t& at)
 {
-    const std::size_t size = text.size();
-    while (at < size && IsUtf8ContinuationByte(text[at]))
-        ++at;
-    if (at >= size)
-        return '\0';
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t start = at++;
-    while (at < size && IsUtf8ContinuationByte(text[at]))
-        ++at;
-    // After continuation bytes that started no character, the lead may be
-    // one of NextGlyph's forms.
-    const std::size_t length = at - start;
-    if (length == 1 && lead < 0x80)
-        return static_cast<char>(lead);
-    if (length == 2 && (lead == 0xC2 || lead == 0xC3))
-        return static_cast<char>(((lead & 0x1F) << 6) | (text[start + 1] & 0x3F));
-    return '\0';
+    const char32_t code = NextUtf8Character(text, at, 0);
+    return code < 256 ? static_cast<char>(code) : '\0';
 }
 
 unsigned int CollectGlyphs(std::string_view text, std::size_t at, unsigned int count, char* glyphs,

@@ -11,16 +11,13 @@
 // it shows.
 #pragma once
 
+#include "basetools/stringutils.h"
+
 #include <cstddef>
 #include <string_view>
 
 namespace quillomard::gui_cs0
 {
-
-inline bool IsUtf8ContinuationByte(char byte)
-{
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
 
 // NextGlyph for the characters it does not decode itself.
 char NextGlyphOfOtherForm(std::string_view text, std::size_t& at);
