@@ -9,10 +9,12 @@
 //         return true;
 //
 // It reads as the pointer it holds. The manager keeps every link that points
-// to a component and clears those to one whose destruction it is told of (at
-// the end of the component's destructor, when its life guards die too).
-// Links allocate nothing; while one points to a component it costs a step of
-// every component's deletion. Not copied; kernel thread only.
+// to a component and clears those to one whose destruction it is told of:
+// before any children of it are deleted, and at the end of its destructor,
+// when its life guards die too. Links allocate nothing; while one points to a
+// component it costs a step of every component's deletion. Not copied (a
+// derived link that copies takes a new link to the same component, as
+// TargetLink does); kernel thread only.
 #pragma once
 
 namespace quillomard::gui
