@@ -41,6 +41,8 @@ public:
         // Devices on different threads take turns with the pool.
         std::lock_guard turn(executing);
         const int bands = (static_cast<int>(target.height) + kBandRows - 1) / kBandRows;
+        // Before the workers see the job; executing keeps rows ours.
+        GatherTriangleRows(queue, rows);
         unsigned int threads;
         {
             std::unique_lock lock(mutex);
@@ -51,12 +53,10 @@ public:
                 // In bands on one thread too: a band's rows stay in the cache
                 // for the whole queue instead of each command sweeping the
                 // target through it.
-                GatherTriangleRows(queue, rows);
                 for (int top = 0; top < static_cast<int>(target.height); top += kBandRows)
                     RasterizeRows(queue, rows.data(), target, top, top + kBandRows);
                 return;
             }
-            GatherTriangleRows(queue, rows);
             while (workers.size() < threads - 1)
                 workers.emplace_back([this, index = workers.size() + 1] { Work(index); });
             job = {&queue, &target, bands};
