@@ -45,6 +45,7 @@
 // Target: x_llvmpipe at most 1.2 for every scene at both sizes, on one thread
 // and on two.
 #include "d3d8scenes.h"
+#include "instructionsetcontext.h"
 #include "support/picturepair.h"
 #include "support/testpaths.h"
 
@@ -488,6 +489,7 @@ int main(int argc, char** argv)
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     // llvmpipe reads its thread count when its first context is made.
     setenv("LP_NUM_THREADS", std::to_string(g_threads).c_str(), 1);
+    quillomard::bench::RecordInstructionSet();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -68,14 +68,6 @@ struct Scene
     bool wrap = false;      // else clamped
     std::vector<MipChain> textures;
     std::vector<Batch> batches;
-
-    std::size_t Triangles() const
-    {
-        std::size_t count = 0;
-        for (const Batch& batch : batches)
-            count += batch.vertices.size() / 3;
-        return count;
-    }
 };
 
 inline D3DMATRIX Multiply(const D3DMATRIX& a, const D3DMATRIX& b)

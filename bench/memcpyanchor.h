@@ -14,7 +14,7 @@
 // std::fill_n of a block (x_fill_n).
 #pragma once
 
-#include "platform/instructionsets.h"
+#include "instructionsetcontext.h"
 
 #include <benchmark/benchmark.h>
 
@@ -124,17 +124,6 @@ inline void MeasureAgainstMemcpy(benchmark::State& state, std::size_t referenceB
         state.counters["x_in_place"] = benchmark::Counter(operationSeconds / likeSeconds);
     else if (like == LikeAnchor::fill)
         state.counters["x_fill_n"] = benchmark::Counter(operationSeconds / likeSeconds);
-}
-
-inline void RecordInstructionSet()
-{
-    namespace sets = quillomard::platform::instruction_sets;
-    static const bool recorded = []
-    {
-        benchmark::AddCustomContext("instruction_set", sets::NameOf(sets::ActivePath()));
-        return true;
-    }();
-    (void)recorded;
 }
 
 // Registers a benchmark of operation against memcpy of referenceBytes (and
