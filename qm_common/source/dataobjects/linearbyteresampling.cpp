@@ -419,13 +419,6 @@ template <ColumnPairs::eReading c_reading>
         _mm_prefetch(reinterpret_cast<const char*>(next + x.bases[k]) + 64, _MM_HINT_T0);
 }
 
-// The whole powers of two 2^(24 - a), a = 0 to 24.
-constexpr float c_scales[25] = {16777216.0f, 8388608.0f, 4194304.0f, 2097152.0f, 1048576.0f,
-                                524288.0f,   262144.0f,  131072.0f,  65536.0f,   32768.0f,
-                                16384.0f,    8192.0f,    4096.0f,    2048.0f,    1024.0f,
-                                512.0f,      256.0f,     128.0f,     64.0f,      32.0f,
-                                16.0f,       8.0f,       4.0f,       2.0f,       1.0f};
-
 // A destination row of a round and what blending it exactly takes.
 struct RowAcross
 {
@@ -815,6 +808,12 @@ inline __m256 Broadcast(float weight)
     return _mm256_set1_ps(weight);
 }
 
+inline bool AnyZero(__m256i v)
+{
+    return !_mm256_testz_si256(_mm256_cmpeq_epi32(v, _mm256_setzero_si256()),
+                               _mm256_set1_epi32(-1));
+}
+
 // Block k of a destination row from the blends along its two source rows,
 // given in either order, each with its weight (see RunWeights), stored as
 // writing says: as the AVX-512 blocks, eight columns at a time.
@@ -852,8 +851,7 @@ BlendAcrossBlock(const RowAcross& row, unsigned int k, const Block& first, Weigh
                                            _mm256_mullo_epi32(second[2 * j + h], secondWeight));
                 least = _mm256_min_epu32(least, _mm256_andnot_si256(sums[j], carries));
             }
-            if (!_mm256_testz_si256(_mm256_cmpeq_epi32(least, _mm256_setzero_si256()),
-                                    _mm256_set1_epi32(-1))) [[unlikely]]
+            if (AnyZero(least)) [[unlikely]]
                 RoundAsSinglePrecision(sums);
             Store(d, h, TopBytes(sums, _mm256_setzero_si256()), writing);
         }
@@ -873,8 +871,7 @@ BlendAcrossBlock(const RowAcross& row, unsigned int k, const Block& first, Weigh
                 least = _mm256_min_epu32(least, checks[j]);
             }
             Store(d, h, TopBytes(sums, _mm256_set1_epi8(static_cast<char>(0x80))), writing);
-            if (!_mm256_testz_si256(_mm256_cmpeq_epi32(least, _mm256_setzero_si256()),
-                                    _mm256_set1_epi32(-1))) [[unlikely]]
+            if (AnyZero(least)) [[unlikely]]
                 BlendNearExactly(row, 16 * k + 8 * h, ZeroColumns(checks));
         }
     }

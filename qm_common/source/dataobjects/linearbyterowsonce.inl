@@ -28,7 +28,7 @@ struct RunWeights
         if constexpr (c_exact)
             return whole >> run.power;
         else
-            return weight * c_scales[run.power];
+            return weight * static_cast<float>(1u << (24 - run.power));
     }
 
     decltype(Broadcast(Scalar{})) g;
