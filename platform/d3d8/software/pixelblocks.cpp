@@ -22,6 +22,17 @@ namespace quillomard::platform::d3d8
 namespace
 {
 
+// The paths without narrower lanes than their own: every row is theirs.
+struct NoNarrowRows
+{
+    NoNarrowRows(const PixelState&, const RenderTarget&) {}
+    template <bool Perspective>
+    bool Draw(const Setup&, const LevelChoice&, const RenderTarget&, int, int, int)
+    {
+        return false;
+    }
+};
+
 namespace baseline
 {
 
@@ -203,16 +214,7 @@ struct Lanes
     }
 };
 
-// Rows no narrower lanes draw.
-struct NarrowRows
-{
-    NarrowRows(const PixelState&, const RenderTarget&) {}
-    template <bool Perspective>
-    bool Draw(const Setup&, const LevelChoice&, const RenderTarget&, int, int, int)
-    {
-        return false;
-    }
-};
+using NarrowRows = NoNarrowRows;
 
 #include "platform/d3d8/software/pixelblocks.inl"
 
@@ -363,16 +365,7 @@ struct Lanes
     }
 };
 
-// Rows no narrower lanes draw.
-struct NarrowRows
-{
-    NarrowRows(const PixelState&, const RenderTarget&) {}
-    template <bool Perspective>
-    bool Draw(const Setup&, const LevelChoice&, const RenderTarget&, int, int, int)
-    {
-        return false;
-    }
-};
+using NarrowRows = NoNarrowRows;
 
 #include "platform/d3d8/software/pixelblocks.inl"
 
