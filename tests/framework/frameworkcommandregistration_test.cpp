@@ -115,7 +115,8 @@ TEST_F(FrameworkCommandRegistration, CodesAndTheHiddenComponentReachTheirCommand
 // commands still run, and it deletes each exactly once.
 TEST_F(FrameworkCommandRegistration, AFailedAllocationLeavesOnlyWholeRegistrations)
 {
-    for (long n = 0;; ++n)
+    long n = 0;
+    for (;; ++n)
     {
         SCOPED_TRACE("allocation " + std::to_string(n) + " fails");
         std_command_interpreter::Interpreter local;
@@ -144,6 +145,8 @@ TEST_F(FrameworkCommandRegistration, AFailedAllocationLeavesOnlyWholeRegistratio
         }
         EXPECT_LT(names.size(), std::size(kCommands));
     }
+    // The registration allocates: failures were injected into the library.
+    EXPECT_GT(n, 0);
 }
 
 } // namespace
