@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace quillomard
@@ -219,6 +222,55 @@ TEST(ControlledOutputStream, FailingTargetStaysAndOthersStillReceive)
     EXPECT_FALSE(failing.good());
     EXPECT_EQ(fanOut.TargetCount(), 2u);
     EXPECT_EQ(healthy.str(), "one\ntwo\n");
+}
+
+// A target that changes the target list when it is served: it removes itself
+// (and deletes a neighbour, or adds a newcomer) at its first write.
+class ListChangingBuffer : public std::stringbuf
+{
+public:
+    std::function<void()> onWrite;
+
+protected:
+    std::streamsize xsputn(const char* text, std::streamsize count) override
+    {
+        if (onWrite)
+            std::exchange(onWrite, nullptr)();
+        return std::stringbuf::xsputn(text, count);
+    }
+};
+
+// Every target present when the text arrives and still present gets it once;
+// one removed (or deleted) before its turn and one added meanwhile get none.
+TEST(ControlledOutputStream, TargetsThatChangeTheListWhileServedSkipNoOther)
+{
+    InspectableFanOut fanOut;
+    ListChangingBuffer changerBuffer;
+    std::ostream changer(&changerBuffer);
+    std::ostringstream a, b, newcomer;
+    auto doomed = std::make_unique<std::ostringstream>();
+    fanOut.AddOutputTarget(changer);
+    fanOut.AddOutputTarget(a);
+    fanOut.AddOutputTarget(*doomed);
+    fanOut.AddOutputTarget(b);
+    changerBuffer.onWrite = [&]
+    {
+        fanOut.RemoveOutputTarget(changer);
+        fanOut.RemoveOutputTarget(*doomed);
+        doomed.reset();
+        fanOut.AddOutputTarget(newcomer);
+    };
+    fanOut << "text" << std::endl;
+    EXPECT_EQ(changerBuffer.str(), "text\n");
+    EXPECT_EQ(a.str(), "text\n");
+    EXPECT_EQ(b.str(), "text\n");
+    EXPECT_EQ(newcomer.str(), "");
+    EXPECT_EQ(fanOut.TargetCount(), 3u);
+
+    fanOut << "more" << std::endl;
+    EXPECT_EQ(changerBuffer.str(), "text\n");
+    EXPECT_EQ(a.str(), "text\nmore\n");
+    EXPECT_EQ(newcomer.str(), "more\n");
 }
 
 TEST(ControlledOutputStream, LoopsDoNotRecurse)

@@ -50,12 +50,18 @@ public:
     {
     }
     ~FakeEncoder() override { ++m_log.destroyed; }
+    // Runs at the end of each call; it may delete this encoder.
+    std::function<void()> onCall;
+
     bool SaveData(const void*, const std::string&, const std::string&,
                   const NamedParameterList& params) override
     {
         m_log.calls.push_back(GetCodecName());
         m_log.parameterNames = NamesOf(params);
-        return m_accept;
+        const bool accept = m_accept;
+        if (const std::function<void()> action = onCall)
+            action();
+        return accept;
     }
 
 private:
@@ -73,12 +79,18 @@ public:
     {
     }
     ~FakeDecoder() override { ++m_log.destroyed; }
+    // Runs at the end of each call; it may delete this decoder.
+    std::function<void()> onCall;
+
     void* LoadData(const std::string& fileName, const NamedParameterList& params) override
     {
         m_log.calls.push_back(GetCodecName() + " " + fileName);
         m_log.parameterNames = NamesOf(params);
         SetLoadFailure(m_result == nullptr ? m_failure : "");
-        return m_result;
+        void* const result = m_result;
+        if (const std::function<void()> action = onCall)
+            action();
+        return result;
     }
 
 private:
@@ -238,6 +250,91 @@ TEST_F(DataCodecManagerTest, AFailedLoadSaysWhy)
     m_manager.RegisterDecoder(new FakeDecoder(kCategory, "loads", &result, m_log));
     EXPECT_EQ(m_manager.LoadData(kCategory, file, nullptr), &result);
     EXPECT_EQ(m_manager.GetLoadFailure(), "");
+}
+
+// A codec may register and unregister codecs (itself too) from inside its
+// call: every codec listed when the save or load started and still listed at
+// its turn is tried once, in order; codecs added meanwhile wait for the next
+// call, and the failure of a decoder gone with its call is not asked for.
+TEST_F(DataCodecManagerTest, CodecsThatChangeTheListsWhileCalledSkipNoOther)
+{
+    enum eChange
+    {
+        e_add,
+        e_remove_self,
+        e_remove_next,
+        e_remove_all
+    };
+    struct Case
+    {
+        const char* what;
+        eChange change;
+        std::vector<std::string> tried;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"A adds four", e_add, {"A", "B", "C"}, "A"},
+        {"A removes itself", e_remove_self, {"A", "B", "C"}, "B"},
+        {"A removes B", e_remove_next, {"A", "C"}, "A"},
+        {"A removes all", e_remove_all, {"A"}, ""},
+    };
+    const std::string file = m_scratch.Path("file");
+    WriteFileBytes(file, "x");
+    int data = 0;
+    unsigned int category = kCategory;
+    for (const Case& test : cases)
+    {
+        // A category of its own per case: what a case adds stays there.
+        ++category;
+        m_manager.RegisterDataCategory(category);
+        for (const char* name : {"A", "B", "C"})
+        {
+            m_manager.RegisterEncoder(new FakeEncoder(category, name, false, m_log));
+            m_manager.RegisterDecoder(new FakeDecoder(category, name, nullptr, m_log, name));
+        }
+        auto* const encoder = const_cast<FakeEncoder*>(
+            dynamic_cast<const FakeEncoder*>(&m_manager.GetEncoder(category, 0)));
+        auto* const decoder = const_cast<FakeDecoder*>(
+            dynamic_cast<const FakeDecoder*>(&m_manager.GetDecoder(category, 0)));
+        const eChange change = test.change;
+        encoder->onCall = [this, category, change]
+        {
+            if (change == e_add)
+                for (const char* name : {"N1", "N2", "N3", "N4"})
+                    m_manager.RegisterEncoder(new FakeEncoder(category, name, false, m_log));
+            else if (change == e_remove_self)
+                m_manager.UnregisterEncoder(category, "A");
+            else if (change == e_remove_next)
+                m_manager.UnregisterEncoder(category, "B");
+            else
+                m_manager.UnregisterAllEncoders(category);
+        };
+        decoder->onCall = [this, category, change]
+        {
+            if (change == e_add)
+                for (const char* name : {"N1", "N2", "N3", "N4"})
+                    m_manager.RegisterDecoder(
+                        new FakeDecoder(category, name, nullptr, m_log, name));
+            else if (change == e_remove_self)
+                m_manager.UnregisterDecoder(category, "A");
+            else if (change == e_remove_next)
+                m_manager.UnregisterDecoder(category, "B");
+            else
+                m_manager.UnregisterAllDecoders(category);
+        };
+
+        m_log.calls.clear();
+        EXPECT_FALSE(m_manager.SaveData(category, &data, "f", "X", nullptr)) << test.what;
+        EXPECT_EQ(m_log.calls, test.tried) << test.what;
+
+        m_log.calls.clear();
+        EXPECT_EQ(m_manager.LoadData(category, file, nullptr), nullptr) << test.what;
+        std::vector<std::string> loads;
+        for (const std::string& name : test.tried)
+            loads.push_back(name + " " + file);
+        EXPECT_EQ(m_log.calls, loads) << test.what;
+        EXPECT_EQ(m_manager.GetLoadFailure(), test.failure) << test.what;
+    }
 }
 
 TEST_F(DataCodecManagerTest, RegistrationRefusalsLeaveTheListAndTheCodecToTheCaller)

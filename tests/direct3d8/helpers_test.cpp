@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -137,6 +138,35 @@ TEST_F(HelperTest, SurfaceCopyTakesRowsAtThePitch)
     EXPECT_FALSE(d3d8_tools::CopySurfaceToImage(*surface, wrong));
     EXPECT_EQ(*wrong.SampleB(0, 0), 77);
     surface->Release();
+}
+
+// The same number of bytes in another shape is refused too: rows read at the
+// pitch would run past the surface, or padding would pass for pixels.
+TEST_F(HelperTest, SurfaceCopyRefusesAnotherShapeOfTheSameSize)
+{
+    const struct
+    {
+        unsigned int width, height; // the surface's
+        unsigned int rows, columns; // the image's
+    } shapes[] = {
+        {16, 1, 16, 1},
+        {3, 2, 1, 6},
+        {1, 16, 1, 16},
+        {6, 1, 2, 3},
+    };
+    for (const auto& shape : shapes)
+    {
+        SCOPED_TRACE(std::to_string(shape.width) + " x " + std::to_string(shape.height) + " into " +
+                     std::to_string(shape.rows) + " rows of " + std::to_string(shape.columns));
+        IDirect3DSurface8* surface = nullptr;
+        ASSERT_EQ(device->CreateImageSurface(shape.width, shape.height, D3DFMT_L8, &surface),
+                  D3D_OK);
+        Image<Sample8> image(e_sf_L8, shape.rows, shape.columns);
+        *image.SampleB(0, 0) = 77;
+        EXPECT_FALSE(d3d8_tools::CopySurfaceToImage(*surface, image));
+        EXPECT_EQ(*image.SampleB(0, 0), 77);
+        surface->Release();
+    }
 }
 
 } // namespace

@@ -3,10 +3,13 @@
 #include "framework/hidconfigcmd.h"
 #include "framework/screenshotcmd.h"
 #include "framework/videoconfigcmd.h"
+#include "support/failingallocations.h"
 #include "support/frameworkcommandfixture.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -104,6 +107,46 @@ TEST_F(FrameworkCommandRegistration, CodesAndTheHiddenComponentReachTheirCommand
     RunFrames(3);
     EXPECT_EQ(TakeOutput(), "Failed to save depth-buffer.\n");
     EXPECT_TRUE(console->IsVisible());
+}
+
+// An allocation that fails anywhere in the registration leaves the
+// interpreter with the commands registered before it, each once and alive,
+// and deletes the rest: failing each allocation in turn, the interpreter's
+// commands still run, and it deletes each exactly once.
+TEST_F(FrameworkCommandRegistration, AFailedAllocationLeavesOnlyWholeRegistrations)
+{
+    long n = 0;
+    for (;; ++n)
+    {
+        SCOPED_TRACE("allocation " + std::to_string(n) + " fails");
+        std_command_interpreter::Interpreter local;
+        bool failed = false;
+        {
+            failing_allocations::FailSentry fail(n);
+            try
+            {
+                CreateAndRegisterAllCommands(local);
+            }
+            catch (const std::bad_alloc&)
+            {
+            }
+            failed = fail.Failed();
+        }
+        std::set<std::string> names;
+        for (unsigned int i = 0; i < local.GetNumExternalCommands(); ++i)
+            names.insert(local.GetExternalCommand(i).GetName());
+        EXPECT_EQ(names.size(), local.GetNumExternalCommands());
+        std::ostringstream listing;
+        EXPECT_TRUE(local.InterpretCommandLine("list-commands -ext", listing));
+        if (!failed)
+        {
+            EXPECT_EQ(names.size(), std::size(kCommands));
+            break;
+        }
+        EXPECT_LT(names.size(), std::size(kCommands));
+    }
+    // The registration allocates: failures were injected into the library.
+    EXPECT_GT(n, 0);
 }
 
 } // namespace

@@ -71,6 +71,21 @@ TEST_F(GUIRendererStatsCollectorTest, SumsMinimaMaximaAndAverageBetweenRunAndSto
     EXPECT_EQ(collector.GetStatsMin().NumTextGlyphs, 0xFFFFFFFFu);
 }
 
+// Two hours at 60 frames a second with 10,000 textured primitives a frame sum
+// past 32 bits; so do four frames of 2^31.
+TEST_F(GUIRendererStatsCollectorTest, SumsPast32BitsAverageRight)
+{
+    GUIRendererStatsCollector collector;
+    collector.Run();
+    for (int i = 0; i < 4; ++i)
+        Frame(0x80000000u, 3);
+    collector.Stop();
+    EXPECT_EQ(collector.GetStatsAccum().NumClearBuffers, 0x200000000u);
+    EXPECT_EQ(collector.GetStatsAverage().NumClearBuffers, 0x80000000u);
+    EXPECT_EQ(collector.GetStatsAverage().NumTextGlyphs, 3u);
+    EXPECT_EQ(collector.GetStatsMax().NumClearBuffers, 0x80000000u);
+}
+
 TEST_F(GUIRendererStatsCollectorTest, StopWithoutRunLeavesTheAverageAlone)
 {
     GUIRendererStatsCollector collector;

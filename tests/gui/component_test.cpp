@@ -18,6 +18,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace quillomard;
@@ -275,6 +276,92 @@ TEST_F(ComponentTest, NotificationsThatDeleteAComponentEndWhatConcernsIt)
             child = nullptr;
         delete parent;
         delete child;
+    }
+}
+
+// A parent's OnDetachedChild may delete the child it lost, attach it
+// elsewhere or delete the parent itself while an attach or a detach or
+// deletion of all children is under way: the call then leaves alone what its
+// hook took over (a deleted child is deleted once, a moved one stays where it
+// went, in one list) and ends with the parent.
+TEST_F(ComponentTest, DetachHooksThatDeleteOrMoveTheChildEndWhatConcernsIt)
+{
+    enum eCall
+    {
+        e_attach, // the child to "new"
+        e_delete_all,
+        e_detach_all
+    };
+    enum eHook
+    {
+        e_delete_child,
+        e_move_child, // to "other"
+        e_delete_parent
+    };
+    struct Case
+    {
+        eCall call;
+        eHook hook;
+        Log deleted;
+        unsigned int left; // children the old parent keeps when it lives
+    };
+    const Case cases[] = {
+        {e_attach, e_delete_child, {"c:delete"}, 1},
+        {e_attach, e_move_child, {}, 1},
+        {e_delete_all, e_delete_child, {"c:delete", "d:delete"}, 0},
+        {e_delete_all, e_move_child, {"d:delete"}, 0},
+        // The child was detached to be deleted; the parent's own deletion
+        // took the rest.
+        {e_delete_all, e_delete_parent, {"old:delete", "d:delete", "c:delete"}, 0},
+        {e_detach_all, e_delete_parent, {"old:delete"}, 0},
+    };
+    for (const Case& test : cases)
+    {
+        const char* const calls[] = {"attach", "delete all", "detach all"};
+        const char* const hooks[] = {"deletes the child", "moves the child", "deletes itself"};
+        const std::string what = std::string(calls[test.call]) + ", the parent " + hooks[test.hook];
+        RecordingComponent* old = &Make("old");
+        RecordingComponent* c = &Make("c", old);
+        Make("d", old);
+        RecordingComponent& target = Make("new");
+        RecordingComponent& other = Make("other");
+        const eHook hook = test.hook;
+        old->action = [&old, &c, &other, hook](const std::string& event)
+        {
+            if (event != "detached c")
+                return;
+            if (hook == e_delete_child)
+                delete std::exchange(c, nullptr);
+            else if (hook == e_move_child)
+                other.Attach(*c);
+            else
+                delete std::exchange(old, nullptr);
+        };
+        log.clear();
+        if (test.call == e_attach)
+            target.Attach(*c);
+        else if (test.call == e_delete_all)
+            old->DeleteAllChildren();
+        else
+            old->DetachAllChildren();
+        EXPECT_EQ(Only(log, ":delete"), test.deleted) << what;
+        EXPECT_TRUE(target.IsLeaf()) << what;
+        if (hook == e_move_child)
+        {
+            ASSERT_EQ(other.GetNumChildren(), 1u) << what;
+            EXPECT_EQ(&other.GetChild(0), c) << what;
+            EXPECT_TRUE(c->IsChildOf(other)) << what;
+        }
+        else
+            EXPECT_TRUE(other.IsLeaf()) << what;
+        if (old != nullptr)
+        {
+            old->action = nullptr;
+            EXPECT_EQ(old->GetNumChildren(), test.left) << what;
+            delete old;
+        }
+        delete &target;
+        delete &other;
     }
 }
 

@@ -68,7 +68,7 @@ Renderer::Statistics Counting(unsigned int start)
     return s;
 }
 
-const std::uint32_t* Counters(const Renderer::Statistics& s)
+const std::uint64_t* Counters(const Renderer::Statistics& s)
 {
     return &s.NumClearBuffers;
 }
@@ -437,13 +437,13 @@ TEST(RendererStatistics, ArithmeticIsCounterWise)
     high.Max(a, b);
     for (unsigned int i = 0; i < NumCounters; ++i)
     {
-        const std::uint32_t x = Counters(a)[i], y = Counters(b)[i];
-        EXPECT_EQ(Counters(sum)[i], std::uint32_t(x + y)) << i;
+        const std::uint64_t x = Counters(a)[i], y = Counters(b)[i];
+        EXPECT_EQ(Counters(sum)[i], x + y) << i;
         EXPECT_EQ(Counters(low)[i], std::min(x, y)) << i;
         EXPECT_EQ(Counters(high)[i], std::max(x, y)) << i;
     }
-    // Unsigned and wrapping.
-    EXPECT_EQ(sum.NumClearBuffers, 0u);
+    // A sum past 32 bits does not wrap.
+    EXPECT_EQ(sum.NumClearBuffers, 0x100000000u);
 
     const struct
     {

@@ -1,6 +1,7 @@
 #include "basetools/outputstream.h"
 
 #include "basetools/assertion.h"
+#include "basetools/snapshotwalk.h"
 
 #include <algorithm>
 
@@ -45,15 +46,16 @@ int ControlledOutputStream::StreamBuffer::sync()
     str(std::move(m_spare));
     if (!m_targets.empty())
     {
+        // A target may add and remove targets, itself too, while it is served.
+        SnapshotWalk<std::ostream> walk(m_targets, m_snapshot);
         m_delivering = true;
-        // By index: a target may change the list while it is served.
-        for (std::size_t i = 0; i < m_targets.size(); ++i)
+        while (std::ostream* const target = walk.Next())
         {
             // A failing target keeps its place and must not starve the others.
             try
             {
-                m_targets[i]->write(pending.data(), static_cast<std::streamsize>(pending.size()));
-                m_targets[i]->flush();
+                target->write(pending.data(), static_cast<std::streamsize>(pending.size()));
+                target->flush();
             }
             catch (...)
             {

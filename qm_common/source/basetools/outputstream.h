@@ -47,7 +47,10 @@ protected:
 // each target receives it in one piece and is flushed, in list order. Text
 // synchronised while there are no targets is discarded, and so is text still
 // pending when the fan-out stream is destroyed. Targets must outlive their
-// membership. No locking: one thread at a time.
+// membership. A target served may add and remove targets (itself too): every
+// target listed when the text arrives and still listed at its turn gets it
+// once, a target added meanwhile waits for the next text. No locking: one
+// thread at a time.
 class ControlledOutputStream : public OutputStream
 {
 public:
@@ -68,7 +71,8 @@ public:
 
     private:
         std::vector<std::ostream*> m_targets;
-        std::string m_spare;       // keeps its capacity between deliveries
+        std::string m_spare;                   // keeps its capacity between deliveries
+        std::vector<std::ostream*> m_snapshot; // the targets a delivery serves; keeps its capacity
         bool m_delivering = false; // a target that writes back here waits for the next flush
     };
 

@@ -82,15 +82,17 @@ void Interpreter::SetCommandNotRecognizedMessage(const std::string& message)
     MakeMessages();
 }
 
+// Built aside, so a failed allocation leaves the message as it was.
 void Interpreter::MakeMessages()
 {
-    m_fullNotRecognizedMessage = m_notRecognizedMessage;
-    const Command* list = FindCommand(m_internalCommands, typeid(ListCommandsCmd));
-    if (list == nullptr)
-        return;
-    if (!m_fullNotRecognizedMessage.empty())
-        m_fullNotRecognizedMessage += "\n";
-    m_fullNotRecognizedMessage += "Type '" + list->GetName() + "' to list valid commands.";
+    std::string message = m_notRecognizedMessage;
+    if (const Command* list = FindCommand(m_internalCommands, typeid(ListCommandsCmd)))
+    {
+        if (!message.empty())
+            message += "\n";
+        message += "Type '" + list->GetName() + "' to list valid commands.";
+    }
+    m_fullNotRecognizedMessage.swap(message);
 }
 
 void Interpreter::Rehash()
@@ -109,13 +111,29 @@ void Interpreter::SortCommands(std::vector<Command*>& registry)
 
 // ---- Registries ----------------------------------------------------------------
 
+// All or nothing: a caller that deletes the command when this throws must
+// leave nothing of it behind. Sorting allocates nothing that can throw (a
+// stable sort without room merges in place), so only the messages can fail,
+// and they stay as they were.
 void Interpreter::Register(std::vector<Command*>& registry, Command* command)
 {
     if (command == nullptr)
         return;
-    if (std::find(registry.begin(), registry.end(), command) == registry.end())
-        registry.push_back(command);
-    Rehash();
+    if (std::find(registry.begin(), registry.end(), command) != registry.end())
+    {
+        Rehash();
+        return;
+    }
+    registry.push_back(command);
+    try
+    {
+        Rehash();
+    }
+    catch (...)
+    {
+        registry.erase(std::find(registry.begin(), registry.end(), command));
+        throw;
+    }
 }
 
 bool Interpreter::Unregister(std::vector<Command*>& registry, Command& command)

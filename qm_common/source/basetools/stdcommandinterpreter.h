@@ -66,7 +66,9 @@ public:
     // Sorts both registries by name and rebuilds the messages.
     void Rehash();
 
-    // Null or an already registered pointer adds nothing.
+    // Null or an already registered pointer adds nothing. All or nothing, as
+    // the internal registration: when it throws (no memory), the command is
+    // not registered.
     void RegisterExternalCommand(Command* command);
     // The unregister operations never delete; the delete operations do.
     bool UnregisterExternalCommand(Command& command);

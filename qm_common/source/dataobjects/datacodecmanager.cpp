@@ -4,6 +4,7 @@
 #include "basetools/effectors.h"
 #include "basetools/exception.h"
 #include "basetools/filesystem.h"
+#include "basetools/snapshotwalk.h"
 #include "platform/regularfile.h"
 
 #include <algorithm>
@@ -179,7 +180,10 @@ bool DataCodecManager::SaveData(unsigned int category, const void* data,
         QM_THROW(InvalidUsageException, "Saving unregistered data-category data.");
     const NamedParameterList& list =
         params != nullptr ? *params : GetEncoderDefaultParamList(category);
-    for (DataEncoder* encoder : *encoders)
+    // An encoder may register and unregister encoders, itself too.
+    std::vector<DataEncoder*> snapshot;
+    SnapshotWalk<DataEncoder> walk(*encoders, snapshot);
+    while (DataEncoder* const encoder = walk.Next())
     {
         if (encoder->SaveData(data, fileName, fileFormat, list))
             return true;
@@ -210,14 +214,18 @@ void* DataCodecManager::LoadData(unsigned int category, const std::string& fileN
         QM_THROW(InvalidUsageException, "Loading unregistered data-category data.");
     const NamedParameterList& list =
         params != nullptr ? *params : GetDecoderDefaultParamList(category);
-    for (DataDecoder* decoder : *decoders)
+    // A decoder may register and unregister decoders, itself too; one gone
+    // with its call is not asked why it failed.
+    std::vector<DataDecoder*> snapshot;
+    SnapshotWalk<DataDecoder> walk(*decoders, snapshot);
+    while (DataDecoder* const decoder = walk.Next())
     {
         if (void* const loaded = decoder->LoadData(fileName, list))
         {
             m_loadFailure.clear();
             return loaded;
         }
-        if (m_loadFailure.empty())
+        if (m_loadFailure.empty() && walk.IsListed(decoder))
             m_loadFailure = decoder->GetLoadFailure();
     }
     return nullptr;

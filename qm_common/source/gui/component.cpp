@@ -142,16 +142,20 @@ void Component::Attach(Component& child)
     if (IsDescendantOf(child))
         QM_THROW(GUIException, "Attaching ancestor: " + ObjectName(child) +
                                    " to descendant: " + ObjectName(*this));
+    // The old parent's detach notifications and from here on the attach
+    // notifications may delete either side or move the child on; what they
+    // leave behind is told no more. A child the old parent's hooks placed
+    // anywhere (here too) stays where they put it.
+    const ComponentLink<> self(this);
+    const ComponentLink<> attached(&child);
     child.DetachFromParent();
+    if (self == nullptr || attached == nullptr || child.m_parent != nullptr)
+        return;
     m_children.PushBackUnique(&child);
     child.m_parent = this;
     Manager& manager = Manager::Instance();
     manager.NotifyComponentHierarchyChanged(child);
     manager.NotifyComponentHierarchyChanged(*this);
-    // The notifications may delete either side or move the child on; what
-    // they leave behind is told no more.
-    const ComponentLink<> self(this);
-    const ComponentLink<> attached(&child);
     const auto stillAttached = [&]
     {
         return self != nullptr && attached != nullptr && child.m_parent == this;
@@ -191,17 +195,28 @@ void Component::DetachFromParent()
 
 void Component::DetachAllChildren()
 {
-    while (!m_children.empty())
+    // A detach notification may delete this component.
+    if (m_children.empty())
+        return;
+    const ComponentLink<> self(this);
+    while (self != nullptr && !m_children.empty())
         Detach(*m_children.back());
 }
 
 void Component::DeleteAllChildren()
 {
-    while (!m_children.empty())
+    // The detach notifications may delete the child or attach it elsewhere
+    // (then it is no longer this component's to delete), or delete this one.
+    // A link needs a manager, which a childless component may have outlived.
+    if (m_children.empty())
+        return;
+    const ComponentLink<> self(this);
+    while (self != nullptr && !m_children.empty())
     {
-        Component* const child = m_children.front();
+        const ComponentLink<> child(m_children.front());
         Detach(*child);
-        delete child;
+        if (child != nullptr && child->m_parent == nullptr)
+            delete child.Get();
     }
 }
 

@@ -66,8 +66,9 @@ public:
 
     // ---- Tree --------------------------------------------------------------------
     // Moves a child of another parent here (its detach notifications come
-    // first); nothing for the component itself or a child of this one already.
-    // Throws GUIException when the child is an ancestor of this component.
+    // first; a child they delete or place elsewhere is left to them); nothing
+    // for the component itself or a child of this one already. Throws
+    // GUIException when the child is an ancestor of this component.
     void Attach(Component& child);
     void AttachTo(Component& parent) { parent.Attach(*this); }
     // Throws GUIException when the component is not a child of this one.
@@ -75,7 +76,8 @@ public:
     void DetachFromParent();
     // The children survive, detached from the last one on.
     void DetachAllChildren();
-    // The first child is detached and deleted until none is left.
+    // The first child is detached and deleted until none is left; one its
+    // detach notifications deleted or placed elsewhere is left to them.
     void DeleteAllChildren();
 
     Component* GetParent() { return m_parent; }

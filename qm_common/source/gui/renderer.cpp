@@ -10,7 +10,7 @@ namespace quillomard::gui
 namespace
 {
 
-using Counter = std::uint32_t Renderer::Statistics::*;
+using Counter = std::uint64_t Renderer::Statistics::*;
 
 struct CounterLabel
 {
@@ -39,7 +39,7 @@ constexpr CounterLabel c_counters[] = {
     {&Renderer::Statistics::NumTextGlyphs, "NumTextGlyphs...............: "},
 };
 
-static_assert(std::size(c_counters) * sizeof(std::uint32_t) == sizeof(Renderer::Statistics),
+static_assert(std::size(c_counters) * sizeof(std::uint64_t) == sizeof(Renderer::Statistics),
               "every counter has its line");
 
 } // namespace
@@ -60,7 +60,7 @@ void Renderer::Statistics::Average(const Statistics& s, unsigned int n)
 {
     const double factor = n != 0 ? 1.0 / n : 0.0;
     for (const CounterLabel& c : c_counters)
-        this->*c.counter = static_cast<std::uint32_t>(s.*c.counter * factor);
+        this->*c.counter = static_cast<std::uint64_t>(static_cast<double>(s.*c.counter) * factor);
 }
 
 void Renderer::Statistics::Min(const Statistics& a, const Statistics& b)

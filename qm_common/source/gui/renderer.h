@@ -55,32 +55,33 @@ class Renderer
 {
 public:
     // Per-frame call counters; back ends count their operations, the base its
-    // rectangle operations. Arithmetic is unsigned and wraps.
+    // rectangle operations. Unsigned 64-bit, so that a sum over a long run
+    // (the "gui-stats" collector's) does not wrap.
     struct Statistics
     {
-        std::uint32_t NumClearBuffers;
-        std::uint32_t NumSetViewport;
-        std::uint32_t NumBegin;
-        std::uint32_t NumEnd;
-        std::uint32_t NumBeginInterleaved;
-        std::uint32_t NumEndInterleaved;
-        std::uint32_t NumSetDepthParams;
-        std::uint32_t NumSetTransform;
-        std::uint32_t NumDrawPrimitiveColored;
-        std::uint32_t NumDrawPrimitiveTextured;
-        std::uint32_t NumDrawText;
-        std::uint32_t NumDrawRectangleColored;
-        std::uint32_t NumDrawRectangleTextured;
-        std::uint32_t NumDrawRectangleFrameColored;
+        std::uint64_t NumClearBuffers;
+        std::uint64_t NumSetViewport;
+        std::uint64_t NumBegin;
+        std::uint64_t NumEnd;
+        std::uint64_t NumBeginInterleaved;
+        std::uint64_t NumEndInterleaved;
+        std::uint64_t NumSetDepthParams;
+        std::uint64_t NumSetTransform;
+        std::uint64_t NumDrawPrimitiveColored;
+        std::uint64_t NumDrawPrimitiveTextured;
+        std::uint64_t NumDrawText;
+        std::uint64_t NumDrawRectangleColored;
+        std::uint64_t NumDrawRectangleTextured;
+        std::uint64_t NumDrawRectangleFrameColored;
         // Each time the back end switches the texture it draws with.
-        std::uint32_t NumTextureChanges;
+        std::uint64_t NumTextureChanges;
         // Plus the primitive count of each coloured DrawPrimitive.
-        std::uint32_t NumPrimitivesColored;
+        std::uint64_t NumPrimitivesColored;
         // Plus the primitive count of each textured DrawPrimitive and 2 per
         // character of each DrawText.
-        std::uint32_t NumPrimitivesTextured;
+        std::uint64_t NumPrimitivesTextured;
         // Plus the character count of each DrawText.
-        std::uint32_t NumTextGlyphs;
+        std::uint64_t NumTextGlyphs;
 
         Statistics() { Clear(0); }
 

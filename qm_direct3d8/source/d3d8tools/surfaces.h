@@ -9,8 +9,9 @@ namespace quillomard::d3d8_tools
 {
 
 // The image's byte size must equal the surface's (the debug variant checks:
-// "D3DSurface/ImageBase byte-size mismatch."); a mismatch, or a surface that
-// does not lock, gives false with nothing copied.
+// "D3DSurface/ImageBase byte-size mismatch."), and so must its shape: rows
+// and row bytes ("D3DSurface/ImageBase shape mismatch."); a mismatch, or a
+// surface that does not lock, gives false with nothing copied.
 bool CopySurfaceToImage(platform::IDirect3DSurface8& surface, ImageBase& image);
 
 } // namespace quillomard::d3d8_tools
