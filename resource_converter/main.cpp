@@ -91,6 +91,11 @@ int Convert(const CommandLineParser& parser)
         out << "Destination file exists. Overwrite flag is not specified. Exiting." << std::endl;
         return ToolFailure;
     }
+    // Only a regular file is replaced (the save refuses anything else too);
+    // saying so now spares the decoding.
+    if (const std::string refusal = file_system::DescribeReplaceRefusal(destination);
+        !refusal.empty())
+        return ReportToolError(out, "destination file cannot be replaced (" + refusal + ").");
 
     // Both services live for this run only; the codec manager owns the codecs.
     SignalOperationsManager signalOperations;

@@ -164,10 +164,12 @@ private:
     std::string ReadLog() const
     {
         // The run's log is named after its profile directory; the plug-ins'
-        // own logs lie beside it.
+        // own logs lie beside it. Only a regular file is read: a test may
+        // link the log to a pipe.
         for (const auto& entry : fs::recursive_directory_iterator(Config()))
             if (entry.path().extension() == ".log" &&
-                entry.path().stem() == entry.path().parent_path().filename())
+                entry.path().stem() == entry.path().parent_path().filename() &&
+                entry.is_regular_file())
                 return ReadFile(entry.path());
         const std::vector<fs::path> logs = TempLogs();
         return logs.size() == 1 ? ReadFile(logs.front()) : std::string();
