@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <sys/stat.h>
 
@@ -217,6 +218,32 @@ TEST_F(ResourceConverter, PicturesBeyondThePixelLimitAreRefusedWithTheLimitNamed
     const ToolRun enough = Run({"-src=in.png", "-dst=out.qmdp", "-max-pixels=15"});
     EXPECT_EQ(enough.status, 0) << enough.output;
     EXPECT_TRUE(fs::exists(Path("out.qmdp")));
+}
+
+// A picture inside the pixel limit can still be beyond the memory the process
+// may take: the run ends with an error line that names the allocation, not
+// with an abort, and writes nothing.
+TEST_F(ResourceConverter, APictureBeyondTheMemoryAllowedIsAnError)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator never calls the new-handler, and its shadow "
+                    "memory needs more address space than the limit leaves";
+#endif
+    ASSERT_TRUE(testing_support::WriteGreyJpeg(Path("large.jpg"), 16, 16,
+                                               testing_support::JpegCoding::arithmetic));
+    WriteFile(Path("large.jpg"),
+              testing_support::PatchJpegSize(ReadFile(Path("large.jpg")), 13376, 13376));
+    // 13376 x 13376 pixels at four bytes: 715669504 bytes, more than the
+    // whole address space the run is given.
+    m_sandbox.LimitAddressSpace(600000 * 1024);
+    const ToolRun run = Run({"-src=large.jpg", "-dst=out.qmdp"});
+    EXPECT_EQ(run.status, 1) << run.output;
+    // The exception's description: its class, where it was thrown, its message.
+    ASSERT_GE(run.lines.size(), 3u) << run.output;
+    EXPECT_EQ(run.lines[run.lines.size() - 3], "ERROR: quillomard::NoMemoryException");
+    EXPECT_EQ(run.lines.back(), "! Failed to allocate 715669504 bytes");
+    // Nothing was written, not even a temporary file.
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_sandbox.Root()), fs::directory_iterator()), 1);
 }
 
 // A pipe would keep the decoders waiting for a writer: only regular files
