@@ -112,6 +112,10 @@ TEST_F(ResourceConverter, ArgumentErrorsFollowTheBannerAndFail)
         {{"-max-pixels=-5"}, "ERROR: invalid pixel limit specified."},
         {{"-max-pixels=many"}, "ERROR: invalid pixel limit specified."},
         {{"-max-pixels=4294967296"}, "ERROR: invalid pixel limit specified."},
+        // Given bare or twice, which limit was meant cannot be told.
+        {{"-max-pixels"}, "ERROR: invalid pixel limit specified."},
+        {{"-max-pixels=5", "-max-pixels=7"}, "ERROR: invalid pixel limit specified."},
+        {{"-max-pixels=5", "-max-pixels"}, "ERROR: invalid pixel limit specified."},
     };
     for (const auto& entry : cases)
     {
