@@ -8,6 +8,7 @@
 #include "kernelrun.h"
 
 #include "dataobjects/referencepictures.h"
+#include "support/sanitizedallocator.h"
 
 #include <sys/stat.h>
 
@@ -181,10 +182,9 @@ TEST(KernelFailedStart, TheExampleApplicationEndsAFailedStartWithTheKernelsRepor
 // is a failed start like any other, reported and with its log whole.
 TEST(KernelFailedStart, APictureBeyondTheMemoryAllowedFailsTheStart)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's allocator never calls the new-handler, and its shadow "
-                    "memory needs more address space than the limit leaves";
-#endif
+    if (quillomard::testing_support::kSanitizedAllocator)
+        GTEST_SKIP() << "a sanitizer's allocator never calls the new-handler and needs more "
+                        "address space than the limit leaves";
     KernelSandbox sandbox;
     sandbox.AddPlugin("kplug_app_alpha");
     sandbox.AddVideoPlugins();

@@ -4,6 +4,7 @@
 #include "toolrun.h"
 
 #include "dataobjects/referencepictures.h"
+#include "support/sanitizedallocator.h"
 
 #include "dataobjects/codecparameters.h"
 #include "dataobjects/datacodecio.h"
@@ -229,10 +230,9 @@ TEST_F(ResourceConverter, PicturesBeyondThePixelLimitAreRefusedWithTheLimitNamed
 // with an abort, and writes nothing.
 TEST_F(ResourceConverter, APictureBeyondTheMemoryAllowedIsAnError)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's allocator never calls the new-handler, and its shadow "
-                    "memory needs more address space than the limit leaves";
-#endif
+    if (quillomard::testing_support::kSanitizedAllocator)
+        GTEST_SKIP() << "a sanitizer's allocator never calls the new-handler and needs more "
+                        "address space than the limit leaves";
     ASSERT_TRUE(testing_support::WriteGreyJpeg(Path("large.jpg"), 16, 16,
                                                testing_support::JpegCoding::arithmetic));
     WriteFile(Path("large.jpg"),
