@@ -188,6 +188,10 @@ bool CopyImpl(const std::string& from, const std::string& to, bool overwrite, bo
     {
         if (IsSameFile(existing, source) || !overwrite || S_ISDIR(existing.st_mode))
             return false;
+        // A copy replaces only a regular file: the rename would turn a device
+        // or a pipe (or the one a link names) into a file.
+        if (!forMove && RefusalToReplace(to) != FileRefusal::none)
+            return false;
         struct stat link
         {
         };

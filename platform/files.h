@@ -48,7 +48,8 @@ bool MakeDirectory(const std::string& path);
 // modification time. Any other source (a pipe, a device, a socket, a directory)
 // fails at once, without waiting for a peer. Without overwrite any entry at the target makes it
 // fail. With overwrite the copy goes to a new file beside the target that replaces it only when
-// complete, so a failed copy leaves the old target as it was; a target that is a directory fails. A
+// complete, so a failed copy leaves the old target as it was; a target that is no regular file (a
+// directory, a device, a pipe, a socket, or a link to one: RefusalToReplace) fails. A
 // file is never copied onto itself (the same file under any name fails). A failed copy leaves no
 // partial file behind.
 bool CopyRegularFile(const std::string& from, const std::string& to, bool overwrite);

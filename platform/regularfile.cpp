@@ -32,6 +32,14 @@ FileRefusal RefusalOfError(int error)
     }
 }
 
+// The one rule on what a file is: only a regular file is read, written or replaced.
+FileRefusal RefusalOfType(const struct stat& status)
+{
+    if (S_ISDIR(status.st_mode))
+        return FileRefusal::directory;
+    return S_ISREG(status.st_mode) ? FileRefusal::none : FileRefusal::notRegular;
+}
+
 } // namespace
 
 const char* DescribeFileRefusal(FileRefusal refusal)
@@ -52,6 +60,22 @@ const char* DescribeFileRefusal(FileRefusal refusal)
         break;
     }
     return "cannot be opened";
+}
+
+FileRefusal RefusalToReplace(const std::string& path)
+{
+    if (path.find('\0') != std::string::npos)
+        return FileRefusal::failed;
+    struct stat status
+    {
+    };
+    if (::stat(path.c_str(), &status) != 0)
+    {
+        // Nothing there (a dangling link among it): a new file is created.
+        const FileRefusal refusal = RefusalOfError(errno);
+        return refusal == FileRefusal::missing ? FileRefusal::none : refusal;
+    }
+    return RefusalOfType(status);
 }
 
 RegularFile::~RegularFile()
@@ -111,14 +135,9 @@ bool RegularFile::Open(const std::string& path, bool writing)
     struct stat status
     {
     };
-    FileRefusal refusal = FileRefusal::none;
-    if (::fstat(descriptor, &status) != 0)
-        refusal = FileRefusal::failed;
-    else if (S_ISDIR(status.st_mode))
-        refusal = FileRefusal::directory;
-    else if (!S_ISREG(status.st_mode))
-        refusal = FileRefusal::notRegular;
-    else
+    FileRefusal refusal =
+        ::fstat(descriptor, &status) != 0 ? FileRefusal::failed : RefusalOfType(status);
+    if (refusal == FileRefusal::none)
     {
         const int mode = ::fcntl(descriptor, F_GETFL);
         if (mode < 0 || ::fcntl(descriptor, F_SETFL, mode & ~O_NONBLOCK) != 0 ||

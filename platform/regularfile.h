@@ -33,6 +33,14 @@ enum class FileRefusal
 // regular file", "permission denied", "cannot be opened"; empty for none.
 const char* DescribeFileRefusal(FileRefusal refusal);
 
+// Why a new regular file may not take the place of what is at path, by the
+// opener's rules (symbolic links followed): none when nothing is there or a
+// regular file is; directory, notRegular (a device, a pipe, a socket) or why
+// it cannot be looked at otherwise. Every writer that renames a new file
+// over an old one asks this first, so that neither a device nor a pipe is
+// ever replaced by a file, nor the link that names one.
+FileRefusal RefusalToReplace(const std::string& path);
+
 class RegularFile
 {
 public:

@@ -33,6 +33,25 @@ const char* BoolText(bool value)
     return value ? "true" : "false";
 }
 
+// The limit of "-max-pixels=N", left alone when it is not given. False for a
+// value that is no whole number from 1 up, a bare "-max-pixels" and a limit
+// given twice: which one the user meant cannot be told.
+bool ReadPixelLimit(const CommandLineParser& parser, unsigned int& maxPixels)
+{
+    unsigned int given = 0;
+    bool valid = true;
+    for (unsigned int i = 0; i < parser.GetNumArguments(); ++i)
+    {
+        const CommandLineParser::Argument& argument = parser.GetArgument(i);
+        if (argument == CommandLineParser::e_at_string || argument.Option() != "max-pixels")
+            continue;
+        ++given;
+        valid = argument == CommandLineParser::e_at_assignment &&
+                ToValue(argument.Assignment().Value(), maxPixels) && maxPixels != 0;
+    }
+    return given <= 1 && valid;
+}
+
 int Convert(const CommandLineParser& parser)
 {
     std::ostream& out = std::cout;
@@ -58,8 +77,7 @@ int Convert(const CommandLineParser& parser)
     // The decoders refuse larger pictures before they allocate them; a user
     // who means to convert one says so.
     unsigned int maxPixels = signal_codec_parameters::Value_MaxPixels_Default;
-    if (std::string text;
-        parser.GetAssignment("max-pixels", text) && (!ToValue(text, maxPixels) || maxPixels == 0))
+    if (!ReadPixelLimit(parser, maxPixels))
         return ReportToolError(out, "invalid pixel limit specified.");
 
     std::string source;
@@ -91,6 +109,11 @@ int Convert(const CommandLineParser& parser)
         out << "Destination file exists. Overwrite flag is not specified. Exiting." << std::endl;
         return ToolFailure;
     }
+    // Only a regular file is replaced (the save refuses anything else too);
+    // saying so now spares the decoding.
+    if (const std::string refusal = file_system::DescribeReplaceRefusal(destination);
+        !refusal.empty())
+        return ReportToolError(out, "destination file cannot be replaced (" + refusal + ").");
 
     // Both services live for this run only; the codec manager owns the codecs.
     SignalOperationsManager signalOperations;

@@ -55,7 +55,13 @@ void CopyDirectoryWalker::OnFile(unsigned int /*depth*/, unsigned int /*flags*/,
     // one is written in place (and removed again when the copy fails).
     if (!fsys::CopyFile(path, target, targetExists))
     {
-        m_output << "Error: failed to copy file '" << path << "'." << std::endl;
+        // A target that is no regular file (a link to a device, say) is left
+        // as it was; the line says why.
+        const std::string refusal = fsys::DescribeReplaceRefusal(target);
+        m_output << "Error: failed to copy file '" << path << "'"
+                 << (refusal.empty() ? std::string()
+                                     : " (target '" + target + "': " + refusal + ")")
+                 << "." << std::endl;
         ++m_errorCount;
     }
 }

@@ -1,21 +1,25 @@
 # Sourced by the build and test scripts: `phase <name> <command...>` runs a
 # command and notes its wall time and the processor time (user and system) of
 # everything it ran; `phase_report` prints the table of the phases with each
-# one's share, and the compiler cache's hits over the same span. Scripts that
-# call each other note into one table: the outermost one makes it
-# (QM_PHASE_LOG) and prints it.
+# one's share, and the compiler cache's hits and misses among the compilations
+# they ran. Scripts that call each other note into one table: the outermost
+# one makes it (QM_PHASE_LOG) and prints it.
 
 if [[ -z "${QM_PHASE_LOG:-}" ]]; then
     QM_PHASE_LOG=$(mktemp)
     export QM_PHASE_LOG
     _phase_owner=1
-    _phase_ccache_before=$(ccache --print-stats 2>/dev/null || true)
+    # The compiler cache notes each compilation of these phases in a stats log
+    # of their own: its counters for the whole cache would count whatever
+    # else used the cache meanwhile (another checkout's build) too.
+    CCACHE_STATSLOG=$(mktemp)
+    export CCACHE_STATSLOG
 else
     _phase_owner=0
 fi
 _phase_times=$(mktemp)
 if ((_phase_owner)); then
-    trap 'rm -f "$QM_PHASE_LOG" "$_phase_times"' EXIT
+    trap 'rm -f "$QM_PHASE_LOG" "$CCACHE_STATSLOG" "$_phase_times"' EXIT
 else
     trap 'rm -f "$_phase_times"' EXIT
 fi
@@ -44,12 +48,6 @@ phase() {
     return $status
 }
 
-# A counter of `ccache --print-stats` output, 0 where it is missing (the
-# cache may be installed only by the first phase).
-_phase_stat() {
-    awk -v k="$1" '$1 == k { n = $2 } END { print n + 0 }' <<<"$2"
-}
-
 phase_report() {
     ((_phase_owner)) || return 0
     echo "=== time by phase (wall and processor seconds) ==="
@@ -61,13 +59,11 @@ phase_report() {
                         cpu[i], 100 * cpu[i] / (tc ? tc : 1), st[i] ? "  (failed)" : ""
              printf "%-16s %9.1f %7s %9.1f\n", "total", tw, "", tc
          }' "$QM_PHASE_LOG"
-    local after
-    after=$(ccache --print-stats 2>/dev/null) || return 0
-    local hits=0 misses=0 key
-    for key in direct_cache_hit preprocessed_cache_hit; do
-        hits=$((hits + $(_phase_stat $key "$after") - $(_phase_stat $key "$_phase_ccache_before")))
-    done
-    misses=$(($(_phase_stat cache_miss "$after") - $(_phase_stat cache_miss "$_phase_ccache_before")))
+    # The stats log names each compilation and its counters, one a line;
+    # nothing compiled, no line.
+    local hits misses
+    read -r hits misses < <(awk '$1 == "direct_cache_hit" || $1 == "preprocessed_cache_hit" { h++ }
+                                 $1 == "cache_miss" { m++ } END { print h + 0, m + 0 }' "$CCACHE_STATSLOG")
     if ((hits + misses > 0)); then
         echo "compiler cache: $hits hits, $misses misses ($((100 * hits / (hits + misses))) % hits)"
     fi

@@ -8,6 +8,7 @@
 #include "kernelrun.h"
 
 #include "dataobjects/referencepictures.h"
+#include "support/sanitizedallocator.h"
 
 #include <sys/stat.h>
 
@@ -174,6 +175,36 @@ TEST(KernelFailedStart, TheExampleApplicationEndsAFailedStartWithTheKernelsRepor
         PlaceTileTexture(sandbox, start);
         ExpectAReportedFailure(sandbox.Run(""), start, tileTexture);
     }
+}
+
+// A picture inside the pixel limit that the application loads at start-up
+// can still be beyond the memory the process may take: the failed allocation
+// is a failed start like any other, reported and with its log whole.
+TEST(KernelFailedStart, APictureBeyondTheMemoryAllowedFailsTheStart)
+{
+    if (quillomard::testing_support::kSanitizedAllocator)
+        GTEST_SKIP() << "a sanitizer's allocator never calls the new-handler and needs more "
+                        "address space than the limit leaves";
+    KernelSandbox sandbox;
+    sandbox.AddPlugin("kplug_app_alpha");
+    sandbox.AddVideoPlugins();
+    const fs::path picture = sandbox.Plugins() / "picture.jpg";
+    ASSERT_TRUE(quillomard::testing_support::WriteGreyJpeg(
+        picture.string(), 16, 16, quillomard::testing_support::JpegCoding::arithmetic));
+    const std::string large =
+        quillomard::testing_support::PatchJpegSize(ReadFile(picture), 13376, 13376);
+    std::ofstream(picture, std::ios::binary) << large;
+    // 13376 x 13376 pixels at four bytes: 715669504 bytes, more than the
+    // whole address space the run is given.
+    sandbox.LimitAddressSpace(600000);
+    const KernelRun run = sandbox.Run("load-picture");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_FALSE(Contains(run.errors, "terminate called")) << run.errors;
+    ExpectInOrder(run.errors,
+                  {"quillomard::NoMemoryException\n", "! Failed to allocate 715669504 bytes\n",
+                   "! Application failed to initialize.\n", kKeptLogLine});
+    EXPECT_FALSE(Contains(run.log, "Fixture application: picture")) << run.log;
+    ExpectInOrder(run.log, {"Error occured.\n", "qm_kernel log closed @"});
 }
 
 } // namespace

@@ -395,7 +395,8 @@ TEST(KernelProcess, SecondInstanceOfAnApplicationIsRefusedAsACleanExit)
 }
 
 // A clean run whose log cannot be copied into the profile folder keeps the
-// temporary log and says where it is.
+// temporary log and says where it is, and why when the profile log is no
+// regular file.
 TEST(KernelProcess, ALogThatCannotBeCopiedIntoTheProfileFolderIsKeptAndNamed)
 {
     KernelSandbox sandbox;
@@ -408,7 +409,7 @@ TEST(KernelProcess, ALogThatCannotBeCopiedIntoTheProfileFolderIsKeptAndNamed)
     const std::vector<fs::path> temporary = sandbox.TempLogs();
     ASSERT_EQ(temporary.size(), 1u);
     EXPECT_TRUE(Contains(run.errors, "qm_kernel: the log could not be copied to " +
-                                         profileLog.string() + "; it is kept in " +
+                                         profileLog.string() + " (a directory); it is kept in " +
                                          temporary.front().string() + "\n"))
         << run.errors;
     EXPECT_TRUE(Contains(ReadFile(temporary.front()), "Clean exit.\n"));

@@ -127,6 +127,10 @@ public:
     // the headless one by name.
     void SetWindowEnvironment(const std::string& environment) { m_windowEnvironment = environment; }
 
+    // The address space the kernel may take, in KiB as `ulimit -v` takes it
+    // (0: no limit).
+    void LimitAddressSpace(unsigned long kibibytes) { m_addressSpaceLimit = kibibytes; }
+
     // program: "qm_kernel" or another kernel build (the variant's suffix is added).
     // A run that hangs is ended after a minute and a half, as a failure.
     KernelRun Run(const std::string& arguments, const std::string& program = "qm_kernel") const
@@ -135,6 +139,8 @@ public:
         const fs::path output = m_root / "output.txt";
         const fs::path errors = m_root / "errors.txt";
         const std::string command =
+            (m_addressSpaceLimit != 0 ? "ulimit -v " + std::to_string(m_addressSpaceLimit) + " && "
+                                      : std::string()) +
             "cd '" + Plugins().string() + "' && timeout --foreground -k 5 90 env " +
             m_windowEnvironment + " HOME='" + (m_root / "home").string() + "' XDG_CONFIG_HOME='" +
             Config().string() + "' TMPDIR='" + Temp().string() + "' XDG_RUNTIME_DIR='" +
@@ -164,10 +170,12 @@ private:
     std::string ReadLog() const
     {
         // The run's log is named after its profile directory; the plug-ins'
-        // own logs lie beside it.
+        // own logs lie beside it. Only a regular file is read: a test may
+        // link the log to a pipe.
         for (const auto& entry : fs::recursive_directory_iterator(Config()))
             if (entry.path().extension() == ".log" &&
-                entry.path().stem() == entry.path().parent_path().filename())
+                entry.path().stem() == entry.path().parent_path().filename() &&
+                entry.is_regular_file())
                 return ReadFile(entry.path());
         const std::vector<fs::path> logs = TempLogs();
         return logs.size() == 1 ? ReadFile(logs.front()) : std::string();
@@ -175,6 +183,7 @@ private:
 
     fs::path m_root;
     std::string m_windowEnvironment = "QM_WINDOW_BACKEND=headless";
+    unsigned long m_addressSpaceLimit = 0;
 };
 
 // The lines of text from the first line that equals from (or starts with it).

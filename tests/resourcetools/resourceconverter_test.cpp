@@ -4,6 +4,7 @@
 #include "toolrun.h"
 
 #include "dataobjects/referencepictures.h"
+#include "support/sanitizedallocator.h"
 
 #include "dataobjects/codecparameters.h"
 #include "dataobjects/datacodecio.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <sys/stat.h>
 
@@ -111,6 +113,10 @@ TEST_F(ResourceConverter, ArgumentErrorsFollowTheBannerAndFail)
         {{"-max-pixels=-5"}, "ERROR: invalid pixel limit specified."},
         {{"-max-pixels=many"}, "ERROR: invalid pixel limit specified."},
         {{"-max-pixels=4294967296"}, "ERROR: invalid pixel limit specified."},
+        // Given bare or twice, which limit was meant cannot be told.
+        {{"-max-pixels"}, "ERROR: invalid pixel limit specified."},
+        {{"-max-pixels=5", "-max-pixels=7"}, "ERROR: invalid pixel limit specified."},
+        {{"-max-pixels=5", "-max-pixels"}, "ERROR: invalid pixel limit specified."},
     };
     for (const auto& entry : cases)
     {
@@ -217,6 +223,31 @@ TEST_F(ResourceConverter, PicturesBeyondThePixelLimitAreRefusedWithTheLimitNamed
     const ToolRun enough = Run({"-src=in.png", "-dst=out.qmdp", "-max-pixels=15"});
     EXPECT_EQ(enough.status, 0) << enough.output;
     EXPECT_TRUE(fs::exists(Path("out.qmdp")));
+}
+
+// A picture inside the pixel limit can still be beyond the memory the process
+// may take: the run ends with an error line that names the allocation, not
+// with an abort, and writes nothing.
+TEST_F(ResourceConverter, APictureBeyondTheMemoryAllowedIsAnError)
+{
+    if (quillomard::testing_support::kSanitizedAllocator)
+        GTEST_SKIP() << "a sanitizer's allocator never calls the new-handler and needs more "
+                        "address space than the limit leaves";
+    ASSERT_TRUE(testing_support::WriteGreyJpeg(Path("large.jpg"), 16, 16,
+                                               testing_support::JpegCoding::arithmetic));
+    WriteFile(Path("large.jpg"),
+              testing_support::PatchJpegSize(ReadFile(Path("large.jpg")), 13376, 13376));
+    // 13376 x 13376 pixels at four bytes: 715669504 bytes, more than the
+    // whole address space the run is given.
+    m_sandbox.LimitAddressSpace(600000 * 1024);
+    const ToolRun run = Run({"-src=large.jpg", "-dst=out.qmdp"});
+    EXPECT_EQ(run.status, 1) << run.output;
+    // The exception's description: its class, where it was thrown, its message.
+    ASSERT_GE(run.lines.size(), 3u) << run.output;
+    EXPECT_EQ(run.lines[run.lines.size() - 3], "ERROR: quillomard::NoMemoryException");
+    EXPECT_EQ(run.lines.back(), "! Failed to allocate 715669504 bytes");
+    // Nothing was written, not even a temporary file.
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_sandbox.Root()), fs::directory_iterator()), 1);
 }
 
 // A pipe would keep the decoders waiting for a writer: only regular files

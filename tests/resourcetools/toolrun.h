@@ -14,6 +14,7 @@
 #include <grp.h>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -59,6 +60,10 @@ public:
     // The working directory of the runs, without symbolic links in its path.
     const fs::path& Root() const { return m_root; }
 
+    // The address space the tools' processes may take from now on (0: no
+    // limit), as `ulimit -v` sets it.
+    void LimitAddressSpace(rlim_t bytes) { m_addressSpaceLimit = bytes; }
+
     // program: "resource_converter" or "resource_copier" (the variant's suffix is added).
     // A run that hangs is ended after a minute (the status stays -1).
     // Unprivileged: when the tests run as root, the tool runs as an ordinary
@@ -87,6 +92,9 @@ public:
             if (dropRoot && (setgroups(0, nullptr) != 0 || setgid(kOrdinaryUser) != 0 ||
                              setuid(kOrdinaryUser) != 0))
                 _exit(126);
+            const rlimit limit{m_addressSpaceLimit, m_addressSpaceLimit};
+            if (m_addressSpaceLimit != 0 && setrlimit(RLIMIT_AS, &limit) != 0)
+                _exit(126);
             if (chdir(m_root.c_str()) != 0 || !freopen(output.c_str(), "w", stdout))
                 _exit(127);
             alarm(60);
@@ -108,6 +116,7 @@ private:
     static constexpr uid_t kOrdinaryUser = 65534;
 
     fs::path m_root;
+    rlim_t m_addressSpaceLimit = 0;
 };
 
 // The lines a tool prints before its arguments are looked at.

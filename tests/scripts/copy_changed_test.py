@@ -93,6 +93,18 @@ class CopyChanged(unittest.TestCase):
         self.assertEqual(self.read_placed("plugin.so"), b"first")
         self.assertEqual(os.listdir(self.run_folder), ["plugin.so"])
 
+    def test_a_directory_of_the_files_name_fails_and_is_left_alone(self):
+        self.write_source("plugin.so", b"plug-in")
+        os.mkdir(self.placed("plugin.so"))
+        with open(os.path.join(self.placed("plugin.so"), "inside"), "wb") as f:
+            f.write(b"kept")
+        result = subprocess.run([SCRIPT, self.run_folder, os.path.join(self.sources, "plugin.so")],
+                                capture_output=True, text=True)
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn(self.placed("plugin.so"), result.stderr)
+        self.assertEqual(os.listdir(self.placed("plugin.so")), ["inside"])
+        self.assertEqual(os.listdir(self.run_folder), ["plugin.so"])
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -3,6 +3,7 @@
 #include "basetools/commandlineparser.h"
 #include "basetools/effectors.h"
 #include "basetools/exception.h"
+#include "basetools/memory.h"
 
 #include <iostream>
 
@@ -15,6 +16,10 @@ int RunConsoleTool(int argc, char** argv,
     CommandLineParser parser;
     try
     {
+        // A failed allocation (a picture beyond the memory the process may
+        // take) becomes NoMemoryException with its size, reported below like
+        // any framework error, instead of ending the tool unreported.
+        const NewThrowsExceptionSentry newThrows;
         parser.Parse(argc, argv, true);
         return body(parser);
     }

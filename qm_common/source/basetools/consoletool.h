@@ -22,6 +22,8 @@ inline constexpr int ToolFailure = 1;
 // exit status. A syntax error prints "ERROR: " and the parser's message;
 // another framework exception out of the body prints "ERROR: " and its full
 // description (class, file and line, message). Both then give ToolFailure.
+// The parse and the body run with the throwing new-handler installed, so a
+// failed allocation is such an exception ("Failed to allocate <n> bytes").
 int RunConsoleTool(int argc, char** argv,
                    const std::function<int(const CommandLineParser& parser)>& body);
 

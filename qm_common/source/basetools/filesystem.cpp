@@ -3,6 +3,7 @@
 #include "basetools/stringutils.h"
 #include "platform/environment.h"
 #include "platform/files.h"
+#include "platform/regularfile.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -281,6 +282,11 @@ bool IfFileExistsDeleteOnOverwrite(const std::string& path, bool overwrite)
 bool CopyFile(const std::string& from, const std::string& to, bool overwrite)
 {
     return platform::CopyRegularFile(from, to, overwrite);
+}
+
+std::string DescribeReplaceRefusal(const std::string& path)
+{
+    return platform::DescribeFileRefusal(platform::RefusalToReplace(path));
 }
 
 bool MoveFile(const std::string& from, const std::string& to, bool overwrite)

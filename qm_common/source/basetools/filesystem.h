@@ -83,8 +83,14 @@ bool IfFileExistsDeleteOnOverwrite(const std::string& path, bool overwrite);
 // Copies a regular file with its permission bits and modification time. An
 // existing target fails unless overwrite; a replaced target changes only once
 // the copy is complete. A file is never copied onto itself. A source that is
-// not a regular file (a pipe, a device) fails at once.
+// not a regular file (a pipe, a device) fails at once, and so does a target
+// that is none (DescribeReplaceRefusal), also through a symbolic link.
 bool CopyFile(const std::string& from, const std::string& to, bool overwrite);
+// Why a copy or a save may not replace what is at the path (symbolic links
+// followed), the rule CopyFile and ReplacingFile follow: empty when nothing is
+// there or a regular file is, else "a directory", "not a regular file" (a
+// device, a pipe, a socket), "permission denied" or "cannot be opened".
+std::string DescribeReplaceRefusal(const std::string& path);
 // Renames a file or directory; across file systems a file is copied (and on
 // the disk) before its source is removed. An existing target fails unless
 // overwrite, and a directory is never replaced.

@@ -2,6 +2,7 @@
 
 #include "basetools/filesystem.h"
 #include "platform/files.h"
+#include "platform/regularfile.h"
 
 #include <cstdio>
 #include <random>
@@ -52,7 +53,9 @@ ReplacingFile::~ReplacingFile()
 
 bool ReplacingFile::Commit(bool overwrite)
 {
-    if (!IsOpen())
+    // Only a regular file is replaced: the rename would turn a device or a
+    // pipe that the target names into a file.
+    if (!IsOpen() || platform::RefusalToReplace(m_target) != platform::FileRefusal::none)
         return false;
     // The new file takes the place of the old one with its owner and permissions;
     // one whose permissions cannot be given is not put in place, lest a private

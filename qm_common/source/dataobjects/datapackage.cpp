@@ -2,6 +2,7 @@
 
 #include "basetools/assertion.h"
 #include "basetools/exception.h"
+#include "basetools/filesystem.h"
 #include "basetools/replacingfile.h"
 #include "basetools/streamsentries.h"
 #include "platform/regularfile.h"
@@ -228,7 +229,13 @@ bool DataPackage::SaveToFile(const std::string& fileName, bool rethrow) const
             std::ostream out(buffer.get());
             Serialize(out);
             if (buffer->close() == nullptr || out.fail() || !file.Commit(true))
-                QM_THROW(SerializationException, "Cannot write file: " + fileName);
+            {
+                // A target that is no regular file was left as it was; say why.
+                const std::string refusal = file_system::DescribeReplaceRefusal(fileName);
+                QM_THROW(SerializationException,
+                         "Cannot write file: " + fileName +
+                             (refusal.empty() ? std::string() : " (" + refusal + ")"));
+            }
         });
 }
 

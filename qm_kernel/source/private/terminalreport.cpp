@@ -1,6 +1,7 @@
 #include "private/terminalreport.h"
 
 #include "basetools/consolebuffers.h"
+#include "basetools/filesystem.h"
 #include "basetools/outputstream.h"
 #include "platform/window/window.h"
 
@@ -38,7 +39,11 @@ void WriteLogLocation(const std::string& path, std::ostream& out)
 void WriteUncopiedLogLocation(const std::string& intended, const std::string& path,
                               std::ostream& out)
 {
-    out << "qm_kernel: the log could not be copied to " << intended << "; it is kept in " << path
+    // A profile log that is no regular file (a link to /dev/null, say) is
+    // refused rather than replaced; the line says so.
+    const std::string refusal = quillomard::file_system::DescribeReplaceRefusal(intended);
+    out << "qm_kernel: the log could not be copied to " << intended
+        << (refusal.empty() ? std::string() : " (" + refusal + ")") << "; it is kept in " << path
         << std::endl;
 }
 

@@ -29,7 +29,8 @@ void WriteProblemLines(const quillomard::ConsoleOutputBuffer& buffer, std::ostre
 void WriteLogLocation(const std::string& path, std::ostream& out);
 
 // The line that names the file holding the log of a clean run whose log could
-// not be copied to where it belongs.
+// not be copied to where it belongs, with why the intended file was refused
+// when it is no regular file (a directory, a device, a pipe; links followed).
 void WriteUncopiedLogLocation(const std::string& intended, const std::string& path,
                               std::ostream& out);
 
