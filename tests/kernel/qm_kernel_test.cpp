@@ -6,8 +6,11 @@
 #include "framework/kernelobservers.h"
 #include "private/kernellevelsentry.h"
 
+#include "dataobjects/checkmessages.h"
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -17,6 +20,8 @@ namespace
 {
 
 using namespace quillomard;
+using testing_support::Asserted;
+using testing_support::CheckMessages;
 
 class LevelApplication : public Application
 {
@@ -151,6 +156,97 @@ TEST_F(KernelFixture, ReconfigObserversAreToldInListOrderWithChangesBarred)
                           "Notifying vsync-reconfig observers.\n\n"
                           "Notifying vsync-reconfig observers.\n\n");
     kernel.UnregisterAllReconfigObservers();
+    kernel.m_reconfigObservers = nullptr;
+}
+
+// Records its name at each notification and then runs its action, which may
+// delete it or change the kernel's lists.
+class WalkProbe : public FrameObserver, public ReconfigObserver
+{
+public:
+    WalkProbe(char name, std::string& calls, std::function<void(WalkProbe&)> action = {})
+        : m_name(name), m_calls(calls), m_action(std::move(action))
+    {
+    }
+    void OnFrame(bool&, unsigned int, double) override { Told(); }
+    void OnVideoReconfig() override { Told(); }
+    void OnVSyncReconfig(bool) override { Told(); }
+    void OnHIDReconfig() override { Told(); }
+
+private:
+    void Told()
+    {
+        m_calls += m_name;
+        // A copy: the action may delete this probe, and its own function with it.
+        const std::function<void(WalkProbe&)> action = m_action;
+        if (action)
+            action(*this);
+    }
+    char m_name;
+    std::string& m_calls;
+    std::function<void(WalkProbe&)> m_action;
+};
+
+TEST_F(KernelFixture, ObserversMayDeleteThemselvesOthersAndRegisterDuringEachWalk)
+{
+    struct Walk
+    {
+        const char* name;
+        void (*notify)(qm_kernel&);
+        void (*add)(qm_kernel&, WalkProbe&);
+        const char* refusal;
+    };
+    const Walk walks[] = {
+        {"frame", [](qm_kernel& k) { k.NotifyFrameObservers(0.02); },
+         [](qm_kernel& k, WalkProbe& p) { k.RegisterFrameObserver(&p); },
+         "Register/Unregister frame observer not allowed."},
+        {"video", [](qm_kernel& k) { k.NotifyVideoReconfigObservers(); },
+         [](qm_kernel& k, WalkProbe& p) { k.RegisterReconfigObserver(&p); },
+         "Register/Unregister reconfig observer not allowed."},
+        {"vsync", [](qm_kernel& k) { k.NotifyVSyncReconfigObservers(true); },
+         [](qm_kernel& k, WalkProbe& p) { k.RegisterReconfigObserver(&p); },
+         "Register/Unregister reconfig observer not allowed."},
+        {"hid", [](qm_kernel& k) { k.NotifyHIDReconfigObservers(); },
+         [](qm_kernel& k, WalkProbe& p) { k.RegisterReconfigObserver(&p); },
+         "Register/Unregister reconfig observer not allowed."},
+    };
+    for (const Walk& walk : walks)
+    {
+        SCOPED_TRACE(walk.name);
+        std::vector<FrameObserver*> frameObservers;
+        std::vector<ReconfigObserver*> reconfigObservers;
+        kernel.m_frameObservers = &frameObservers;
+        kernel.m_reconfigObservers = &reconfigObservers;
+        std::string calls;
+        // a deletes itself, b deletes e before its turn, c registers d.
+        auto* a = new WalkProbe('a', calls, [](WalkProbe& self) { delete &self; });
+        auto* e = new WalkProbe('e', calls);
+        WalkProbe d('d', calls);
+        WalkProbe b('b', calls,
+                    [&e](WalkProbe&)
+                    {
+                        delete e;
+                        e = nullptr;
+                    });
+        WalkProbe c('c', calls, [&](WalkProbe&) { walk.add(kernel, d); });
+        for (WalkProbe* probe : {a, &b, &c, e})
+            walk.add(kernel, *probe);
+
+        // Each observer there at the start once, unless it went before its
+        // turn; one registered meanwhile waits for the next walk.
+        EXPECT_EQ(CheckMessages([&] { walk.notify(kernel); }),
+                  Asserted({walk.refusal, walk.refusal, walk.refusal}));
+        EXPECT_EQ(calls, "abc");
+        calls.clear();
+        EXPECT_EQ(CheckMessages([&] { walk.notify(kernel); }), Asserted({walk.refusal}));
+        EXPECT_EQ(calls, "bcd");
+        EXPECT_TRUE(kernel.m_frameObserverChangesAllowed);
+        EXPECT_TRUE(kernel.m_reconfigObserverChangesAllowed);
+        EXPECT_EQ(frameObservers.size() + reconfigObservers.size(), 3u);
+        kernel.UnregisterAllFrameObservers();
+        kernel.UnregisterAllReconfigObservers();
+    }
+    kernel.m_frameObservers = nullptr;
     kernel.m_reconfigObservers = nullptr;
 }
 

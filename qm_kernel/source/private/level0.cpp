@@ -79,8 +79,6 @@ void qm_kernel::StartupLevel0()
     RecordKernelThread();
 
     LevelObject frameObservers(m_frameObservers, new std::vector<quillomard::FrameObserver*>);
-    LevelObject frameObserversToRemove(m_frameObserversToRemove,
-                                       new std::vector<quillomard::FrameObserver*>);
     LevelObject reconfigObservers(m_reconfigObservers,
                                   new std::vector<quillomard::ReconfigObserver*>);
     LevelObject frameClock(m_frameClock, new quillomard::HighResolutionTimer);
