@@ -5,15 +5,18 @@
 #include "framework/frameworkexceptions.h"
 #include "framework/kernelobservers.h"
 #include "private/kernellevelsentry.h"
+#include "support/scopedoutputstreams.h"
 
 #include "dataobjects/checkmessages.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -38,19 +41,13 @@ protected:
     {
         logStream.AddOutputTarget(text);
         kernel.m_logStream = &logStream;
-        SetLogStream(logStream);
     }
     ~KernelFixture() override { kernel.m_logStream = nullptr; }
 
-    struct Kernel : qm_kernel
-    {
-        using qm_kernel::SetOutputStreams;
-    };
-    static void SetLogStream(std::ostream& stream) { Kernel::SetOutputStreams(stream, stream); }
-
-    Kernel kernel;
+    qm_kernel kernel;
     std::ostringstream text;
     ControlledOutputStream logStream;
+    testing_support::ScopedOutputStreams streams{logStream, logStream};
 };
 
 TEST_F(KernelFixture, ApplicationHearsOnlyOfTheLoopLevels)
@@ -248,6 +245,38 @@ TEST_F(KernelFixture, ObserversMayDeleteThemselvesOthersAndRegisterDuringEachWal
     }
     kernel.m_frameObservers = nullptr;
     kernel.m_reconfigObservers = nullptr;
+}
+
+// A whole run in this process: the help run, which stops before level 1.
+// Level 0 deletes the console and log streams at its end; a later use must
+// fail clearly rather than reach them.
+TEST(KernelRunInProcess, StreamsAreLetGoWhenLevelZeroDeletesThem)
+{
+    namespace fs = std::filesystem;
+    const fs::path before = fs::current_path();
+    // The plug-in directory is the current one: an empty folder of its own.
+    std::string folder = (fs::temp_directory_path() / "qm-level0-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    fs::current_path(folder);
+    {
+        qm_kernel kernel;
+        char program[] = "qm_kernel";
+        char help[] = "-qmk-help";
+        char* arguments[] = {program, help};
+        kernel.SetProgramArguments(2, arguments);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(kernel.Run(), 0);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(CheckMessages(
+                      [&]
+                      {
+                          EXPECT_THROW(GetConOut(), InvalidUsageException);
+                          EXPECT_THROW(GetLogOut(), InvalidUsageException);
+                      }),
+                  Asserted({"Kernel console stream not set up.", "Kernel log stream not set up."}));
+    }
+    fs::current_path(before);
+    fs::remove_all(folder);
 }
 
 TEST(KernelWithoutLog, RefusedRequestIsSilentBeforeTheLogExists)

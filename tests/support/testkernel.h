@@ -37,6 +37,8 @@ public:
     explicit TestKernel(const KernelExecutionParams& params) : m_params(params) {}
 
     // The convenience forms beside the slots of the same names.
+    using Kernel::ClearOutputStreams;
+    using Kernel::GetOutputStreams;
     using Kernel::GUIManager_BeginConnectHumanInterfaceDevices;
     using Kernel::GUIManager_ConnectApplication;
     using Kernel::GUIManager_ConnectHumanInterfaceDevice;

@@ -65,6 +65,18 @@ private:
     qm_kernel& m_kernel;
 };
 
+// Level 0 deletes the console and log streams at its end: GetConOut and
+// GetLogOut let go of them first, so a late use meets the framework's clear
+// error instead of a deleted stream. Declared after the streams.
+class OutputStreamsSentry
+{
+public:
+    OutputStreamsSentry() = default;
+    ~OutputStreamsSentry() { qm_kernel::ClearOutputStreams(); }
+    OutputStreamsSentry(const OutputStreamsSentry&) = delete;
+    OutputStreamsSentry& operator=(const OutputStreamsSentry&) = delete;
+};
+
 void RequireDirectory(bool reported, const std::string& failure)
 {
     if (!reported)
@@ -124,6 +136,7 @@ void qm_kernel::StartupLevel0()
     LevelObject logStream(m_logStream, new quillomard::ControlledOutputStream);
     logStream->AddOutputTarget(*logFile);
     logStream->AddOutputTarget(*consoleStream);
+    OutputStreamsSentry streams;
     SetOutputStreams(*consoleStream, *logStream);
 
     LevelObject logWindowThread(m_logWindowThread, new LogWindowThread);

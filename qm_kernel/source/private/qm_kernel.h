@@ -81,6 +81,8 @@ public:
     using quillomard::Kernel::GUIManager_DisconnectHumanInterfaceDevices;
     using quillomard::Kernel::GUIManager_EndConnectHumanInterfaceDevices;
     void SetKernelLevel(quillomard::eKernelLevel level);
+    // For level 0, which clears the streams before it deletes them.
+    using quillomard::Kernel::ClearOutputStreams;
 
     // ---- Exception reports (to the log stream) -------------------------------------
     void ReportException(const quillomard::Exception& exception, bool recordFailure);
