@@ -604,4 +604,36 @@ TEST_F(ConnectedHIDTest, SamplingThreadsShareTheSystemDevicesWithTheKernelThread
     EXPECT_FALSE(Keyboard().IsThreadInputNotAttached());
 }
 
+// The kernel thread moves, resizes, deactivates and activates the window,
+// and tells the devices, while the mouse samples on its own thread, in both
+// modes (a test for the thread sanitizer's run: the geometry and the mode
+// the samples read change under the device's lock).
+TEST_F(ConnectedHIDTest, TheMouseSamplesOnItsThreadWhileTheWindowChanges)
+{
+    Connect(false);
+    quillomard::Mouse& mouse = *gui.GetMouse();
+    for (const bool relative : {false, true})
+    {
+        mouse.ActivateRelativeMode(relative);
+        Mouse().ActivateAsyncSampling(true);
+        // At least one sample first: the thread may start late.
+        for (int wait = 0; wait < 2000 && Mouse().GetAverageSampleRate() == 0.0; ++wait)
+            platform::Sleep(1);
+        for (int step = 0; step < 20; ++step)
+        {
+            window->SetPositionAndSize(100 + step, 50 + step, 320 - 2 * step, 240 - step);
+            PumpWindowMessages();
+            hid.OnAppWindowGeometryChanged();
+            hid.OnAppWindowActive(step % 2 != 0);
+            platform::Sleep(1);
+        }
+        Mouse().ActivateAsyncSampling(false);
+    }
+    platform::RECT client;
+    window->GetVisibleClientAreaScreenCoords(client);
+    EXPECT_EQ(Mouse().GetCentre().x, (client.left + client.right) / 2);
+    EXPECT_EQ(Mouse().GetCentre().y, (client.top + client.bottom) / 2);
+    EXPECT_TRUE(mouse.IsActiveRelativeMode());
+}
+
 } // namespace
