@@ -7,6 +7,7 @@
 #include "framework/application.h"
 #include "framework/frameworkprofiler.h"
 #include "framework/kernelobservers.h"
+#include "framework/observerwalk.h"
 #include "framework/videorenderer.h"
 #include "gui/manager.h"
 #include "gui/renderer.h"
@@ -14,7 +15,6 @@
 #include "platform/window/window.h"
 #include "private/hidmanager.h"
 #include "private/kernellevelsentry.h"
-#include "private/observerwalk.h"
 #include "private/qm_kernel.h"
 #include "private/videomanager.h"
 
@@ -59,13 +59,13 @@ void qm_kernel::RestartFrameClock()
 void qm_kernel::NotifyFrameObservers(double timeDelta)
 {
     const unsigned int frameCount = m_frameCount;
-    observer_walk::Walk(*m_frameObservers, m_frameObserverChangesAllowed,
-                        [frameCount, timeDelta](quillomard::FrameObserver& observer)
-                        {
-                            bool remove = false;
-                            observer.OnFrame(remove, frameCount, timeDelta);
-                            return remove;
-                        });
+    quillomard::observer_walk::Walk(*m_frameObservers, m_frameObserverChangesAllowed,
+                                    [frameCount, timeDelta](quillomard::FrameObserver& observer)
+                                    {
+                                        bool remove = false;
+                                        observer.OnFrame(remove, frameCount, timeDelta);
+                                        return remove;
+                                    });
 }
 
 void qm_kernel::AcceptQuit()

@@ -12,6 +12,7 @@
 #include "framework/frameworkprofiler.h"
 #include "framework/genericextension.h"
 #include "framework/kernelobservers.h"
+#include "framework/observerwalk.h"
 #include "framework/videoprofile.h"
 #include "framework/videorenderer.h"
 #include "framework/videorendererinfo.h"
@@ -19,7 +20,6 @@
 #include "platform/thread.h"
 #include "private/appsubsystems.h"
 #include "private/hidmanager.h"
-#include "private/observerwalk.h"
 #include "private/pluginmanager.h"
 #include "private/qm_kernel.h"
 #include "private/quillomardplugin.h"
@@ -298,37 +298,38 @@ quillomard::VariableRegistry& qm_kernel::GetVariableRegistry()
 void qm_kernel::RegisterFrameObserver(quillomard::FrameObserver* observer)
 {
     ASSERT(m_frameObserverChangesAllowed, "Register/Unregister frame observer not allowed.");
-    observer_walk::Add(m_frameObservers, observer);
+    quillomard::observer_walk::Add(m_frameObservers, observer);
 }
 
 void qm_kernel::UnregisterFrameObserver(quillomard::FrameObserver* observer)
 {
     ASSERT(m_frameObserverChangesAllowed, "Register/Unregister frame observer not allowed.");
-    observer_walk::Remove(m_frameObservers, observer, m_frameObserverChangesAllowed);
+    quillomard::observer_walk::Remove(m_frameObservers, observer, m_frameObserverChangesAllowed);
 }
 
 void qm_kernel::UnregisterAllFrameObservers()
 {
     ASSERT(m_frameObserverChangesAllowed, "Register/Unregister frame observer not allowed.");
-    observer_walk::RemoveAll(m_frameObservers, m_frameObserverChangesAllowed);
+    quillomard::observer_walk::RemoveAll(m_frameObservers, m_frameObserverChangesAllowed);
 }
 
 void qm_kernel::RegisterReconfigObserver(quillomard::ReconfigObserver* observer)
 {
     ASSERT(m_reconfigObserverChangesAllowed, "Register/Unregister reconfig observer not allowed.");
-    observer_walk::Add(m_reconfigObservers, observer);
+    quillomard::observer_walk::Add(m_reconfigObservers, observer);
 }
 
 void qm_kernel::UnregisterReconfigObserver(quillomard::ReconfigObserver* observer)
 {
     ASSERT(m_reconfigObserverChangesAllowed, "Register/Unregister reconfig observer not allowed.");
-    observer_walk::Remove(m_reconfigObservers, observer, m_reconfigObserverChangesAllowed);
+    quillomard::observer_walk::Remove(m_reconfigObservers, observer,
+                                      m_reconfigObserverChangesAllowed);
 }
 
 void qm_kernel::UnregisterAllReconfigObservers()
 {
     ASSERT(m_reconfigObserverChangesAllowed, "Register/Unregister reconfig observer not allowed.");
-    observer_walk::RemoveAll(m_reconfigObservers, m_reconfigObserverChangesAllowed);
+    quillomard::observer_walk::RemoveAll(m_reconfigObservers, m_reconfigObserverChangesAllowed);
 }
 
 void qm_kernel::NotifyVSyncUpdate()
@@ -343,12 +344,12 @@ void qm_kernel::NotifyReconfigObservers(const char* line, Notify notify)
 {
     std::ostream& log = quillomard::GetLogOut();
     log << line;
-    observer_walk::Walk(*m_reconfigObservers, m_reconfigObserverChangesAllowed,
-                        [&notify](quillomard::ReconfigObserver& observer)
-                        {
-                            notify(observer);
-                            return false;
-                        });
+    quillomard::observer_walk::Walk(*m_reconfigObservers, m_reconfigObserverChangesAllowed,
+                                    [&notify](quillomard::ReconfigObserver& observer)
+                                    {
+                                        notify(observer);
+                                        return false;
+                                    });
     log << '\n';
 }
 

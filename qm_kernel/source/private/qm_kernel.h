@@ -116,7 +116,7 @@ public:
 
     // ---- Reconfiguration observers ---------------------------------------------------
     // Each tells every registered observer in list order, with changes to the
-    // list barred meanwhile (observerwalk.h), framed by its log line and a
+    // list barred meanwhile (framework/observerwalk.h), framed by its log line and a
     // line end.
     void NotifyVideoReconfigObservers();
     void NotifyHIDReconfigObservers();

@@ -1,21 +1,23 @@
-// The kernel's walks over its observer lists (frame and reconfiguration
-// observers). An observer may be deleted during its own call or another's
-// (its base destructor unregisters it) and may register others, so the lists
-// change under a walk. A walk tells the observers registered when it starts,
-// by index, each once unless it is gone before its turn. While a walk runs,
-// a removal leaves a null in the entry, so no index moves and a gone observer
-// is never called; an addition is appended and first told by the next walk.
-// The outermost walk drops the nulls at its end, also when a call throws.
+// How a kernel walks its observer lists (frame and reconfiguration
+// observers), for every implementation of the kernel interface. An observer
+// may be deleted during its own call or another's (its base destructor
+// unregisters it) and may register others, so the lists change under a
+// walk. A walk tells the observers registered when it starts, by index, each
+// once unless it is gone before its turn. While a walk runs, a removal
+// leaves a null in the entry, so no index moves and a gone observer is never
+// called; an addition is appended and first told by the next walk. The
+// outermost walk drops the nulls at its end, also when a call throws.
 //
 // The list's changes-allowed flag is clear exactly while a walk runs (the
-// debug variant reports a change made then). Kernel thread only.
+// kernel's registration operations report a change made then, in the debug
+// variant). Kernel thread only.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <vector>
 
-namespace observer_walk
+namespace quillomard::observer_walk
 {
 
 // Call(observer) returns true when the observer leaves the list after its
@@ -95,4 +97,4 @@ void RemoveAll(std::vector<Observer*>* list, bool changesAllowed)
         std::fill(list->begin(), list->end(), nullptr);
 }
 
-} // namespace observer_walk
+} // namespace quillomard::observer_walk
