@@ -108,6 +108,10 @@ TEST(CommandLineParser, LinesGiveTheirResultsOrTheirErrors)
             EXPECT_TRUE(parser.Parse(c.line, true));
             EXPECT_EQ(Describe(parser), c.results);
             EXPECT_EQ(parser.GetLastCommandLine(), c.line);
+            // Its own last line reads the same again.
+            EXPECT_TRUE(parser.Parse(parser.GetLastCommandLine(), true));
+            EXPECT_EQ(Describe(parser), c.results);
+            EXPECT_EQ(parser.GetLastCommandLine(), c.line);
             continue;
         }
         // A failed parse leaves no results but keeps the line, thrown or not.

@@ -150,6 +150,30 @@ TEST(ScrollGadget, ThumbFollowsSizesLimitsAndPosition)
     }
 }
 
+// Lengths near what an unsigned int holds keep the thumb within the bar.
+TEST(ScrollGadget, ThumbStaysWithinTheBarAtTheEndsOfItsNumbers)
+{
+    ScrollGadget gadget;
+    gadget.EnableMaxPixelsPerStep(false);
+    gadget.SetTotalSize(100);
+    gadget.SetVisibleSize(10);
+    gadget.SetBarLength(100);
+    gadget.SetMinThumbLength(4294967295u);
+    gadget.UpdateThumbParameters();
+    EXPECT_EQ(gadget.GetThumbLength(), 100u);
+    EXPECT_EQ(gadget.GetThumbOffset(), 0u);
+
+    // The travel, 2^32 - 2, is 2^32 as a float.
+    gadget.SetMinThumbLength(1);
+    gadget.SetTotalSize(4294967295u);
+    gadget.SetVisibleSize(1);
+    gadget.SetBarLength(4294967295u);
+    gadget.SetPositionToMax();
+    gadget.UpdateThumbParameters();
+    EXPECT_EQ(gadget.GetThumbLength(), 1u);
+    EXPECT_EQ(gadget.GetThumbOffset(), 4294967294u);
+}
+
 TEST(ScrollGadget, CopiesCarryEveryField)
 {
     ScrollGadget gadget;

@@ -12,6 +12,7 @@
 #include "framework/videosubsystemdirect3d8.h"
 #include "platform/d3d8/adaptersettings.h"
 #include "platform/dynamiclibrary.h"
+#include "support/scopedoutputstreams.h"
 #include "support/testpaths.h"
 
 #include <gtest/gtest.h>
@@ -27,12 +28,6 @@ namespace direct3d8_test
 
 using namespace quillomard;
 using namespace quillomard::platform;
-
-// Reaches the kernel's protected stream set-up without a kernel.
-struct LogStreams : Kernel
-{
-    using Kernel::SetOutputStreams;
-};
 
 inline const std::string kPluginFile = std::string(quillomard::testing_support::kTestDeliveredDir) +
                                        "/d3d8_subsystem" QM_TEST_VARIANT_SUFFIX ".so";
@@ -98,7 +93,6 @@ protected:
     void SetUp() override
     {
         d3d8::SetAdapterSettings(d3d8::AdapterSettings());
-        LogStreams::SetOutputStreams(log, log);
         PluginDescriptor* descriptor = Descriptor();
         ASSERT_NE(descriptor, nullptr) << GetLastLibraryError();
         plugin = descriptor->CreateAndSetupPlugin();
@@ -142,6 +136,7 @@ protected:
     }
 
     std::ostringstream log;
+    quillomard::testing_support::ScopedOutputStreams streams{log, log};
     Plugin* plugin = nullptr;
     VideoSubsystemDirect3D8* subsystem = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "framework/kernelobservers.h"
 #include "framework/mainwindowproperties.h"
 
+#include "support/scopedoutputstreams.h"
 #include "support/testkernel.h"
 
 #include <gtest/gtest.h>
@@ -181,18 +182,25 @@ TEST(Kernel, ApplicationAndActiveRendererAreCheckedInEveryVariant)
 
 TEST(Kernel, OutputStreamsAreThoseSetUpAndMissingOnesFailClearly)
 {
-    testing::internal::CaptureStderr();
-    EXPECT_THROW(GetConOut(), InvalidUsageException);
-    EXPECT_THROW(GetLogOut(), InvalidUsageException);
-    testing::internal::GetCapturedStderr();
-
+    const auto expectMissing = []
+    {
+        testing::internal::CaptureStderr();
+        EXPECT_THROW(GetConOut(), InvalidUsageException);
+        EXPECT_THROW(GetLogOut(), InvalidUsageException);
+        testing::internal::GetCapturedStderr();
+    };
+    expectMissing();
     std::ostringstream console;
     std::ostringstream log;
-    TestKernel::SetOutputStreams(console, log);
-    GetConOut() << "to the console";
-    GetLogOut() << "to the log";
+    {
+        testing_support::ScopedOutputStreams streams(console, log);
+        GetConOut() << "to the console";
+        GetLogOut() << "to the log";
+    }
     EXPECT_EQ(console.str(), "to the console");
     EXPECT_EQ(log.str(), "to the log");
+    // Cleared again, as the kernel does before its streams go.
+    expectMissing();
 }
 
 // Counts its notifications; leaves the list when told to.

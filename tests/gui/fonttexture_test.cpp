@@ -12,6 +12,7 @@
 #include "dataobjects/signaloperationsmanager.h"
 #include "gui/textlines.h"
 #include "support/recordingguirenderer.h"
+#include "support/scopedoutputstreams.h"
 #include "support/testkernel.h"
 #include "support/testvideorenderer.h"
 
@@ -68,10 +69,8 @@ void Ink(ImageBase& image, unsigned int code, unsigned int cellColumn, unsigned 
 class FontMeasuring : public ::testing::Test
 {
 protected:
-    FontMeasuring() { testing_support::TestKernel::SetOutputStreams(console, log); }
-    ~FontMeasuring() override { testing_support::TestKernel::SetOutputStreams(nowhere, nowhere); }
-
-    std::ostringstream console, log, nowhere;
+    std::ostringstream console, log;
+    testing_support::ScopedOutputStreams streams{console, log};
 };
 
 TEST(FontTexture, FixTextureWidthSnapsToThreeSizes)

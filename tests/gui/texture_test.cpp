@@ -10,6 +10,7 @@
 #include "dataobjects/scratchdirectory.h"
 #include "dataobjects/signaloperationsmanager.h"
 #include "gui/rectangle.h"
+#include "support/scopedoutputstreams.h"
 #include "support/testkernel.h"
 #include "support/testvideorenderer.h"
 #include "videorendererobjects/vro_textures.h"
@@ -125,9 +126,7 @@ protected:
         codecs.RegisterEncoder(new ImageEncoderGdiplus);
         codecs.RegisterDecoder(new ImageDecoderGdiplus);
         videoRenderer.Recorder().createTextures = true;
-        testing_support::TestKernel::SetOutputStreams(console, log);
     }
-    ~TextureSources() override { testing_support::TestKernel::SetOutputStreams(nowhere, nowhere); }
 
     // A grey picture of that size saved as PNG, its top row 10, its bottom 200.
     std::string SaveGrey(const std::string& name, unsigned int rows, unsigned int columns)
@@ -152,11 +151,13 @@ protected:
         return resource->loads.at(0);
     }
 
+    // First: the members after them may write to them until they go.
+    std::ostringstream console, log;
+    testing_support::ScopedOutputStreams streams{console, log};
     SignalOperationsManager operations;
     testing_support::ScratchDirectory scratch;
     DataCodecManager codecs;
     testing_support::TestVideoRenderer videoRenderer;
-    std::ostringstream console, log, nowhere;
 };
 
 TEST_F(TextureSources, AFileOfTheTexturesSizeIsConvertedAndLoadedInItsRowOrder)

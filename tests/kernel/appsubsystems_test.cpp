@@ -3,6 +3,7 @@
 #include "basetools/outputstream.h"
 #include "framework/application.h"
 #include "private/qm_kernel.h"
+#include "support/scopedoutputstreams.h"
 #include "support/testvideosubsystem.h"
 
 #include <gtest/gtest.h>
@@ -43,19 +44,14 @@ protected:
     AppSubsystemsTest()
     {
         logStream.AddOutputTarget(log);
-        Kernel::SetOutputStreams(logStream, logStream);
         config.DisplayMode.Width = 64;
         config.DisplayMode.Height = 48;
     }
 
-    struct Kernel : qm_kernel
-    {
-        using qm_kernel::SetOutputStreams;
-    };
-
-    Kernel kernel;
+    qm_kernel kernel;
     std::ostringstream log;
     ControlledOutputStream logStream;
+    testing_support::ScopedOutputStreams streams{logStream, logStream};
     HookApplication application;
     AppSubsystems subsystems;
     VideoConfig config;

@@ -37,7 +37,7 @@ using testing_support::PumpWindowMessages;
 
 // Records the HID hooks it is called with ("QueryHIDConfig 0 0", "Confirm
 // <description>", ...), rejects the driver devices a test names, and can
-// fail while the devices are connected.
+// fail while the devices are confirmed or connected.
 class HIDApplication : public Application
 {
 public:
@@ -58,6 +58,8 @@ public:
     {
         const std::string& description = device.GetDeviceInfo().GetDeviceDescription();
         calls.push_back("Confirm " + description);
+        if (failConfirm)
+            QM_THROW(ApplicationException, "Fixture application fails to confirm.");
         return description != rejected;
     }
     void EndConfirmHumanInterfaceDevices() override { calls.push_back("EndConfirm"); }
@@ -86,6 +88,7 @@ public:
     std::string rejected;
     std::string ignoredDriver;
     bool enableDirectInput = false;
+    bool failConfirm = false;
     bool failConnect = false;
 };
 
@@ -277,23 +280,41 @@ TEST_F(HIDManagerTest, TheFirstInitializeStartsFromTheCommandLineAndIgnoresARequ
 TEST_F(HIDManagerTest, CleanupAfterAFailedInitializeReleasesWhatWasMade)
 {
     Load({"khid_proxy", "khid_three"});
-    application.failConnect = true;
-    EXPECT_THROW(hid.Initialize(), ApplicationException);
-    EXPECT_FALSE(hid.IsInitialized());
-    EXPECT_NE(hid.GetDirectInputProxy(), nullptr);
-    EXPECT_EQ(hid.GetNumHumanInterfaceDevices(), 5u);
+    // The application hears of a disconnection only when it heard of the
+    // devices: once its connect hooks ran, even if one of them failed.
+    const struct
+    {
+        bool failConfirm;
+        bool announced;
+    } cases[] = {{true, false}, {false, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.failConfirm ? "confirm fails" : "connect fails");
+        application.failConfirm = c.failConfirm;
+        application.failConnect = !c.failConfirm;
+        EXPECT_THROW(hid.Initialize(), ApplicationException);
+        EXPECT_FALSE(hid.IsInitialized());
+        EXPECT_NE(hid.GetDirectInputProxy(), nullptr);
+        EXPECT_EQ(hid.GetNumHumanInterfaceDevices(), 5u);
 
-    text.str("");
-    hid.Cleanup();
-    const std::string log = Log();
-    EXPECT_TRUE(Contains(log, "Test.HID.Three #0 destroyed"));
-    EXPECT_TRUE(Contains(log, "Releasing: 0/SystemKeyboard/qm_kernel\n"));
-    EXPECT_TRUE(Contains(log, "\nShutting-down DirectInput\n"));
-    EXPECT_EQ(hid.GetNumHumanInterfaceDevices(), 0u);
-    EXPECT_EQ(hid.GetDirectInputProxy(), nullptr);
-    EXPECT_EQ(gui.GetKeyboard(), nullptr);
+        text.str("");
+        application.calls.clear();
+        hid.Cleanup();
+        EXPECT_EQ(application.calls, c.announced ? std::vector<std::string>{"Disconnect"}
+                                                 : std::vector<std::string>{});
+        const std::string log = Log();
+        EXPECT_EQ(Contains(log, "Disconnecting human-interface-devices from application."),
+                  c.announced);
+        EXPECT_TRUE(Contains(log, "Test.HID.Three #0 destroyed"));
+        EXPECT_TRUE(Contains(log, "Releasing: 0/SystemKeyboard/qm_kernel\n"));
+        EXPECT_TRUE(Contains(log, "\nShutting-down DirectInput\n"));
+        EXPECT_EQ(hid.GetNumHumanInterfaceDevices(), 0u);
+        EXPECT_EQ(hid.GetDirectInputProxy(), nullptr);
+        EXPECT_EQ(gui.GetKeyboard(), nullptr);
+    }
 
     // Then a working Initialize starts afresh.
+    application.failConfirm = false;
     application.failConnect = false;
     hid.Initialize();
     EXPECT_TRUE(hid.IsInitialized());
@@ -581,6 +602,38 @@ TEST_F(ConnectedHIDTest, SamplingThreadsShareTheSystemDevicesWithTheKernelThread
     hid.DisconnectFromVideoWindow();
     EXPECT_FALSE(Keyboard().IsAsyncSamplingActive());
     EXPECT_FALSE(Keyboard().IsThreadInputNotAttached());
+}
+
+// The kernel thread moves, resizes, deactivates and activates the window,
+// and tells the devices, while the mouse samples on its own thread, in both
+// modes (a test for the thread sanitizer's run: the geometry and the mode
+// the samples read change under the device's lock).
+TEST_F(ConnectedHIDTest, TheMouseSamplesOnItsThreadWhileTheWindowChanges)
+{
+    Connect(false);
+    quillomard::Mouse& mouse = *gui.GetMouse();
+    for (const bool relative : {false, true})
+    {
+        mouse.ActivateRelativeMode(relative);
+        Mouse().ActivateAsyncSampling(true);
+        // At least one sample first: the thread may start late.
+        for (int wait = 0; wait < 2000 && Mouse().GetAverageSampleRate() == 0.0; ++wait)
+            platform::Sleep(1);
+        for (int step = 0; step < 20; ++step)
+        {
+            window->SetPositionAndSize(100 + step, 50 + step, 320 - 2 * step, 240 - step);
+            PumpWindowMessages();
+            hid.OnAppWindowGeometryChanged();
+            hid.OnAppWindowActive(step % 2 != 0);
+            platform::Sleep(1);
+        }
+        Mouse().ActivateAsyncSampling(false);
+    }
+    platform::RECT client;
+    window->GetVisibleClientAreaScreenCoords(client);
+    EXPECT_EQ(Mouse().GetCentre().x, (client.left + client.right) / 2);
+    EXPECT_EQ(Mouse().GetCentre().y, (client.top + client.bottom) / 2);
+    EXPECT_TRUE(mouse.IsActiveRelativeMode());
 }
 
 } // namespace

@@ -30,7 +30,6 @@ protected:
         kernel.m_hidManager = &hid;
         kernel.m_appSubsystems = &subsystems;
         kernel.m_frameObservers = &frameObservers;
-        kernel.m_frameObserversToRemove = &frameObserversToRemove;
         kernel.m_reconfigObservers = &reconfigObservers;
     }
     ~KernelInterfaceTest() override
@@ -38,14 +37,12 @@ protected:
         kernel.m_hidManager = nullptr;
         kernel.m_appSubsystems = nullptr;
         kernel.m_frameObservers = nullptr;
-        kernel.m_frameObserversToRemove = nullptr;
         kernel.m_reconfigObservers = nullptr;
     }
 
     HIDManager hid;
     AppSubsystems subsystems;
     std::vector<FrameObserver*> frameObservers;
-    std::vector<FrameObserver*> frameObserversToRemove;
     std::vector<ReconfigObserver*> reconfigObservers;
 };
 
@@ -173,8 +170,6 @@ TEST_F(KernelInterfaceTest, ObserversAreKeptOnceAndRemovedFirstFound)
     kernel.RegisterFrameObserver(&a);
     kernel.RegisterFrameObserver(&b);
     EXPECT_EQ(frameObservers, (std::vector<FrameObserver*>{&a, &b}));
-    // Room for every observer to ask for its removal in one notification.
-    EXPECT_GE(frameObserversToRemove.capacity(), 2u);
     kernel.UnregisterFrameObserver(&b);
     kernel.UnregisterFrameObserver(&b);
     EXPECT_EQ(frameObservers, (std::vector<FrameObserver*>{&a}));

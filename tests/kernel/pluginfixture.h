@@ -6,6 +6,7 @@
 
 #include "basetools/outputstream.h"
 #include "private/qm_kernel.h"
+#include "support/scopedoutputstreams.h"
 
 #include <dlfcn.h>
 
@@ -23,7 +24,6 @@ protected:
     {
         logStream.AddOutputTarget(text);
         kernel.m_logStream = &logStream;
-        Kernel::SetOutputStreams(logStream, logStream);
     }
     ~PluginFixture() override { kernel.m_logStream = nullptr; }
 
@@ -46,14 +46,10 @@ protected:
         return handle != nullptr;
     }
 
-    struct Kernel : qm_kernel
-    {
-        using qm_kernel::SetOutputStreams;
-    };
-
-    Kernel kernel;
+    qm_kernel kernel;
     std::ostringstream text;
     quillomard::ControlledOutputStream logStream;
+    quillomard::testing_support::ScopedOutputStreams streams{logStream, logStream};
     KernelSandbox sandbox;
 };
 

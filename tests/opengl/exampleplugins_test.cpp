@@ -12,6 +12,7 @@
 #include "platform/window/window.h"
 #include "support/presentpacing.h"
 #include "support/scopedenv.h"
+#include "support/scopedoutputstreams.h"
 #include "support/testkernel.h"
 #include "support/testpaths.h"
 
@@ -59,7 +60,7 @@ class ExamplePair
 {
 public:
     ExamplePair(unsigned int width, unsigned int height)
-        : streams(log), subsystemFile("example_vs_opengl"), rendererFile("example_vr_opengl")
+        : subsystemFile("example_vs_opengl"), rendererFile("example_vr_opengl")
     {
         subsystem = dynamic_cast<VideoSubsystem*>(subsystemFile.plugin.get());
         renderer = dynamic_cast<VideoRenderer*>(rendererFile.plugin.get());
@@ -101,15 +102,10 @@ public:
         renderer->PresentBackBuffer();
     }
 
-    // The kernel's streams write to the log from before the plug-ins load.
-    struct Streams
-    {
-        explicit Streams(std::ostringstream& log) { TestKernel::SetOutputStreams(log, log); }
-    };
-
     TestKernel kernel;
     std::ostringstream log;
-    Streams streams;
+    // The kernel's streams write to the log from before the plug-ins load.
+    testing_support::ScopedOutputStreams streams{log, log};
     LoadedPlugin subsystemFile;
     LoadedPlugin rendererFile;
     VideoSubsystem* subsystem = nullptr;

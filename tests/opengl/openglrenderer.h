@@ -4,6 +4,7 @@
 
 #include "osmesacontext.h"
 #include "support/openglvideopair.h"
+#include "support/scopedoutputstreams.h"
 #include "support/testkernel.h"
 
 #include <sstream>
@@ -15,8 +16,6 @@ namespace quillomard::testing_support
 class OpenGLRendererTest : public OSMesaContextTest
 {
 protected:
-    OpenGLRendererTest() { TestKernel::SetOutputStreams(m_log, m_log); }
-
     void TearDown() override
     {
         if (m_renderer.GetVideoSubsystemOpenGL() != nullptr)
@@ -42,6 +41,7 @@ protected:
 
     TestKernel m_kernel;
     std::ostringstream m_log;
+    ScopedOutputStreams m_streams{m_log, m_log};
     OSMesaVideoSubsystem m_subsystem;
     TestVideoRendererOpenGL m_renderer;
 };

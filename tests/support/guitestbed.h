@@ -8,6 +8,7 @@
 
 #include "gui/component.h"
 #include "gui/manager.h"
+#include "support/scopedoutputstreams.h"
 #include "support/testkernel.h"
 
 #include <ostream>
@@ -31,21 +32,15 @@ public:
     }
 };
 
-// The kernel's console and log streams for the manager's lifetime; later
-// writes go nowhere.
+// The kernel's console and log streams for the manager's lifetime; then the
+// streams found before.
 class GUILogStreams
 {
 public:
-    GUILogStreams() { TestKernel::SetOutputStreams(text, text); }
-    ~GUILogStreams()
-    {
-        static std::ostream nowhere(nullptr);
-        TestKernel::SetOutputStreams(nowhere, nowhere);
-    }
-    GUILogStreams(const GUILogStreams&) = delete;
-    GUILogStreams& operator=(const GUILogStreams&) = delete;
-
     std::ostringstream text;
+
+private:
+    ScopedOutputStreams m_scope{text, text};
 };
 
 class GUITestBed

@@ -19,6 +19,7 @@
 #include "platform/dinput/dinput.h"
 #include "support/platformdirectinputproxy.h"
 
+#include "support/scopedoutputstreams.h"
 #include "support/testkernel.h"
 
 #include <gtest/gtest.h>
@@ -65,22 +66,17 @@ protected:
     PlatformDirectInputProxy& m_proxy = m_virtualInput.proxy;
 };
 
-// The test kernel with console and log streams the test can read.
+// The test kernel with console and log streams the test can read; the
+// streams found before come back when it goes.
 class LoggingTestKernel : public TestKernel
 {
 public:
-    LoggingTestKernel() { SetOutputStreams(m_console, m_log); }
-    // The streams die with this kernel: later writes go nowhere.
-    ~LoggingTestKernel() override
-    {
-        static std::ostream nowhere(nullptr);
-        SetOutputStreams(nowhere, nowhere);
-    }
     std::string LogText() const { return m_log.str(); }
 
 private:
     std::ostringstream m_console;
     std::ostringstream m_log;
+    ScopedOutputStreams m_scope{m_console, m_log};
 };
 
 // Counts samples for waiting tests.

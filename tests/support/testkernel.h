@@ -9,6 +9,7 @@
 // here. One at a time.
 #pragma once
 
+#include "basetools/assertion.h"
 #include "basetools/consolebuffers.h"
 #include "basetools/profiler.h"
 #include "basetools/variableregistry.h"
@@ -19,6 +20,7 @@
 #include "framework/kernelobservers.h"
 #include "framework/kernelthreadinfo.h"
 #include "framework/mainwindowproperties.h"
+#include "framework/observerwalk.h"
 #include "framework/videoproperties.h"
 #include "framework/videorendererinfo.h"
 
@@ -37,6 +39,8 @@ public:
     explicit TestKernel(const KernelExecutionParams& params) : m_params(params) {}
 
     // The convenience forms beside the slots of the same names.
+    using Kernel::ClearOutputStreams;
+    using Kernel::GetOutputStreams;
     using Kernel::GUIManager_BeginConnectHumanInterfaceDevices;
     using Kernel::GUIManager_ConnectApplication;
     using Kernel::GUIManager_ConnectHumanInterfaceDevice;
@@ -201,45 +205,36 @@ public:
     // ---- Observers ---------------------------------------------------------------------
     void RegisterFrameObserver(FrameObserver* observer) override
     {
-        if (!CheckListChange(m_notifyingFrameObservers,
-                             "Register/Unregister frame observer not allowed."))
-            return;
-        AddOnce(m_frameObservers, observer);
+        ASSERT(m_frameObserverChangesAllowed, "Register/Unregister frame observer not allowed.");
+        observer_walk::Add(&m_frameObservers, observer);
     }
     void UnregisterFrameObserver(FrameObserver* observer) override
     {
-        if (!CheckListChange(m_notifyingFrameObservers,
-                             "Register/Unregister frame observer not allowed."))
-            return;
-        Remove(m_frameObservers, observer);
+        ASSERT(m_frameObserverChangesAllowed, "Register/Unregister frame observer not allowed.");
+        observer_walk::Remove(&m_frameObservers, observer, m_frameObserverChangesAllowed);
     }
     void UnregisterAllFrameObservers() override
     {
-        if (!CheckListChange(m_notifyingFrameObservers,
-                             "Register/Unregister frame observer not allowed."))
-            return;
-        m_frameObservers.clear();
+        ASSERT(m_frameObserverChangesAllowed, "Register/Unregister frame observer not allowed.");
+        observer_walk::RemoveAll(&m_frameObservers, m_frameObserverChangesAllowed);
     }
     void RegisterReconfigObserver(ReconfigObserver* observer) override
     {
-        if (!CheckListChange(m_notifyingReconfigObservers,
-                             "Register/Unregister reconfig observer not allowed."))
-            return;
-        AddOnce(m_reconfigObservers, observer);
+        ASSERT(m_reconfigObserverChangesAllowed,
+               "Register/Unregister reconfig observer not allowed.");
+        observer_walk::Add(&m_reconfigObservers, observer);
     }
     void UnregisterReconfigObserver(ReconfigObserver* observer) override
     {
-        if (!CheckListChange(m_notifyingReconfigObservers,
-                             "Register/Unregister reconfig observer not allowed."))
-            return;
-        Remove(m_reconfigObservers, observer);
+        ASSERT(m_reconfigObserverChangesAllowed,
+               "Register/Unregister reconfig observer not allowed.");
+        observer_walk::Remove(&m_reconfigObservers, observer, m_reconfigObserverChangesAllowed);
     }
     void UnregisterAllReconfigObservers() override
     {
-        if (!CheckListChange(m_notifyingReconfigObservers,
-                             "Register/Unregister reconfig observer not allowed."))
-            return;
-        m_reconfigObservers.clear();
+        ASSERT(m_reconfigObserverChangesAllowed,
+               "Register/Unregister reconfig observer not allowed.");
+        observer_walk::RemoveAll(&m_reconfigObservers, m_reconfigObserverChangesAllowed);
     }
     // With the vertical-sync value a test sets.
     void NotifyVSyncUpdate() override
@@ -255,18 +250,13 @@ public:
     {
         m_frameTimeDelta = timeDelta;
         m_insideFrame = true;
-        std::vector<FrameObserver*> leaving;
-        m_notifyingFrameObservers = true;
-        for (FrameObserver* observer : m_frameObservers)
-        {
-            bool remove = false;
-            observer->OnFrame(remove, m_frameCount, timeDelta);
-            if (remove)
-                leaving.push_back(observer);
-        }
-        m_notifyingFrameObservers = false;
-        for (FrameObserver* observer : leaving)
-            Remove(m_frameObservers, observer);
+        observer_walk::Walk(m_frameObservers, m_frameObserverChangesAllowed,
+                            [this, timeDelta](FrameObserver& observer)
+                            {
+                                bool remove = false;
+                                observer.OnFrame(remove, m_frameCount, timeDelta);
+                                return remove;
+                            });
         m_insideFrame = false;
         ++m_frameCount;
     }
@@ -330,19 +320,6 @@ public:
     unsigned int VSyncUpdates() const { return m_vsyncUpdates; }
 
 private:
-    // A change during the notification is reported and not made, so the
-    // list being walked stays intact.
-    static bool CheckListChange(bool notifying, [[maybe_unused]] const char* message)
-    {
-        ASSERT(!notifying, message);
-        return !notifying;
-    }
-    template <class T>
-    static void AddOnce(std::vector<T*>& list, T* item)
-    {
-        if (std::find(list.begin(), list.end(), item) == list.end())
-            list.push_back(item);
-    }
     template <class T>
     static void Remove(std::vector<T*>& list, T* item)
     {
@@ -351,10 +328,12 @@ private:
     template <class Call>
     void NotifyReconfigObservers(Call call)
     {
-        m_notifyingReconfigObservers = true;
-        for (ReconfigObserver* observer : m_reconfigObservers)
-            call(*observer);
-        m_notifyingReconfigObservers = false;
+        observer_walk::Walk(m_reconfigObservers, m_reconfigObserverChangesAllowed,
+                            [&call](ReconfigObserver& observer)
+                            {
+                                call(observer);
+                                return false;
+                            });
     }
 
     ConsoleBuffers m_consoleBuffers;
@@ -382,8 +361,8 @@ private:
     double m_frameTimeDelta = 0;
     std::vector<FrameObserver*> m_frameObservers;
     std::vector<ReconfigObserver*> m_reconfigObservers;
-    bool m_notifyingFrameObservers = false;
-    bool m_notifyingReconfigObservers = false;
+    bool m_frameObserverChangesAllowed = true;
+    bool m_reconfigObserverChangesAllowed = true;
     unsigned int m_shutdownRequests = 0;
     unsigned int m_hidReconfigRequests = 0;
     DirectInputConfig m_hidReconfigConfig;

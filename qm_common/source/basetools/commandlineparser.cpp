@@ -199,8 +199,11 @@ bool CommandLineParser::ExtractString(std::string_view& rest, std::string& out)
 
 bool CommandLineParser::Parse(const std::string& line, bool throwOnError)
 {
-    ClearAll();
-    m_lastCommandLine = line;
+    // The line may be this parser's own last line (GetLastCommandLine), which
+    // clearing would empty before it is read.
+    ClearLastResults();
+    if (&line != &m_lastCommandLine)
+        m_lastCommandLine = line;
     std::string_view rest = m_lastCommandLine;
     std::string restShown; // a rest that no longer is a piece of the line
     try

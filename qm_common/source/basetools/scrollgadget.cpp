@@ -5,6 +5,19 @@
 namespace quillomard
 {
 
+namespace
+{
+
+// A length or offset of 0 or more in whole pixels, truncated and at most
+// most: a float at or beyond it (a minimum thumb near 2^32, or a product
+// rounded up to 2^32, which no unsigned int holds) gives most.
+unsigned int WholePixelsAtMost(float value, unsigned int most)
+{
+    return value < static_cast<float>(most) ? static_cast<unsigned int>(value) : most;
+}
+
+} // namespace
+
 ScrollGadget::~ScrollGadget() = default;
 
 void ScrollGadget::ResetLogicalParameters()
@@ -69,10 +82,10 @@ void ScrollGadget::UpdateThumbParameters()
     const float maxStep = static_cast<float>(m_maxPixelsPerStep);
     if (m_limitPixelsPerStep && maxStep < (barLength - thumb) / hidden)
         thumb = std::max(thumb, barLength - maxStep * hidden);
-    m_thumbLength = std::min(static_cast<unsigned int>(thumb), m_barLength);
+    m_thumbLength = WholePixelsAtMost(thumb, m_barLength);
     const float share = static_cast<float>(m_position) / static_cast<float>(GetMaxPosition());
-    m_thumbOffset =
-        static_cast<unsigned int>(static_cast<float>(m_barLength - m_thumbLength) * share);
+    const unsigned int travel = m_barLength - m_thumbLength;
+    m_thumbOffset = WholePixelsAtMost(static_cast<float>(travel) * share, travel);
 }
 
 } // namespace quillomard

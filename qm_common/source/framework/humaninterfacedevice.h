@@ -143,6 +143,12 @@ protected:
 
     void UpdateUsingDirectInput(bool using_) { m_usingDirectInput = using_; }
 
+    // The lock the sampling thread holds around Sample, for a device that
+    // changes on the kernel thread state of its own that Sample reads (the
+    // window's geometry). Recursive, and it runs no controller hooks (unlike
+    // LockSampledData), so it may be held whether the device is locked or not.
+    CriticalSection& GetSampleLock() { return m_sampleLock; }
+
 private:
     // Asks the thread to stop and waits for its end.
     void JoinSamplingThread();

@@ -44,6 +44,18 @@ void Kernel::SetOutputStreams(std::ostream& console, std::ostream& log)
     s_logOut = &log;
 }
 
+void Kernel::ClearOutputStreams()
+{
+    s_conOut = nullptr;
+    s_logOut = nullptr;
+}
+
+void Kernel::GetOutputStreams(std::ostream*& console, std::ostream*& log)
+{
+    console = s_conOut;
+    log = s_logOut;
+}
+
 namespace
 {
 

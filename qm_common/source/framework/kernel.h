@@ -180,8 +180,13 @@ protected:
     virtual ~Kernel();
 
     // The streams behind GetConOut and GetLogOut; the kernel sets them while
-    // it sets up logging.
+    // it sets up logging and clears them before those streams go, so a late
+    // use fails clearly instead of reaching a deleted stream.
     static void SetOutputStreams(std::ostream& console, std::ostream& log);
+    static void ClearOutputStreams();
+    // The streams set now, null when there are none: for a caller that puts
+    // back what it found.
+    static void GetOutputStreams(std::ostream*& console, std::ostream*& log);
 
     // ---- Kernel-only bridges to the GUI manager (arguments unchanged) -----------
     static void GUIManager_ConnectApplication(bool connect)

@@ -7,6 +7,7 @@
 #include "framework/application.h"
 #include "framework/frameworkprofiler.h"
 #include "framework/kernelobservers.h"
+#include "framework/observerwalk.h"
 #include "framework/videorenderer.h"
 #include "gui/manager.h"
 #include "gui/renderer.h"
@@ -16,7 +17,6 @@
 #include "private/kernellevelsentry.h"
 #include "private/qm_kernel.h"
 #include "private/videomanager.h"
-#include <algorithm>
 
 namespace
 {
@@ -58,24 +58,14 @@ void qm_kernel::RestartFrameClock()
 
 void qm_kernel::NotifyFrameObservers(double timeDelta)
 {
-    m_frameObserverChangesAllowed = false;
-    std::vector<quillomard::FrameObserver*>& observers = *m_frameObservers;
-    for (std::size_t i = 0; i < observers.size(); ++i)
-    {
-        bool remove = false;
-        observers[i]->OnFrame(remove, m_frameCount, timeDelta);
-        if (remove)
-            m_frameObserversToRemove->push_back(observers[i]);
-    }
-    while (!m_frameObserversToRemove->empty())
-    {
-        quillomard::FrameObserver* observer = m_frameObserversToRemove->back();
-        m_frameObserversToRemove->pop_back();
-        const auto at = std::find(observers.begin(), observers.end(), observer);
-        if (at != observers.end())
-            observers.erase(at);
-    }
-    m_frameObserverChangesAllowed = true;
+    const unsigned int frameCount = m_frameCount;
+    quillomard::observer_walk::Walk(*m_frameObservers, m_frameObserverChangesAllowed,
+                                    [frameCount, timeDelta](quillomard::FrameObserver& observer)
+                                    {
+                                        bool remove = false;
+                                        observer.OnFrame(remove, frameCount, timeDelta);
+                                        return remove;
+                                    });
 }
 
 void qm_kernel::AcceptQuit()

@@ -309,6 +309,8 @@ void HIDManager::ConnectDevices()
     qm_kernel::GUIManager_EndConnectHumanInterfaceDevices();
 
     log << "Connecting human-interface-devices to application.\n";
+    // From here the application may hold devices, also when a call throws.
+    m_announcedToApplication = true;
     application.BeginConnectHumanInterfaceDevices(m_config);
     for (const DeviceEntry& entry : m_devices)
         application.ConnectHumanInterfaceDevice(*entry.device);
@@ -344,8 +346,14 @@ void HIDManager::Cleanup()
         return;
     std::ostream& log = GetLogOut();
     log << Caption("human-interface-device cleanup");
-    log << "Disconnecting human-interface-devices from application.\n";
-    qm_kernel::Instance().m_application->DisconnectHumanInterfaceDevices();
+    // An Initialize that failed before the devices were announced leaves the
+    // application nothing to let go of.
+    if (m_announcedToApplication)
+    {
+        log << "Disconnecting human-interface-devices from application.\n";
+        m_announcedToApplication = false;
+        qm_kernel::Instance().m_application->DisconnectHumanInterfaceDevices();
+    }
     log << "Disconnecting human-interface-devices from gui-manager.\n";
     qm_kernel::GUIManager_DisconnectHumanInterfaceDevices();
     ReleaseDevices();

@@ -9,7 +9,8 @@
 //
 // Every operation does nothing in the wrong state, so the configuration loop
 // and its clean-up may call them at any point; Cleanup also releases what a
-// failed Initialize left behind. Kernel thread only; the devices' sampling
+// failed Initialize left behind, and tells the application to disconnect
+// only devices it was told of. Kernel thread only; the devices' sampling
 // threads are stopped before a device is untied from the window or deleted.
 #pragma once
 
@@ -105,6 +106,8 @@ private:
 
     bool m_initialized = false;
     bool m_connected = false;
+    // The application was told of the devices (its BeginConnect hook ran).
+    bool m_announcedToApplication = false;
     quillomard::DirectInputConfig m_config;
     quillomard::DirectInputProxy* m_proxy = nullptr; // the plug-in manager owns it
     std::vector<quillomard::HumanInterfaceDevice*> m_nonSystemDevices;

@@ -12,6 +12,7 @@
 #include "framework/frameworkprofiler.h"
 #include "framework/genericextension.h"
 #include "framework/kernelobservers.h"
+#include "framework/observerwalk.h"
 #include "framework/videoprofile.h"
 #include "framework/videorenderer.h"
 #include "framework/videorendererinfo.h"
@@ -23,8 +24,6 @@
 #include "private/qm_kernel.h"
 #include "private/quillomardplugin.h"
 #include "private/videomanager.h"
-
-#include <algorithm>
 
 void qm_kernel::SetExecutionParams(const quillomard::KernelExecutionParams& params)
 {
@@ -296,69 +295,41 @@ quillomard::VariableRegistry& qm_kernel::GetVariableRegistry()
     return *m_variableRegistry;
 }
 
-namespace
-{
-
-template <typename T>
-void AddOnce(std::vector<T*>* list, T* item)
-{
-    if (list != nullptr && std::find(list->begin(), list->end(), item) == list->end())
-        list->push_back(item);
-}
-
-// The first entry only: AddOnce never makes a second.
-template <typename T>
-void RemoveFrom(std::vector<T*>* list, T* item)
-{
-    if (list == nullptr)
-        return;
-    const auto found = std::find(list->begin(), list->end(), item);
-    if (found != list->end())
-        list->erase(found);
-}
-
-} // namespace
-
 void qm_kernel::RegisterFrameObserver(quillomard::FrameObserver* observer)
 {
     ASSERT(m_frameObserverChangesAllowed, "Register/Unregister frame observer not allowed.");
-    AddOnce(m_frameObservers, observer);
-    // One notification removes at most every observer: filling the list of
-    // those due for removal then never allocates.
-    if (m_frameObservers != nullptr && m_frameObserversToRemove != nullptr)
-        m_frameObserversToRemove->reserve(m_frameObservers->size());
+    quillomard::observer_walk::Add(m_frameObservers, observer);
 }
 
 void qm_kernel::UnregisterFrameObserver(quillomard::FrameObserver* observer)
 {
     ASSERT(m_frameObserverChangesAllowed, "Register/Unregister frame observer not allowed.");
-    RemoveFrom(m_frameObservers, observer);
+    quillomard::observer_walk::Remove(m_frameObservers, observer, m_frameObserverChangesAllowed);
 }
 
 void qm_kernel::UnregisterAllFrameObservers()
 {
     ASSERT(m_frameObserverChangesAllowed, "Register/Unregister frame observer not allowed.");
-    if (m_frameObservers != nullptr)
-        m_frameObservers->clear();
+    quillomard::observer_walk::RemoveAll(m_frameObservers, m_frameObserverChangesAllowed);
 }
 
 void qm_kernel::RegisterReconfigObserver(quillomard::ReconfigObserver* observer)
 {
     ASSERT(m_reconfigObserverChangesAllowed, "Register/Unregister reconfig observer not allowed.");
-    AddOnce(m_reconfigObservers, observer);
+    quillomard::observer_walk::Add(m_reconfigObservers, observer);
 }
 
 void qm_kernel::UnregisterReconfigObserver(quillomard::ReconfigObserver* observer)
 {
     ASSERT(m_reconfigObserverChangesAllowed, "Register/Unregister reconfig observer not allowed.");
-    RemoveFrom(m_reconfigObservers, observer);
+    quillomard::observer_walk::Remove(m_reconfigObservers, observer,
+                                      m_reconfigObserverChangesAllowed);
 }
 
 void qm_kernel::UnregisterAllReconfigObservers()
 {
     ASSERT(m_reconfigObserverChangesAllowed, "Register/Unregister reconfig observer not allowed.");
-    if (m_reconfigObservers != nullptr)
-        m_reconfigObservers->clear();
+    quillomard::observer_walk::RemoveAll(m_reconfigObservers, m_reconfigObserverChangesAllowed);
 }
 
 void qm_kernel::NotifyVSyncUpdate()
@@ -373,10 +344,12 @@ void qm_kernel::NotifyReconfigObservers(const char* line, Notify notify)
 {
     std::ostream& log = quillomard::GetLogOut();
     log << line;
-    m_reconfigObserverChangesAllowed = false;
-    for (quillomard::ReconfigObserver* observer : *m_reconfigObservers)
-        notify(*observer);
-    m_reconfigObserverChangesAllowed = true;
+    quillomard::observer_walk::Walk(*m_reconfigObservers, m_reconfigObserverChangesAllowed,
+                                    [&notify](quillomard::ReconfigObserver& observer)
+                                    {
+                                        notify(observer);
+                                        return false;
+                                    });
     log << '\n';
 }
 

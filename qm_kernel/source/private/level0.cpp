@@ -65,6 +65,18 @@ private:
     qm_kernel& m_kernel;
 };
 
+// Level 0 deletes the console and log streams at its end: GetConOut and
+// GetLogOut let go of them first, so a late use meets the framework's clear
+// error instead of a deleted stream. Declared after the streams.
+class OutputStreamsSentry
+{
+public:
+    OutputStreamsSentry() = default;
+    ~OutputStreamsSentry() { qm_kernel::ClearOutputStreams(); }
+    OutputStreamsSentry(const OutputStreamsSentry&) = delete;
+    OutputStreamsSentry& operator=(const OutputStreamsSentry&) = delete;
+};
+
 void RequireDirectory(bool reported, const std::string& failure)
 {
     if (!reported)
@@ -79,8 +91,6 @@ void qm_kernel::StartupLevel0()
     RecordKernelThread();
 
     LevelObject frameObservers(m_frameObservers, new std::vector<quillomard::FrameObserver*>);
-    LevelObject frameObserversToRemove(m_frameObserversToRemove,
-                                       new std::vector<quillomard::FrameObserver*>);
     LevelObject reconfigObservers(m_reconfigObservers,
                                   new std::vector<quillomard::ReconfigObserver*>);
     LevelObject frameClock(m_frameClock, new quillomard::HighResolutionTimer);
@@ -126,6 +136,7 @@ void qm_kernel::StartupLevel0()
     LevelObject logStream(m_logStream, new quillomard::ControlledOutputStream);
     logStream->AddOutputTarget(*logFile);
     logStream->AddOutputTarget(*consoleStream);
+    OutputStreamsSentry streams;
     SetOutputStreams(*consoleStream, *logStream);
 
     LevelObject logWindowThread(m_logWindowThread, new LogWindowThread);

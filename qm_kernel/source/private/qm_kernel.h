@@ -81,6 +81,8 @@ public:
     using quillomard::Kernel::GUIManager_DisconnectHumanInterfaceDevices;
     using quillomard::Kernel::GUIManager_EndConnectHumanInterfaceDevices;
     void SetKernelLevel(quillomard::eKernelLevel level);
+    // For level 0, which clears the streams before it deletes them.
+    using quillomard::Kernel::ClearOutputStreams;
 
     // ---- Exception reports (to the log stream) -------------------------------------
     void ReportException(const quillomard::Exception& exception, bool recordFailure);
@@ -114,7 +116,8 @@ public:
 
     // ---- Reconfiguration observers ---------------------------------------------------
     // Each tells every registered observer in list order, with changes to the
-    // list barred meanwhile, framed by its log line and a line end.
+    // list barred meanwhile (framework/observerwalk.h), framed by its log line and a
+    // line end.
     void NotifyVideoReconfigObservers();
     void NotifyHIDReconfigObservers();
     void NotifyVSyncReconfigObservers(bool vsync);
@@ -196,24 +199,23 @@ public:
     void NotifyVSyncUpdate() override;
 
     // ---- Fields the levels fill (plain pointers; owners named) --------------------
-    std::vector<quillomard::FrameObserver*>* m_frameObservers = nullptr;         // level 0
-    std::vector<quillomard::FrameObserver*>* m_frameObserversToRemove = nullptr; // level 0
-    std::vector<quillomard::ReconfigObserver*>* m_reconfigObservers = nullptr;   // level 0
-    quillomard::HighResolutionTimer* m_frameClock = nullptr;                     // level 0
-    quillomard::FrameworkProfiler* m_profiler = nullptr;                         // level 0
-    KernelStartupStrings* m_startupStrings = nullptr;                            // level 0
-    quillomard::VariableRegistry* m_variableRegistry = nullptr;                  // level 1
-    AppSubsystems* m_appSubsystems = nullptr;                                    // level 1
-    VideoManager* m_videoManager = nullptr;                                      // level 1
-    HIDManager* m_hidManager = nullptr;                                          // level 1
-    quillomard::CommandLineParser* m_commandLineParser = nullptr;                // level 0
-    quillomard::ConsoleBuffers* m_consoleBuffers = nullptr;                      // level 0
-    quillomard::OutputStream* m_consoleStream = nullptr;                         // level 0
-    quillomard::LogFileStream* m_kernelLogFile = nullptr;                        // level 0
-    quillomard::ControlledOutputStream* m_logStream = nullptr;                   // level 0
-    LogWindowThread* m_logWindowThread = nullptr;                                // level 0
-    PluginManager* m_pluginManager = nullptr;                                    // level 0
-    MessageHookImp* m_messageHook = nullptr;                                     // level 0
+    std::vector<quillomard::FrameObserver*>* m_frameObservers = nullptr;       // level 0
+    std::vector<quillomard::ReconfigObserver*>* m_reconfigObservers = nullptr; // level 0
+    quillomard::HighResolutionTimer* m_frameClock = nullptr;                   // level 0
+    quillomard::FrameworkProfiler* m_profiler = nullptr;                       // level 0
+    KernelStartupStrings* m_startupStrings = nullptr;                          // level 0
+    quillomard::VariableRegistry* m_variableRegistry = nullptr;                // level 1
+    AppSubsystems* m_appSubsystems = nullptr;                                  // level 1
+    VideoManager* m_videoManager = nullptr;                                    // level 1
+    HIDManager* m_hidManager = nullptr;                                        // level 1
+    quillomard::CommandLineParser* m_commandLineParser = nullptr;              // level 0
+    quillomard::ConsoleBuffers* m_consoleBuffers = nullptr;                    // level 0
+    quillomard::OutputStream* m_consoleStream = nullptr;                       // level 0
+    quillomard::LogFileStream* m_kernelLogFile = nullptr;                      // level 0
+    quillomard::ControlledOutputStream* m_logStream = nullptr;                 // level 0
+    LogWindowThread* m_logWindowThread = nullptr;                              // level 0
+    PluginManager* m_pluginManager = nullptr;                                  // level 0
+    MessageHookImp* m_messageHook = nullptr;                                   // level 0
     quillomard::Application* m_application = nullptr; // its plug-in wrapper
     bool m_dllErrorDialog = false;
     bool m_directInputEnabled = true;

@@ -2,6 +2,7 @@
 
 #include "basetools/assertion.h"
 #include "basetools/effectors.h"
+#include "basetools/syncprimitives.h"
 #include "framework/directinputproxy.h"
 #include "framework/kernel.h"
 #include "framework/videosubsystemwindow.h"
@@ -143,6 +144,9 @@ void SystemMouse8::OnAppWindowGeometryChanged()
 {
     if (m_window == nullptr)
         return;
+    // A sampling thread reads the client area, the centre and the cursor
+    // reference in Sample.
+    quillomard::CriticalSectionSentry sampling(GetSampleLock());
     m_window->GetVisibleClientAreaScreenCoords(m_clientRect);
     m_clientSize.Set(m_clientRect.right - m_clientRect.left,
                      m_clientRect.bottom - m_clientRect.top);
@@ -170,6 +174,8 @@ void SystemMouse8::DoActivateRelativeMode()
 
 void SystemMouse8::OnAppWindowActive(bool active)
 {
+    // Relative mode, which this switches, steers Sample on a sampling thread.
+    quillomard::CriticalSectionSentry sampling(GetSampleLock());
     if (active)
     {
         m_suspended = false;

@@ -12,9 +12,11 @@
 // direction, not their sum.
 //
 // Sample runs on the kernel thread, or on the device's sampling thread under
-// the device lock; the wheel accumulator is the one value the window's
-// message dispatch (kernel thread) and a sampling thread share, and it is
-// atomic. Everything else runs on the kernel thread.
+// the device's sample lock; the window's geometry and activation changes,
+// which change what Sample reads, take that lock too. The wheel accumulator
+// is the one value the window's message dispatch (kernel thread) and a
+// sampling thread share without it, and it is atomic. Everything else runs
+// on the kernel thread.
 #pragma once
 
 #include "basetools/messagehooks.h"
