@@ -30,7 +30,8 @@ bool PostThreadMessage(unsigned int threadId, unsigned int message, WPARAM wPara
 bool PeekMessage(MSG& msg, unsigned int removeFlags);
 // Waits for the next message and takes it; false when it is WM_QUIT.
 bool GetMessage(MSG& msg);
-// Returns when the calling thread's queue holds a message.
+// Returns when the calling thread's queue holds a message, or once it ran
+// work another thread handed to it (a message sent to one of its windows).
 void WaitMessage();
 // Asks the calling thread's message loop to end with WM_QUIT (wParam = exitCode).
 void PostQuitMessage(int exitCode);
