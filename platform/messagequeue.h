@@ -80,7 +80,7 @@ void PurgeQueueWindow(unsigned int threadId, HWND hwnd);
 // layer keeps the keyboard state and the cursor here. Other messages skip
 // the call: it does nothing with them.
 inline constexpr unsigned int kFirstRetrievalWatched = 0x0100; // WM_KEYDOWN
-inline constexpr unsigned int kLastRetrievalWatched = 0x020A;  // WM_MOUSEWHEEL
+inline constexpr unsigned int kLastRetrievalWatched = 0x020C;  // WM_XBUTTONUP
 void OnMessageRetrieved(const MSG& msg);
 
 } // namespace detail

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 // Xlib's macros (None, Bool, KeyPress, ...) come after everything else.
@@ -248,6 +249,12 @@ LRESULT ProbeProcedure(HWND hwnd, unsigned int message, WPARAM wParam, LPARAM lP
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
         probe.log.push_back(message == WM_LBUTTONDOWN ? "left down" : "left up");
+        return 0;
+    case WM_XBUTTONDOWN:
+    case WM_XBUTTONUP:
+        probe.log.push_back(std::string(message == WM_XBUTTONDOWN ? "x down " : "x up ") +
+                            std::to_string(HIWORD(wParam)) + " keys " +
+                            std::to_string(LOWORD(wParam)));
         return 0;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
@@ -804,6 +811,77 @@ TEST_F(X11Server, KeysArriveWithTheirVirtualKeyScanCodeAndCharacter)
         XSync(Peer(), False);
         ASSERT_TRUE(Settle());
         EXPECT_EQ(Only(probe->log, {"key", "char"}), c.expected);
+        probe->log.clear();
+    }
+}
+
+// A key held while the focus goes to another client is released there, where
+// the window never hears of it: the window lets go of what it holds when it
+// loses the keyboard, so every reader of the key state sees it up, and a key
+// pressed afterwards is a first press without Alt.
+TEST_F(X11Server, KeysHeldWhenTheWindowLosesTheKeyboardAreLetGo)
+{
+    Probe* probe = Open("held", Rect(100, 80, 200, 150));
+    ASSERT_NE(probe->xid, 0u);
+    ::Window other = XCreateSimpleWindow(Peer(), m_x11.Peer().Root(), 400, 300, 50, 50, 0, 0, 0);
+    XMapWindow(Peer(), other);
+    XSync(Peer(), False);
+    const auto code = [this](KeySym symbol)
+    {
+        return XKeysymToKeycode(Peer(), symbol);
+    };
+    XTestFakeKeyEvent(Peer(), code(XK_Alt_L), True, CurrentTime);
+    XTestFakeKeyEvent(Peer(), code(XK_a), True, CurrentTime);
+    XSync(Peer(), False);
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(GetAsyncKeyState('A') & 0x8000);
+    ASSERT_TRUE(GetKeyState(VK_MENU) & 0x8000);
+
+    XSetInputFocus(Peer(), other, RevertToParent, CurrentTime);
+    XTestFakeKeyEvent(Peer(), code(XK_a), False, CurrentTime);
+    XTestFakeKeyEvent(Peer(), code(XK_Alt_L), False, CurrentTime);
+    XSetInputFocus(Peer(), probe->xid, RevertToParent, CurrentTime);
+    XSync(Peer(), False);
+    ASSERT_TRUE(Settle());
+    EXPECT_FALSE(GetAsyncKeyState('A') & 0x8000);
+    EXPECT_FALSE(GetKeyState('A') & 0x8000);
+    EXPECT_FALSE(GetAsyncKeyState(VK_MENU) & 0x8000);
+    EXPECT_FALSE(GetKeyState(VK_MENU) & 0x8000);
+    probe->log.clear();
+    XTestFakeKeyEvent(Peer(), code(XK_b), True, CurrentTime);
+    XTestFakeKeyEvent(Peer(), code(XK_b), False, CurrentTime);
+    XSync(Peer(), False);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Only(probe->log, {"key", "char"}),
+              (std::vector<std::string>{"key down 66 scan " + std::to_string(code(XK_b) - 8),
+                                        "char 98", "key up 66"}));
+    XDestroyWindow(Peer(), other);
+}
+
+// The fourth and fifth buttons (X's 8 and 9) come as WM_XBUTTONDOWN and
+// WM_XBUTTONUP and are down in the key state while held.
+TEST_F(X11Server, TheFourthAndFifthButtonsArriveAndAreHeldInTheKeyState)
+{
+    Probe* probe = Open("buttons", Rect(100, 80, 200, 150));
+    ASSERT_NE(probe->xid, 0u);
+    XTestFakeMotionEvent(Peer(), 0, 150, 120, CurrentTime);
+    for (const auto& [button, key, which, flag] :
+         {std::tuple{8u, VK_XBUTTON1, XBUTTON1, MK_XBUTTON1},
+          std::tuple{9u, VK_XBUTTON2, XBUTTON2, MK_XBUTTON2}})
+    {
+        SCOPED_TRACE(button);
+        XTestFakeButtonEvent(Peer(), button, True, CurrentTime);
+        XSync(Peer(), False);
+        ASSERT_TRUE(Settle());
+        EXPECT_TRUE(GetAsyncKeyState(static_cast<int>(key)) & 0x8000);
+        XTestFakeButtonEvent(Peer(), button, False, CurrentTime);
+        XSync(Peer(), False);
+        ASSERT_TRUE(Settle());
+        EXPECT_FALSE(GetAsyncKeyState(static_cast<int>(key)) & 0x8000);
+        EXPECT_EQ(Only(probe->log, {"x "}),
+                  (std::vector<std::string>{"x down " + std::to_string(which) + " keys " +
+                                                std::to_string(flag),
+                                            "x up " + std::to_string(which) + " keys 0"}));
         probe->log.clear();
     }
 }

@@ -20,6 +20,7 @@
 #pragma once
 
 #include "platform/window/backend.h"
+#include "platform/window/x11/x11keys.h"
 
 #include <X11/Xlib.h>
 
@@ -86,8 +87,15 @@ struct Connection
 
     // Event thread.
     unsigned int numLockMask = 0; // the modifier bit of Num Lock
+    // What was reported down (by key code, by virtual key, the buttons as
+    // MK_ flags), so that a window losing the keyboard lets it all go: the
+    // releases then reach another client.
     bool keyDown[256] = {};
+    KeyCode keyReported[256] = {};
     bool virtualDown[256] = {};
+    unsigned int buttonsDown = 0;
+    POINT pointer;       // where the last pointer event was on the screen
+    POINT windowPointer; // and in its window
 };
 
 // The back end's state (connected once Connect returned true).
