@@ -132,7 +132,11 @@ void ReportInput(HWND hwnd, unsigned int message, WPARAM wParam, LPARAM lParam, 
 void ReportGeometry(HWND hwnd, const RECT& rect);
 void ReportShowState(HWND hwnd, ShowState state);
 void ReportExposed(HWND hwnd, const RECT& area);
+// The window is asked to close: its close button, or the window system
+// destroyed it (another client did), which ends it as the button would.
 void ReportCloseRequest(HWND hwnd);
+// The connection to the window system broke: every window is asked to close.
+void ReportWindowSystemLost();
 // The window system activated or deactivated the window. requests is what
 // ActivationRequests answered before the back end judged the report current
 // (a back end that judges nothing reads it just before reporting); a report

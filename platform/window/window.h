@@ -172,6 +172,11 @@ WindowBackendReason GetWindowBackendReason();
 // "headless (DISPLAY is not set)", ...
 std::string DescribeWindowBackend();
 
+// True once the connection to the window system broke (X11: the server went
+// away or closed the connection); every window was asked to close then
+// (WM_CLOSE), since the window system took it along.
+bool WindowSystemLost();
+
 // The calling thread's last error of a failed layer call.
 unsigned int GetLastError();
 void SetLastError(unsigned int error);

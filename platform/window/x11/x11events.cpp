@@ -304,6 +304,12 @@ void Handle(XEvent& event, const XEvent* next)
         }
         break;
     }
+    case DestroyNotify:
+        // Another client destroyed it: the layer's own destroys take the
+        // record away first, so they are not seen here.
+        if (event.xdestroywindow.window == xid)
+            ReportCloseRequest(hwnd);
+        break;
     case UnmapNotify:
     {
         std::lock_guard lock(connection.lock);
@@ -380,6 +386,7 @@ void EventLoop()
         {
         }
     }
+    ReportWindowSystemLost();
 }
 
 } // namespace

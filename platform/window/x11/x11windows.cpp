@@ -195,9 +195,12 @@ void Destroy(BackendWindow* window)
         std::lock_guard lock(connection.lock);
         connection.windows.erase(w->xid);
     }
-    XFreeGC(connection.display, w->gc);
-    XDestroyWindow(connection.display, w->xid);
-    XFlush(connection.display);
+    if (!connection.lost)
+    {
+        XFreeGC(connection.display, w->gc);
+        XDestroyWindow(connection.display, w->xid);
+        XFlush(connection.display);
+    }
     delete w;
 }
 
