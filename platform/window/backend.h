@@ -90,6 +90,9 @@ struct WindowBackend
                       std::uint32_t exStyle) = kNoOperation;
     void (*raise)(BackendWindow* window) = kNoOperation;
     void (*activate)(BackendWindow* window) = kNoOperation;
+    // The window covers the screen (a fullscreen display mode the display
+    // cannot switch to) or no longer does; its rectangle stays the layer's.
+    void (*setFullscreen)(BackendWindow* window, bool fullscreen) = kNoOperation;
     // Shows area of the pixel buffer.
     void (*present)(BackendWindow* window, const WindowPixels& pixels,
                     const RECT& area) = kNoOperation;

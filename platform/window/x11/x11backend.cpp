@@ -44,6 +44,7 @@ const WindowBackend kX11{
     .setStyles = &WhileConnected<&x11::SetStyles>::Call,
     .raise = &WhileConnected<&x11::Raise>::Call,
     .activate = &WhileConnected<&x11::Activate>::Call,
+    .setFullscreen = &WhileConnected<&x11::SetFullscreen>::Call,
     .present = &WhileConnected<&x11::Present>::Call,
     .readPixel = &WhileConnected<&x11::ReadPixel>::Call,
     .setLayered = &WhileConnected<&x11::SetLayered>::Call,

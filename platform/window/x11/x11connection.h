@@ -41,9 +41,16 @@ struct X11Window final : BackendWindow
     // Shared (under the state's lock).
     bool mapped = false;
     bool focusWanted = false;
+    // Covering the screen for a fullscreen mode: the X window lies on the
+    // whole screen and the layer's rectangle (requested) is where it shows
+    // its pixels; confine is the input-only child on that rectangle that
+    // keeps the pointer in it.
+    bool covering = false;
+    ::Window confine = 0;
     unsigned long geometrySerial = 0;
     RECT requested; // the rectangle last asked of the server
     // Used only by the core's calls, which it makes with its own lock held.
+    bool above = false; // WS_EX_TOPMOST
     bool layered = false;
     COLORREF key = 0;
     unsigned int layeredFlags = 0;
@@ -52,7 +59,7 @@ struct X11Window final : BackendWindow
 struct Atoms
 {
     Atom protocols, deleteWindow, netName, utf8, netState, netStateAbove, opacity, motifHints,
-        workArea, netActive, wmState;
+        workArea, netActive, wmState, netStateFullscreen, netSupported, netSupportingCheck;
 };
 
 struct Connection
@@ -80,6 +87,9 @@ struct Connection
     std::mutex lock;
     std::unordered_map<::Window, X11Window*> windows;
     unsigned long focusSerial = 0;
+    ::Window focused = 0;      // the layer's window with the keyboard focus, as last reported
+    bool captured = false;     // SetCapture's grab holds the pointer
+    bool confinedGrab = false; // a grab keeps the pointer in a covering window
     std::map<HCURSOR, ::Cursor> cursors;
     ::Cursor invisible = 0;
     HCURSOR cursor = 0;
@@ -115,6 +125,11 @@ X11Window* Lookup(::Window xid);
 // The rectangle asked of the server: at least one pixel each way (the server
 // refuses empty windows).
 RECT ServerRect(const RECT& rect);
+
+// Where the window's client area lies in its X window: (0, 0), or the
+// layer's rectangle on the screen while the window covers the screen. The
+// caller holds the lock.
+POINT ContentOffset(const X11Window& w);
 
 // The desktop's mode and work area, as the server reports them.
 bool GetDesktop(DisplaySettings& settings);

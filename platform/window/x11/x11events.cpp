@@ -2,6 +2,7 @@
 
 #include "platform/window/x11/x11connection.h"
 #include "platform/window/x11/x11keys.h"
+#include "platform/window/x11/x11windows.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -177,8 +178,8 @@ void HandleConfigure(::Window xid, HWND hwnd, XConfigureEvent& event)
     {
         std::lock_guard lock(connection.lock);
         const X11Window* w = Lookup(xid);
-        if (!w || event.serial < w->geometrySerial)
-            return; // gone, or made before the latest request took effect
+        if (!w || w->covering || event.serial < w->geometrySerial)
+            return; // gone, covering the screen, or made before the latest request took effect
     }
     int left = event.x;
     int top = event.y;
@@ -225,10 +226,14 @@ void Handle(XEvent& event, const XEvent* next)
     // it is looked up again each time it is needed.
     const ::Window xid = event.xany.window;
     HWND hwnd = 0;
+    POINT offset{0, 0}; // of the client area in the window
     {
         std::lock_guard lock(connection.lock);
         if (const X11Window* w = Lookup(xid))
+        {
             hwnd = w->hwnd;
+            offset = ContentOffset(*w);
+        }
     }
     if (event.type == MappingNotify)
     {
@@ -258,28 +263,32 @@ void Handle(XEvent& event, const XEvent* next)
         HandleKey(hwnd, event.xkey, false, false);
         break;
     case ButtonPress:
-        HandleButton(hwnd, event.xbutton, true);
-        break;
     case ButtonRelease:
-        HandleButton(hwnd, event.xbutton, false);
+        event.xbutton.x -= offset.x;
+        event.xbutton.y -= offset.y;
+        HandleButton(hwnd, event.xbutton, event.type == ButtonPress);
         break;
     case MotionNotify:
         if (next && next->type == MotionNotify && next->xany.window == event.xany.window)
             break; // a later position follows
         connection.pointer = POINT{event.xmotion.x_root, event.xmotion.y_root};
-        connection.windowPointer = POINT{event.xmotion.x, event.xmotion.y};
+        connection.windowPointer = POINT{event.xmotion.x - offset.x, event.xmotion.y - offset.y};
         ReportInput(hwnd, WM_MOUSEMOVE, MouseFlags(event.xmotion.state),
-                    MAKELPARAM(event.xmotion.x, event.xmotion.y), connection.pointer);
+                    MAKELPARAM(connection.windowPointer.x, connection.windowPointer.y),
+                    connection.pointer);
         break;
     case LeaveNotify:
         if (event.xcrossing.mode != NotifyGrab && event.xcrossing.detail != NotifyInferior)
             ReportPointerLeft(hwnd);
         break;
     case Expose:
+    {
+        const int left = event.xexpose.x - offset.x;
+        const int top = event.xexpose.y - offset.y;
         ReportExposed(hwnd,
-                      RECT{event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
-                           event.xexpose.y + event.xexpose.height});
-        break;
+                      RECT{left, top, left + event.xexpose.width, top + event.xexpose.height});
+    }
+    break;
     case ConfigureNotify:
         HandleConfigure(xid, hwnd, event.xconfigure);
         break;
@@ -325,6 +334,14 @@ void Handle(XEvent& event, const XEvent* next)
         // Also when a grab takes the keyboard: the releases go to the grab.
         if (event.type == FocusOut)
             ReleaseHeld(hwnd);
+        {
+            std::lock_guard lock(connection.lock);
+            if (event.type == FocusIn)
+                connection.focused = xid;
+            else if (connection.focused == xid)
+                connection.focused = 0;
+        }
+        UpdatePointerConfinement();
         if (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab)
             break;
         // Taken before the serial is judged: a request the layer makes after
