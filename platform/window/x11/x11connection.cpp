@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <thread>
 
 namespace quillomard::platform::window::x11
 {
@@ -22,15 +23,24 @@ namespace
 {
 
 // The server went away: the layer's windows are gone with it, but the
-// process goes on (Xlib would end it).
+// process goes on (Xlib would end it). Xlib may have left its display locked
+// on the thread that ran into the break (the event thread may then wait for
+// it for ever), so the layer hears of it from a thread of its own, which
+// holds no Xlib lock while it waits for the layer's.
+void MarkLost()
+{
+    if (!TheConnection().lost.exchange(true))
+        std::thread(&ReportWindowSystemLost).detach();
+}
+
 void ServerLost(Display*, void*)
 {
-    TheConnection().lost = true;
+    MarkLost();
 }
 
 int ConnectionBroken(Display*)
 {
-    TheConnection().lost = true;
+    MarkLost();
     return 0;
 }
 

@@ -403,7 +403,6 @@ void EventLoop()
         {
         }
     }
-    ReportWindowSystemLost();
 }
 
 } // namespace
