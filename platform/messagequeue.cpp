@@ -474,12 +474,16 @@ bool GetMessage(MSG& msg)
     return msg.message != WM_QUIT;
 }
 
+// Work handed over by another thread (a message it sent, an activation the
+// window system reported) may have changed what the caller waits for, so the
+// wait ends after it ran, as it ends for a sent message.
 void WaitMessage()
 {
     Queue& queue = OwnQueue();
     for (;;)
     {
-        RunOwnTasks(queue);
+        if (RunOwnTasks(queue))
+            return;
         std::unique_lock lock(queue.mutex);
         if (queue.Ready())
             return;

@@ -30,7 +30,8 @@ bool PostThreadMessage(unsigned int threadId, unsigned int message, WPARAM wPara
 bool PeekMessage(MSG& msg, unsigned int removeFlags);
 // Waits for the next message and takes it; false when it is WM_QUIT.
 bool GetMessage(MSG& msg);
-// Returns when the calling thread's queue holds a message.
+// Returns when the calling thread's queue holds a message, or once it ran
+// work another thread handed to it (a message sent to one of its windows).
 void WaitMessage();
 // Asks the calling thread's message loop to end with WM_QUIT (wParam = exitCode).
 void PostQuitMessage(int exitCode);
@@ -79,7 +80,7 @@ void PurgeQueueWindow(unsigned int threadId, HWND hwnd);
 // layer keeps the keyboard state and the cursor here. Other messages skip
 // the call: it does nothing with them.
 inline constexpr unsigned int kFirstRetrievalWatched = 0x0100; // WM_KEYDOWN
-inline constexpr unsigned int kLastRetrievalWatched = 0x020A;  // WM_MOUSEWHEEL
+inline constexpr unsigned int kLastRetrievalWatched = 0x020C;  // WM_XBUTTONUP
 void OnMessageRetrieved(const MSG& msg);
 
 } // namespace detail

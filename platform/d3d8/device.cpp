@@ -118,10 +118,13 @@ Device::Device(IDirect3D8& direct3d, const D3DDEVICE_CREATION_PARAMETERS& creati
     direct3d.AddRef();
     CreateBuffers();
     ResetState();
+    TakeScreen();
 }
 
 Device::~Device()
 {
+    if (screenWindow)
+        SetWindowFullscreen(screenWindow, false);
     queue.Clear();
     for (TextureBase* texture : queuedTextures)
         texture->Unbind();
@@ -166,6 +169,20 @@ void Device::CreateBuffers()
                          parameters.BackBufferHeight,
                      1.0f);
     }
+}
+
+void Device::TakeScreen()
+{
+    const HWND window = parameters.Windowed        ? 0
+                        : parameters.hDeviceWindow ? parameters.hDeviceWindow
+                                                   : creation.hFocusWindow;
+    if (window == screenWindow)
+        return;
+    if (screenWindow)
+        SetWindowFullscreen(screenWindow, false);
+    screenWindow = window;
+    if (screenWindow)
+        SetWindowFullscreen(screenWindow, true);
 }
 
 void Device::ResetState()
@@ -276,6 +293,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* newParameters)
     CreateBuffers();
     recording.reset();
     ResetState();
+    TakeScreen();
     inScene = false;
     status = Status::operational;
     return D3D_OK;

@@ -99,6 +99,9 @@ private:
 
     void CreateBuffers();
     void ResetState();
+    // The display keeps its mode: a fullscreen chain has its window cover the
+    // screen instead (platform/window), and a windowed one gives it back.
+    void TakeScreen();
     RenderTarget Target();
     PixelState MakePixelState() const;
     bool Recording() const { return recording != nullptr; }
@@ -118,6 +121,7 @@ private:
     D3DDEVICE_CREATION_PARAMETERS creation;
     D3DPRESENT_PARAMETERS parameters;
     Status status = Status::operational;
+    HWND screenWindow = 0; // the window covering the screen for a fullscreen chain
     bool inScene = false;
     unsigned int defaultPoolResources = 0;
 

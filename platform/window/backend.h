@@ -90,6 +90,9 @@ struct WindowBackend
                       std::uint32_t exStyle) = kNoOperation;
     void (*raise)(BackendWindow* window) = kNoOperation;
     void (*activate)(BackendWindow* window) = kNoOperation;
+    // The window covers the screen (a fullscreen display mode the display
+    // cannot switch to) or no longer does; its rectangle stays the layer's.
+    void (*setFullscreen)(BackendWindow* window, bool fullscreen) = kNoOperation;
     // Shows area of the pixel buffer.
     void (*present)(BackendWindow* window, const WindowPixels& pixels,
                     const RECT& area) = kNoOperation;
@@ -132,7 +135,11 @@ void ReportInput(HWND hwnd, unsigned int message, WPARAM wParam, LPARAM lParam, 
 void ReportGeometry(HWND hwnd, const RECT& rect);
 void ReportShowState(HWND hwnd, ShowState state);
 void ReportExposed(HWND hwnd, const RECT& area);
+// The window is asked to close: its close button, or the window system
+// destroyed it (another client did), which ends it as the button would.
 void ReportCloseRequest(HWND hwnd);
+// The connection to the window system broke: every window is asked to close.
+void ReportWindowSystemLost();
 // The window system activated or deactivated the window. requests is what
 // ActivationRequests answered before the back end judged the report current
 // (a back end that judges nothing reads it just before reporting); a report

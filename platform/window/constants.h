@@ -46,6 +46,9 @@ inline constexpr unsigned int WM_RBUTTONUP = 0x0205;
 inline constexpr unsigned int WM_MBUTTONDOWN = 0x0207;
 inline constexpr unsigned int WM_MBUTTONUP = 0x0208;
 inline constexpr unsigned int WM_MOUSEWHEEL = 0x020A;
+// The fourth and fifth buttons; the high word of wParam says which (XBUTTON1, XBUTTON2).
+inline constexpr unsigned int WM_XBUTTONDOWN = 0x020B;
+inline constexpr unsigned int WM_XBUTTONUP = 0x020C;
 inline constexpr unsigned int WM_ENTERMENULOOP = 0x0211;
 inline constexpr unsigned int WM_EXITMENULOOP = 0x0212;
 inline constexpr unsigned int WM_ENTERSIZEMOVE = 0x0231;
@@ -71,6 +74,10 @@ inline constexpr unsigned int MK_RBUTTON = 0x0002;
 inline constexpr unsigned int MK_SHIFT = 0x0004;
 inline constexpr unsigned int MK_CONTROL = 0x0008;
 inline constexpr unsigned int MK_MBUTTON = 0x0010;
+inline constexpr unsigned int MK_XBUTTON1 = 0x0020;
+inline constexpr unsigned int MK_XBUTTON2 = 0x0040;
+inline constexpr unsigned int XBUTTON1 = 0x0001;
+inline constexpr unsigned int XBUTTON2 = 0x0002;
 
 // MapVirtualKey: scan code to virtual key, the sided modifiers (_EX) or their
 // common keys.

@@ -873,6 +873,19 @@ bool AdjustWindowRectEx(RECT&, std::uint32_t, bool, std::uint32_t)
     return true;
 }
 
+bool SetWindowFullscreen(HWND hwnd, bool fullscreen)
+{
+    const window::LockedWindow w(hwnd);
+    if (!w)
+        return false;
+    if (w->fullscreen != fullscreen)
+    {
+        w->fullscreen = fullscreen;
+        window::Backend().setFullscreen(w->backend.get(), fullscreen);
+    }
+    return true;
+}
+
 bool SetForegroundWindow(HWND hwnd)
 {
     if (!IsWindow(hwnd))

@@ -61,6 +61,7 @@ struct Window
     unsigned char layeredAlpha = 255;
     unsigned int layeredFlags = 0;
     bool trackLeave = false;
+    bool fullscreen = false; // SetWindowFullscreen
     // Rectangles the layer has asked of the back end so far; a geometry report
     // made before the latest of them is older than it.
     unsigned long geometryRequests = 0;

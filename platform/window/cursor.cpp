@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <vector>
 
 namespace quillomard::platform
@@ -20,6 +21,8 @@ using window::FindQuiet;
 using window::ShowState;
 using window::TheCore;
 using window::Window;
+
+std::atomic<bool> g_windowSystemLost{false};
 
 constexpr std::array<unsigned int, 13> kStockCursors{
     IDC_ARROW,  IDC_IBEAM,  IDC_WAIT,    IDC_CROSS, IDC_UPARROW, IDC_SIZENWSE,   IDC_SIZENESW,
@@ -168,6 +171,20 @@ void ReportCloseRequest(HWND hwnd)
     PostMessage(hwnd, WM_CLOSE, 0, 0);
 }
 
+void ReportWindowSystemLost()
+{
+    g_windowSystemLost = true;
+    std::vector<HWND> windows;
+    {
+        Core& core = TheCore();
+        std::lock_guard lock(core.lock);
+        for (const auto& [hwnd, w] : core.windows)
+            windows.push_back(hwnd);
+    }
+    for (HWND hwnd : windows)
+        ReportCloseRequest(hwnd);
+}
+
 unsigned long ActivationRequests()
 {
     Core& core = TheCore();
@@ -206,6 +223,11 @@ void ReportCursorMoved(POINT screen)
 }
 
 } // namespace window
+
+bool WindowSystemLost()
+{
+    return g_windowSystemLost;
+}
 
 HCURSOR LoadCursor(unsigned int stockId)
 {

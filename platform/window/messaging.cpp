@@ -81,7 +81,7 @@ void TrackKey(unsigned int key, LPARAM data, bool down)
 
 bool IsMouseMessage(unsigned int message)
 {
-    return message >= WM_MOUSEMOVE && message <= WM_MOUSEWHEEL;
+    return message >= WM_MOUSEMOVE && message <= WM_XBUTTONUP;
 }
 
 class SentWork final : public detail::QueueTask
@@ -414,7 +414,7 @@ namespace detail
 
 // The queue calls this only for the messages it watches for us.
 static_assert(kFirstRetrievalWatched <= WM_KEYDOWN && WM_SYSKEYUP <= kLastRetrievalWatched &&
-              kFirstRetrievalWatched <= WM_MOUSEMOVE && WM_MOUSEWHEEL <= kLastRetrievalWatched);
+              kFirstRetrievalWatched <= WM_MOUSEMOVE && WM_XBUTTONUP <= kLastRetrievalWatched);
 
 void OnMessageRetrieved(const MSG& msg)
 {
@@ -437,6 +437,8 @@ void OnMessageRetrieved(const MSG& msg)
     SetKey(VK_LBUTTON, flags & MK_LBUTTON);
     SetKey(VK_RBUTTON, flags & MK_RBUTTON);
     SetKey(VK_MBUTTON, flags & MK_MBUTTON);
+    SetKey(VK_XBUTTON1, flags & MK_XBUTTON1);
+    SetKey(VK_XBUTTON2, flags & MK_XBUTTON2);
     if (msg.message == WM_MOUSEWHEEL)
     {
         g_asyncWheel.fetch_add(GET_WHEEL_DELTA_WPARAM(msg.wParam), std::memory_order_relaxed);
@@ -458,7 +460,7 @@ void OnMessageRetrieved(const MSG& msg)
         }
     }
     if (capture != 0 || msg.message == WM_LBUTTONUP || msg.message == WM_RBUTTONUP ||
-        msg.message == WM_MBUTTONUP)
+        msg.message == WM_MBUTTONUP || msg.message == WM_XBUTTONUP)
         return;
     const LRESULT hit = SendMessage(msg.hwnd, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
     SendMessage(msg.hwnd, WM_SETCURSOR, msg.hwnd,

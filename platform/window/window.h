@@ -172,6 +172,11 @@ WindowBackendReason GetWindowBackendReason();
 // "headless (DISPLAY is not set)", ...
 std::string DescribeWindowBackend();
 
+// True once the connection to the window system broke (X11: the server went
+// away or closed the connection); every window was asked to close then
+// (WM_CLOSE), since the window system took it along.
+bool WindowSystemLost();
+
 // The calling thread's last error of a failed layer call.
 unsigned int GetLastError();
 void SetLastError(unsigned int error);
@@ -224,6 +229,12 @@ bool IsZoomed(HWND hwnd);
 bool AdjustWindowRectEx(RECT& rect, std::uint32_t style, bool menu, std::uint32_t exStyle);
 
 // Activation (the one active window of the process).
+// A fullscreen display mode for the window where the display keeps its own:
+// the window covers the whole screen, its rectangle (which the caller places,
+// as a fullscreen device centres it) showing its pixels and the rest black,
+// and while it has the keyboard focus the pointer stays in its client area.
+// Off gives the window back its own place. False when hwnd names no window.
+bool SetWindowFullscreen(HWND hwnd, bool fullscreen);
 bool SetForegroundWindow(HWND hwnd);
 HWND GetForegroundWindow();
 HWND GetActiveWindow();

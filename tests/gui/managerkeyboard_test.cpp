@@ -74,6 +74,25 @@ TEST_F(ManagerKeyboardTest, KeysGoUpTheFocusChainUntilOneTakesThem)
     });
 }
 
+// A window that becomes active hands its keys to the application while no
+// component holds the focus, so the application is typed to without a click
+// first; a component holding the focus keeps it.
+TEST_F(ManagerKeyboardTest, TheWindowBecomingActiveGivesAnUnheldFocusToTheApplication)
+{
+    manager.NotifyApplicationWindowActive(true);
+    EXPECT_EQ(manager.GetKeyboardFocusTarget(), &field);
+    field.ReleaseKeyboardFocus();
+    manager.ActivateTopLevel(window, true);
+    ASSERT_EQ(manager.GetKeyboardFocusTarget(), nullTarget);
+    manager.NotifyApplicationWindowActive(false);
+    EXPECT_EQ(manager.GetKeyboardFocusTarget(), nullTarget) << "an inactive window takes nothing";
+    manager.NotifyApplicationWindowActive(true);
+    EXPECT_TRUE(manager.IsKeyboardFocusTargetApplication());
+    Run({
+        {KeyDown(Key_A), kFrame, {"app:key down A"}},
+    });
+}
+
 // At 0.01 s a frame: the down, 25 frames later the first repeat, then one
 // every third frame; a second key restarts the repeat with itself.
 TEST_F(ManagerKeyboardTest, AHeldKeyRepeatsAfterTheDelayAtTheInterval)

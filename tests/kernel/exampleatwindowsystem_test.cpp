@@ -3,6 +3,7 @@
 #include "kernelrun.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -57,7 +58,7 @@ protected:
     {
         if (m_kernel.joinable())
         {
-            if (m_window != 0)
+            if (m_window != 0 && m_peer)
                 m_peer->SendDelete(m_window);
             m_kernel.join();
         }
@@ -72,9 +73,14 @@ protected:
     static constexpr int kLineTop = 450;
     static constexpr int kLineBottom = 471;
 
-    void StartKernel()
+    void StartKernel(const std::string& arguments = "")
     {
-        m_kernel = std::thread([this] { m_run = m_sandbox.Run(""); });
+        m_kernel = std::thread(
+            [this, arguments]
+            {
+                m_run = m_sandbox.Run(arguments);
+                m_ended = true;
+            });
     }
 
     // Polls until done() holds, for at most the time given.
@@ -200,6 +206,55 @@ protected:
                Hold([&](bool down) { XTestFakeKeyEvent(Peer(), code, down, CurrentTime); }, until);
     }
 
+    // The light text pixels on the teal command line at the console's foot
+    // (not its red blinking caret) in the last grab.
+    int Written() const
+    {
+        int count = 0;
+        for (int y = kLineTop; y < kLineBottom; ++y)
+            for (int x = kLineLeft; x < kLineRight; ++x)
+                count += ((Pixel(x, y) >> 8) & 0xFF) >= 0xA0 ? 1 : 0;
+        return count;
+    }
+
+    // Waits until the window shows the same picture twice a while apart: the
+    // kernel draws no more frames (its window is inactive).
+    bool AwaitStill()
+    {
+        return Await(
+            [this]
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                return Grab();
+            });
+    }
+
+    // A window of another client, which the focus can go to.
+    ::Window OtherWindow()
+    {
+        const ::Window other =
+            XCreateSimpleWindow(Peer(), m_peer->Root(), 0, 0, 50, 50, 0, 0, 0xFFFFFF);
+        XMapWindow(Peer(), other);
+        XSync(Peer(), False);
+        return other;
+    }
+
+    void Focus(::Window window)
+    {
+        XSetInputFocus(Peer(), window, RevertToParent, CurrentTime);
+        XSync(Peer(), False);
+    }
+
+    // The kernel's run, waited for at most the time given; false when it
+    // goes on longer.
+    bool AwaitEnd(int seconds)
+    {
+        const bool ended = Await([this] { return m_ended.load(); }, seconds);
+        if (ended)
+            m_kernel.join();
+        return ended;
+    }
+
     struct ImageDeleter
     {
         void operator()(XImage* image) const { XDestroyImage(image); }
@@ -209,6 +264,7 @@ protected:
     std::unique_ptr<quillomard::testing::PeerConnection> m_peer;
     KernelSandbox m_sandbox;
     std::thread m_kernel;
+    std::atomic<bool> m_ended{false};
     KernelRun m_run;
     ::Window m_window = 0;
     std::pair<int, int> m_origin;
@@ -243,24 +299,15 @@ TEST_F(ExampleAtAWindowSystem, AClickOpensTheSettingsMenuAndTypedTextReachesTheC
         return Pixel(15, 331) != kBackground;
     };
     ASSERT_TRUE(Type(XK_F11, consoleShows)) << "F11 opened no console";
-    // Each key is held until the command line shows it: the light text on
-    // the teal line at the console's foot (not its red blinking caret).
-    const auto written = [this]
-    {
-        int count = 0;
-        for (int y = kLineTop; y < kLineBottom; ++y)
-            for (int x = kLineLeft; x < kLineRight; ++x)
-                count += ((Pixel(x, y) >> 8) & 0xFF) >= 0xA0 ? 1 : 0;
-        return count;
-    };
+    // Each key is held until the command line shows it.
     for (KeySym key : {XK_h, XK_e, XK_l, XK_p})
     {
-        const int before = written();
-        ASSERT_TRUE(Type(key, [&] { return written() > before; }))
+        const int before = Written();
+        ASSERT_TRUE(Type(key, [&] { return Written() > before; }))
             << XKeysymToString(key) << " never reached the command line";
     }
     // Enter runs the line and empties it.
-    ASSERT_TRUE(Type(XK_Return, [&] { return written() == 0; })) << "the line was not run";
+    ASSERT_TRUE(Type(XK_Return, [&] { return Written() == 0; })) << "the line was not run";
     m_peer->SendDelete(m_window);
     m_kernel.join();
     EXPECT_EQ(m_run.status, 0) << m_run.output << m_run.log;
@@ -268,6 +315,120 @@ TEST_F(ExampleAtAWindowSystem, AClickOpensTheSettingsMenuAndTypedTextReachesTheC
     EXPECT_TRUE(Contains(m_run.log, "through DirectInput.")) << m_run.log;
     // The console echoes the line it runs (a slow frame may have repeated a key).
     EXPECT_TRUE(std::regex_search(m_run.log, std::regex("\n>h+e+l+p+\n"))) << m_run.log;
+}
+
+// The focus goes to another client's window while 'a' is held in the
+// console and comes back after 'a' was let go there: the kernel, waiting
+// while its window is inactive, draws again as soon as the focus is back, and
+// the key it never saw released is up (the GUI does not repeat it).
+TEST_F(ExampleAtAWindowSystem, AfterTheFocusLeftAndCameBackFramesGoOnAndAKeyLetGoElsewhereIsUp)
+{
+    StartKernel();
+    ASSERT_TRUE(AwaitWindow()) << "the example's window never showed";
+    Focus(m_window);
+    constexpr unsigned long kBackground = 0x000080;
+    ASSERT_TRUE(Type(XK_F11, [this] { return Pixel(15, 331) != kBackground; }))
+        << "F11 opened no console";
+    const ::Window other = OtherWindow();
+    const ::KeyCode a = XKeysymToKeycode(Peer(), XK_a);
+    XTestFakeKeyEvent(Peer(), a, True, CurrentTime);
+    XSync(Peer(), False);
+    ASSERT_TRUE(Await([this] { return Grab(), Written() > 0; }))
+        << "'a' never reached the command line";
+    Focus(other);
+    XTestFakeKeyEvent(Peer(), a, False, CurrentTime);
+    XSync(Peer(), False);
+    ASSERT_TRUE(AwaitStill()) << "the inactive window went on drawing";
+
+    // The sanitized build draws a frame several times slower.
+    const auto prompt =
+        std::chrono::milliseconds(std::string(QM_TEST_VARIANT_SUFFIX).empty() ? 500 : 2000);
+    Focus(m_window);
+    const Clock::time_point back = Clock::now();
+    bool drawn = false;
+    while (!drawn && Clock::now() - back < prompt)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        drawn = !Grab();
+    }
+    EXPECT_TRUE(drawn) << "no frame within " << prompt.count() << " ms of the focus coming back";
+    // Long enough for many repeats of a key the GUI took for held.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    AwaitFrames(3);
+    ASSERT_TRUE(Type(XK_Return, [&] { return Written() == 0; })) << "the line was not run";
+    m_peer->SendDelete(m_window);
+    m_kernel.join();
+    XDestroyWindow(Peer(), other);
+    EXPECT_EQ(m_run.status, 0) << m_run.output << m_run.log;
+    // The echo of the line run: one 'a' (a slow frame may repeat it once
+    // before the focus left).
+    EXPECT_TRUE(std::regex_search(m_run.log, std::regex("\n>a{1,2}\n"))) << m_run.log;
+}
+
+// Another client destroys the inactive main window: the run ends as when
+// the window is closed, and soon.
+TEST_F(ExampleAtAWindowSystem, AMainWindowDestroyedFromOutsideEndsTheRun)
+{
+    StartKernel();
+    ASSERT_TRUE(AwaitWindow()) << "the example's window never showed";
+    const ::Window other = OtherWindow();
+    Focus(other);
+    ASSERT_TRUE(AwaitStill());
+    XDestroyWindow(Peer(), m_window);
+    XSync(Peer(), False);
+    m_window = 0;
+    ASSERT_TRUE(AwaitEnd(5)) << "the kernel went on without its window";
+    EXPECT_EQ(m_run.status, 0) << m_run.output << m_run.log;
+    EXPECT_TRUE(Contains(m_run.log, "Clean exit.")) << m_run.log;
+}
+
+// The X server goes away under a running kernel: the run fails and says
+// where its log is kept.
+TEST_F(ExampleAtAWindowSystem, ALostConnectionFailsTheRunWithItsLogNamed)
+{
+    StartKernel();
+    ASSERT_TRUE(AwaitWindow()) << "the example's window never showed";
+    m_window = 0;
+    m_pixels.reset();
+    m_peer.reset(); // the test's own connection goes first
+    m_server.reset();
+    ASSERT_TRUE(AwaitEnd(5)) << "the kernel went on without its X server";
+    EXPECT_EQ(m_run.status, 1) << m_run.output << m_run.log;
+    EXPECT_TRUE(Contains(m_run.log, "The connection to the window system was lost.")) << m_run.log;
+    EXPECT_FALSE(NamedKeptLog(m_run.errors).empty()) << m_run.errors;
+}
+
+// -qmk-help at a window system writes its option list to standard error and
+// opens the log window at the list's first line (the help is yellow there,
+// the lines below it green), where it waits to be closed.
+TEST_F(ExampleAtAWindowSystem, HelpGoesToStandardErrorAndTheLogWindowOpensAtIt)
+{
+    StartKernel("-qmk-help");
+    ::Window log = 0;
+    const auto yellowAtTop = [&]
+    {
+        log = m_peer->FindByTitle("qm_kernel");
+        if (log == 0)
+            return false;
+        m_window = log;
+        Grab();
+        if (m_pixels == nullptr || m_pixels->height < 80)
+            return false;
+        // The first text row, below the title band.
+        for (int y = 52; y < 72; ++y)
+            for (int x = 16; x < 200; ++x)
+                if (Pixel(x, y) == 0xFFFF00)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(Await(yellowAtTop, 20)) << "the log window does not open at the help";
+    ASSERT_NE(log, 0u) << "no log window";
+    m_peer->SendDelete(log);
+    m_window = 0;
+    ASSERT_TRUE(AwaitEnd(30)) << "closing the log window did not end the run";
+    EXPECT_EQ(m_run.status, 0) << m_run.output;
+    EXPECT_TRUE(Contains(m_run.errors, "-qmk-help, Print kernel-help only.")) << m_run.errors;
+    EXPECT_TRUE(Contains(m_run.errors, "-qmk-app=application-plugin-name")) << m_run.errors;
 }
 
 } // namespace

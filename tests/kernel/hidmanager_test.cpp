@@ -482,6 +482,36 @@ TEST_F(ConnectedHIDTest, InFullscreenThePositionStopsAtTheEdge)
     EXPECT_TRUE(gui.GetMouse()->IsPositionInsideAppWindowClientArea());
 }
 
+// The display keeps its mode, so a fullscreen window shows the mode's
+// picture in the middle of the screen: the position is the pointer's in its
+// client area, read from the window system or through DirectInput (whose
+// exclusive access leaves the pointer to the window system here).
+TEST_F(ConnectedHIDTest, InFullscreenAwayFromTheScreensCornerThePositionIsThePointers)
+{
+    application.enableDirectInput = true;
+    Connect(true, {"khid_proxy"});
+    window->SetPosition(300, 200);
+    PumpWindowMessages();
+    hid.OnAppWindowGeometryChanged();
+    platform::RECT client;
+    window->GetVisibleClientAreaScreenCoords(client);
+    ASSERT_EQ(client.left, 300);
+    for (const bool directInput : {true, false})
+    {
+        SCOPED_TRACE(directInput ? "through DirectInput" : "from the window system");
+        Mouse().SetUseDirectInput(directInput);
+        ASSERT_EQ(Mouse().IsAcquired(), directInput);
+        hid.AutoSampleDevices();
+        for (const auto& [x, y] : {std::pair{7, 9}, std::pair{200, 100}, std::pair{319, 0}})
+        {
+            platform::SetCursorPos(client.left + x, client.top + y);
+            hid.AutoSampleDevices();
+            EXPECT_EQ(gui.GetMouse()->GetPositionX(), x);
+            EXPECT_EQ(gui.GetMouse()->GetPositionY(), y);
+        }
+    }
+}
+
 TEST_F(ConnectedHIDTest, RelativeModeClipsTheCursorWhileTheWindowIsActive)
 {
     Connect(false);

@@ -153,6 +153,28 @@ TEST(ConsoleOutputWindow, NewOutputIsFollowedOnlyFromTheLastLine)
     window.SetTextSource(nullptr);
 }
 
+// A line asked for goes to the top of the view, as far as the lines below
+// it fill the view; it stays there while output goes on below.
+TEST(ConsoleOutputWindow, FocusOnLineShowsTheLineAtTheTop)
+{
+    LogWindow window;
+    window.SetSize(600, 400);
+    Lines lines(100);
+    window.SetTextSource(&lines.buffer);
+    Pump();
+    window.FocusOnLine(40);
+    EXPECT_EQ(window.GetLineGadget().GetPosition(), 40u);
+    lines.Add(10);
+    EXPECT_EQ(window.GetLineGadget().GetPosition(), 40u);
+    window.FocusOnLine(200);
+    EXPECT_TRUE(window.GetLineGadget().IsPositionAtMaximum());
+    window.FocusOnLine(0);
+    EXPECT_EQ(window.GetLineGadget().GetPosition(), 0u);
+    window.FocusOnLastLine();
+    EXPECT_TRUE(window.GetLineGadget().IsPositionAtMaximum());
+    window.SetTextSource(nullptr);
+}
+
 TEST(ConsoleOutputWindow, KeysScrollTheGadgets)
 {
     LogWindow window;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <thread>
 #include <vector>
@@ -130,6 +132,42 @@ TEST(WindowLayer, OtherThreadsWakeSendAndMoveThroughTheOwnerThread)
     RECT rect;
     GetWindowRect(hwnd, rect);
     EXPECT_EQ(rect.left, 40000);
+    DestroyWindow(hwnd);
+}
+
+// Work another thread hands over (a message it sends, an activation the
+// window system reports) may change what a waiting thread waits for, so the
+// wait ends once the work ran: an inactive frame loop drawing again after
+// its window was activated depends on it.
+TEST(WindowLayer, WaitMessageReturnsOnceItRanWorkAnotherThreadSent)
+{
+    const HWND hwnd = MakeWindow();
+    MSG msg;
+    while (PeekMessage(msg, PM_REMOVE))
+        DispatchMessage(msg);
+    g_seen.clear();
+    std::atomic<bool> returned{false};
+    bool wokenByPost = false;
+    std::thread other(
+        [&]
+        {
+            SendMessage(hwnd, WM_USER + 5, 0, 0);
+            // A generous deadline; past it the waiter is woken, so a failure
+            // does not hang.
+            for (int i = 0; i < 500 && !returned; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!returned)
+            {
+                wokenByPost = true;
+                PostMessage(hwnd, WM_NULL, 0, 0);
+            }
+        });
+    WaitMessage();
+    returned = true;
+    other.join();
+    EXPECT_FALSE(wokenByPost) << "the wait went on after the sent message ran";
+    EXPECT_TRUE(Saw(WM_USER + 5));
+    EXPECT_EQ(g_procedureThread, GetCurrentThreadId());
     DestroyWindow(hwnd);
 }
 

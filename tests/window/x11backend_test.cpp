@@ -1,8 +1,10 @@
+#include "platform/d3d8/d3d8.h"
 #include "platform/thread.h"
 #include "platform/window/window.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -11,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 // Xlib's macros (None, Bool, KeyPress, ...) come after everything else.
@@ -209,6 +212,7 @@ struct Probe
     bool closeDestroys = false;               // WM_CLOSE goes on to the default procedure
     std::function<void(WindowPixels&)> paint; // fills the buffer on WM_PAINT
     std::vector<std::string> activations;     // WM_ACTIVATE, apart from the log
+    std::string leftDownAt;                   // the client point of the last WM_LBUTTONDOWN
 };
 
 constexpr unsigned int kTimeOutMs = SettleMarker::kTimeOutMs;
@@ -248,6 +252,14 @@ LRESULT ProbeProcedure(HWND hwnd, unsigned int message, WPARAM wParam, LPARAM lP
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
         probe.log.push_back(message == WM_LBUTTONDOWN ? "left down" : "left up");
+        if (message == WM_LBUTTONDOWN)
+            probe.leftDownAt = Point(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        return 0;
+    case WM_XBUTTONDOWN:
+    case WM_XBUTTONUP:
+        probe.log.push_back(std::string(message == WM_XBUTTONDOWN ? "x down " : "x up ") +
+                            std::to_string(HIWORD(wParam)) + " keys " +
+                            std::to_string(LOWORD(wParam)));
         return 0;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
@@ -806,6 +818,182 @@ TEST_F(X11Server, KeysArriveWithTheirVirtualKeyScanCodeAndCharacter)
         EXPECT_EQ(Only(probe->log, {"key", "char"}), c.expected);
         probe->log.clear();
     }
+}
+
+// A key held while the focus goes to another client is released there, where
+// the window never hears of it: the window lets go of what it holds when it
+// loses the keyboard, so every reader of the key state sees it up, and a key
+// pressed afterwards is a first press without Alt.
+TEST_F(X11Server, KeysHeldWhenTheWindowLosesTheKeyboardAreLetGo)
+{
+    Probe* probe = Open("held", Rect(100, 80, 200, 150));
+    ASSERT_NE(probe->xid, 0u);
+    ::Window other = XCreateSimpleWindow(Peer(), m_x11.Peer().Root(), 400, 300, 50, 50, 0, 0, 0);
+    XMapWindow(Peer(), other);
+    XSync(Peer(), False);
+    const auto code = [this](KeySym symbol)
+    {
+        return XKeysymToKeycode(Peer(), symbol);
+    };
+    XTestFakeKeyEvent(Peer(), code(XK_Alt_L), True, CurrentTime);
+    XTestFakeKeyEvent(Peer(), code(XK_a), True, CurrentTime);
+    XSync(Peer(), False);
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(GetAsyncKeyState('A') & 0x8000);
+    ASSERT_TRUE(GetKeyState(VK_MENU) & 0x8000);
+
+    XSetInputFocus(Peer(), other, RevertToParent, CurrentTime);
+    XTestFakeKeyEvent(Peer(), code(XK_a), False, CurrentTime);
+    XTestFakeKeyEvent(Peer(), code(XK_Alt_L), False, CurrentTime);
+    XSetInputFocus(Peer(), probe->xid, RevertToParent, CurrentTime);
+    XSync(Peer(), False);
+    ASSERT_TRUE(Settle());
+    EXPECT_FALSE(GetAsyncKeyState('A') & 0x8000);
+    EXPECT_FALSE(GetKeyState('A') & 0x8000);
+    EXPECT_FALSE(GetAsyncKeyState(VK_MENU) & 0x8000);
+    EXPECT_FALSE(GetKeyState(VK_MENU) & 0x8000);
+    probe->log.clear();
+    XTestFakeKeyEvent(Peer(), code(XK_b), True, CurrentTime);
+    XTestFakeKeyEvent(Peer(), code(XK_b), False, CurrentTime);
+    XSync(Peer(), False);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Only(probe->log, {"key", "char"}),
+              (std::vector<std::string>{"key down 66 scan " + std::to_string(code(XK_b) - 8),
+                                        "char 98", "key up 66"}));
+    XDestroyWindow(Peer(), other);
+}
+
+// The fourth and fifth buttons (X's 8 and 9) come as WM_XBUTTONDOWN and
+// WM_XBUTTONUP and are down in the key state while held.
+TEST_F(X11Server, TheFourthAndFifthButtonsArriveAndAreHeldInTheKeyState)
+{
+    Probe* probe = Open("buttons", Rect(100, 80, 200, 150));
+    ASSERT_NE(probe->xid, 0u);
+    XTestFakeMotionEvent(Peer(), 0, 150, 120, CurrentTime);
+    for (const auto& [button, key, which, flag] :
+         {std::tuple{8u, VK_XBUTTON1, XBUTTON1, MK_XBUTTON1},
+          std::tuple{9u, VK_XBUTTON2, XBUTTON2, MK_XBUTTON2}})
+    {
+        SCOPED_TRACE(button);
+        XTestFakeButtonEvent(Peer(), button, True, CurrentTime);
+        XSync(Peer(), False);
+        ASSERT_TRUE(Settle());
+        EXPECT_TRUE(GetAsyncKeyState(static_cast<int>(key)) & 0x8000);
+        XTestFakeButtonEvent(Peer(), button, False, CurrentTime);
+        XSync(Peer(), False);
+        ASSERT_TRUE(Settle());
+        EXPECT_FALSE(GetAsyncKeyState(static_cast<int>(key)) & 0x8000);
+        EXPECT_EQ(Only(probe->log, {"x "}),
+                  (std::vector<std::string>{"x down " + std::to_string(which) + " keys " +
+                                                std::to_string(flag),
+                                            "x up " + std::to_string(which) + " keys 0"}));
+        probe->log.clear();
+    }
+}
+
+// A fullscreen mode the display cannot switch to: the window covers the
+// screen, its rectangle (the mode's picture in the middle) shows its pixels
+// and the rest is black; the pointer stays in the client area while the
+// window has the focus, and a click there comes at its client point. Off, the
+// window is back at its place and the pointer free.
+TEST_F(X11Server, AFullscreenWindowCoversTheScreenAndKeepsThePointerInIt)
+{
+    const RECT content = Rect(200, 150, 400, 300);
+    Probe* probe = Open(
+        "fullscreen", content, 0, true,
+        [](WindowPixels& pixels) {
+            std::fill_n(pixels.pixels, std::size_t{pixels.stride / 4} * pixels.height, 0xFFFF0000u);
+        });
+    ASSERT_NE(probe->xid, 0u);
+    const auto pointer = [this]
+    {
+        ::Window root = 0;
+        ::Window child = 0;
+        int x = 0;
+        int y = 0;
+        int wx = 0;
+        int wy = 0;
+        unsigned int mask = 0;
+        XQueryPointer(Peer(), m_x11.Peer().Root(), &root, &child, &x, &y, &wx, &wy, &mask);
+        return Point(x, y);
+    };
+    const auto shown = [this, probe](int x, int y)
+    {
+        XImage* image = XGetImage(Peer(), probe->xid, x, y, 1, 1, AllPlanes, ZPixmap);
+        const unsigned long pixel = image ? XGetPixel(image, 0, 0) & 0xFFFFFF : 0x123456;
+        if (image)
+            XDestroyImage(image);
+        return pixel;
+    };
+
+    ASSERT_TRUE(SetWindowFullscreen(probe->hwnd, true));
+    probe->painted = false;
+    InvalidateRect(probe->hwnd, nullptr, false);
+    ASSERT_TRUE(PumpUntil([probe] { return probe->painted; }));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(ServerText(*probe), "0,0 800,600");
+    EXPECT_EQ(WindowText(probe->hwnd), "200,150 400,300");
+    EXPECT_EQ(shown(10, 10), 0x000000u);
+    EXPECT_EQ(shown(300, 250), 0xFF0000u);
+    EXPECT_EQ(shown(599, 449), 0xFF0000u);
+    EXPECT_EQ(shown(600, 450), 0x000000u);
+
+    XTestFakeMotionEvent(Peer(), 0, 5, 5, CurrentTime);
+    XSync(Peer(), False);
+    EXPECT_EQ(pointer(), "200,150") << "the pointer left the client area";
+    XTestFakeMotionEvent(Peer(), 0, 790, 590, CurrentTime);
+    XSync(Peer(), False);
+    EXPECT_EQ(pointer(), "599,449") << "the pointer left the client area";
+    XTestFakeMotionEvent(Peer(), 0, 230, 170, CurrentTime);
+    XTestFakeButtonEvent(Peer(), Button1, True, CurrentTime);
+    XTestFakeButtonEvent(Peer(), Button1, False, CurrentTime);
+    XSync(Peer(), False);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(probe->leftDownAt, "30,20");
+
+    ASSERT_TRUE(SetWindowFullscreen(probe->hwnd, false));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(ServerText(*probe), "200,150 400,300");
+    EXPECT_EQ(WindowText(probe->hwnd), "200,150 400,300");
+    XTestFakeMotionEvent(Peer(), 0, 5, 5, CurrentTime);
+    XSync(Peer(), False);
+    EXPECT_EQ(pointer(), "5,5");
+}
+
+// The software device plays the fullscreen part of the display: a device
+// with a fullscreen chain has its window cover the screen, a reset to a
+// windowed chain and the device's end give the window its place back.
+TEST_F(X11Server, AFullscreenDeviceHasItsWindowCoverTheScreen)
+{
+    Probe* probe = Open("device", Rect(200, 150, 400, 300));
+    ASSERT_NE(probe->xid, 0u);
+    IDirect3D8* d3d = Direct3DCreate8(D3D_SDK_VERSION);
+    ASSERT_NE(d3d, nullptr);
+    D3DPRESENT_PARAMETERS fullscreen;
+    fullscreen.BackBufferWidth = 400;
+    fullscreen.BackBufferHeight = 300;
+    fullscreen.BackBufferFormat = D3DFMT_X8R8G8B8;
+    fullscreen.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    fullscreen.hDeviceWindow = probe->hwnd;
+    fullscreen.Windowed = false;
+    IDirect3DDevice8* device = nullptr;
+    ASSERT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, probe->hwnd,
+                                D3DCREATE_SOFTWARE_VERTEXPROCESSING, &fullscreen, &device),
+              D3D_OK);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(ServerText(*probe), "0,0 800,600");
+    D3DPRESENT_PARAMETERS windowed = fullscreen;
+    windowed.Windowed = true;
+    ASSERT_EQ(device->Reset(&windowed), D3D_OK);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(ServerText(*probe), "200,150 400,300");
+    ASSERT_EQ(device->Reset(&fullscreen), D3D_OK);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(ServerText(*probe), "0,0 800,600");
+    device->Release();
+    d3d->Release();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(ServerText(*probe), "200,150 400,300");
 }
 
 // Keys of other layouts: a symbol without a virtual key of its own takes the

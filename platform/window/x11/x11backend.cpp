@@ -15,29 +15,48 @@ namespace quillomard::platform::window
 namespace
 {
 
+// Xlib is not to be called once the connection broke (its requests then
+// corrupt the display's state and may hang or crash): the operation answers
+// a value-initialised result (no window, false, 0) instead.
+template <auto operation>
+struct WhileConnected;
+
+template <typename Result, typename... Arguments, Result (*operation)(Arguments...)>
+struct WhileConnected<operation>
+{
+    static Result Call(Arguments... arguments)
+    {
+        if (x11::TheConnection().lost)
+            return Result();
+        return operation(arguments...);
+    }
+};
+
 const WindowBackend kX11{
     .name = "x11",
     .initialize = &x11::Connect,
-    .createWindow = &x11::Create,
+    .createWindow = &WhileConnected<&x11::Create>::Call,
+    // Destroying still frees the window's record after the connection broke.
     .destroyWindow = &x11::Destroy,
-    .setGeometry = &x11::SetGeometry,
-    .setShowState = &x11::SetShowState,
-    .setTitle = &x11::SetTitle,
-    .setStyles = &x11::SetStyles,
-    .raise = &x11::Raise,
-    .activate = &x11::Activate,
-    .present = &x11::Present,
-    .readPixel = &x11::ReadPixel,
-    .setLayered = &x11::SetLayered,
-    .setCursorShape = &x11::SetCursorShape,
-    .getCursorPos = &x11::GetPointer,
-    .setCursorPos = &x11::SetPointer,
-    .setCapture = &x11::SetCapture,
-    .getDesktopSettings = &x11::GetDesktop,
-    .getWorkArea = &x11::GetWorkArea,
-    .translateKey = &x11::Translate,
-    .keyInput = &x11::KeyInput,
-    .mouseInput = &x11::MouseInput,
+    .setGeometry = &WhileConnected<&x11::SetGeometry>::Call,
+    .setShowState = &WhileConnected<&x11::SetShowState>::Call,
+    .setTitle = &WhileConnected<&x11::SetTitle>::Call,
+    .setStyles = &WhileConnected<&x11::SetStyles>::Call,
+    .raise = &WhileConnected<&x11::Raise>::Call,
+    .activate = &WhileConnected<&x11::Activate>::Call,
+    .setFullscreen = &WhileConnected<&x11::SetFullscreen>::Call,
+    .present = &WhileConnected<&x11::Present>::Call,
+    .readPixel = &WhileConnected<&x11::ReadPixel>::Call,
+    .setLayered = &WhileConnected<&x11::SetLayered>::Call,
+    .setCursorShape = &WhileConnected<&x11::SetCursorShape>::Call,
+    .getCursorPos = &WhileConnected<&x11::GetPointer>::Call,
+    .setCursorPos = &WhileConnected<&x11::SetPointer>::Call,
+    .setCapture = &WhileConnected<&x11::SetCapture>::Call,
+    .getDesktopSettings = &WhileConnected<&x11::GetDesktop>::Call,
+    .getWorkArea = &WhileConnected<&x11::GetWorkArea>::Call,
+    .translateKey = &WhileConnected<&x11::Translate>::Call,
+    .keyInput = &WhileConnected<&x11::KeyInput>::Call,
+    .mouseInput = &WhileConnected<&x11::MouseInput>::Call,
 };
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <thread>
 
 namespace quillomard::platform::window::x11
 {
@@ -22,15 +23,24 @@ namespace
 {
 
 // The server went away: the layer's windows are gone with it, but the
-// process goes on (Xlib would end it).
+// process goes on (Xlib would end it). Xlib may have left its display locked
+// on the thread that ran into the break (the event thread may then wait for
+// it for ever), so the layer hears of it from a thread of its own, which
+// holds no Xlib lock while it waits for the layer's.
+void MarkLost()
+{
+    if (!TheConnection().lost.exchange(true))
+        std::thread(&ReportWindowSystemLost).detach();
+}
+
 void ServerLost(Display*, void*)
 {
-    TheConnection().lost = true;
+    MarkLost();
 }
 
 int ConnectionBroken(Display*)
 {
-    TheConnection().lost = true;
+    MarkLost();
     return 0;
 }
 
@@ -115,12 +125,15 @@ bool Connect()
                            "_MOTIF_WM_HINTS",
                            "_NET_WORKAREA",
                            "_NET_ACTIVE_WINDOW",
-                           "WM_STATE"};
+                           "WM_STATE",
+                           "_NET_WM_STATE_FULLSCREEN",
+                           "_NET_SUPPORTED",
+                           "_NET_SUPPORTING_WM_CHECK"};
     constexpr int kAtoms = static_cast<int>(std::size(names));
     Atom atoms[kAtoms];
     XInternAtoms(x.display, const_cast<char**>(names), kAtoms, False, atoms);
-    x.atoms = Atoms{atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5],
-                    atoms[6], atoms[7], atoms[8], atoms[9], atoms[10]};
+    x.atoms = Atoms{atoms[0], atoms[1], atoms[2], atoms[3],  atoms[4],  atoms[5],  atoms[6],
+                    atoms[7], atoms[8], atoms[9], atoms[10], atoms[11], atoms[12], atoms[13]};
     if (pipe2(x.wake, O_NONBLOCK | O_CLOEXEC) != 0)
         return false;
     StartEventThread();
@@ -145,6 +158,11 @@ RECT ServerRect(const RECT& r)
     const std::int64_t width = std::max(1, r.right - r.left);
     const std::int64_t height = std::max(1, r.bottom - r.top);
     return RECT{r.left, r.top, SaturateToInt32(r.left + width), SaturateToInt32(r.top + height)};
+}
+
+POINT ContentOffset(const X11Window& w)
+{
+    return w.covering ? POINT{w.requested.left, w.requested.top} : POINT{0, 0};
 }
 
 bool GetDesktop(DisplaySettings& settings)

@@ -20,6 +20,7 @@
 #pragma once
 
 #include "platform/window/backend.h"
+#include "platform/window/x11/x11keys.h"
 
 #include <X11/Xlib.h>
 
@@ -40,9 +41,16 @@ struct X11Window final : BackendWindow
     // Shared (under the state's lock).
     bool mapped = false;
     bool focusWanted = false;
+    // Covering the screen for a fullscreen mode: the X window lies on the
+    // whole screen and the layer's rectangle (requested) is where it shows
+    // its pixels; confine is the input-only child on that rectangle that
+    // keeps the pointer in it.
+    bool covering = false;
+    ::Window confine = 0;
     unsigned long geometrySerial = 0;
     RECT requested; // the rectangle last asked of the server
     // Used only by the core's calls, which it makes with its own lock held.
+    bool above = false; // WS_EX_TOPMOST
     bool layered = false;
     COLORREF key = 0;
     unsigned int layeredFlags = 0;
@@ -51,7 +59,7 @@ struct X11Window final : BackendWindow
 struct Atoms
 {
     Atom protocols, deleteWindow, netName, utf8, netState, netStateAbove, opacity, motifHints,
-        workArea, netActive, wmState;
+        workArea, netActive, wmState, netStateFullscreen, netSupported, netSupportingCheck;
 };
 
 struct Connection
@@ -79,6 +87,9 @@ struct Connection
     std::mutex lock;
     std::unordered_map<::Window, X11Window*> windows;
     unsigned long focusSerial = 0;
+    ::Window focused = 0;      // the layer's window with the keyboard focus, as last reported
+    bool captured = false;     // SetCapture's grab holds the pointer
+    bool confinedGrab = false; // a grab keeps the pointer in a covering window
     std::map<HCURSOR, ::Cursor> cursors;
     ::Cursor invisible = 0;
     HCURSOR cursor = 0;
@@ -86,8 +97,15 @@ struct Connection
 
     // Event thread.
     unsigned int numLockMask = 0; // the modifier bit of Num Lock
+    // What was reported down (by key code, by virtual key, the buttons as
+    // MK_ flags), so that a window losing the keyboard lets it all go: the
+    // releases then reach another client.
     bool keyDown[256] = {};
+    KeyCode keyReported[256] = {};
     bool virtualDown[256] = {};
+    unsigned int buttonsDown = 0;
+    POINT pointer;       // where the last pointer event was on the screen
+    POINT windowPointer; // and in its window
 };
 
 // The back end's state (connected once Connect returned true).
@@ -107,6 +125,11 @@ X11Window* Lookup(::Window xid);
 // The rectangle asked of the server: at least one pixel each way (the server
 // refuses empty windows).
 RECT ServerRect(const RECT& rect);
+
+// Where the window's client area lies in its X window: (0, 0), or the
+// layer's rectangle on the screen while the window covers the screen. The
+// caller holds the lock.
+POINT ContentOffset(const X11Window& w);
 
 // The desktop's mode and work area, as the server reports them.
 bool GetDesktop(DisplaySettings& settings);

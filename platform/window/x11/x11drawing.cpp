@@ -98,6 +98,13 @@ void Present(BackendWindow* window, const WindowPixels& pixels, const RECT& area
     auto& w = static_cast<X11Window&>(*window);
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
+    POINT at;
+    {
+        std::lock_guard lock(connection.lock);
+        at = ContentOffset(w);
+    }
+    at.x += area.left;
+    at.y += area.top;
     if (connection.directPixels)
     {
         XImage* image = XCreateImage(connection.display, connection.visual,
@@ -109,7 +116,7 @@ void Present(BackendWindow* window, const WindowPixels& pixels, const RECT& area
         image->byte_order = LSBFirst; // the words are in the machine's order
         if (std::endian::native == std::endian::big)
             image->byte_order = MSBFirst;
-        XPutImage(connection.display, w.xid, w.gc, image, area.left, area.top, area.left, area.top,
+        XPutImage(connection.display, w.xid, w.gc, image, area.left, area.top, at.x, at.y,
                   static_cast<unsigned int>(width), static_cast<unsigned int>(height));
         image->data = nullptr;
         XDestroyImage(image);
@@ -140,7 +147,7 @@ void Present(BackendWindow* window, const WindowPixels& pixels, const RECT& area
                               ToVisual((word >> 8) & 0xFF, connection.visual->green_mask) |
                               ToVisual(word & 0xFF, connection.visual->blue_mask));
             }
-        XPutImage(connection.display, w.xid, w.gc, image, 0, 0, area.left, area.top,
+        XPutImage(connection.display, w.xid, w.gc, image, 0, 0, at.x, at.y,
                   static_cast<unsigned int>(width), static_cast<unsigned int>(height));
         XDestroyImage(image);
     }
@@ -152,7 +159,13 @@ COLORREF ReadPixel(BackendWindow* window, const WindowPixels&, int x, int y)
 {
     Connection& connection = TheConnection();
     auto& w = static_cast<X11Window&>(*window);
-    XImage* image = XGetImage(connection.display, w.xid, x, y, 1, 1, AllPlanes, ZPixmap);
+    POINT offset;
+    {
+        std::lock_guard lock(connection.lock);
+        offset = ContentOffset(w);
+    }
+    XImage* image =
+        XGetImage(connection.display, w.xid, offset.x + x, offset.y + y, 1, 1, AllPlanes, ZPixmap);
     Wake();
     if (!image)
         return CLR_INVALID;

@@ -2,6 +2,7 @@
 
 #include "platform/window/x11/x11connection.h"
 #include "platform/window/x11/x11keys.h"
+#include "platform/window/x11/x11windows.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -37,9 +38,24 @@ LPARAM KeyData(unsigned int keycode, bool extended, bool alt, bool previous, boo
     return data;
 }
 
+struct PointerButton
+{
+    unsigned int button, flag, down, up, which;
+};
+
+// The buttons by X number; the fourth and fifth (X's 8 and 9, back and
+// forward) have no modifier bit, so the event thread keeps their state.
+constexpr PointerButton kPointerButtons[] = {
+    {Button1, MK_LBUTTON, WM_LBUTTONDOWN, WM_LBUTTONUP, 0},
+    {Button2, MK_MBUTTON, WM_MBUTTONDOWN, WM_MBUTTONUP, 0},
+    {Button3, MK_RBUTTON, WM_RBUTTONDOWN, WM_RBUTTONUP, 0},
+    {8, MK_XBUTTON1, WM_XBUTTONDOWN, WM_XBUTTONUP, XBUTTON1},
+    {9, MK_XBUTTON2, WM_XBUTTONDOWN, WM_XBUTTONUP, XBUTTON2},
+};
+
 unsigned int MouseFlags(unsigned int state)
 {
-    unsigned int flags = 0;
+    unsigned int flags = TheConnection().buttonsDown & (MK_XBUTTON1 | MK_XBUTTON2);
     if (state & Button1Mask)
         flags |= MK_LBUTTON;
     if (state & Button2Mask)
@@ -69,6 +85,51 @@ KeyCode KeyOf(KeySym symbol, unsigned int keycode)
     return {MapVirtualKey(keycode - 8, MAPVK_VSC_TO_VK), false};
 }
 
+// A key of the key code went down or up (a release names the key its press
+// reported).
+void ReportKey(HWND hwnd, unsigned int code, KeyCode key, bool press, bool repeat)
+{
+    Connection& connection = TheConnection();
+    if (!press)
+        key = connection.keyReported[code];
+    const bool previous = press ? (connection.keyDown[code] || repeat) : true;
+    connection.keyDown[code] = press;
+    connection.keyReported[code] = key;
+    connection.virtualDown[key.virtualKey] = press;
+    const bool alt = connection.virtualDown[VK_MENU];
+    const bool control = connection.virtualDown[VK_CONTROL];
+    const bool system =
+        key.virtualKey == VK_F10 || (alt && !control) || (!press && key.virtualKey == VK_MENU);
+    const unsigned int message =
+        system ? (press ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (press ? WM_KEYDOWN : WM_KEYUP);
+    ReportInput(hwnd, message, key.virtualKey,
+                KeyData(code, key.extended, alt && !control, previous, !press), connection.pointer);
+}
+
+void ReportButton(HWND hwnd, const PointerButton& button, bool press, unsigned int flags)
+{
+    Connection& connection = TheConnection();
+    connection.buttonsDown =
+        press ? (connection.buttonsDown | button.flag) : (connection.buttonsDown & ~button.flag);
+    flags = press ? (flags | button.flag) : (flags & ~button.flag);
+    ReportInput(hwnd, press ? button.down : button.up, MAKEWPARAM(flags, button.which),
+                MAKELPARAM(connection.windowPointer.x, connection.windowPointer.y),
+                connection.pointer);
+}
+
+// The window lost the keyboard: what it holds down is let go, since the
+// releases go to another client (the one with the focus, or a grab's).
+void ReleaseHeld(HWND hwnd)
+{
+    Connection& connection = TheConnection();
+    for (unsigned int code = 0; code < 256; ++code)
+        if (connection.keyDown[code])
+            ReportKey(hwnd, code, KeyCode{}, false, false);
+    for (const PointerButton& button : kPointerButtons)
+        if (connection.buttonsDown & button.flag)
+            ReportButton(hwnd, button, false, connection.buttonsDown);
+}
+
 void HandleKey(HWND hwnd, XKeyEvent& event, bool press, bool repeat)
 {
     Connection& connection = TheConnection();
@@ -86,23 +147,16 @@ void HandleKey(HWND hwnd, XKeyEvent& event, bool press, bool repeat)
     const unsigned int code = event.keycode & 0xFF;
     if (press && key.virtualKey != 0)
         connection.keycodeOf[key.virtualKey] = static_cast<unsigned char>(code);
-    const bool previous = press ? (connection.keyDown[code] || repeat) : true;
-    connection.keyDown[code] = press;
-    connection.virtualDown[key.virtualKey] = press;
-    const bool alt = connection.virtualDown[VK_MENU];
-    const bool control = connection.virtualDown[VK_CONTROL];
-    const bool system =
-        key.virtualKey == VK_F10 || (alt && !control) || (!press && key.virtualKey == VK_MENU);
-    const unsigned int message =
-        system ? (press ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (press ? WM_KEYDOWN : WM_KEYUP);
-    ReportInput(hwnd, message, key.virtualKey,
-                KeyData(code, key.extended, alt && !control, previous, !press),
-                POINT{event.x_root, event.y_root});
+    connection.pointer = POINT{event.x_root, event.y_root};
+    ReportKey(hwnd, code, key, press, repeat);
 }
 
 void HandleButton(HWND hwnd, XButtonEvent& event, bool press)
 {
+    Connection& connection = TheConnection();
     const POINT at{event.x_root, event.y_root};
+    connection.pointer = at;
+    connection.windowPointer = POINT{event.x, event.y};
     if (event.button == Button4 || event.button == Button5)
     {
         if (press)
@@ -112,21 +166,9 @@ void HandleButton(HWND hwnd, XButtonEvent& event, bool press)
                         MAKELPARAM(event.x_root, event.y_root), at);
         return;
     }
-    struct Button
-    {
-        unsigned int button, flag, down, up;
-    };
-    constexpr Button kButtons[] = {{Button1, MK_LBUTTON, WM_LBUTTONDOWN, WM_LBUTTONUP},
-                                   {Button2, MK_MBUTTON, WM_MBUTTONDOWN, WM_MBUTTONUP},
-                                   {Button3, MK_RBUTTON, WM_RBUTTONDOWN, WM_RBUTTONUP}};
-    for (const Button& button : kButtons)
+    for (const PointerButton& button : kPointerButtons)
         if (button.button == event.button)
-        {
-            unsigned int flags = MouseFlags(event.state);
-            flags = press ? (flags | button.flag) : (flags & ~button.flag);
-            ReportInput(hwnd, press ? button.down : button.up, flags, MAKELPARAM(event.x, event.y),
-                        at);
-        }
+            ReportButton(hwnd, button, press, MouseFlags(event.state));
 }
 
 void HandleConfigure(::Window xid, HWND hwnd, XConfigureEvent& event)
@@ -136,8 +178,8 @@ void HandleConfigure(::Window xid, HWND hwnd, XConfigureEvent& event)
     {
         std::lock_guard lock(connection.lock);
         const X11Window* w = Lookup(xid);
-        if (!w || event.serial < w->geometrySerial)
-            return; // gone, or made before the latest request took effect
+        if (!w || w->covering || event.serial < w->geometrySerial)
+            return; // gone, covering the screen, or made before the latest request took effect
     }
     int left = event.x;
     int top = event.y;
@@ -184,10 +226,14 @@ void Handle(XEvent& event, const XEvent* next)
     // it is looked up again each time it is needed.
     const ::Window xid = event.xany.window;
     HWND hwnd = 0;
+    POINT offset{0, 0}; // of the client area in the window
     {
         std::lock_guard lock(connection.lock);
         if (const X11Window* w = Lookup(xid))
+        {
             hwnd = w->hwnd;
+            offset = ContentOffset(*w);
+        }
     }
     if (event.type == MappingNotify)
     {
@@ -217,27 +263,32 @@ void Handle(XEvent& event, const XEvent* next)
         HandleKey(hwnd, event.xkey, false, false);
         break;
     case ButtonPress:
-        HandleButton(hwnd, event.xbutton, true);
-        break;
     case ButtonRelease:
-        HandleButton(hwnd, event.xbutton, false);
+        event.xbutton.x -= offset.x;
+        event.xbutton.y -= offset.y;
+        HandleButton(hwnd, event.xbutton, event.type == ButtonPress);
         break;
     case MotionNotify:
         if (next && next->type == MotionNotify && next->xany.window == event.xany.window)
             break; // a later position follows
+        connection.pointer = POINT{event.xmotion.x_root, event.xmotion.y_root};
+        connection.windowPointer = POINT{event.xmotion.x - offset.x, event.xmotion.y - offset.y};
         ReportInput(hwnd, WM_MOUSEMOVE, MouseFlags(event.xmotion.state),
-                    MAKELPARAM(event.xmotion.x, event.xmotion.y),
-                    POINT{event.xmotion.x_root, event.xmotion.y_root});
+                    MAKELPARAM(connection.windowPointer.x, connection.windowPointer.y),
+                    connection.pointer);
         break;
     case LeaveNotify:
         if (event.xcrossing.mode != NotifyGrab && event.xcrossing.detail != NotifyInferior)
             ReportPointerLeft(hwnd);
         break;
     case Expose:
+    {
+        const int left = event.xexpose.x - offset.x;
+        const int top = event.xexpose.y - offset.y;
         ReportExposed(hwnd,
-                      RECT{event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
-                           event.xexpose.y + event.xexpose.height});
-        break;
+                      RECT{left, top, left + event.xexpose.width, top + event.xexpose.height});
+    }
+    break;
     case ConfigureNotify:
         HandleConfigure(xid, hwnd, event.xconfigure);
         break;
@@ -262,6 +313,12 @@ void Handle(XEvent& event, const XEvent* next)
         }
         break;
     }
+    case DestroyNotify:
+        // Another client destroyed it: the layer's own destroys take the
+        // record away first, so they are not seen here.
+        if (event.xdestroywindow.window == xid)
+            ReportCloseRequest(hwnd);
+        break;
     case UnmapNotify:
     {
         std::lock_guard lock(connection.lock);
@@ -272,8 +329,20 @@ void Handle(XEvent& event, const XEvent* next)
     case FocusIn:
     case FocusOut:
     {
-        if (event.xfocus.detail == NotifyPointer || event.xfocus.detail == NotifyInferior ||
-            event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab)
+        if (event.xfocus.detail == NotifyPointer || event.xfocus.detail == NotifyInferior)
+            break;
+        // Also when a grab takes the keyboard: the releases go to the grab.
+        if (event.type == FocusOut)
+            ReleaseHeld(hwnd);
+        {
+            std::lock_guard lock(connection.lock);
+            if (event.type == FocusIn)
+                connection.focused = xid;
+            else if (connection.focused == xid)
+                connection.focused = 0;
+        }
+        UpdatePointerConfinement();
+        if (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab)
             break;
         // Taken before the serial is judged: a request the layer makes after
         // this changes the count, and one it made before moved the serial.

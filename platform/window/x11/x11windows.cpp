@@ -6,7 +6,9 @@
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace quillomard::platform::window::x11
 {
@@ -52,6 +54,63 @@ void SendNetState(X11Window& w, Atom state, bool on)
                SubstructureRedirectMask | SubstructureNotifyMask, &event);
 }
 
+// The _NET_WM_STATE an unmapped window starts with; a window manager reads
+// it when the window is mapped.
+void WriteNetState(X11Window& w)
+{
+    Connection& connection = TheConnection();
+    Atom states[2];
+    int count = 0;
+    if (w.above)
+        states[count++] = connection.atoms.netStateAbove;
+    {
+        std::lock_guard lock(connection.lock);
+        if (w.covering)
+            states[count++] = connection.atoms.netStateFullscreen;
+    }
+    if (count == 0)
+        XDeleteProperty(connection.display, w.xid, connection.atoms.netState);
+    else
+        XChangeProperty(connection.display, w.xid, connection.atoms.netState, XA_ATOM, 32,
+                        PropModeReplace, reinterpret_cast<unsigned char*>(states), count);
+}
+
+// The first count items of a 32-bit property of the window; empty when unset.
+std::vector<unsigned long> ReadProperty(::Window window, Atom property, Atom type, long count)
+{
+    Connection& connection = TheConnection();
+    Atom actual = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> values;
+    if (XGetWindowProperty(connection.display, window, property, 0, count, False, type, &actual,
+                           &format, &items, &after, &data) == Success &&
+        data && actual == type && format == 32)
+        values.assign(reinterpret_cast<unsigned long*>(data),
+                      reinterpret_cast<unsigned long*>(data) + items);
+    if (data)
+        XFree(data);
+    return values;
+}
+
+// A window manager runs that keeps the fullscreen state: its check window
+// names itself, and its supported list holds the state.
+bool ManagerKeepsFullscreen()
+{
+    Connection& connection = TheConnection();
+    const auto check =
+        ReadProperty(connection.root, connection.atoms.netSupportingCheck, XA_WINDOW, 1);
+    if (check.empty() ||
+        ReadProperty(check[0], connection.atoms.netSupportingCheck, XA_WINDOW, 1) != check)
+        return false;
+    const auto supported =
+        ReadProperty(connection.root, connection.atoms.netSupported, XA_ATOM, 1024);
+    return std::find(supported.begin(), supported.end(), connection.atoms.netStateFullscreen) !=
+           supported.end();
+}
+
 void ApplyStyles(X11Window& w, std::uint32_t style, std::uint32_t exStyle, bool mapped)
 {
     Connection& connection = TheConnection();
@@ -65,15 +124,11 @@ void ApplyStyles(X11Window& w, std::uint32_t style, std::uint32_t exStyle, bool 
     XChangeProperty(connection.display, w.xid, connection.atoms.motifHints,
                     connection.atoms.motifHints, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&motif), 5);
-    const bool above = (exStyle & WS_EX_TOPMOST) != 0;
+    w.above = (exStyle & WS_EX_TOPMOST) != 0;
     if (mapped)
-        SendNetState(w, connection.atoms.netStateAbove, above);
-    else if (above)
-        XChangeProperty(connection.display, w.xid, connection.atoms.netState, XA_ATOM, 32,
-                        PropModeReplace,
-                        reinterpret_cast<unsigned char*>(&connection.atoms.netStateAbove), 1);
+        SendNetState(w, connection.atoms.netStateAbove, w.above);
     else
-        XDeleteProperty(connection.display, w.xid, connection.atoms.netState);
+        WriteNetState(w);
 }
 
 // The server's cursor of a stock cursor (created on first use); the caller
@@ -194,10 +249,19 @@ void Destroy(BackendWindow* window)
     {
         std::lock_guard lock(connection.lock);
         connection.windows.erase(w->xid);
+        // A grab on the window goes with it.
+        if (connection.focused == w->xid)
+        {
+            connection.focused = 0;
+            connection.confinedGrab = false;
+        }
     }
-    XFreeGC(connection.display, w->gc);
-    XDestroyWindow(connection.display, w->xid);
-    XFlush(connection.display);
+    if (!connection.lost)
+    {
+        XFreeGC(connection.display, w->gc);
+        XDestroyWindow(connection.display, w->xid);
+        XFlush(connection.display);
+    }
     delete w;
 }
 
@@ -206,15 +270,92 @@ void SetGeometry(BackendWindow* window, const RECT& rect)
     Connection& connection = TheConnection();
     auto& w = static_cast<X11Window&>(*window);
     const RECT r = ServerRect(rect);
+    bool covering = false;
     {
         std::lock_guard lock(connection.lock);
         w.geometrySerial = NextRequest(connection.display);
         w.requested = rect;
+        covering = w.covering;
     }
+    // A covering window stays on the screen; its client area moves in it.
+    XMoveResizeWindow(connection.display, covering ? w.confine : w.xid, r.left, r.top,
+                      static_cast<unsigned int>(r.right - r.left),
+                      static_cast<unsigned int>(r.bottom - r.top));
+    if (covering)
+        XClearWindow(connection.display, w.xid);
+    XFlush(connection.display);
+}
+
+void SetFullscreen(BackendWindow* window, bool fullscreen)
+{
+    Connection& connection = TheConnection();
+    auto& w = static_cast<X11Window&>(*window);
+    RECT content;
+    bool mapped = false;
+    {
+        std::lock_guard lock(connection.lock);
+        w.covering = fullscreen;
+        content = ServerRect(w.requested);
+        mapped = w.mapped;
+        if (fullscreen && !w.confine)
+        {
+            w.confine = XCreateWindow(connection.display, w.xid, content.left, content.top,
+                                      static_cast<unsigned int>(content.right - content.left),
+                                      static_cast<unsigned int>(content.bottom - content.top), 0, 0,
+                                      InputOnly, CopyFromParent, 0, nullptr);
+            XMapWindow(connection.display, w.confine);
+        }
+        else if (!fullscreen && w.confine)
+        {
+            XDestroyWindow(connection.display, w.confine);
+            w.confine = 0;
+        }
+        // Configure reports made before this are of the other state.
+        w.geometrySerial = NextRequest(connection.display);
+    }
+    // With a window manager that keeps the fullscreen state it places the
+    // window; without one the window asks for the screen itself (and for its
+    // place back), which the server grants as asked.
+    if (ManagerKeepsFullscreen())
+    {
+        if (mapped)
+            SendNetState(w, connection.atoms.netStateFullscreen, fullscreen);
+        else
+            WriteNetState(w);
+    }
+    const RECT r = fullscreen ? RECT{0, 0, DisplayWidth(connection.display, connection.screen),
+                                     DisplayHeight(connection.display, connection.screen)}
+                              : content;
     XMoveResizeWindow(connection.display, w.xid, r.left, r.top,
                       static_cast<unsigned int>(r.right - r.left),
                       static_cast<unsigned int>(r.bottom - r.top));
+    if (fullscreen)
+        XRaiseWindow(connection.display, w.xid);
+    XClearWindow(connection.display, w.xid);
+    UpdatePointerConfinement();
     XFlush(connection.display);
+}
+
+void UpdatePointerConfinement()
+{
+    Connection& connection = TheConnection();
+    std::lock_guard lock(connection.lock);
+    if (connection.captured)
+        return;
+    const X11Window* w = connection.focused ? Lookup(connection.focused) : nullptr;
+    if (w && w->covering && w->mapped && w->confine)
+        connection.confinedGrab =
+            XGrabPointer(connection.display, w->xid, True,
+                         ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
+                             LeaveWindowMask,
+                         GrabModeAsync, GrabModeAsync, w->confine, 0, CurrentTime) == GrabSuccess;
+    else if (connection.confinedGrab)
+    {
+        XUngrabPointer(connection.display, CurrentTime);
+        connection.confinedGrab = false;
+    }
+    XFlush(connection.display);
+    Wake();
 }
 
 void SetShowState(BackendWindow* window, ShowState state, bool activate)
@@ -308,13 +449,26 @@ bool SetPointer(int x, int y)
 void SetCapture(BackendWindow* window)
 {
     Connection& connection = TheConnection();
-    if (window)
-        XGrabPointer(connection.display, static_cast<X11Window&>(*window).xid, False,
-                     ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
-                         LeaveWindowMask,
-                     GrabModeAsync, GrabModeAsync, 0, 0, CurrentTime);
-    else
-        XUngrabPointer(connection.display, CurrentTime);
+    {
+        std::lock_guard lock(connection.lock);
+        connection.captured = window != nullptr;
+        if (window)
+        {
+            // A covering window's capture keeps the pointer in it as well.
+            const auto& w = static_cast<X11Window&>(*window);
+            XGrabPointer(connection.display, w.xid, False,
+                         ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
+                             LeaveWindowMask,
+                         GrabModeAsync, GrabModeAsync, w.covering ? w.confine : 0, 0, CurrentTime);
+        }
+        else
+        {
+            XUngrabPointer(connection.display, CurrentTime);
+            connection.confinedGrab = false;
+        }
+    }
+    if (!window)
+        UpdatePointerConfinement();
     XFlush(connection.display);
     Wake();
 }

@@ -17,6 +17,10 @@ void SetTitle(BackendWindow* window, const std::string& title);
 void SetStyles(BackendWindow* window, std::uint32_t style, std::uint32_t exStyle);
 void Raise(BackendWindow* window);
 void Activate(BackendWindow* window);
+void SetFullscreen(BackendWindow* window, bool fullscreen);
+// Grabs the pointer into the client area of a covering window that has the
+// keyboard focus, or lets it go (a capture's grab stays as it is).
+void UpdatePointerConfinement();
 
 void SetCursorShape(HCURSOR cursor, bool visible);
 bool GetPointer(POINT& point);

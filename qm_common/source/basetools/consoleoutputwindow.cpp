@@ -202,6 +202,15 @@ void ConsoleOutputWindow::FocusOnLastLine()
     PostRepaint();
 }
 
+void ConsoleOutputWindow::FocusOnLine(unsigned int line)
+{
+    {
+        const CriticalSectionSentry guard(m_gadgetLock);
+        m_lineGadget.SetPosition(static_cast<int>(std::min<unsigned int>(line, INT32_MAX)));
+    }
+    PostRepaint();
+}
+
 bool ConsoleOutputWindow::IsSplashSized() const
 {
     return GetWidth() == kSplashWidth && GetHeight() == kSplashHeight;

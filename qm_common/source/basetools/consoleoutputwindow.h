@@ -57,6 +57,8 @@ public:
     // Shows the close gadget and lets Escape and Alt+F4 close, or not.
     void EnableCloseGadget(bool enable);
     void FocusOnLastLine();
+    // Scrolls the line to the top of the view (or as near as the lines below it allow).
+    void FocusOnLine(unsigned int line);
     bool IsSplashSized() const;
 
     // What the view shows: copies taken under the gadget lock.

@@ -340,6 +340,8 @@ public:
     // The application adapter forwards to the kernel's application (true) or
     // to nothing (false).
     void ConnectApplication(bool connect);
+    // Active: the repeats start over, and the application takes the keyboard
+    // focus when no component holds it.
     void NotifyApplicationWindowActive(bool active);
     void NotifyApplicationWindowCreated();
     // The first system keyboard and the first system mouse offered become the

@@ -122,6 +122,10 @@ void Manager::NotifyApplicationWindowActive(bool active)
     ResetMouseRepeat();
     ResetMouseDoubleClick();
     ResetKeyboardRepeat();
+    // The keys of a window that becomes active go to the application while
+    // no component holds the focus: it needs no click first to be typed to.
+    if (m_keyboardFocusTarget == m_nullTarget.Get() && m_modalTarget == nullptr)
+        ChangeKeyboardFocusTarget(*m_applicationAdapter, false, MouseButton_None);
 }
 
 void Manager::NotifyApplicationWindowCreated()

@@ -101,6 +101,11 @@ void qm_kernel::FrameLoop()
                 }
             }
             ServiceOtherThreads();
+            // The window went with the window system; closing it (the quit
+            // that follows) is no clean end of the run.
+            if (platform::WindowSystemLost())
+                ThrowKernelException("The connection to the window system was lost.",
+                                     "qm_kernel/source/private/frameloop", __LINE__);
             if (quit)
             {
                 AcceptQuit();
@@ -192,7 +197,10 @@ void qm_kernel::FrameLoop()
         else
         {
             quillomard::FrameworkProfileBlock block("AppWindowInactive");
-            platform::WaitMessage();
+            // A request taken with the messages (a close of the inactive
+            // window) has left the loop: its wake-up message went with them.
+            if (m_inFrameLoop)
+                platform::WaitMessage();
         }
     }
 }

@@ -77,6 +77,18 @@ public:
     OutputStreamsSentry& operator=(const OutputStreamsSentry&) = delete;
 };
 
+// The console line that output written next starts on: the open last line
+// when it is still empty (a new output type re-types it), else a new one.
+unsigned int NextConsoleLine(const quillomard::ConsoleOutputBuffer& buffer)
+{
+    GetLogOut().flush();
+    buffer.Lock();
+    const unsigned int lines = buffer.GetNumLines();
+    const bool openLineEmpty = lines > 0 && buffer.GetLine(lines - 1).empty();
+    buffer.Unlock();
+    return openLineEmpty ? lines - 1 : lines;
+}
+
 void RequireDirectory(bool reported, const std::string& failure)
 {
     if (!reported)
@@ -187,9 +199,12 @@ void qm_kernel::StartupLevel0()
 #ifdef QM_DEBUG
     ASSERT(quillomard::CheckBuiltInTypeSizes(GetLogOut()), "Unexpected built-in type sizes.");
 #endif
+    if (help)
+        m_helpFirstLine = NextConsoleLine(m_consoleBuffers->GetOutputBuffer());
     if (help || m_executionParams.DeveloperMode)
         options::WriteHelp(GetLogOut(), *parser);
-    if (help && !terminal_report::LogWindowVisible())
+    // The terminal it was asked from gets it too, at a window system as well.
+    if (help)
         options::WriteHelp(std::cerr, *parser);
     GetLogOut() << e_info << "LogWindowHandle: 0x" << HandleText(logWindowHandle) << emptyline;
     WriteStartupDumps();
@@ -300,7 +315,10 @@ void qm_kernel::FinishLevel0()
             m_logWindowThread->Run();
             m_logWindowThread->WaitReady();
         }
-        m_logWindowThread->FocusOnLastLine();
+        if (m_helpFirstLine)
+            m_logWindowThread->FocusOnLine(*m_helpFirstLine);
+        else
+            m_logWindowThread->FocusOnLastLine();
         // Where nobody can answer (headless), the wait is answered at once,
         // as if the log window had been closed.
         if (terminal_report::LogWindowVisible())

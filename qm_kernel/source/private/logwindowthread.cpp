@@ -67,6 +67,17 @@ void LogWindowThread::FocusOnLastLine()
     if (m_window == nullptr)
         return;
     m_focusRequested = true;
+    m_focusLine.reset();
+    WakeWindow();
+}
+
+void LogWindowThread::FocusOnLine(unsigned int line)
+{
+    CriticalSectionSentry sentry(m_lock);
+    if (m_window == nullptr)
+        return;
+    m_focusRequested = true;
+    m_focusLine = line;
     WakeWindow();
 }
 
@@ -122,6 +133,7 @@ LogWindowThread::Pending LogWindowThread::TakePending(bool all)
     pending.size = all || m_sizeChanged;
     pending.raise = m_raiseRequested;
     pending.focus = m_focusRequested;
+    pending.focusLine = m_focusLine;
     pending.titleText = m_title;
     pending.closeGadget = m_closeGadgetEnabled;
     pending.shrink = m_shrinkRequested;
@@ -151,7 +163,9 @@ void LogWindowThread::Apply(const Pending& pending)
             m_window->Restore();
         m_window->Activate();
     }
-    if (pending.focus)
+    if (pending.focus && pending.focusLine)
+        m_window->FocusOnLine(*pending.focusLine);
+    else if (pending.focus)
         m_window->FocusOnLastLine();
 }
 

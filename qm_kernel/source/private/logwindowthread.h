@@ -14,6 +14,7 @@
 #include "basetools/thread.h"
 
 #include <atomic>
+#include <optional>
 #include <string>
 
 namespace quillomard
@@ -45,6 +46,8 @@ public:
     // splash-sized one (or none yet) gets the expanded geometry.
     void Expand();
     void FocusOnLastLine();
+    // Shows the buffer's line at the top of the view.
+    void FocusOnLine(unsigned int line);
 
     // The window, null while the body does not run. Its handle may be read
     // from any thread; the object itself belongs to the log-window thread.
@@ -77,6 +80,7 @@ private:
         bool size = false;
         bool raise = false;
         bool focus = false;
+        std::optional<unsigned int> focusLine; // none: the last line
         std::string titleText;
         bool closeGadget = true;
         bool shrink = false;
@@ -96,6 +100,7 @@ private:
     bool m_sizeChanged = false;
     bool m_raiseRequested = false;
     bool m_focusRequested = false;
+    std::optional<unsigned int> m_focusLine;
     std::string m_title;
     bool m_closeGadgetEnabled = true;
     bool m_closeRequestsShutdown = false;

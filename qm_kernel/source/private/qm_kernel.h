@@ -14,6 +14,7 @@
 #include "framework/mainwindowproperties.h"
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -249,6 +250,9 @@ private:
 
     int m_argc = 0;
     char** m_argv = nullptr;
+    // The log window's line where the help of -qmk-help starts: the window
+    // opens there, not at the dumps below it.
+    std::optional<unsigned int> m_helpFirstLine;
     void WriteRequest(const char* commandName);
     // The quit message ends the run even when a request earlier in the same
     // frame already left the frame loop (which the gate would refuse).

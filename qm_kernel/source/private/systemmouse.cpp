@@ -239,8 +239,11 @@ bool SystemMouse8::SampleDirectInput()
     }
     else
     {
+        // Exclusive access leaves the pointer to the window system here (it
+        // moves, and a fullscreen window keeps it inside), so it is what the
+        // person sees and the position follows it.
         const bool followSystemCursor =
-            !m_fullscreen || (IsActiveSyncWithSystemCursor() && !m_exclusive);
+            !m_fullscreen || m_exclusive || IsActiveSyncWithSystemCursor();
         if (followSystemCursor && m_window != nullptr)
         {
             platform::POINT cursor;
@@ -282,7 +285,10 @@ void SystemMouse8::SampleWindowSystem()
     }
     else
     {
-        if (!m_fullscreen && m_window != nullptr)
+        // A fullscreen window's client area need not start at the screen's
+        // corner: the display keeps its mode, and the window shows the
+        // mode's picture in the middle of the screen.
+        if (m_window != nullptr)
             platform::ScreenToClient(m_window->GetHWND(), cursor);
         SetClampedPosition(cursor.x, cursor.y);
     }

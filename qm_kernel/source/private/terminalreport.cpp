@@ -12,7 +12,8 @@ namespace terminal_report
 
 bool LogWindowVisible()
 {
-    return std::strcmp(quillomard::platform::GetWindowBackendName(), "headless") != 0;
+    return std::strcmp(quillomard::platform::GetWindowBackendName(), "headless") != 0 &&
+           !quillomard::platform::WindowSystemLost();
 }
 
 void WriteProblemLines(const quillomard::ConsoleOutputBuffer& buffer, std::ostream& out)

@@ -17,7 +17,8 @@ class ConsoleOutputBuffer;
 namespace terminal_report
 {
 
-// Whether the log window can be seen: false for the headless window layer.
+// Whether the log window can be seen: false for the headless window layer and
+// once the window system was lost.
 bool LogWindowVisible();
 
 // The buffer's lines of output type warning or error (the ones the log window
