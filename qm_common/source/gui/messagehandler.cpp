@@ -1,6 +1,7 @@
 #include "gui/messagehandler.h"
 
 #include "basetools/assertion.h"
+#include "basetools/snapshotwalk.h"
 #include "gui/manager.h"
 #include "gui/message.h"
 
@@ -40,9 +41,12 @@ bool MessageHandler::DispatchMessage(Message& message)
         Sentry(const Sentry&) = delete;
         Sentry& operator=(const Sentry&) = delete;
     } sentry(*this);
-    for (std::size_t i = 0; i < m_hooks.size(); ++i)
+    // A hook may install and uninstall hooks, itself too. The walk's end
+    // touches only its thread's scratch stack, not the handler.
+    SnapshotWalk<MessageHandler> hooks(m_hooks);
+    while (MessageHandler* const hook = hooks.Next())
     {
-        if (m_hooks[i]->HandleMessage(message))
+        if (hook->HandleMessage(message))
             return true;
         if (!sentry.dispatch.handlerAlive)
             return true;
