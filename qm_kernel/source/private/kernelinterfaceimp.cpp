@@ -375,10 +375,13 @@ void qm_kernel::NotifyReconfigObservers(const char* line, Notify notify)
 {
     std::ostream& log = quillomard::GetLogOut();
     log << line;
-    quillomard::SnapshotWalk<quillomard::ReconfigObserver> walk(*m_reconfigObservers,
-                                                                m_reconfigObserverChangesAllowed);
-    while (quillomard::ReconfigObserver* const observer = walk.Next())
-        notify(*observer);
+    {
+        // Changes are barred from after the opening line to before the closing one.
+        quillomard::SnapshotWalk<quillomard::ReconfigObserver> walk(
+            *m_reconfigObservers, m_reconfigObserverChangesAllowed);
+        while (quillomard::ReconfigObserver* const observer = walk.Next())
+            notify(*observer);
+    }
     log << '\n';
 }
 
