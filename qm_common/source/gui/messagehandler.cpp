@@ -1,7 +1,6 @@
 #include "gui/messagehandler.h"
 
 #include "basetools/assertion.h"
-#include "basetools/snapshotwalk.h"
 #include "gui/manager.h"
 #include "gui/message.h"
 
@@ -41,12 +40,9 @@ bool MessageHandler::DispatchMessage(Message& message)
         Sentry(const Sentry&) = delete;
         Sentry& operator=(const Sentry&) = delete;
     } sentry(*this);
-    // A hook may install and uninstall hooks, itself too. The walk's end
-    // touches only its thread's scratch stack, not the handler.
-    SnapshotWalk<MessageHandler> hooks(m_hooks);
-    while (MessageHandler* const hook = hooks.Next())
+    for (std::size_t i = 0; i < m_hooks.size(); ++i)
     {
-        if (hook->HandleMessage(message))
+        if (m_hooks[i]->HandleMessage(message))
             return true;
         if (!sentry.dispatch.handlerAlive)
             return true;

@@ -23,12 +23,11 @@ class MessageHandler
 public:
     virtual ~MessageHandler();
 
-    // Sets the message's target to this handler, asks the hooks installed
-    // when the dispatch starts that are still installed at their turn (a
-    // hook installed meanwhile waits for the next dispatch), then the handler
-    // itself. A hook that destroys the handler ends the dispatch, which
-    // answers true: the message was acted on, and nothing that is gone is
-    // asked or bubbled to.
+    // Sets the message's target to this handler, asks the hooks (their count
+    // is read again before every step, so hooks installed or removed during
+    // the dispatch count at once), then the handler itself. A hook that
+    // destroys the handler ends the dispatch, which answers true: the message
+    // was acted on, and nothing that is gone is asked or bubbled to.
     bool DispatchMessage(Message& message);
 
     // Moves the hook when it is installed already: to the front when atFront,
