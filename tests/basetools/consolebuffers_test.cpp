@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -312,6 +313,63 @@ TEST(ConsoleOutputBuffer, ObserversRegisterOnceAndAreToldInOrder)
     AppendLocked(buffer, "y", 0);
     EXPECT_EQ(told, (std::vector<std::string>{"second"}));
     buffer.RemoveObserver(second);
+}
+
+// Records its name when told, then runs its action once.
+class ActingObserver : public ConsoleOutputBuffer::Observer
+{
+public:
+    ActingObserver(std::vector<std::string>& told, std::string name)
+        : m_told(told), m_name(std::move(name))
+    {
+    }
+    void OnChanged(const ConsoleOutputBuffer&) override
+    {
+        m_told.push_back(m_name);
+        if (const std::function<void()> act = std::exchange(action, nullptr))
+            act();
+    }
+
+    std::function<void()> action;
+
+private:
+    std::vector<std::string>& m_told;
+    std::string m_name;
+};
+
+TEST(ConsoleOutputBuffer, ObserversThatChangeTheListWhileToldSkipNoOther)
+{
+    ConsoleOutputBuffer buffer;
+    std::vector<std::string> told;
+    ActingObserver remover(told, "remover"), a(told, "a"), b(told, "b"), late(told, "late");
+    for (ActingObserver* observer : {&remover, &a, &b})
+        buffer.AddObserver(*observer);
+
+    // The remover leaving does not cost a its call.
+    told.clear();
+    remover.action = [&]
+    {
+        buffer.RemoveObserver(remover);
+    };
+    AppendLocked(buffer, "x", 0);
+    EXPECT_EQ(told, (std::vector<std::string>{"remover", "a", "b"}));
+
+    // a removes b before its turn and adds late, which tells everybody listed
+    // then at once; the change under way reaches late no more.
+    told.clear();
+    a.action = [&]
+    {
+        buffer.RemoveObserver(b);
+        buffer.AddObserver(late);
+    };
+    AppendLocked(buffer, "y", 0);
+    EXPECT_EQ(told, (std::vector<std::string>{"a", "a", "late"}));
+
+    told.clear();
+    AppendLocked(buffer, "z", 0);
+    EXPECT_EQ(told, (std::vector<std::string>{"a", "late"}));
+    buffer.RemoveObserver(a);
+    buffer.RemoveObserver(late);
 }
 
 TEST(ConsoleOutputBuffer, OutOfRangeLineIsAnAssertionAndReadsEmpty)

@@ -12,6 +12,7 @@
 #include "basetools/assertion.h"
 #include "basetools/consolebuffers.h"
 #include "basetools/profiler.h"
+#include "basetools/snapshotwalk.h"
 #include "basetools/variableregistry.h"
 #include "framework/directinputconfig.h"
 #include "framework/genericextension.h"
@@ -20,7 +21,6 @@
 #include "framework/kernelobservers.h"
 #include "framework/kernelthreadinfo.h"
 #include "framework/mainwindowproperties.h"
-#include "framework/observerwalk.h"
 #include "framework/videoproperties.h"
 #include "framework/videorendererinfo.h"
 
@@ -206,35 +206,35 @@ public:
     void RegisterFrameObserver(FrameObserver* observer) override
     {
         ASSERT(m_frameObserverChangesAllowed, "Register/Unregister frame observer not allowed.");
-        observer_walk::Add(&m_frameObservers, observer);
+        AddObserver(m_frameObservers, observer);
     }
     void UnregisterFrameObserver(FrameObserver* observer) override
     {
         ASSERT(m_frameObserverChangesAllowed, "Register/Unregister frame observer not allowed.");
-        observer_walk::Remove(&m_frameObservers, observer, m_frameObserverChangesAllowed);
+        Remove(m_frameObservers, observer);
     }
     void UnregisterAllFrameObservers() override
     {
         ASSERT(m_frameObserverChangesAllowed, "Register/Unregister frame observer not allowed.");
-        observer_walk::RemoveAll(&m_frameObservers, m_frameObserverChangesAllowed);
+        m_frameObservers.clear();
     }
     void RegisterReconfigObserver(ReconfigObserver* observer) override
     {
         ASSERT(m_reconfigObserverChangesAllowed,
                "Register/Unregister reconfig observer not allowed.");
-        observer_walk::Add(&m_reconfigObservers, observer);
+        AddObserver(m_reconfigObservers, observer);
     }
     void UnregisterReconfigObserver(ReconfigObserver* observer) override
     {
         ASSERT(m_reconfigObserverChangesAllowed,
                "Register/Unregister reconfig observer not allowed.");
-        observer_walk::Remove(&m_reconfigObservers, observer, m_reconfigObserverChangesAllowed);
+        Remove(m_reconfigObservers, observer);
     }
     void UnregisterAllReconfigObservers() override
     {
         ASSERT(m_reconfigObserverChangesAllowed,
                "Register/Unregister reconfig observer not allowed.");
-        observer_walk::RemoveAll(&m_reconfigObservers, m_reconfigObserverChangesAllowed);
+        m_reconfigObservers.clear();
     }
     // With the vertical-sync value a test sets.
     void NotifyVSyncUpdate() override
@@ -250,13 +250,14 @@ public:
     {
         m_frameTimeDelta = timeDelta;
         m_insideFrame = true;
-        observer_walk::Walk(m_frameObservers, m_frameObserverChangesAllowed,
-                            [this, timeDelta](FrameObserver& observer)
-                            {
-                                bool remove = false;
-                                observer.OnFrame(remove, m_frameCount, timeDelta);
-                                return remove;
-                            });
+        SnapshotWalk<FrameObserver> walk(m_frameObservers, m_frameObserverChangesAllowed);
+        while (FrameObserver* const observer = walk.Next())
+        {
+            bool remove = false;
+            observer->OnFrame(remove, m_frameCount, timeDelta);
+            if (remove)
+                Remove(m_frameObservers, observer);
+        }
         m_insideFrame = false;
         ++m_frameCount;
     }
@@ -325,15 +326,19 @@ private:
     {
         list.erase(std::remove(list.begin(), list.end(), item), list.end());
     }
+    // Once at most; null is no observer.
+    template <class T>
+    static void AddObserver(std::vector<T*>& list, T* observer)
+    {
+        if (observer != nullptr && std::find(list.begin(), list.end(), observer) == list.end())
+            list.push_back(observer);
+    }
     template <class Call>
     void NotifyReconfigObservers(Call call)
     {
-        observer_walk::Walk(m_reconfigObservers, m_reconfigObserverChangesAllowed,
-                            [&call](ReconfigObserver& observer)
-                            {
-                                call(observer);
-                                return false;
-                            });
+        SnapshotWalk<ReconfigObserver> walk(m_reconfigObservers, m_reconfigObserverChangesAllowed);
+        while (ReconfigObserver* const observer = walk.Next())
+            call(*observer);
     }
 
     ConsoleBuffers m_consoleBuffers;

@@ -1,6 +1,7 @@
 #include "basetools/consolebuffers.h"
 
 #include "basetools/assertion.h"
+#include "basetools/snapshotwalk.h"
 #include "basetools/stringutils.h"
 
 #include <algorithm>
@@ -224,9 +225,10 @@ void ConsoleOutputBuffer::CacheMaxColumns()
 
 void ConsoleOutputBuffer::NotifyObservers()
 {
-    // By index: an observer may remove itself while it is told.
-    for (std::size_t i = 0; i < m_observers.size(); ++i)
-        m_observers[i]->OnChanged(*this);
+    // An observer may add and remove observers, itself too, while it is told.
+    SnapshotWalk<Observer> walk(m_observers);
+    while (Observer* const observer = walk.Next())
+        observer->OnChanged(*this);
 }
 
 // ---- ConsoleOutputStream ------------------------------------------------------

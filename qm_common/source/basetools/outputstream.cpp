@@ -47,7 +47,7 @@ int ControlledOutputStream::StreamBuffer::sync()
     if (!m_targets.empty())
     {
         // A target may add and remove targets, itself too, while it is served.
-        SnapshotWalk<std::ostream> walk(m_targets, m_snapshot);
+        SnapshotWalk<std::ostream> walk(m_targets);
         m_delivering = true;
         while (std::ostream* const target = walk.Next())
         {

@@ -71,8 +71,7 @@ public:
 
     private:
         std::vector<std::ostream*> m_targets;
-        std::string m_spare;                   // keeps its capacity between deliveries
-        std::vector<std::ostream*> m_snapshot; // the targets a delivery serves; keeps its capacity
+        std::string m_spare;       // keeps its capacity between deliveries
         bool m_delivering = false; // a target that writes back here waits for the next flush
     };
 

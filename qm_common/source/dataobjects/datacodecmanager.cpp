@@ -181,8 +181,7 @@ bool DataCodecManager::SaveData(unsigned int category, const void* data,
     const NamedParameterList& list =
         params != nullptr ? *params : GetEncoderDefaultParamList(category);
     // An encoder may register and unregister encoders, itself too.
-    std::vector<DataEncoder*> snapshot;
-    SnapshotWalk<DataEncoder> walk(*encoders, snapshot);
+    SnapshotWalk<DataEncoder> walk(*encoders);
     while (DataEncoder* const encoder = walk.Next())
     {
         if (encoder->SaveData(data, fileName, fileFormat, list))
@@ -216,8 +215,7 @@ void* DataCodecManager::LoadData(unsigned int category, const std::string& fileN
         params != nullptr ? *params : GetDecoderDefaultParamList(category);
     // A decoder may register and unregister decoders, itself too; one gone
     // with its call is not asked why it failed.
-    std::vector<DataDecoder*> snapshot;
-    SnapshotWalk<DataDecoder> walk(*decoders, snapshot);
+    SnapshotWalk<DataDecoder> walk(*decoders);
     while (DataDecoder* const decoder = walk.Next())
     {
         if (void* const loaded = decoder->LoadData(fileName, list))

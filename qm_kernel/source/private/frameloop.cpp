@@ -4,10 +4,10 @@
 // tries to repair what is not; an inactive window waits for the next
 // message. Every step is a profiler block of its own.
 #include "basetools/highresolutiontimer.h"
+#include "basetools/snapshotwalk.h"
 #include "framework/application.h"
 #include "framework/frameworkprofiler.h"
 #include "framework/kernelobservers.h"
-#include "framework/observerwalk.h"
 #include "framework/videorenderer.h"
 #include "gui/manager.h"
 #include "gui/renderer.h"
@@ -59,13 +59,16 @@ void qm_kernel::RestartFrameClock()
 void qm_kernel::NotifyFrameObservers(double timeDelta)
 {
     const unsigned int frameCount = m_frameCount;
-    quillomard::observer_walk::Walk(*m_frameObservers, m_frameObserverChangesAllowed,
-                                    [frameCount, timeDelta](quillomard::FrameObserver& observer)
-                                    {
-                                        bool remove = false;
-                                        observer.OnFrame(remove, frameCount, timeDelta);
-                                        return remove;
-                                    });
+    quillomard::SnapshotWalk<quillomard::FrameObserver> walk(*m_frameObservers,
+                                                             m_frameObserverChangesAllowed);
+    while (quillomard::FrameObserver* const observer = walk.Next())
+    {
+        bool remove = false;
+        observer->OnFrame(remove, frameCount, timeDelta);
+        // By address: the observer may be gone with its call.
+        if (remove)
+            std::erase(*m_frameObservers, observer);
+    }
 }
 
 void qm_kernel::AcceptQuit()

@@ -6,13 +6,13 @@
 #include "basetools/assertion.h"
 #include "basetools/effectors.h"
 #include "basetools/exception.h"
+#include "basetools/snapshotwalk.h"
 #include "basetools/variableregistry.h"
 #include "framework/application.h"
 #include "framework/directinputconfig.h"
 #include "framework/frameworkprofiler.h"
 #include "framework/genericextension.h"
 #include "framework/kernelobservers.h"
-#include "framework/observerwalk.h"
 #include "framework/videoprofile.h"
 #include "framework/videorenderer.h"
 #include "framework/videorendererinfo.h"
@@ -24,6 +24,9 @@
 #include "private/qm_kernel.h"
 #include "private/quillomardplugin.h"
 #include "private/videomanager.h"
+
+#include <algorithm>
+#include <vector>
 
 void qm_kernel::SetExecutionParams(const quillomard::KernelExecutionParams& params)
 {
@@ -295,41 +298,69 @@ quillomard::VariableRegistry& qm_kernel::GetVariableRegistry()
     return *m_variableRegistry;
 }
 
+namespace
+{
+
+// Each observer at most once; null is no observer, and there is no list
+// outside level 0. A walk under way copes with any change.
+template <typename Observer>
+void AddObserver(std::vector<Observer*>* list, Observer* observer)
+{
+    if (list != nullptr && observer != nullptr &&
+        std::find(list->begin(), list->end(), observer) == list->end())
+        list->push_back(observer);
+}
+
+template <typename Observer>
+void RemoveObserver(std::vector<Observer*>* list, const Observer* observer)
+{
+    if (list != nullptr)
+        std::erase(*list, observer);
+}
+
+template <typename Observer>
+void RemoveAllObservers(std::vector<Observer*>* list)
+{
+    if (list != nullptr)
+        list->clear();
+}
+
+} // namespace
+
 void qm_kernel::RegisterFrameObserver(quillomard::FrameObserver* observer)
 {
     ASSERT(m_frameObserverChangesAllowed, "Register/Unregister frame observer not allowed.");
-    quillomard::observer_walk::Add(m_frameObservers, observer);
+    AddObserver(m_frameObservers, observer);
 }
 
 void qm_kernel::UnregisterFrameObserver(quillomard::FrameObserver* observer)
 {
     ASSERT(m_frameObserverChangesAllowed, "Register/Unregister frame observer not allowed.");
-    quillomard::observer_walk::Remove(m_frameObservers, observer, m_frameObserverChangesAllowed);
+    RemoveObserver(m_frameObservers, observer);
 }
 
 void qm_kernel::UnregisterAllFrameObservers()
 {
     ASSERT(m_frameObserverChangesAllowed, "Register/Unregister frame observer not allowed.");
-    quillomard::observer_walk::RemoveAll(m_frameObservers, m_frameObserverChangesAllowed);
+    RemoveAllObservers(m_frameObservers);
 }
 
 void qm_kernel::RegisterReconfigObserver(quillomard::ReconfigObserver* observer)
 {
     ASSERT(m_reconfigObserverChangesAllowed, "Register/Unregister reconfig observer not allowed.");
-    quillomard::observer_walk::Add(m_reconfigObservers, observer);
+    AddObserver(m_reconfigObservers, observer);
 }
 
 void qm_kernel::UnregisterReconfigObserver(quillomard::ReconfigObserver* observer)
 {
     ASSERT(m_reconfigObserverChangesAllowed, "Register/Unregister reconfig observer not allowed.");
-    quillomard::observer_walk::Remove(m_reconfigObservers, observer,
-                                      m_reconfigObserverChangesAllowed);
+    RemoveObserver(m_reconfigObservers, observer);
 }
 
 void qm_kernel::UnregisterAllReconfigObservers()
 {
     ASSERT(m_reconfigObserverChangesAllowed, "Register/Unregister reconfig observer not allowed.");
-    quillomard::observer_walk::RemoveAll(m_reconfigObservers, m_reconfigObserverChangesAllowed);
+    RemoveAllObservers(m_reconfigObservers);
 }
 
 void qm_kernel::NotifyVSyncUpdate()
@@ -344,12 +375,13 @@ void qm_kernel::NotifyReconfigObservers(const char* line, Notify notify)
 {
     std::ostream& log = quillomard::GetLogOut();
     log << line;
-    quillomard::observer_walk::Walk(*m_reconfigObservers, m_reconfigObserverChangesAllowed,
-                                    [&notify](quillomard::ReconfigObserver& observer)
-                                    {
-                                        notify(observer);
-                                        return false;
-                                    });
+    {
+        // Changes are barred from after the opening line to before the closing one.
+        quillomard::SnapshotWalk<quillomard::ReconfigObserver> walk(
+            *m_reconfigObservers, m_reconfigObserverChangesAllowed);
+        while (quillomard::ReconfigObserver* const observer = walk.Next())
+            notify(*observer);
+    }
     log << '\n';
 }
 

@@ -116,9 +116,9 @@ public:
     void NotifyFrameObservers(double timeDelta);
 
     // ---- Reconfiguration observers ---------------------------------------------------
-    // Each tells every registered observer in list order, with changes to the
-    // list barred meanwhile (framework/observerwalk.h), framed by its log line and a
-    // line end.
+    // Each tells the observers registered when it starts, in list order
+    // (basetools/snapshotwalk.h), with the list's changes-allowed flag clear
+    // meanwhile, framed by its log line and a line end.
     void NotifyVideoReconfigObservers();
     void NotifyHIDReconfigObservers();
     void NotifyVSyncReconfigObservers(bool vsync);
