@@ -8,10 +8,8 @@
 
 namespace quillomard::platform
 {
-namespace
-{
 
-FileRefusal RefusalOfError(int error)
+FileRefusal FileRefusalOfError(int error)
 {
     switch (error)
     {
@@ -31,8 +29,6 @@ FileRefusal RefusalOfError(int error)
         return FileRefusal::failed;
     }
 }
-
-} // namespace
 
 const char* DescribeFileRefusal(FileRefusal refusal)
 {
@@ -105,7 +101,7 @@ bool RegularFile::Open(const std::string& path, bool writing)
     const int descriptor = ::open(path.c_str(), flags, 0666);
     if (descriptor < 0)
     {
-        m_refusal = RefusalOfError(errno);
+        m_refusal = FileRefusalOfError(errno);
         return false;
     }
     struct stat status

@@ -3,6 +3,7 @@
 #include "basetools/filesystem.h"
 #include "platform/files.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <random>
 
@@ -37,8 +38,10 @@ ReplacingFile::ReplacingFile(const std::string& target)
         {
             std::fclose(created);
             m_temporary = candidate;
+            m_refusal = platform::FileRefusal::none;
             return;
         }
+        m_refusal = platform::FileRefusalOfError(errno);
         if (!file_system::DirectoryExists(path.empty() ? "." : path))
             return;
     }
