@@ -49,7 +49,6 @@ namespace quillomard::gui
 
 class BaseShader;
 class Component;
-class ComponentLinkBase;
 class Cursor;
 class Font;
 class FontTexture;
@@ -369,10 +368,6 @@ public:
     // ---- Components: notifications, lists, z-order, geometry -----------------------
     // From the component's constructor (true) and destructor (false).
     void NotifyObjectCreateDelete(Component& component, bool created);
-    // From the component's destructor before it deletes its children: what
-    // it was beyond a Component is destroyed already, so the links to it
-    // read null from then on, and its children's destructors find it gone.
-    void NotifyComponentDismantled(const Component& component);
     // After the component was attached to or detached from a parent.
     void NotifyComponentHierarchyChanged(Component& component);
     void NotifyComponentLayerChanged(Component& component);
@@ -422,7 +417,6 @@ public:
     void CycleQueueActivate(bool forward);
 
 private:
-    friend class ComponentLinkBase;
     friend class MessageHandler;
 
     struct BranchWalkMarker
@@ -465,10 +459,6 @@ private:
         bool pending;
         float timer;
     };
-    // Watches one component across calls into handlers: a component deleted
-    // meanwhile is marked dead (NotifyObjectCreateDelete). Scoped; nests.
-    class LifeGuard;
-
     static constexpr std::size_t kNumInternalCursors = 11;
     static constexpr std::size_t kNumKeys = 105;
 
@@ -731,10 +721,6 @@ private:
     WalkableList<Component> m_deactivateList;
     WalkableList<Component> m_activateList;
     eMouseButton m_lastClickedButton;
-
-    LifeGuard* m_lifeGuards = nullptr;
-    // Every ComponentLink that points to a component.
-    ComponentLinkBase* m_componentLinks = nullptr;
 };
 
 // A font name as looks and widgets hold it: an empty name means no font

@@ -15,6 +15,7 @@
 
 #include "gui/baseshader.h"
 #include "gui/component.h"
+#include "gui/componentlink.h"
 #include "gui/rectangle.h"
 #include "gui_cs0/iconbutton.h"
 #include "mathtools/vector2.h"
@@ -121,7 +122,8 @@ protected:
 private:
     bool InDockSensorArea() const { return m_dockSensorArea.HitTest(GetPosition()); }
 
-    IconButton* m_closeButton = nullptr;
+    // Null once the application deleted or detached it.
+    gui::ComponentLink<IconButton> m_closeButton;
     GeomParams m_geomParams;
     bool m_undockEnabled = true;
     bool m_docked = false;
