@@ -485,6 +485,19 @@ TEST_F(DeletionTest, AWidgetDeletedByWhatItCallsTouchesNothingAfterwards)
          {
              input.Press(kLeft, clickOn->GetAbsolutePosition() + clickOn->GetSize() - vec2(4, 4));
          }},
+        // Another window active, a click on the bar activates it.
+        {"the bar closing its menu as it activates",
+         [&]() -> gui::Component*
+         {
+             const Menu menu = makeMenu();
+             auto& other = Make<TopLevelFrame>();
+             other.SetPosition(300, 200);
+             ShowActive(other);
+             hook = std::make_unique<DeletingHook>(*menu.title, gui::e_mid_flags_on_off, *menu.bar);
+             clickOn = menu.bar;
+             return menu.bar;
+         },
+         {}},
         {"a frame closed, activating another window", [&] { return hidden(Make<TopLevelFrame>()); },
          [this]
          {

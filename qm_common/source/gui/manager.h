@@ -374,7 +374,7 @@ public:
     void NotifyComponentOverlayChanged(Component& component);
     // False when the component was deleted meanwhile: hiding the active
     // top-level component activates the next one, whose handlers may delete it.
-    bool NotifyComponentVisibilityChanged(Component& component);
+    [[nodiscard]] bool NotifyComponentVisibilityChanged(Component& component);
     // Deletes every top-level component with its tree.
     void DeleteAllComponents();
     // Top-level components only; anything else is left alone.

@@ -223,7 +223,8 @@ bool Dialog::OnCommand(unsigned int commandID)
         EnableDialogApplyButton(true);
         return true;
     case e_fc_close:
-        Close();
+        // Nothing follows the close, whether the dialog lives on or not.
+        static_cast<void>(Close());
         return true;
     case e_fc_apply:
         DisableDialogApplyButton();

@@ -117,8 +117,8 @@ protected:
 
 private:
     // Hides the dialog and calls OnDialogClosed; false when the dialog was
-    // deleted meanwhile.
-    bool Close();
+    // deleted meanwhile: every caller looks.
+    [[nodiscard]] bool Close();
     // Apply, OK, Cancel; null for one deleted.
     std::array<TextButton*, 3> Buttons() const;
 

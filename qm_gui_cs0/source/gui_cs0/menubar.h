@@ -85,8 +85,8 @@ public:
 
 protected:
     // Every title leaves menu mode, so every pane hides. False when a hook
-    // deleted the bar meanwhile.
-    bool CloseMenu();
+    // deleted the bar meanwhile: every caller looks.
+    [[nodiscard]] bool CloseMenu();
     // Docked when asked (or when undocking is disabled), when the position
     // lies in the dock sensor area, or when the bar placed there would not
     // meet the window; docked means at (0, 0) across the window.
