@@ -225,9 +225,9 @@ TEST_F(SingleInstanceFlag, ALockFileThatCannotBeMadeIsToldApartFromAnotherHolder
         setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
         SingleInstanceFlagSentry flag("Local\\qm\\elsewhere", true);
         EXPECT_FALSE(flag.IsAcquired()) << folder;
-        EXPECT_EQ(flag.GetProblem(),
-                  "the lock file " + platform::GetSingleInstanceFlagFileName(flag.GetName()) +
-                      " cannot be opened (" + reason + ")");
+        EXPECT_EQ(flag.GetProblem(), "the lock file " +
+                                         platform::GetSingleInstanceFlagFileName(flag.GetName()) +
+                                         " cannot be opened (" + reason + ")");
         EXPECT_TRUE(flag.GetProblem().starts_with("the lock file " + folder + "/quillomard-"));
     }
 }

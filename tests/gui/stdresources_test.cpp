@@ -203,8 +203,9 @@ TEST_F(StdResources, ATileTextureFileOfAnotherSizeIsRegisteredAndShowsOpaqueWhit
         EXPECT_EQ(texels->loads[0].firstByte, 255);
         EXPECT_TRUE(kernelLog.str().starts_with(
             "GUI-texture / source-image dimension mismatch: " + std::to_string(columns) + " x " +
-            std::to_string(rows) + " image for a 128 x 128 texture; it is filled with opaque "
-                                   "white.\n"))
+            std::to_string(rows) +
+            " image for a 128 x 128 texture; it is filled with opaque "
+            "white.\n"))
             << kernelLog.str();
         gui.manager.UnregisterTileTexture("std/set0");
     }

@@ -522,8 +522,8 @@ TEST_F(MenuPaneTest, AChosenItemSendsItsCommandAlsoWhenClosingTheMenuDeletedIt)
         input.Press(kLeft, at);
         input.Release(kLeft, at);
         EXPECT_EQ(gone, nullptr);
-        EXPECT_EQ(target.Take(), targetInMenu ? std::vector<unsigned int>{}
-                                              : std::vector<unsigned int>{61});
+        EXPECT_EQ(target.Take(),
+                  targetInMenu ? std::vector<unsigned int>{} : std::vector<unsigned int>{61});
     }
 }
 

@@ -392,8 +392,7 @@ TEST(KernelProcess, ARefusedStartFailsAndSaysWhy)
     {
         const char* what;
         // Takes the flag, or spoils the runtime folder, before the run.
-        std::function<std::unique_ptr<quillomard::SingleInstanceFlagSentry>(KernelSandbox&)>
-            before;
+        std::function<std::unique_ptr<quillomard::SingleInstanceFlagSentry>(KernelSandbox&)> before;
         // The line on standard error, whole or (flag problems) its start and end.
         std::string line;
         std::string end;
@@ -405,9 +404,9 @@ TEST(KernelProcess, ARefusedStartFailsAndSaysWhy)
         {
             ::setenv("XDG_RUNTIME_DIR", sandbox.RunDir().c_str(), 1);
             auto flag = std::make_unique<quillomard::SingleInstanceFlagSentry>(
-                name.empty() ? "Local\\" + (sandbox.Config() / "kplug_app_alpha").string() +
-                                   "/qm_kernel"
-                             : name,
+                name.empty()
+                    ? "Local\\" + (sandbox.Config() / "kplug_app_alpha").string() + "/qm_kernel"
+                    : name,
                 true);
             EXPECT_TRUE(flag->IsAcquired());
             return flag;
@@ -415,8 +414,7 @@ TEST(KernelProcess, ARefusedStartFailsAndSaysWhy)
     };
     const Case cases[] = {
         {"another instance", hold(application),
-         "Another instance of \"Test.Application.Alpha\" is already running. Exiting.", "",
-         false},
+         "Another instance of \"Test.Application.Alpha\" is already running. Exiting.", "", false},
         {"another kernel in the profile folder", hold(""),
          "Cannot execute multiple kernel instances in same application-profile directory. "
          "Exiting.",

@@ -320,8 +320,8 @@ TEST_P(GUIRendererContract, TextDrawsOpaqueGlyphTexelsOnly)
 TEST_P(GUIRendererContract, ATextTooLongForOneDrawIsNotDrawn)
 {
     constexpr std::size_t kLength = std::size_t{1} << 31;
-    void* const pages = mmap(nullptr, kLength, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                             -1, 0);
+    void* const pages =
+        mmap(nullptr, kLength, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     ASSERT_NE(pages, MAP_FAILED);
     ContractFont font;
     font.CreateVideoRendererResource(m_backend->Owner());

@@ -11,8 +11,8 @@
 
 #include "framework/mouse.h"
 #include "gui/component.h"
-#include "gui/cursor.h"
 #include "gui/componentlink.h"
+#include "gui/cursor.h"
 #include "gui/managertargets.h"
 #include "gui/messages.h"
 

@@ -167,14 +167,13 @@ void qm_kernel::StartupLevel1()
     // A refused start is a failed run: "Error occured.", exit status 1, the
     // temporary log kept and named. Its line reaches standard error at a
     // window system too; headless the failed run's problem lines take it.
-    const auto refuseStart = [this, &log](const quillomard::SingleInstanceFlagSentry& flag,
-                                          const std::string& refusal)
+    const auto refuseStart =
+        [this, &log](const quillomard::SingleInstanceFlagSentry& flag, const std::string& refusal)
     {
-        const std::string line =
-            flag.GetProblem().empty()
-                ? refusal
-                : "Cannot make the single-instance flag \"" + flag.GetName() +
-                      "\": " + flag.GetProblem() + ". Exiting.";
+        const std::string line = flag.GetProblem().empty()
+                                     ? refusal
+                                     : "Cannot make the single-instance flag \"" + flag.GetName() +
+                                           "\": " + flag.GetProblem() + ". Exiting.";
         log << e_error << line << emptyline << e_info;
         if (terminal_report::LogWindowVisible())
             std::cerr << line << std::endl;
