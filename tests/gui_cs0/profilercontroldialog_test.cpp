@@ -222,7 +222,7 @@ TEST_F(ProfilerControlDialogTest, TheButtonsRunClearResetAndDumpWithTheColumnsCh
     }
     Iterate(2);
 
-    // The dump's columns come from the boxes, whatever the description set.
+    // The dump's columns come from the boxes, whatever the dump record set.
     ProfilerDumpDesc desc;
     desc.columnSeparator = " # ";
     dialog.SetProfilerDumpDesc(desc);
