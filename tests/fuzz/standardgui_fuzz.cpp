@@ -1302,8 +1302,16 @@ void Session::Furnish(gui::Component& widget)
     if (auto* console = dynamic_cast<Console*>(&widget))
     {
         console->ConnectCommandInterpreter(NewInterpreter(*console));
-        if (Alive(watched) && in.ConsumeBool())
+        if (!Alive(watched) || !in.ConsumeBool())
+            return;
+        // The getter refuses a command line the session deleted.
+        try
+        {
             console->GetCommandLine().RequestKeyboardFocus();
+        }
+        catch (const InvalidUsageException&)
+        {
+        }
         return;
     }
     if (auto* toolTip = dynamic_cast<ToolTip*>(&widget); toolTip != nullptr && in.ConsumeBool())
