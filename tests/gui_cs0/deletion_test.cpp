@@ -40,6 +40,7 @@
 #include "gui/componentlink.h"
 #include "gui/messagehandler.h"
 #include "gui/messages.h"
+#include "gui/rowlayouter.h"
 #include "gui/stdtiletextures.h"
 #include "kernelwidgettest.h"
 #include "testlooks.h"
