@@ -14,7 +14,7 @@ class dxerr8_wrapper : public LibWrapperDXErr8
 public:
     dxerr8_wrapper() = default;
 
-    // Lends the description function; calling it again lends the same one.
+    // Lends the error-text function; calling it again lends the same one.
     void Initialize() override;
 };
 

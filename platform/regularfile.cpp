@@ -8,10 +8,8 @@
 
 namespace quillomard::platform
 {
-namespace
-{
 
-FileRefusal RefusalOfError(int error)
+FileRefusal FileRefusalOfError(int error)
 {
     switch (error)
     {
@@ -31,6 +29,9 @@ FileRefusal RefusalOfError(int error)
         return FileRefusal::failed;
     }
 }
+
+namespace
+{
 
 // The one rule on what a file is: only a regular file is read, written or replaced.
 FileRefusal RefusalOfType(const struct stat& status)
@@ -72,7 +73,7 @@ FileRefusal RefusalToReplace(const std::string& path)
     if (::stat(path.c_str(), &status) != 0)
     {
         // Nothing there (a dangling link among it): a new file is created.
-        const FileRefusal refusal = RefusalOfError(errno);
+        const FileRefusal refusal = FileRefusalOfError(errno);
         return refusal == FileRefusal::missing ? FileRefusal::none : refusal;
     }
     return RefusalOfType(status);
@@ -129,7 +130,7 @@ bool RegularFile::Open(const std::string& path, bool writing)
     const int descriptor = ::open(path.c_str(), flags, 0666);
     if (descriptor < 0)
     {
-        m_refusal = RefusalOfError(errno);
+        m_refusal = FileRefusalOfError(errno);
         return false;
     }
     struct stat status

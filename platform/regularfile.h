@@ -32,6 +32,8 @@ enum class FileRefusal
 // A short phrase for the refusal: "no such file", "a directory", "not a
 // regular file", "permission denied", "cannot be opened"; empty for none.
 const char* DescribeFileRefusal(FileRefusal refusal);
+// The refusal an open that failed with errno error stands for.
+FileRefusal FileRefusalOfError(int error);
 
 // Why a new regular file may not take the place of what is at path, by the
 // opener's rules (symbolic links followed): none when nothing is there or a

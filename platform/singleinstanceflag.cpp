@@ -1,9 +1,11 @@
 #include "platform/singleinstanceflag.h"
 
+#include <cerrno>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -52,18 +54,25 @@ std::string GetSingleInstanceFlagFileName(const std::string& name)
     return (folder == "/" ? std::string() : folder) + file;
 }
 
-SingleInstanceFlagHandle AcquireSingleInstanceFlag(const std::string& name)
+SingleInstanceFlagHandle AcquireSingleInstanceFlag(const std::string& name, std::string& problem)
 {
+    problem.clear();
     if (name.empty())
         return nullptr;
     // Each open is an open file description of its own, so a second flag of
     // the same name in this process is refused just like one in another.
-    const int file = open(GetSingleInstanceFlagFileName(name).c_str(),
-                          O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const std::string path = GetSingleInstanceFlagFileName(name);
+    const int file = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (file < 0)
+    {
+        problem = "the lock file " + path + " cannot be opened (" + std::strerror(errno) + ")";
         return nullptr;
+    }
     if (flock(file, LOCK_EX | LOCK_NB) != 0)
     {
+        // Only a lock held elsewhere means another holder.
+        if (errno != EWOULDBLOCK)
+            problem = "the lock file " + path + " cannot be locked (" + std::strerror(errno) + ")";
         close(file);
         return nullptr;
     }

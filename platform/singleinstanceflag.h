@@ -14,9 +14,11 @@ namespace quillomard::platform
 struct SingleInstanceFlagObject;
 using SingleInstanceFlagHandle = SingleInstanceFlagObject*;
 
-// The flag when the caller is now its only holder; null when another holder
-// exists, the name is empty, or the lock file cannot be opened.
-SingleInstanceFlagHandle AcquireSingleInstanceFlag(const std::string& name);
+// The flag when the caller is now its only holder; null otherwise. problem
+// stays empty when another holder exists or the name is empty; when the lock
+// file cannot be opened or locked it says so, with the file's path and the
+// system's reason.
+SingleInstanceFlagHandle AcquireSingleInstanceFlag(const std::string& name, std::string& problem);
 void ReleaseSingleInstanceFlag(SingleInstanceFlagHandle flag);
 
 // The lock file that stands for a name (the folder is chosen at each call).

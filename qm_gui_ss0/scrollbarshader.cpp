@@ -78,13 +78,16 @@ void CS0_ScrollBarShader::ShaderParams::ChooseParams(
     barArea = this->*kBarRows[BarStateRow(scrollBar.IsEnabled(), scrollBar.IsHot(),
                                           scrollBar.IsFocused())];
     // A part the application deleted keeps what the records held.
-    if (const gui_cs0::ScrollBarThumb* thumb = scrollBar.GetThumb())
+    if (scrollBar.HasThumb())
+    {
+        const gui_cs0::ScrollBarThumb& thumb = scrollBar.GetThumb();
         thumbArea =
-            this->*kThumbRows[BarStateRow(thumb->IsEnabled(), thumb->IsGrabbed(), thumb->IsHot())];
-    if (const ScrollBarButton* backward = scrollBar.GetButtonBackward())
-        ChooseParams(*backward, backwardArea, backwardArrow);
-    if (const ScrollBarButton* forward = scrollBar.GetButtonForward())
-        ChooseParams(*forward, forwardArea, forwardArrow);
+            this->*kThumbRows[BarStateRow(thumb.IsEnabled(), thumb.IsGrabbed(), thumb.IsHot())];
+    }
+    if (scrollBar.HasButtonBackward())
+        ChooseParams(scrollBar.GetButtonBackward(), backwardArea, backwardArrow);
+    if (scrollBar.HasButtonForward())
+        ChooseParams(scrollBar.GetButtonForward(), forwardArea, forwardArrow);
 }
 
 void CS0_ScrollBarShader::ShaderParams::ChooseParams(const ScrollBarButton& button,
@@ -141,9 +144,9 @@ void CS0_ScrollBarShader::Shade(const gui::Component& component, gui::Renderer& 
     const bool vertical = scrollBar.IsVertical();
     DrawBarArea(renderer, bar, barArea, vertical);
     // Parts the application deleted are not drawn.
-    const bool hasBackward = scrollBar.GetButtonBackward() != nullptr;
-    const bool hasForward = scrollBar.GetButtonForward() != nullptr;
-    if (scrollBar.GetThumb() != nullptr)
+    const bool hasBackward = scrollBar.HasButtonBackward();
+    const bool hasForward = scrollBar.HasButtonForward();
+    if (scrollBar.HasThumb())
         DrawBarArea(renderer, thumb, thumbArea, vertical);
     if (hasBackward)
         DrawBarArea(renderer, backward, backwardArea, vertical);

@@ -70,7 +70,7 @@ struct Operations
     // null when it is gone. description receives what enumeration reports.
     DeviceHandle (*open)(const GUID& instance, DeviceDescription& description) = &OpenNothing;
     void (*close)(DeviceHandle device) = &CloseNothing;
-    // One value per object, in the description's order: relative axes the
+    // One value per object, in the device description's order: relative axes the
     // movement since this handle's previous read, absolute axes the raw
     // value, buttons 1 or 0, POVs hundredths of degrees or -1 when centred.
     // DI_OK; E_PENDING while the device has no data yet (values untouched);

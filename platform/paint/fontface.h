@@ -1,6 +1,6 @@
 // The inside of a loaded face: cairo's font face made from fontconfig's
-// match, and the design metrics of its font file. Only the painting layer's sources include this
-// header.
+// match, and its font file's design metrics. Only the painting layer's
+// sources include this header.
 #pragma once
 
 #include "platform/paint/font.h"

@@ -32,7 +32,7 @@ enum class CompositingMode
 };
 
 // How glyphs are rasterised: the layer's default (grey levels on hinted
-// metrics), grey levels on the outlines as designed, or one bit per pixel on
+// metrics), grey levels on the unhinted outlines, or one bit per pixel on
 // outlines fitted to the pixel grid.
 enum class TextRenderingHint
 {

@@ -147,6 +147,51 @@ TEST(AutoPtr, SelfAssignmentChangesNothing)
     EXPECT_EQ(pointer.Get(), object);
 }
 
+// A list held through its nodes: assigning a node's own next pointer to the
+// head takes the next node before the old head (and the pointer the source
+// lives in) goes. Under the sanitizers a read of the deleted head is a fault.
+TEST(AutoPtr, AssignmentFromAPointerTheOldPointeeOwns)
+{
+    struct Node : Pointee
+    {
+        using Pointee::Pointee;
+        AutoPtr<Node> next;
+    };
+    int deletions[3] = {};
+    AutoPtr<Node> head(new Node(deletions[0]));
+    head->next.Reset(new Node(deletions[1]));
+    head->next->next.Reset(new Node(deletions[2]));
+    Node* const second = head->next.Get();
+
+    head = head->next;
+    EXPECT_EQ(deletions[0], 1);
+    EXPECT_EQ(deletions[1], 0);
+    EXPECT_EQ(head.Get(), second);
+    EXPECT_TRUE(head.Owns());
+
+    // The same through a base pointer, from a derived one.
+    struct Holder : Pointee
+    {
+        using Pointee::Pointee;
+        AutoPtr<DerivedPointee> inner;
+    };
+    int holderDeletions = 0;
+    int innerDeletions = 0;
+    auto* const holder = new Holder(holderDeletions);
+    holder->inner.Reset(new DerivedPointee(innerDeletions));
+    AutoPtr<Pointee> base(holder);
+    base = holder->inner;
+    EXPECT_EQ(holderDeletions, 1);
+    EXPECT_EQ(innerDeletions, 0);
+    EXPECT_TRUE(base.Owns());
+    base.Delete();
+    EXPECT_EQ(innerDeletions, 1);
+
+    head.Delete();
+    EXPECT_EQ(deletions[1], 1);
+    EXPECT_EQ(deletions[2], 1);
+}
+
 TEST(AutoPtr, ResetReleaseAndDelete)
 {
     int deletions = 0;

@@ -7,10 +7,12 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <signal.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace quillomard
 {
@@ -198,6 +200,36 @@ TEST_F(SingleInstanceFlag, SecondHolderInTheSameProcessIsRefusedUntilTheFirstGoe
     first.reset();
     SingleInstanceFlagSentry again("Local\\qm\\kernel", true);
     EXPECT_TRUE(again.IsAcquired());
+}
+
+// A lock file that cannot be made is no other holder: the flag says why,
+// with the file's path and the system's reason. Another holder is no problem.
+TEST_F(SingleInstanceFlag, ALockFileThatCannotBeMadeIsToldApartFromAnotherHolder)
+{
+    const std::string name = "Local\\qm\\problem";
+    SingleInstanceFlagSentry first(name, true);
+    ASSERT_TRUE(first.IsAcquired());
+    EXPECT_EQ(first.GetProblem(), "");
+    SingleInstanceFlagSentry second(name, true);
+    EXPECT_FALSE(second.IsAcquired());
+    EXPECT_EQ(second.GetProblem(), "") << "another holder";
+
+    const std::string file = m_folder + "/file";
+    std::ofstream(file) << "x";
+    const std::pair<std::string, const char*> folders[] = {
+        {file, "Not a directory"},
+        {m_folder + "/missing", "No such file or directory"},
+    };
+    for (const auto& [folder, reason] : folders)
+    {
+        setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+        SingleInstanceFlagSentry flag("Local\\qm\\elsewhere", true);
+        EXPECT_FALSE(flag.IsAcquired()) << folder;
+        EXPECT_EQ(flag.GetProblem(), "the lock file " +
+                                         platform::GetSingleInstanceFlagFileName(flag.GetName()) +
+                                         " cannot be opened (" + reason + ")");
+        EXPECT_TRUE(flag.GetProblem().starts_with("the lock file " + folder + "/quillomard-"));
+    }
 }
 
 TEST_F(SingleInstanceFlag, LockFileLivesInTheRuntimeFolderElseTheTemporaryFolder)

@@ -415,7 +415,7 @@ TEST(DataPackage, FilesAreReplacedOnlyByACompleteSave)
     }
     catch (const SerializationException& e)
     {
-        EXPECT_EQ(e.GetMessage(), "Cannot open file: " + nowhere);
+        EXPECT_EQ(e.GetMessage(), "Cannot open file: " + nowhere + " (no such file)");
     }
     EXPECT_FALSE(reader.LoadFromFile(nowhere, false));
     try

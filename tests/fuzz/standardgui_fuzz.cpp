@@ -24,7 +24,7 @@
 //   number of characters; a combo box's selection is one of its items or none; a scroll
 //   bar's position is at most its maximum; a console's text height lies
 //   between its least and largest, and the least is at least 1;
-// - no exception leaves the GUI (nothing here throws by design).
+// - no exception leaves the GUI (nothing here throws on purpose).
 //
 // Input: FuzzedDataProvider's layout. Up to 48 operations, each a selector
 // and its arguments; the application's answers take their bytes when they
@@ -404,7 +404,7 @@ private:
     Session& m_session;
 };
 
-// The library label's click throws by design, to test the application's
+// The library label's click throws on purpose, to test the application's
 // error handling; an application's about box answers it, and the clicks on
 // the text and the logo, as it likes.
 class FuzzAboutDialog : public AboutDialog
@@ -1302,8 +1302,16 @@ void Session::Furnish(gui::Component& widget)
     if (auto* console = dynamic_cast<Console*>(&widget))
     {
         console->ConnectCommandInterpreter(NewInterpreter(*console));
-        if (Alive(watched) && in.ConsumeBool())
+        if (!Alive(watched) || !in.ConsumeBool())
+            return;
+        // The getter refuses a command line the session deleted.
+        try
+        {
             console->GetCommandLine().RequestKeyboardFocus();
+        }
+        catch (const InvalidUsageException&)
+        {
+        }
         return;
     }
     if (auto* toolTip = dynamic_cast<ToolTip*>(&widget); toolTip != nullptr && in.ConsumeBool())
@@ -2002,7 +2010,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     catch (const quillomard::Exception& e)
     {
-        // Nothing the target does throws by design.
+        // Nothing the target does throws on purpose.
         std::fprintf(stderr, "exception: %s\n", e.GetMessage().c_str());
         quillomard::fuzzing::Fault("no exception leaves the GUI");
     }

@@ -9,13 +9,19 @@
 // - a load registers the texture, 128 x 128 texels of A8R8G8B8 whose renderer
 //   texture receives a whole level, and writes nothing on the log; or it
 //   registers nothing and writes one error line that names the file and,
-//   in brackets, why it did not load;
+//   in brackets, why it did not load; a picture of another size within the
+//   pixel limit registers too, and the renderer texture is opaque white with
+//   the texture's warning on the framework log (the texture's debug check
+//   of its source reports the mismatch as well: for such a picture alone it
+//   is answered so that the load goes on, as a person at the dialog would);
 // - the same bytes load the same way every time.
 //
 // Input: the file's bytes.
 #include "properties.h"
 
 #include "basetools/exception.h"
+#include "basetools/namedparameter.h"
+#include "dataobjects/codecparameters.h"
 #include "dataobjects/datacodecio.h"
 #include "dataobjects/datacodecmanager.h"
 #include "dataobjects/gdipluscodecs.h"
@@ -36,6 +42,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -88,12 +95,28 @@ struct Folder
     }
 };
 
+// Whether the file holds a picture within the pixel limit of another size
+// than the texture's.
+bool OfAnotherSize(const Folder& folder)
+{
+    NamedParameterList params;
+    params.Insert(NamedParameter(signal_codec_parameters::Param_MaxPixels, 128u * 128u), true);
+    const std::unique_ptr<ImageBase> picture(LoadImage(folder.file, &params));
+    return picture != nullptr && (picture->GetNumRows() != 128 || picture->GetNumColumns() != 128);
+}
+
 // What a load did: its log, or the texels the renderer received.
 std::string Load(StartUp& startUp, const Folder& folder)
 {
     std::ostringstream log;
+    const bool otherSize = OfAnotherSize(folder);
+    if (otherSize)
+        ::setenv("QM_DIALOG_ANSWER", "retry", 1);
+    startUp.streams.text.str("");
     const bool registered =
         tiles::RegisterTileTexture_Set0(log, true, tiles::TileTextureName_Set0, folder.file);
+    if (otherSize)
+        ::setenv("QM_DIALOG_ANSWER", "abort", 1);
     const gui::TileTexture* texture = startUp.manager.GetTileTexture(tiles::TileTextureName_Set0);
     Check(registered == (texture != nullptr), "a texture is registered when the load says so");
     if (!registered)
@@ -117,6 +140,14 @@ std::string Load(StartUp& startUp, const Folder& folder)
     Check(texels != nullptr && texels->level0Rows == 128 && texels->level0RowBytes == 128 * 4,
           "the renderer texture receives a whole level");
     std::string contents(texels->level0.begin(), texels->level0.end());
+    if (otherSize)
+    {
+        Check(contents.find_first_not_of('\xFF') == std::string::npos,
+              "a picture of another size gives opaque white");
+        Check(startUp.streams.text.str().find("GUI-texture / source-image dimension mismatch: ") !=
+                  std::string::npos,
+              "the texture warns of another size");
+    }
     startUp.manager.UnregisterTileTexture(tiles::TileTextureName_Set0);
     return contents;
 }

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -466,6 +467,47 @@ TEST_F(ComponentTest, LinksToADeletedComponentReadNullBeforeItsChildrenGo)
     delete middle;
     EXPECT_EQ(seen,
               (std::vector<std::string>{"detached middle: linked", "detached from parent: gone"}));
+}
+
+// Each component keeps the links that point to it: links come and go in any
+// order, move from one component to another, and a component's deletion
+// clears its own links and leaves every other as it was.
+TEST_F(ComponentTest, EachComponentClearsItsOwnLinksWhenItGoes)
+{
+    RecordingComponent* const a = &Make("a");
+    RecordingComponent& b = Make("b");
+    std::vector<std::unique_ptr<ComponentLink<>>> toA, toB;
+    for (int i = 0; i < 5; ++i)
+    {
+        toA.push_back(std::make_unique<ComponentLink<>>(a));
+        toB.push_back(std::make_unique<ComponentLink<>>(&b));
+    }
+    // Out of the middle, the front and the back of a's list.
+    toA[2].reset();
+    toA[4].reset();
+    toA[0].reset();
+    // One of b's moves to a, one of a's to b, one is emptied.
+    *toB[1] = a;
+    *toA[3] = &b;
+    *toB[3] = nullptr;
+    const ComponentLink<const Component> watching(a);
+
+    delete a;
+    EXPECT_EQ(*toA[1], nullptr);
+    EXPECT_EQ(*toB[1], nullptr);
+    EXPECT_EQ(watching, nullptr);
+    EXPECT_EQ(*toA[3], &b);
+    for (int i : {0, 2, 4})
+        EXPECT_EQ(*toB[i], &b) << i;
+    EXPECT_EQ(*toB[3], nullptr);
+
+    // Links of a component that is gone go without touching it.
+    toA.clear();
+    *toB[0] = &b;
+    toB.clear();
+    const ComponentLink<> last(&b);
+    delete &b;
+    EXPECT_EQ(last, nullptr);
 }
 
 // ---- State --------------------------------------------------------------------------------------

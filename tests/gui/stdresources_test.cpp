@@ -126,6 +126,7 @@ TEST_F(StdResources, HostileTileTextureFilesAreRefusedWithTheirReason)
     const std::unique_ptr<ImageBase> small(ManufactureImage(e_sf_X8R8G8B8, 64, 64));
     ASSERT_TRUE(SaveImage(*small, path("small.png"), "PNG", nullptr));
     WriteFileBytes(path("large.png"), PatchPngSize(ReadFileBytes(path("small.png")), 4096, 4096));
+    WriteFileBytes(path("wide.png"), PatchPngSize(ReadFileBytes(path("small.png")), 256, 65));
     ASSERT_TRUE(WriteBlankFaxTiff(path("g4.tif"), 16384, 16384, COMPRESSION_CCITTFAX4));
     ASSERT_TRUE(WriteGreyJpeg(path("arithmetic.jpg"), 16, 16, JpegCoding::arithmetic));
     WriteFileBytes(path("arithmetic.jpg"),
@@ -137,8 +138,8 @@ TEST_F(StdResources, HostileTileTextureFilesAreRefusedWithTheirReason)
         {"zero.tif", "not a regular file"},
         {"empty.tif", "no decoder reads it"},
         {"cut.jpg", "picture data damaged or cut short"},
-        {"small.png", "picture of 64 x 64 pixels, not 128 x 128"},
         {"large.png", "picture of 4096 x 4096 pixels exceeds the pixel limit of 16384"},
+        {"wide.png", "picture of 256 x 65 pixels exceeds the pixel limit of 16384"},
         {"g4.tif", "picture of 16384 x 16384 pixels exceeds the pixel limit of 16384"},
         {"arithmetic.jpg", "picture of 20000 x 20000 pixels exceeds the pixel limit of 16384"},
         {"acfirst.jpg", "picture header unreadable or of a kind not read"},
@@ -168,6 +169,47 @@ TEST_F(StdResources, TheTileTextureIsRegisteredFromItsFile)
     EXPECT_EQ(texture->GetHeight(), 128u);
     EXPECT_EQ(texture->GetNumTileRows(), 4u);
     EXPECT_EQ(texture->GetNumTileColumns(), 4u);
+}
+
+// Within the pixel limit a picture of another size than the texture's is
+// registered: the texture itself warns of it at each upload and shows
+// opaque white, and the GUI goes on with it.
+TEST_F(StdResources, ATileTextureFileOfAnotherSizeIsRegisteredAndShowsOpaqueWhite)
+{
+    std::ostringstream& kernelLog = gui.log.text;
+    testing_support::TestVideoRenderer videoRenderer;
+    videoRenderer.Recorder().createTextures = true;
+    gui.manager.ConnectVideoRenderer(videoRenderer);
+    gui.manager.CreateVideoResources(false);
+    for (const auto& [columns, rows] : {std::pair(64u, 64u), std::pair(256u, 64u)})
+    {
+        SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows));
+        const std::unique_ptr<ImageBase> picture(ManufactureImage(e_sf_X8R8G8B8, rows, columns));
+        const std::string file = scratch.Path(std::to_string(columns) + ".png");
+        ASSERT_TRUE(SaveImage(*picture, file, "PNG", nullptr));
+        log.str("");
+        kernelLog.str("");
+        EXPECT_TRUE(std_tile_textures::RegisterTileTexture_Set0(log, false, "std/set0", file))
+            << log.str();
+        const TileTexture* texture = gui.manager.GetTileTexture("std/set0");
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->GetHeight(), 128u);
+        EXPECT_EQ(texture->GetWidth(), 128u);
+        gui.manager.SyncObjectStates();
+        const auto* texels = dynamic_cast<const testing_support::RecordingTexture2D*>(
+            texture->GetVideoRendererResource());
+        ASSERT_NE(texels, nullptr);
+        ASSERT_EQ(texels->loads.size(), 1u);
+        EXPECT_EQ(texels->loads[0].firstByte, 255);
+        EXPECT_TRUE(kernelLog.str().starts_with(
+            "GUI-texture / source-image dimension mismatch: " + std::to_string(columns) + " x " +
+            std::to_string(rows) +
+            " image for a 128 x 128 texture; it is filled with opaque "
+            "white.\n"))
+            << kernelLog.str();
+        gui.manager.UnregisterTileTexture("std/set0");
+    }
+    gui.manager.DisconnectVideoRenderer();
 }
 
 TEST_F(StdResources, TheSetShippedWithTheKernelLoads)

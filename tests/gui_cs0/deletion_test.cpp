@@ -4,9 +4,11 @@
 // and works on without it; for every composite of the set, each of its
 // descendants in turn is deleted from a widget shown and laid out (or first
 // made a window of the application's while the widget is set up again, which
-// leaves its visibility alone), which is then laid out,
-// drawn, resized, clicked (also where the part was), given keys and the
-// wheel, set up again through its setters, and closed and shown again.
+// leaves its visibility alone), which is then laid out, drawn, set up again
+// through its setters (which reach the parts left as they reach those of a
+// whole widget), asked for its parts (a getter by pointer answers null for
+// the part that went, one by reference refuses it), resized, clicked (also
+// where the part was), given keys and the wheel, and closed and shown again.
 // Calls out: a hook, a command's target, a page or a derived widget's hook
 // may delete the widget that called it, which then touches nothing more.
 // Parts that outlive their widget (the application detached them) forget it,
@@ -32,11 +34,13 @@
 #include "gui_cs0/toplevelpane.h"
 #include "gui_cs0/videoconfigdialog.h"
 
+#include "basetools/exception.h"
 #include "consoletest.h"
 #include "framework/keyboard.h"
 #include "gui/componentlink.h"
 #include "gui/messagehandler.h"
 #include "gui/messages.h"
+#include "gui/rowlayouter.h"
 #include "gui/stdtiletextures.h"
 #include "kernelwidgettest.h"
 #include "testlooks.h"
@@ -44,6 +48,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -103,9 +108,45 @@ protected:
     void OnPreApplySettings(DirectInputConfig&) override { delete this; }
 };
 
+// The frame's and the dialog's rows for the getters test derived widgets use.
+class FrameProbe : public TopLevelFrame
+{
+public:
+    using TopLevelFrame::GetTLFControlsLayouter;
+};
+
+class DialogProbe : public Dialog
+{
+public:
+    using Dialog::GetStdControlsLayouter;
+};
+
 class DeletionTest : public testing_support::KernelWidgetTest
 {
 protected:
+    // A getter of a part: the part it hands out, or null.
+    using Getter = std::function<const gui::Component*(gui::Component&)>;
+
+    // What the getter answers: the part, or null when it answers null or (a
+    // getter by reference) refuses a part that went.
+    static const gui::Component* Ask(const Getter& getter, gui::Component& widget)
+    {
+        try
+        {
+            return getter(widget);
+        }
+        catch (const InvalidUsageException&)
+        {
+            return nullptr;
+        }
+    }
+
+    // What the widget's setters leave on a part: its tool tip and look name.
+    static std::string Settings(const gui::Component& part)
+    {
+        return part.GetToolTipText() + " | " + part.GetShaderName();
+    }
+
     DeletionTest()
     {
         Make<TestLook<MenuBar>>("cs0/MenuBar");
@@ -189,14 +230,29 @@ protected:
 TEST_F(DeletionTest, EveryCompositeWorksOnWithoutAnyOfItsParts)
 {
     const auto tiles = gui::std_tile_textures::MakeTileParams(0);
+    const auto& scrollBar = [](gui::Component& c) -> const ScrollBar&
+    {
+        return static_cast<ScrollBar&>(c);
+    };
+    const auto& comboBox = [](gui::Component& c) -> const ComboBox&
+    {
+        return static_cast<ComboBox&>(c);
+    };
+    const auto& console = [](gui::Component& c) -> const Console&
+    {
+        return static_cast<Console&>(c);
+    };
     const struct
     {
         const char* what;
         std::function<gui::Component&()> make;
         // Its setters and operations, each of which reaches parts.
         std::function<void(gui::Component&)> setUp;
+        // The getters of its parts.
+        std::vector<Getter> getters = {};
     } kinds[] = {
-        {"frame", [this]() -> gui::Component& { return Make<TopLevelFrame>(); },
+        {"frame",
+         [this]() -> gui::Component& { return Make<FrameProbe>(); },
          [&](gui::Component& c)
          {
              auto& frame = static_cast<TopLevelFrame&>(c);
@@ -208,7 +264,11 @@ TEST_F(DeletionTest, EveryCompositeWorksOnWithoutAnyOfItsParts)
              frame.SetTLFSubcomponentTileParams(tiles, tiles, tiles);
              frame.SetMaximized(true);
              frame.SetMaximized(false);
-         }},
+         },
+         {[](gui::Component& c) -> const gui::Component*
+          {
+              return &static_cast<FrameProbe&>(c).GetTLFControlsLayouter();
+          }}},
         {"pane", [this]() -> gui::Component& { return Make<TopLevelPane>(); },
          [&](gui::Component& c)
          {
@@ -219,7 +279,8 @@ TEST_F(DeletionTest, EveryCompositeWorksOnWithoutAnyOfItsParts)
              pane.SetTLPSubcomponentToolTipText("a");
              pane.SetTLPSubcomponentTileParams(tiles);
          }},
-        {"dialog", [this]() -> gui::Component& { return Make<Dialog>(); },
+        {"dialog",
+         [this]() -> gui::Component& { return Make<DialogProbe>(); },
          [](gui::Component& c)
          {
              auto& dialog = static_cast<Dialog&>(c);
@@ -230,7 +291,11 @@ TEST_F(DeletionTest, EveryCompositeWorksOnWithoutAnyOfItsParts)
              dialog.SetDialogSubcomponentToolTipText("a", "b", "c");
              dialog.DisableDialogApplyButton();
              dialog.UpdateControlDependencies();
-         }},
+         },
+         {[](gui::Component& c) -> const gui::Component*
+          {
+              return &static_cast<DialogProbe&>(c).GetStdControlsLayouter();
+          }}},
         {"about dialog", [this]() -> gui::Component& { return Make<AboutDialog>(); },
          [&](gui::Component& c)
          {
@@ -264,7 +329,27 @@ TEST_F(DeletionTest, EveryCompositeWorksOnWithoutAnyOfItsParts)
              bar.DeleteAllControls();
              delete &control;
          }},
-        {"scroll bar", [this]() -> gui::Component& { return Make<ScrollBar>(); },
+        {"menu bar",
+         [this]() -> gui::Component&
+         {
+             auto& bar = Make<MenuBar>();
+             bar.SetMenuBarSubcomponentLayout(true);
+             return bar;
+         },
+         [](gui::Component& c)
+         {
+             auto& bar = static_cast<MenuBar&>(c);
+             bar.SetMenuBarShaderNames("cs0/MenuBar", "cs0/MenuBar/IconButton.BarControl");
+             bar.SetMenuBarSubcomponentToolTipText("a");
+             bar.SetMenuBarSubcomponentLayout(true);
+             bar.SetGeomParams(MenuBar::GeomParams());
+         },
+         {[](gui::Component& c) -> const gui::Component*
+          {
+              return static_cast<MenuBar&>(c).GetCloseButton();
+          }}},
+        {"scroll bar",
+         [this]() -> gui::Component& { return Make<ScrollBar>(); },
          [](gui::Component& c)
          {
              auto& bar = static_cast<ScrollBar&>(c);
@@ -276,8 +361,17 @@ TEST_F(DeletionTest, EveryCompositeWorksOnWithoutAnyOfItsParts)
              bar.SetEnabled(true);
              gui::Rectangle area[4];
              bar.GetDrawRectangles(area[0], area[1], area[2], area[3]);
-         }},
-        {"combo box", [this]() -> gui::Component& { return OpenComboBox(); },
+         },
+         {[&](gui::Component& c) -> const gui::Component*
+          { return &scrollBar(c).GetButtonBackward(); },
+          [&](gui::Component& c) -> const gui::Component*
+          { return &scrollBar(c).GetButtonForward(); },
+          [&](gui::Component& c) -> const gui::Component*
+          {
+              return &scrollBar(c).GetThumb();
+          }}},
+        {"combo box",
+         [this]() -> gui::Component& { return OpenComboBox(); },
          [](gui::Component& c)
          {
              auto& box = static_cast<ComboBox&>(c);
@@ -288,7 +382,19 @@ TEST_F(DeletionTest, EveryCompositeWorksOnWithoutAnyOfItsParts)
              box.SetEnabled(true);
              box.AddItem(new ComboBoxItem("more", 9));
              box.OpenPane(true);
-         }},
+         },
+         {[&](gui::Component& c) -> const gui::Component* { return comboBox(c).GetButtonOpen(); },
+          [&](gui::Component& c) -> const gui::Component* { return comboBox(c).GetPane(); },
+          [&](gui::Component& c) -> const gui::Component*
+          {
+              const ComboBoxPane* pane = comboBox(c).GetPane();
+              return pane != nullptr ? pane->GetButtonBackward() : nullptr;
+          },
+          [&](gui::Component& c) -> const gui::Component*
+          {
+              const ComboBoxPane* pane = comboBox(c).GetPane();
+              return pane != nullptr ? pane->GetButtonForward() : nullptr;
+          }}},
         {"pixel offset pane",
          [this]() -> gui::Component& { return Make<PixelOffsetControlPane>(); },
          [&](gui::Component& c)
@@ -301,7 +407,8 @@ TEST_F(DeletionTest, EveryCompositeWorksOnWithoutAnyOfItsParts)
              pane.SetPOCPSubcomponentToolTipText("a", "b", "c", "d");
              pane.SetPOCPSubcomponentTileParams(tiles, tiles, tiles, tiles, tiles);
          }},
-        {"console", [this]() -> gui::Component& { return Make<Console>(); },
+        {"console",
+         [this]() -> gui::Component& { return Make<Console>(); },
          [](gui::Component& c)
          {
              auto& console = static_cast<Console&>(c);
@@ -309,7 +416,21 @@ TEST_F(DeletionTest, EveryCompositeWorksOnWithoutAnyOfItsParts)
              console.SetTextHeight(24);
              console.SetHorzScrollBarAtTop(false);
              console.SetConsoleSubcomponentToolTipText("a", "b", "c", "d");
-         }},
+         },
+         {[&](gui::Component& c) -> const gui::Component* { return &console(c).GetCommandLine(); },
+          [&](gui::Component& c) -> const gui::Component*
+          { return &console(c).GetHorzScrollBar(); },
+          [&](gui::Component& c) -> const gui::Component*
+          { return &console(c).GetVertScrollBar(); },
+          [&](gui::Component& c) -> const gui::Component* { return &console(c).GetHelpButton(); },
+          [&](gui::Component& c) -> const gui::Component*
+          { return &console(c).GetBarPositionButton(); },
+          [&](gui::Component& c) -> const gui::Component*
+          { return &console(c).GetLargerTextButton(); },
+          [&](gui::Component& c) -> const gui::Component*
+          {
+              return &console(c).GetSmallerTextButton();
+          }}},
         {"video dialog", [this]() -> gui::Component& { return Make<VideoConfigDialog>(); },
          [](gui::Component& c)
          {
@@ -344,8 +465,18 @@ TEST_F(DeletionTest, EveryCompositeWorksOnWithoutAnyOfItsParts)
     };
     for (const auto& kind : kinds)
     {
+        // What the setters leave on each part of a whole widget (empty for a
+        // part the setters themselves delete, as the tool bar's).
         gui::Component& probe = kind.make();
-        const std::size_t parts = Descendants(probe).size();
+        const std::vector<gui::Component*> probed = Descendants(probe);
+        const std::size_t parts = probed.size();
+        std::vector<std::unique_ptr<gui::ComponentLink<>>> probeLinks;
+        for (gui::Component* part : probed)
+            probeLinks.push_back(std::make_unique<gui::ComponentLink<>>(part));
+        kind.setUp(probe);
+        std::vector<std::string> whole;
+        for (const auto& link : probeLinks)
+            whole.push_back(*link != nullptr ? Settings(**link) : std::string());
         delete &probe;
         // The part is deleted where it is, or first moved away (to the top
         // level) while the widget is set up and laid out again without it.
@@ -357,8 +488,16 @@ TEST_F(DeletionTest, EveryCompositeWorksOnWithoutAnyOfItsParts)
             gui::Component& widget = kind.make();
             widget.SetPosition(60, 40);
             ShowActive(widget);
-            gui::Component& part = *Descendants(widget)[index % parts];
+            const std::vector<gui::Component*> made = Descendants(widget);
+            gui::Component& part = *made[index % parts];
             const vec2 partCentre = CentreOf(part);
+            std::vector<std::unique_ptr<gui::ComponentLink<const gui::Component>>> handedOut;
+            for (const Getter& getter : kind.getters)
+                handedOut.push_back(
+                    std::make_unique<gui::ComponentLink<const gui::Component>>(getter(widget)));
+            std::vector<std::unique_ptr<gui::ComponentLink<>>> left;
+            for (gui::Component* each : made)
+                left.push_back(std::make_unique<gui::ComponentLink<>>(each));
             if (movedAway)
             {
                 // The application's active window now: the widget leaves its
@@ -376,6 +515,16 @@ TEST_F(DeletionTest, EveryCompositeWorksOnWithoutAnyOfItsParts)
             Sync();
             Draw();
             kind.setUp(widget);
+            for (std::size_t each = 0; each < parts; ++each)
+            {
+                if (*left[each] != nullptr && !whole[each].empty())
+                {
+                    EXPECT_EQ(Settings(**left[each]), whole[each]) << "part " << each;
+                }
+            }
+            for (std::size_t getter = 0; getter < kind.getters.size(); ++getter)
+                EXPECT_EQ(Ask(kind.getters[getter], widget), handedOut[getter]->Get())
+                    << "getter " << getter;
             Use(widget, partCentre);
             manager.DeleteAllComponents();
         }
@@ -485,6 +634,19 @@ TEST_F(DeletionTest, AWidgetDeletedByWhatItCallsTouchesNothingAfterwards)
          {
              input.Press(kLeft, clickOn->GetAbsolutePosition() + clickOn->GetSize() - vec2(4, 4));
          }},
+        // Another window active, a click on the bar activates it.
+        {"the bar closing its menu as it activates",
+         [&]() -> gui::Component*
+         {
+             const Menu menu = makeMenu();
+             auto& other = Make<TopLevelFrame>();
+             other.SetPosition(300, 200);
+             ShowActive(other);
+             hook = std::make_unique<DeletingHook>(*menu.title, gui::e_mid_flags_on_off, *menu.bar);
+             clickOn = menu.bar;
+             return menu.bar;
+         },
+         {}},
         {"a frame closed, activating another window", [&] { return hidden(Make<TopLevelFrame>()); },
          [this]
          {
@@ -548,7 +710,7 @@ TEST_F(DeletionTest, AWidgetDeletedByWhatItCallsTouchesNothingAfterwards)
              auto& bar = Make<ScrollBar>();
              bar.SetTotalScrollSize(400);
              Sync();
-             auto& thumb = const_cast<ScrollBarThumb&>(*bar.GetThumb());
+             auto& thumb = const_cast<ScrollBarThumb&>(bar.GetThumb());
              input.Press(kLeft, CentreOf(thumb));
              bar.RequestKeyboardFocus();
              hook = std::make_unique<DeletingHook>(thumb, gui::e_mid_mouse_capture, bar);
@@ -661,14 +823,14 @@ TEST_F(DeletionTest, APartThatOutlivesItsWidgetForgetsIt)
          [](gui::Component& w) -> gui::Component& { return FirstOf<IconButton>(w); }, click},
         {"a scroll bar's button", [this]() -> gui::Component& { return Make<ScrollBar>(); },
          [](gui::Component& w) -> gui::Component&
-         { return const_cast<ScrollBarButton&>(*static_cast<ScrollBar&>(w).GetButtonForward()); },
+         { return const_cast<ScrollBarButton&>(static_cast<ScrollBar&>(w).GetButtonForward()); },
          [this](gui::Component& p)
          {
              Click(p);
          }},
         {"a scroll bar's thumb", [this]() -> gui::Component& { return Make<ScrollBar>(); },
          [](gui::Component& w) -> gui::Component&
-         { return const_cast<ScrollBarThumb&>(*static_cast<ScrollBar&>(w).GetThumb()); },
+         { return const_cast<ScrollBarThumb&>(static_cast<ScrollBar&>(w).GetThumb()); },
          [this](gui::Component& p)
          {
              input.Press(kLeft, CentreOf(p));

@@ -220,4 +220,41 @@ TEST_F(HIDConfigDialogTest, TheKernelsNoticeShowsTheSettingsNowInForceAndDropsEd
     EXPECT_EQ(States(dialog), "1001 eeeeeeeeee");
 }
 
+// A control the application deleted leaves its setting as it is in force:
+// the others still show, enable and apply, and Apply asks for the settings
+// in force with the changes of the controls left.
+TEST_F(HIDConfigDialogTest, AControlTheApplicationDeletedKeepsItsSettingInForce)
+{
+    HIDConfigDialog& dialog = Open(Config(true, true, 8, true, true));
+    CheckBox& enable = Box(dialog, e_hd_enable);
+    CheckBox& atInit = Box(dialog, e_hd_at_init);
+    gui::Component& version = Part(dialog, e_hd_version);
+    delete &Part(dialog, e_hd_exclusive);
+    delete &Part(dialog, e_hd_last_version);
+    Sync();
+    Click(atInit);
+    EXPECT_FALSE(atInit.IsOn());
+    EXPECT_TRUE(Apply(dialog).IsEnabled());
+    gui::Message_Command apply(e_fc_apply);
+    dialog.SendMessageToSelf(apply);
+    ASSERT_EQ(kernel.HIDReconfigRequests(), 1u);
+    EXPECT_TRUE(kernel.HIDReconfigConfig() == Config(true, true, 8, true, false));
+
+    // The enabling follows the settings: the version only while the latest is
+    // not used, as it is in force.
+    EXPECT_FALSE(version.IsEnabled());
+    Click(enable);
+    EXPECT_FALSE(atInit.IsEnabled());
+    delete &enable;
+    kernel.SetDirectInputConfig(Config(false, false, 8, true, true));
+    kernel.NotifyHIDReconfig();
+    EXPECT_FALSE(atInit.IsEnabled());
+    EXPECT_TRUE(atInit.IsOn());
+    kernel.SetDirectInputConfig(Config(true, false, 8, true, false));
+    kernel.NotifyHIDReconfig();
+    EXPECT_TRUE(atInit.IsEnabled());
+    EXPECT_TRUE(version.IsEnabled());
+    EXPECT_FALSE(atInit.IsOn());
+}
+
 } // namespace

@@ -13,6 +13,7 @@
 #include "gui_cs0/menutitle.h"
 
 #include "basetools/exception.h"
+#include "gui/componentlink.h"
 #include "gui/messages.h"
 #include "support/guisettest.h"
 #include "testlooks.h"
@@ -30,6 +31,19 @@ using testing_support::UnspacedTextAttributes;
 
 namespace
 {
+
+// A context menu that deletes itself once it hides, as an application's
+// one-off menu does.
+class OneOffMenu : public MenuPane
+{
+protected:
+    void OnChangedVisible() override
+    {
+        MenuPane::OnChangedVisible();
+        if (!IsVisible())
+            delete this;
+    }
+};
 
 class MenuPaneTest : public testing_support::GUISetTest
 {
@@ -486,6 +500,30 @@ TEST_F(MenuPaneTest, AContextMenuShowsWhereToldAndHidesWhenLeftOrUsed)
         row.act();
         EXPECT_FALSE(context.IsVisible());
         EXPECT_EQ(target.Take(), row.commands);
+    }
+}
+
+// Choosing an item closes the menu first; a context menu that goes as it
+// hides takes the item with it, and the command still reaches its target,
+// unless the target was a component that went with the menu.
+TEST_F(MenuPaneTest, AChosenItemSendsItsCommandAlsoWhenClosingTheMenuDeletedIt)
+{
+    for (const bool targetInMenu : {false, true})
+    {
+        SCOPED_TRACE(targetInMenu ? "the menu its target" : "the fixture its target");
+        auto* const menu = &Make<OneOffMenu>();
+        MenuItem& item = Item(*menu, 61, "Delete");
+        if (targetInMenu)
+            item.SetCommandTarget(menu);
+        menu->ShowAsContextMenu(true, vec2(200, 150));
+        Sync();
+        const gui::ComponentLink<> gone(menu);
+        const vec2 at = CentreOf(item);
+        input.Press(kLeft, at);
+        input.Release(kLeft, at);
+        EXPECT_EQ(gone, nullptr);
+        EXPECT_EQ(target.Take(),
+                  targetInMenu ? std::vector<unsigned int>{} : std::vector<unsigned int>{61});
     }
 }
 

@@ -222,7 +222,7 @@ TEST_F(ProfilerControlDialogTest, TheButtonsRunClearResetAndDumpWithTheColumnsCh
     }
     Iterate(2);
 
-    // The dump's columns come from the boxes, whatever the description set.
+    // The dump's columns come from the boxes, whatever the dump record set.
     ProfilerDumpDesc desc;
     desc.columnSeparator = " # ";
     dialog.SetProfilerDumpDesc(desc);
@@ -253,6 +253,40 @@ TEST_F(ProfilerControlDialogTest, TheButtonsRunClearResetAndDumpWithTheColumnsCh
     EXPECT_EQ(Text(dialog, e_pd_run_stop), "Run");
     Click(Part(dialog, e_pd_run_stop));
     EXPECT_TRUE(profiler.IsEnabled());
+}
+
+// A control the application deleted leaves its setting as it is: a dump
+// column whose box went keeps its switch, and the controls left still act
+// and show what is in force.
+TEST_F(ProfilerControlDialogTest, AControlTheApplicationDeletedLeavesItsSettingAsItIs)
+{
+    ProfilerControlDialog& dialog = Open();
+    std::ostringstream log;
+    dialog.SetLog(&log);
+    gui::Component& nodeTimes = Part(dialog, e_pd_node_times);
+    gui::Component& runStop = Part(dialog, e_pd_run_stop);
+    gui::Component& dump = Part(dialog, e_pd_dump);
+    auto& maxDepth = static_cast<EditBox&>(Part(dialog, e_pd_max_depth));
+    gui::Component& recursion = Part(dialog, e_pd_recursion);
+    delete &Part(dialog, e_pd_entry_counts);
+    delete &recursion;
+    Sync();
+    ProfilerDumpDesc desc;
+    desc.printEntryCounts = true;
+    desc.printNodeTimes = false;
+    dialog.SetProfilerDumpDesc(desc);
+    Click(nodeTimes);
+    Click(dump);
+    EXPECT_TRUE(dialog.GetProfilerDumpDesc().printEntryCounts);
+    EXPECT_TRUE(dialog.GetProfilerDumpDesc().printNodeTimes);
+    EXPECT_NE(log.str(), "");
+
+    Click(runStop);
+    EXPECT_TRUE(profiler.IsEnabled());
+    profiler.EnableRecursionHandler(false);
+    profiler.Enable(false);
+    EXPECT_EQ(static_cast<TextButton&>(runStop).GetText(), "Run");
+    EXPECT_TRUE(maxDepth.IsEnabled()) << "the recursion handler in force is off";
 }
 
 TEST_F(ProfilerControlDialogTest,

@@ -70,18 +70,17 @@ TEST_F(ScrollBarTest, ANewBarShowsFortyOfAHundredItems)
     EXPECT_EQ(bar.GetSize(), vec2(28, 240));
     // With at most a pixel per step, each of the 60 steps moves the thumb by one.
     EXPECT_EQ(Parts(bar), (std::vector<std::string>{"0,28 28x124", "0,0 28x28", "0,212 28x28"}));
-    EXPECT_EQ(bar.GetButtonBackward()->GetButtonID(), ScrollBarButton::e_bid_vertical_backward);
-    EXPECT_EQ(bar.GetButtonForward()->GetButtonID(), ScrollBarButton::e_bid_vertical_forward);
-    EXPECT_TRUE(bar.GetButtonForward()->IsButtonForward());
-    EXPECT_FALSE(bar.GetButtonBackward()->IsButtonForward());
+    EXPECT_EQ(bar.GetButtonBackward().GetButtonID(), ScrollBarButton::e_bid_vertical_backward);
+    EXPECT_EQ(bar.GetButtonForward().GetButtonID(), ScrollBarButton::e_bid_vertical_forward);
+    EXPECT_TRUE(bar.GetButtonForward().IsButtonForward());
+    EXPECT_FALSE(bar.GetButtonBackward().IsButtonForward());
 
     ScrollBar& across = MakeBar(false);
     EXPECT_FALSE(across.IsVertical());
     EXPECT_EQ(across.GetSize(), vec2(240, 28));
     EXPECT_EQ(Parts(across), (std::vector<std::string>{"28,0 124x28", "0,0 28x28", "212,0 28x28"}));
-    EXPECT_EQ(across.GetButtonBackward()->GetButtonID(),
-              ScrollBarButton::e_bid_horizontal_backward);
-    EXPECT_EQ(across.GetButtonForward()->GetButtonID(), ScrollBarButton::e_bid_horizontal_forward);
+    EXPECT_EQ(across.GetButtonBackward().GetButtonID(), ScrollBarButton::e_bid_horizontal_backward);
+    EXPECT_EQ(across.GetButtonForward().GetButtonID(), ScrollBarButton::e_bid_horizontal_forward);
 
     bar.SetDeltaPerMouseWheelUnit(-5);
     EXPECT_EQ(bar.GetDeltaPerMouseWheelUnit(), 5);
@@ -141,8 +140,8 @@ TEST_F(ScrollBarTest, WithAutomaticEnablingTheBarIsDisabledWhileEverythingIsVisi
     ScrollBar& bar = MakeBar();
     const auto enabled = [&bar]
     {
-        return std::vector<bool>{bar.IsEnabled(), bar.GetButtonBackward()->IsEnabled(),
-                                 bar.GetThumb()->IsEnabled(), bar.GetButtonForward()->IsEnabled()};
+        return std::vector<bool>{bar.IsEnabled(), bar.GetButtonBackward().IsEnabled(),
+                                 bar.GetThumb().IsEnabled(), bar.GetButtonForward().IsEnabled()};
     };
     const std::vector<bool> on(4, true);
     const std::vector<bool> off(4, false);
@@ -231,19 +230,19 @@ TEST_F(ScrollBarTest, UserActionsScrollAndSendWhenThePositionChanges)
         std::function<void()> act;
         std::vector<unsigned int> positionsAtCommands;
     } rows[] = {
-        {"forward button", 0, click(*bar.GetButtonForward()), {1}},
-        {"forward button at the maximum", 60, click(*bar.GetButtonForward()), {}},
-        {"backward button", 5, click(*bar.GetButtonBackward()), {4}},
-        {"backward button at 0", 0, click(*bar.GetButtonBackward()), {}},
+        {"forward button", 0, click(bar.GetButtonForward()), {1}},
+        {"forward button at the maximum", 60, click(bar.GetButtonForward()), {}},
+        {"backward button", 5, click(bar.GetButtonBackward()), {4}},
+        {"backward button at 0", 0, click(bar.GetButtonBackward()), {}},
         // A step for the press and one for each auto-repeat.
         {"forward button held",
          0,
          [&]
          {
-             input.Press(kLeft, CentreOf(*bar.GetButtonForward()));
+             input.Press(kLeft, CentreOf(bar.GetButtonForward()));
              input.Frame(0.25);
              input.Frame(0.025);
-             input.Release(kLeft, CentreOf(*bar.GetButtonForward()));
+             input.Release(kLeft, CentreOf(bar.GetButtonForward()));
          },
          {1, 2, 3}},
         {"track below the thumb",
@@ -278,7 +277,7 @@ TEST_F(ScrollBarTest, UserActionsScrollAndSendWhenThePositionChanges)
          30,
          [&]
          {
-             input.Move(CentreOf(*bar.GetThumb()));
+             input.Move(CentreOf(bar.GetThumb()));
              input.Wheel(-2);
              input.Frame();
          },
@@ -392,19 +391,19 @@ TEST_F(ScrollBarTest, DraggingTheThumbMapsItsTravelOntoThePositions)
             positionsAtCommands.push_back(bar.GetScrollPosition());
         };
 
-        const vec2 grab = CentreOf(*bar.GetThumb());
+        const vec2 grab = CentreOf(bar.GetThumb());
         input.Press(kLeft, grab);
-        EXPECT_TRUE(bar.GetThumb()->IsGrabbed());
+        EXPECT_TRUE(bar.GetThumb().IsGrabbed());
         std::vector<std::string> after;
         for (int move : row.moves)
         {
             input.Move(grab + (row.vertical ? vec2(0, move) : vec2(move, 0)));
-            const vec2 thumb = bar.GetThumb()->GetPosition();
+            const vec2 thumb = bar.GetThumb().GetPosition();
             after.push_back(std::to_string(bar.GetScrollPosition()) + "@" +
                             std::to_string(int(row.vertical ? thumb.y : thumb.x)));
         }
         input.Release(kLeft, input.Position());
-        EXPECT_FALSE(bar.GetThumb()->IsGrabbed());
+        EXPECT_FALSE(bar.GetThumb().IsGrabbed());
         EXPECT_EQ(after, row.after);
         EXPECT_EQ(positionsAtCommands, row.positionsAtCommands);
         target.onCommand = nullptr;
@@ -416,14 +415,14 @@ TEST_F(ScrollBarTest, DraggingTheThumbMapsItsTravelOntoThePositions)
 TEST_F(ScrollBarTest, AKeyEndsADragAndAClickGivesTheBarTheFocus)
 {
     ScrollBar& bar = MakeBar();
-    const vec2 grab = CentreOf(*bar.GetThumb());
+    const vec2 grab = CentreOf(bar.GetThumb());
     input.Press(kLeft, grab);
     EXPECT_TRUE(bar.IsFocused());
     input.Move(grab + vec2(0, 10));
     EXPECT_EQ(bar.GetScrollPosition(), 10u);
     input.Key(Key_F5, true);
     input.Frame();
-    EXPECT_FALSE(bar.GetThumb()->IsGrabbed());
+    EXPECT_FALSE(bar.GetThumb().IsGrabbed());
     // The mouse moves on without the thumb.
     input.Move(grab + vec2(0, 30));
     EXPECT_EQ(bar.GetScrollPosition(), 10u);
@@ -445,12 +444,12 @@ TEST_F(ScrollBarTest, AThumbBeyondAnIntsRangeIsDraggedToo)
     // The bar far up in a window-sized holder (a top-level component is kept
     // in the window), so that the thumb's start lies in the window.
     Make<testing_support::SizedComponent>(nullptr, 640, 480).Attach(bar);
-    bar.SetPositionY(100.0f - bar.GetThumb()->GetPosition().y);
+    bar.SetPositionY(100.0f - bar.GetThumb().GetPosition().y);
     Sync();
-    const float top = bar.GetThumb()->GetAbsolutePosition().y;
+    const float top = bar.GetThumb().GetAbsolutePosition().y;
     const vec2 grab(114, std::clamp(top + 10.0f, 10.0f, 470.0f));
     input.Press(kLeft, grab);
-    ASSERT_TRUE(bar.GetThumb()->IsGrabbed());
+    ASSERT_TRUE(bar.GetThumb().IsGrabbed());
     input.Move(grab - vec2(0, 5));
     input.Release(kLeft, input.Position());
     EXPECT_LT(bar.GetScrollPosition(), bar.GetMaxScrollPosition());

@@ -7,6 +7,7 @@
 
 #include "containertest.h"
 #include "framework/keyboard.h"
+#include "gui/arraylayouter.h"
 #include "gui/messages.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,28 @@ TEST_F(ToolBarTest, TheToolBarFitsItsControlsInEitherOrientation)
         delete &bar;
         buttons.clear();
     }
+}
+
+// The parameters are the line's own: set on the array layouter directly,
+// the tool bar reads them back and lays out by them; without the line it
+// keeps the last it set.
+TEST_F(ToolBarTest, TheParametersAreTheLinesOwnRecord)
+{
+    LoggingToolBar& bar = MakeToolBar(true);
+    auto& line = dynamic_cast<gui::layouters::ArrayLayouter&>(*buttons[0]->GetParent());
+    gui::layouters::ArrayLayouter::GeomParams params = line.GetGeomParams();
+    params.spacing = 9;
+    line.SetGeomParams(params);
+    EXPECT_EQ(bar.GetGeomParams().spacing, 9);
+    ShowActive(bar);
+    EXPECT_EQ(bar.GetSize(), vec2(36 + 12, 36 + 9 + 36 + 26));
+
+    params.spacing = 5;
+    bar.SetGeomParams(params);
+    EXPECT_EQ(line.GetGeomParams().spacing, 5);
+    delete &line;
+    EXPECT_EQ(bar.GetGeomParams().spacing, 5);
+    EXPECT_TRUE(bar.GetGeomParams().vertical);
 }
 
 TEST_F(ToolBarTest, TheFrameTakesCloseAndEveryOtherCommandGoesToTheDerivedToolBar)

@@ -552,4 +552,43 @@ TEST_F(VideoConfigDialogTest, WithoutAnActiveRendererOrWithItemsThatNameNothingN
     EXPECT_FALSE(Row(dialog, 2).IsEnabled());
 }
 
+// A control the application deleted leaves its setting as it is in force:
+// the renderer, the mode and the refresh rate of the active configuration,
+// the switch's value; the controls left still fill, select and apply.
+TEST_F(VideoConfigDialogTest, AControlTheApplicationDeletedKeepsItsSettingInForce)
+{
+    kernel.Params().DeveloperMode = true;
+    VideoConfig inForce = ActiveConfig();
+    inForce.Hints.VSync = false;
+    VideoConfigDialog& dialog = Open(inForce);
+    CheckBox& pure = Switch(dialog, e_vd_pure);
+    ComboBox& frameBuffer = Box(dialog, e_vd_frame_buffer);
+    gui::Component& apply = Row(dialog, 1);
+    // From the last to the first, so that the places of the others stay.
+    for (eVideoPart part : {e_vd_refresh, e_vd_mode, e_vd_vsync, e_vd_renderer})
+        delete &Part(dialog, part);
+    Sync();
+    EXPECT_EQ(Items(frameBuffer),
+              (Texts{"8.8.8.8 / 24.8 / 0.0.0.0#0", "8.8.8.8 / 16.0 / 0.0.0.0#1"}));
+    const bool pureInForce = pure.IsOn();
+    Click(pure);
+    Next(frameBuffer);
+    EXPECT_TRUE(apply.IsEnabled());
+    Click(apply);
+    ASSERT_EQ(kernel.VideoReconfigRequests(), 1u);
+    EXPECT_EQ(kernel.VideoReconfigRenderer(), "Std.VideoRenderer.Test");
+    VideoConfig expected(false);
+    expected.DisplayMode = DisplayModeConfig(800, 600, 32, 60);
+    expected.FrameBuffer = Buffer(false, true, 1, 16, 0);
+    expected.Hints =
+        VideoHints(false, false, !pureInForce, VideoHints::VertexProcessingMode_Default);
+    EXPECT_TRUE(kernel.VideoReconfigConfig() == expected);
+
+    // Without its list the frame buffer is the closest the switches allow.
+    delete &frameBuffer;
+    Click(pure);
+    Click(apply);
+    ASSERT_EQ(kernel.VideoReconfigRequests(), 1u) << "nothing differs from what is in force";
+}
+
 } // namespace

@@ -1,6 +1,10 @@
 // The example application in a real X11 window on the test's own X server
-// (Xvfb), driven as a person drives it: through the server, with XTest.
+// (Xvfb), driven as a person drives it: through the server, with XTest; and
+// a second instance refused there, its log window closed as a person would.
 #include "kernelrun.h"
+
+#include "basetools/syncprimitives.h"
+#include "basetools/uid.h"
 
 #include <algorithm>
 #include <atomic>
@@ -429,6 +433,52 @@ TEST_F(ExampleAtAWindowSystem, HelpGoesToStandardErrorAndTheLogWindowOpensAtIt)
     EXPECT_EQ(m_run.status, 0) << m_run.output;
     EXPECT_TRUE(Contains(m_run.errors, "-qmk-help, Print kernel-help only.")) << m_run.errors;
     EXPECT_TRUE(Contains(m_run.errors, "-qmk-app=application-plugin-name")) << m_run.errors;
+}
+
+// A second instance at a window system: the refusal reaches standard error
+// there too, the log window waits for its close as after any failed run,
+// and the run ends with exit status 1 and names the log it kept.
+TEST(KernelAtAWindowSystem, ARefusedSecondInstanceSaysSoOnStandardError)
+{
+    const std::string binary = quillomard::testing::FindXvfb();
+    if (binary.empty())
+        GTEST_SKIP() << "no Xvfb binary";
+    const quillomard::testing::VirtualServer server(binary);
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+    quillomard::testing::PeerConnection peer(server.Display());
+    ASSERT_NE(peer.Get(), nullptr);
+    KernelSandbox sandbox;
+    sandbox.AddPlugin("kplug_app_alpha");
+    sandbox.SetWindowEnvironment("-u QM_WINDOW_BACKEND DISPLAY=" + server.Display());
+    ::setenv("XDG_RUNTIME_DIR", sandbox.RunDir().c_str(), 1);
+    const quillomard::SingleInstanceFlagSentry first(
+        "quillomardTest.Application.Alpha" + quillomard::UID(0x4B, 0x45, 0x52, 1).ToString(), true);
+    ASSERT_TRUE(first.IsAcquired());
+
+    KernelRun run;
+    std::atomic<bool> done = false;
+    std::thread kernel(
+        [&]
+        {
+            run = sandbox.Run("");
+            done = true;
+        });
+    // A person closes the log window that waits (closing it early only
+    // makes the kernel show it again for the wait).
+    for (int tries = 0; !done && tries < 3000; ++tries)
+    {
+        if (const ::Window log = peer.FindByTitle("qm_kernel"))
+            peer.SendDelete(log);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kernel.join();
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_TRUE(Contains(run.errors, "Another instance of \"Test.Application.Alpha\" is already "
+                                     "running. Exiting.\n"))
+        << run.errors;
+    EXPECT_FALSE(NamedKeptLog(run.errors).empty()) << run.errors;
+    EXPECT_TRUE(Contains(run.log, "Waiting close confirmation.")) << run.log;
 }
 
 } // namespace

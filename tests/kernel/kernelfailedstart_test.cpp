@@ -4,7 +4,7 @@
 // exception out of a destructor; the application's hooks ran in their order
 // up to the failure, no Cleanup follows, and the application object goes
 // with its plug-in after the GUI manager (which took the application's GUI
-// components with it).
+// components with it). A tile texture of another size is no such failure.
 #include "kernelrun.h"
 
 #include "dataobjects/referencepictures.h"
@@ -160,6 +160,28 @@ TEST(KernelFailedStart, TheApplicationsHooksRunInOrderUpToTheFailureAndNoCleanup
                       {kKeptLogLine, "Fixture application destroyed, the GUI manager gone\n"},
                       start.name);
     }
+}
+
+// A tile texture file of another size than the texture's, within the pixel
+// limit, is no failure: the texture is registered, warns of the size and
+// shows opaque white, and the run ends cleanly.
+TEST(KernelFailedStart, ATileTextureOfAnotherSizeStartsWithAWarning)
+{
+    KernelSandbox sandbox;
+    sandbox.AddPlugin("kplug_app_alpha");
+    sandbox.AddVideoPlugins(false);
+    const std::vector<unsigned char> black(64 * 64, 0);
+    ASSERT_TRUE(quillomard::testing_support::WriteReferencePng(
+        (sandbox.Plugins() / kTileTexture).string(), 64, 64, PNG_FORMAT_GRAY, black));
+    const KernelRun run = sandbox.Run("");
+    EXPECT_EQ(run.status, 0) << run.output;
+    ExpectInOrder(run.log,
+                  {"Registering standard tile-textures\n", "Fixture application: EndStartup",
+                   "GUI-texture / source-image dimension mismatch: 64 x 64 image for a 128 x 128 "
+                   "texture; it is filled with opaque white.\n",
+                   "Clean exit.\n"},
+                  "64 x 64");
+    EXPECT_FALSE(Contains(run.log, "Failed to load tile-texure")) << run.log;
 }
 
 // The example makes its GUI in Initialize and deletes it in Cleanup; after

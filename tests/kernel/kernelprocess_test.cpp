@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <sys/stat.h>
 
 namespace
@@ -377,21 +380,92 @@ TEST(KernelProcess, KeptLogIsCopiedIntoTheProfileDirectoryAndTheTemporaryOneRemo
     EXPECT_TRUE(sandbox.TempLogs().empty());
 }
 
-TEST(KernelProcess, SecondInstanceOfAnApplicationIsRefusedAsACleanExit)
+// A start refused by a single-instance flag is a failed run: the refusal
+// reaches standard error, the exit status is 1 and the temporary log is kept
+// and named. Another instance holding a flag and a flag that cannot be made
+// (the runtime folder a file, or missing) say different things.
+TEST(KernelProcess, ARefusedStartFailsAndSaysWhy)
 {
-    KernelSandbox sandbox;
-    sandbox.AddPlugin("kplug_app_alpha");
-    ::setenv("XDG_RUNTIME_DIR", sandbox.RunDir().c_str(), 1);
-    quillomard::SingleInstanceFlagSentry first(
-        "quillomardTest.Application.Alpha" + quillomard::UID(0x4B, 0x45, 0x52, 1).ToString(), true);
-    ASSERT_TRUE(first.IsAcquired());
-    const KernelRun run = sandbox.Run("");
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_FALSE(Contains(run.errors, "qm_kernel: ")) << run.errors;
-    // No profile directory was touched, so the clean run keeps no log: the
-    // refusal showed only in the log window.
-    EXPECT_FALSE(fs::exists(sandbox.Config() / "kplug_app_alpha"));
-    EXPECT_TRUE(fs::is_empty(sandbox.Temp()));
+    const std::string application =
+        "quillomardTest.Application.Alpha" + quillomard::UID(0x4B, 0x45, 0x52, 1).ToString();
+    struct Case
+    {
+        const char* what;
+        // Takes the flag, or spoils the runtime folder, before the run.
+        std::function<std::unique_ptr<quillomard::SingleInstanceFlagSentry>(KernelSandbox&)> before;
+        // The line on standard error, whole or (flag problems) its start and end.
+        std::string line;
+        std::string end;
+        bool profileMade;
+    };
+    const auto hold = [](const std::string& name)
+    {
+        return [name](KernelSandbox& sandbox)
+        {
+            ::setenv("XDG_RUNTIME_DIR", sandbox.RunDir().c_str(), 1);
+            auto flag = std::make_unique<quillomard::SingleInstanceFlagSentry>(
+                name.empty()
+                    ? "Local\\" + (sandbox.Config() / "kplug_app_alpha").string() + "/qm_kernel"
+                    : name,
+                true);
+            EXPECT_TRUE(flag->IsAcquired());
+            return flag;
+        };
+    };
+    const Case cases[] = {
+        {"another instance", hold(application),
+         "Another instance of \"Test.Application.Alpha\" is already running. Exiting.", "", false},
+        {"another kernel in the profile folder", hold(""),
+         "Cannot execute multiple kernel instances in same application-profile directory. "
+         "Exiting.",
+         "", true},
+        {"a runtime folder that is a file",
+         [](KernelSandbox& sandbox)
+         {
+             fs::remove(sandbox.RunDir());
+             std::ofstream(sandbox.RunDir()) << "x";
+             return nullptr;
+         },
+         "Cannot make the single-instance flag \"" + application + "\": the lock file " +
+             "RUN/quillomard-",
+         ".lock cannot be opened (Not a directory). Exiting.", false},
+        {"a missing runtime folder",
+         [](KernelSandbox& sandbox)
+         {
+             fs::remove(sandbox.RunDir());
+             return nullptr;
+         },
+         "Cannot make the single-instance flag \"" + application + "\": the lock file " +
+             "RUN/quillomard-",
+         ".lock cannot be opened (No such file or directory). Exiting.", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        KernelSandbox sandbox;
+        sandbox.AddPlugin("kplug_app_alpha");
+        const auto flag = c.before(sandbox);
+        const KernelRun run = sandbox.Run("");
+        EXPECT_EQ(run.status, 1) << run.output;
+        std::string line = c.line;
+        if (const std::size_t at = line.find("RUN"); at != std::string::npos)
+            line.replace(at, 3, sandbox.RunDir().string());
+        const std::vector<std::string> errors = Lines(run.errors);
+        const auto shown = std::find_if(errors.begin(), errors.end(),
+                                        [&](const std::string& e)
+                                        { return e.starts_with(line) && e.ends_with(c.end); });
+        EXPECT_NE(shown, errors.end()) << run.errors;
+        EXPECT_EQ(Count(run.errors, c.end.empty() ? line : c.end), 1u) << run.errors;
+        const std::string named = NamedKeptLog(run.errors);
+        ASSERT_FALSE(named.empty()) << run.errors;
+        const std::string log = ReadFile(named);
+        EXPECT_TRUE(Contains(log, "Error occured.\n")) << log;
+        EXPECT_TRUE(Contains(log, line)) << log;
+        EXPECT_EQ(sandbox.TempLogs(), std::vector<fs::path>{fs::path(named)});
+        EXPECT_EQ(fs::exists(sandbox.Config() / "kplug_app_alpha"), c.profileMade);
+        // The run's log is not copied into the profile folder of another.
+        EXPECT_FALSE(fs::exists(sandbox.Config() / "kplug_app_alpha" / "kplug_app_alpha.log"));
+    }
 }
 
 // A clean run whose log cannot be copied into the profile folder keeps the

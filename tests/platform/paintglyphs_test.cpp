@@ -1,6 +1,6 @@
 // What glyph sheets and test images need of the painting layer: locks over a
 // caller's block, compositing modes, text rendering hints, the faces a family
-// really has and their design metrics.
+// really has and each face's design metrics.
 #include "platform/paint/graphics.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 """scripts/run-example, the run step of scripts/run, on a build tree of its
 own whose kernel is a stand-in script: the kernel starts in the example's
 folder with the arguments and the deliverables beside it, its status is the
-script's, and a run that saved the screenshot ends with the line that names
-the picture and the log."""
+script's, a run that saved the screenshot ends with the line that names the
+picture and the log, and a headless run that saved none says so and fails."""
 
 import os
 import shutil
@@ -19,14 +19,15 @@ DELIVERED = ["libqm_opengl.so", "libqm_direct3d8.so", "libqm_gui_cs0.so", "libqm
              "gui_std_tiletexture_set0.tif"]
 
 # The stand-in kernel notes where it runs and with what, then does what
-# STAND_IN says: "headless" saves the screenshot, "window" saves none,
-# "fails" saves it and exits 1.
+# STAND_IN says: "saves" saves the screenshot, "none" saves none, "fails"
+# saves it and exits 1, "refused" saves none and exits 1.
 KERNEL = """#!/bin/sh
 pwd > started-in
 echo "$@" > arguments
 case "$STAND_IN" in
-    headless) echo picture > quillomard-example.png ;;
+    saves) echo picture > quillomard-example.png ;;
     fails) echo picture > quillomard-example.png; exit 1 ;;
+    refused) exit 1 ;;
 esac
 exit 0
 """
@@ -49,9 +50,13 @@ class RunExample(unittest.TestCase):
             f.write(KERNEL)
         os.chmod(kernel, 0o755)
 
-    def run_script(self, stand_in, config, *arguments):
+    def run_script(self, stand_in, config, window, *arguments):
         environment = dict(os.environ, STAND_IN=stand_in, HOME=os.path.join(self.root, "home"),
                            XDG_CONFIG_HOME=config)
+        environment.pop("QM_WINDOW_BACKEND", None)
+        environment.pop("DISPLAY", None)
+        if window:
+            environment["DISPLAY"] = ":0"
         return subprocess.run([SCRIPT, self.build] + list(arguments), capture_output=True,
                               text=True, env=environment)
 
@@ -60,25 +65,33 @@ class RunExample(unittest.TestCase):
         config = os.path.join(self.root, "config")
         line = "scripts/run: the screenshot is %s; the log is %s\n"
         log = "example_application/example_application.log"
+        none = "scripts/run: the headless run saved no screenshot (%s)\n" % screenshot
+        arguments = ["-qmk-devmode", "two words"]
         cases = [
-            ("headless", config, 0, line % (screenshot, os.path.join(config, log))),
+            ("saves", config, False, arguments, 0, line % (screenshot, os.path.join(config, log)),
+             ""),
             # A relative XDG_CONFIG_HOME is not used: the profile folder is in HOME.
-            ("headless", "relative", 0,
-             line % (screenshot, os.path.join(self.root, "home", ".config", log))),
-            # A window run (or -qmk-help) saves no picture; the earlier one stays.
-            ("window", config, 0, ""),
+            ("saves", "relative", False, arguments, 0,
+             line % (screenshot, os.path.join(self.root, "home", ".config", log)), ""),
+            # A window run, or -qmk-help, saves no picture; the earlier one stays.
+            ("none", config, True, arguments, 0, "", ""),
+            ("none", config, False, ["-qmk-help", "two words"], 0, "", ""),
             # A failed run is named by the kernel itself.
-            ("fails", config, 1, ""),
+            ("fails", config, False, arguments, 1, "", ""),
+            # A headless run that saved none is no success, whatever its status.
+            ("none", config, False, arguments, 1, "", none),
+            ("refused", config, False, arguments, 1, "", none),
         ]
-        for stand_in, config_home, status, output in cases:
-            with self.subTest(stand_in=stand_in, config=config_home):
-                result = self.run_script(stand_in, config_home, "-qmk-help", "two words")
+        for stand_in, config_home, window, given, status, output, errors in cases:
+            with self.subTest(stand_in=stand_in, config=config_home, window=window, given=given):
+                result = self.run_script(stand_in, config_home, window, *given)
                 self.assertEqual(result.returncode, status, result.stderr)
                 self.assertEqual(result.stdout, output)
+                self.assertEqual(result.stderr, errors)
                 with open(os.path.join(self.run_folder, "started-in")) as f:
                     self.assertEqual(f.read().strip(), os.path.realpath(self.run_folder))
                 with open(os.path.join(self.run_folder, "arguments")) as f:
-                    self.assertEqual(f.read(), "-qmk-help two words\n")
+                    self.assertEqual(f.read(), " ".join(given) + "\n")
                 for name in DELIVERED:
                     self.assertTrue(os.path.isfile(os.path.join(self.run_folder, name)), name)
 

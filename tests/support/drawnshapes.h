@@ -2,8 +2,7 @@
 // colour rectangle, frame, textured rectangle and text becomes one shape in
 // the coordinates the look drew in (the widget's own: the transform in force
 // is kept apart as the origin), so a look's test states its rectangles and
-// colours as the look's design gives them. Describe writes a shape in one
-// line:
+// colours as the look draws them. Describe writes a shape in one line:
 //
 //     box 0,0 56x24 top 128,128,128,255 bottom 192,192,192,255
 //     frame 1,1 56x24 width 1 0,0,0,255

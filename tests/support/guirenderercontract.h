@@ -27,6 +27,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <sys/mman.h>
 #include <vector>
 
 namespace quillomard::testing_support
@@ -308,6 +309,30 @@ TEST_P(GUIRendererContract, TextDrawsOpaqueGlyphTexelsOnly)
     EXPECT_TRUE(Near(23, 18, kBackground));
     EXPECT_TRUE(Near(11, 28, kBackground));
     EXPECT_EQ(R().Stats().NumTextGlyphs, 2u);
+}
+
+// A run of more glyphs than one draw can count vertices for is not drawn:
+// the count is worked out without wrapping round (2^31 glyphs wrap 32 bits
+// to 0 at 6 and at 4 vertices a glyph, 715,827,883 to 2 at 6, 2^30 to 0 at
+// 4), so no reservation comes out small and nothing is written past the
+// vertex pool. The characters are pages nobody wrote, which cost no memory
+// unless read.
+TEST_P(GUIRendererContract, ATextTooLongForOneDrawIsNotDrawn)
+{
+    constexpr std::size_t kLength = std::size_t{1} << 31;
+    void* const pages =
+        mmap(nullptr, kLength, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(pages, MAP_FAILED);
+    ContractFont font;
+    font.CreateVideoRendererResource(m_backend->Owner());
+    Clear(kBackground);
+    R().Begin();
+    for (const unsigned int length : {1u << 31, 715'827'883u, 1u << 30})
+        R().DrawText(font, length, static_cast<const char*>(pages),
+                     gui::DrawTextParams(kWhite, vec2(10, 10), gui::TextMetrics(16.0f)));
+    R().End();
+    munmap(pages, kLength);
+    EXPECT_TRUE(Near(11, 11, kBackground));
 }
 
 TEST_P(GUIRendererContract, InterleavedDrawingResumesTheGUIState)

@@ -51,7 +51,7 @@ struct Capabilities
     std::vector<bool> properties;               // input properties
 };
 
-// How one evdev code feeds one object of the description.
+// How one evdev code feeds one object of a device description.
 struct CodeBinding
 {
     std::uint16_t type = 0; // evdev event type
@@ -75,7 +75,7 @@ std::uint8_t ScanCodeOfKey(std::uint16_t keyCode);
 // clockwise from north; -1 when centred.
 std::int32_t HatToPOV(std::int32_t x, std::int32_t y);
 
-// The description and bindings of a device, or false when it is none this
+// A device's description and bindings, or false when it is none this
 // layer reads.
 bool MapDevice(const Identity& identity, const Capabilities& capabilities, MappedDevice& device);
 

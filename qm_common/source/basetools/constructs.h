@@ -83,21 +83,20 @@ public:
     }
 
 private:
+    // The source may live inside the old pointee (head = head->next): it is
+    // read and released before the old pointee goes.
     template <typename U>
     void TakeFrom(AutoPtr<U>& source)
     {
         T* const incoming = source.Get();
-        if (incoming != m_pointer)
-        {
-            if (m_owns)
-                delete m_pointer;
-            m_owns = source.Owns();
-        }
-        else if (source.Owns())
-        {
-            m_owns = true;
-        }
-        m_pointer = source.Release();
+        const bool incomingOwned = source.Owns();
+        source.Release();
+        T* const old = m_pointer;
+        const bool oldOwned = m_owns;
+        m_pointer = incoming;
+        m_owns = incomingOwned || (incoming == old && oldOwned);
+        if (incoming != old && oldOwned)
+            delete old;
     }
 
     T* m_pointer;

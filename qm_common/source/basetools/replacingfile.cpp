@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/regularfile.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <random>
 
@@ -38,8 +39,10 @@ ReplacingFile::ReplacingFile(const std::string& target)
         {
             std::fclose(created);
             m_temporary = candidate;
+            m_refusal = platform::FileRefusal::none;
             return;
         }
+        m_refusal = platform::FileRefusalOfError(errno);
         if (!file_system::DirectoryExists(path.empty() ? "." : path))
             return;
     }

@@ -13,6 +13,8 @@
 // content, since the name is given to a new file.
 #pragma once
 
+#include "platform/regularfile.h"
+
 #include <string>
 
 namespace quillomard
@@ -29,6 +31,8 @@ public:
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
     bool IsOpen() const { return !m_temporary.empty(); }
+    // Why the temporary file could not be made; none while open.
+    platform::FileRefusal GetRefusal() const { return m_refusal; }
     const std::string& GetTemporaryPath() const { return m_temporary; }
 
     // Renames the temporary file over the target. An existing target is
@@ -41,6 +45,7 @@ public:
 private:
     std::string m_target;
     std::string m_temporary;
+    platform::FileRefusal m_refusal = platform::FileRefusal::failed;
 };
 
 } // namespace quillomard

@@ -81,7 +81,7 @@ SingleInstanceFlagSentry::SingleInstanceFlagSentry(const std::string& name, bool
         return;
     if (forceKernelName)
         ForceWinKernelName(m_name);
-    m_handle = platform::AcquireSingleInstanceFlag(m_name);
+    m_handle = platform::AcquireSingleInstanceFlag(m_name, m_problem);
 }
 
 SingleInstanceFlagSentry::~SingleInstanceFlagSentry()

@@ -85,7 +85,8 @@ private:
 // Whether this object is the one holder of a name, among all processes and
 // within this one, for its whole life. The system frees the flag when the
 // process ends however it ends. Never throws: an empty name, another holder
-// and a refusal of the system all read as not acquired.
+// and a refusal of the system all read as not acquired; GetProblem tells the
+// last apart (the lock file's path and the system's reason).
 class SingleInstanceFlagSentry
 {
 public:
@@ -96,10 +97,13 @@ public:
 
     bool IsAcquired() const { return m_handle != nullptr; }
     const std::string& GetName() const { return m_name; }
+    // Empty unless the flag could not be made at all.
+    const std::string& GetProblem() const { return m_problem; }
 
 private:
     platform::SingleInstanceFlagHandle m_handle = nullptr;
     std::string m_name;
+    std::string m_problem;
 };
 
 } // namespace quillomard

@@ -225,7 +225,14 @@ bool DataPackage::SaveToFile(const std::string& fileName, bool rethrow) const
             if (file.IsOpen() && temporary.OpenForWriting(file.GetTemporaryPath()))
                 buffer = temporary.ReleaseStreamBuffer();
             if (buffer == nullptr)
-                QM_THROW(SerializationException, "Cannot open file: " + fileName);
+            {
+                platform::FileRefusal refusal =
+                    file.IsOpen() ? temporary.GetRefusal() : file.GetRefusal();
+                if (refusal == platform::FileRefusal::none)
+                    refusal = platform::FileRefusal::failed;
+                QM_THROW(SerializationException, "Cannot open file: " + fileName + " (" +
+                                                     platform::DescribeFileRefusal(refusal) + ")");
+            }
             std::ostream out(buffer.get());
             Serialize(out);
             if (buffer->close() == nullptr || out.fail() || !file.Commit(true))

@@ -128,7 +128,7 @@ public:
     virtual void QueryAutoInit(AutoInitInfo& info);
     virtual void Initialize();
     virtual void EndStartup();
-    // clean: a regular run; otherwise the description tells where and what failed.
+    // clean: a regular run; otherwise the failure record tells where and what failed.
     virtual void Cleanup(bool clean, const FailureDesc& failure);
 
     // ---- Plug-ins -----------------------------------------------------------------------

@@ -96,14 +96,14 @@ Component::~Component()
     DetachFromParent();
     // A child's destructor may touch what its links name, and this is no
     // longer what their types say (a widget under a part of its own that the
-    // application detached): they read null before the children go. A
-    // destructor must not throw: without a manager there is nobody to tell.
-    if (!m_children.empty())
-        if (Manager* const manager = Manager::InstancePeek())
-            manager->NotifyComponentDismantled(*this);
+    // application detached): they read null before the children go, and so
+    // does any link made to it meanwhile once it has gone. A destructor must
+    // not throw: without a manager there is nobody to tell.
+    ComponentLinkBase::Forget(*this);
     DeleteAllChildren();
     if (Manager* const manager = Manager::InstancePeek())
         manager->NotifyObjectCreateDelete(*this, false);
+    ComponentLinkBase::Forget(*this);
 }
 
 // ---- Walks over the children ------------------------------------------------------------

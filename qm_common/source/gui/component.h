@@ -39,6 +39,7 @@ namespace quillomard::gui
 {
 
 class BaseShader;
+class ComponentLinkBase;
 class Cursor;
 class Manager;
 class Renderer;
@@ -448,6 +449,10 @@ private:
     const Cursor* m_clientAreaCursor = nullptr;
     std::string m_shaderName;
     std::string m_toolTipText;
+    // The links that point to this component (componentlink.h); changing
+    // them changes nothing of the component.
+    friend class ComponentLinkBase;
+    mutable ComponentLinkBase* m_links = nullptr;
 };
 
 } // namespace quillomard::gui

@@ -1,52 +1,47 @@
 #include "gui/componentlink.h"
 
-#include "gui/manager.h"
+#include "gui/component.h"
 
 namespace quillomard::gui
 {
 
-void ComponentLinkBase::Reset(Component* component, void* object)
+void ComponentLinkBase::Reset(const Component* component, const void* object)
 {
     if (component == m_component)
         return;
-    // Only a link that points somewhere is listed: an empty one needs no
-    // manager. Without a manager every component is gone and every link was
-    // cleared; a link's destructor must not throw for want of one anyway.
     if (m_component != nullptr)
-        if (Manager* const manager = Manager::InstancePeek())
-            Unlist(manager->m_componentLinks);
+        Unlist();
     m_component = component;
     m_object = object;
     if (m_component == nullptr)
         return;
-    ComponentLinkBase*& links = Manager::Instance().m_componentLinks;
+    ComponentLinkBase*& links = m_component->m_links;
     m_next = links;
     if (links != nullptr)
         links->m_previous = this;
     links = this;
 }
 
-void ComponentLinkBase::Forget(ComponentLinkBase*& links, const Component& component)
+void ComponentLinkBase::Forget(const Component& component)
 {
-    for (ComponentLinkBase* link = links; link != nullptr;)
+    for (ComponentLinkBase* link = component.m_links; link != nullptr;)
     {
         ComponentLinkBase* const next = link->m_next;
-        if (link->m_component == &component)
-        {
-            link->Unlist(links);
-            link->m_component = nullptr;
-            link->m_object = nullptr;
-        }
+        link->m_component = nullptr;
+        link->m_object = nullptr;
+        link->m_previous = nullptr;
+        link->m_next = nullptr;
         link = next;
     }
+    component.m_links = nullptr;
 }
 
-void ComponentLinkBase::Unlist(ComponentLinkBase*& links)
+void ComponentLinkBase::Unlist()
 {
     if (m_previous != nullptr)
         m_previous->m_next = m_next;
     else
-        links = m_next;
+        m_component->m_links = m_next;
     if (m_next != nullptr)
         m_next->m_previous = m_previous;
     m_previous = nullptr;

@@ -49,7 +49,6 @@ namespace quillomard::gui
 
 class BaseShader;
 class Component;
-class ComponentLinkBase;
 class Cursor;
 class Font;
 class FontTexture;
@@ -371,17 +370,13 @@ public:
     // ---- Components: notifications, lists, z-order, geometry -----------------------
     // From the component's constructor (true) and destructor (false).
     void NotifyObjectCreateDelete(Component& component, bool created);
-    // From the component's destructor before it deletes its children: what
-    // it was beyond a Component is destroyed already, so the links to it
-    // read null from then on, and its children's destructors find it gone.
-    void NotifyComponentDismantled(const Component& component);
     // After the component was attached to or detached from a parent.
     void NotifyComponentHierarchyChanged(Component& component);
     void NotifyComponentLayerChanged(Component& component);
     void NotifyComponentOverlayChanged(Component& component);
     // False when the component was deleted meanwhile: hiding the active
     // top-level component activates the next one, whose handlers may delete it.
-    bool NotifyComponentVisibilityChanged(Component& component);
+    [[nodiscard]] bool NotifyComponentVisibilityChanged(Component& component);
     // Deletes every top-level component with its tree.
     void DeleteAllComponents();
     // Top-level components only; anything else is left alone.
@@ -424,7 +419,6 @@ public:
     void CycleQueueActivate(bool forward);
 
 private:
-    friend class ComponentLinkBase;
     friend class MessageHandler;
 
     struct BranchWalkMarker
@@ -467,10 +461,6 @@ private:
         bool pending;
         float timer;
     };
-    // Watches one component across calls into handlers: a component deleted
-    // meanwhile is marked dead (NotifyObjectCreateDelete). Scoped; nests.
-    class LifeGuard;
-
     static constexpr std::size_t kNumInternalCursors = 11;
     static constexpr std::size_t kNumKeys = 105;
 
@@ -733,10 +723,6 @@ private:
     WalkableList<Component> m_deactivateList;
     WalkableList<Component> m_activateList;
     eMouseButton m_lastClickedButton;
-
-    LifeGuard* m_lifeGuards = nullptr;
-    // Every ComponentLink that points to a component.
-    ComponentLinkBase* m_componentLinks = nullptr;
 };
 
 // A font name as looks and widgets hold it: an empty name means no font

@@ -6,7 +6,7 @@
 
 #include "framework/mouse.h"
 #include "gui/component.h"
-#include "gui/managerlifeguard.h"
+#include "gui/componentlink.h"
 #include "gui/managertargets.h"
 #include "gui/messages.h"
 
@@ -88,11 +88,11 @@ float PlaceAlong(Place place, float current, float start, float startSize, float
 void Manager::BeginCommandMode(Component& topLevel, eCommandArea area, const vec2& position)
 {
     m_commandButton = m_buttonEvents.clickedButton;
-    LifeGuard guard(*this, topLevel);
+    const ComponentLink<> guard(&topLevel);
     Message_GeometryUpdateByManager query(e_gue_query, area, m_commandButton,
                                           topLevel.GetPosition(), topLevel.GetSize(), false);
     topLevel.DispatchMessage(query);
-    if (!guard.Alive() || !query.GetConfirmEvent())
+    if (guard == nullptr || !query.GetConfirmEvent())
         return;
     m_commandStartMousePosition = position;
     m_commandArea = area;
@@ -107,7 +107,7 @@ void Manager::BeginCommandMode(Component& topLevel, eCommandArea area, const vec
         Message_GeometryUpdateByManager begin(rule.begin, area, eMouseButton(0), vec2::ZERO,
                                               vec2::ONE, true);
         topLevel.DispatchMessage(begin);
-        if (guard.Alive())
+        if (guard != nullptr)
             topLevel.SetActiveGeomUpdateEvent(Following(rule.begin, 1), area);
     }
     if (m_focusRequestMarker == nullptr)
@@ -131,11 +131,11 @@ void Manager::StepCommandMode(const vec2& position)
     const vec2 newPosition(PlaceAlong(rule.x, current.x, start.x, startSize.x, size.x, moved.x),
                            PlaceAlong(rule.y, current.y, start.y, startSize.y, size.y, moved.y));
 
-    LifeGuard guard(*this, target);
+    const ComponentLink<> guard(&target);
     Message_GeometryUpdateByManager step(Following(rule.begin, 1), m_commandArea, m_commandButton,
                                          newPosition, size, true);
     target.DispatchMessage(step);
-    if (!guard.Alive() || !step.GetConfirmEvent())
+    if (guard == nullptr || !step.GetConfirmEvent())
         return;
     target.SetSize(step.GetNewSize());
     target.SetPosition(step.GetNewPosition());

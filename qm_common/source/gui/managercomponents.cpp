@@ -6,7 +6,6 @@
 #include "framework/application.h"
 #include "gui/component.h"
 #include "gui/componentlink.h"
-#include "gui/managerlifeguard.h"
 #include "gui/managertargets.h"
 #include "gui/rectangle.h"
 
@@ -53,8 +52,6 @@ void Manager::NotifyObjectCreateDelete(Component& component, bool created)
     m_resizing.Remove(&component);
     m_cycleQueue.Remove(&component);
     m_modalStack.RemoveAll(&component);
-    LifeGuard::Dead(m_lifeGuards, component);
-    ComponentLinkBase::Forget(m_componentLinks, component);
 
     if (m_modalTarget == &component)
         m_modalTarget = m_modalStack.empty() ? nullptr : m_modalStack.back();
@@ -66,11 +63,6 @@ void Manager::NotifyObjectCreateDelete(Component& component, bool created)
         m_keyboardFocusTarget = m_nullTarget.Get();
     if (m_mouseButtonTarget == &component)
         m_mouseButtonTarget = m_nullTarget.Get();
-}
-
-void Manager::NotifyComponentDismantled(const Component& component)
-{
-    ComponentLinkBase::Forget(m_componentLinks, component);
 }
 
 void Manager::NotifyComponentHierarchyChanged(Component& component)
@@ -109,9 +101,9 @@ bool Manager::NotifyComponentVisibilityChanged(Component& component)
     if (!m_activationEnabled || !component.IsTopLevel() || !component.IsActive() ||
         component.IsVisible())
         return true;
-    LifeGuard guard(*this, component);
+    const ComponentLink<> alive(&component);
     CycleQueueActivate(true);
-    return guard.Alive();
+    return alive != nullptr;
 }
 
 // Components made meanwhile do not enter the top-level list.

@@ -5,7 +5,7 @@
 #include "framework/keyboard.h"
 #include "framework/mouse.h"
 #include "gui/component.h"
-#include "gui/managerlifeguard.h"
+#include "gui/componentlink.h"
 #include "gui/managertargets.h"
 #include "gui/messages.h"
 
@@ -130,8 +130,8 @@ void Manager::NotifyKeyboardKey(eKey key, bool down, unsigned int repeatCount, c
     Component* receiver = m_keyboardFocusTarget;
     while (receiver != nullptr)
     {
-        LifeGuard guard(*this, *receiver);
-        if (receiver->DispatchMessage(message) || !guard.Alive())
+        const ComponentLink<> guard(receiver);
+        if (receiver->DispatchMessage(message) || guard == nullptr)
             return;
         receiver = receiver->GetParent();
     }

@@ -11,8 +11,8 @@
 
 #include "framework/mouse.h"
 #include "gui/component.h"
+#include "gui/componentlink.h"
 #include "gui/cursor.h"
-#include "gui/managerlifeguard.h"
 #include "gui/managertargets.h"
 #include "gui/messages.h"
 
@@ -375,8 +375,8 @@ void Manager::NotifyMouseWheel(Component& component, const vec2& position)
         if (!receiver->IsEnabled())
             continue;
         message.SetPosition(position - receiver->GetAbsolutePosition());
-        LifeGuard guard(*this, *receiver);
-        if (receiver->DispatchMessage(message) || !guard.Alive())
+        const ComponentLink<> guard(receiver);
+        if (receiver->DispatchMessage(message) || guard == nullptr)
             return;
     }
 }

@@ -5,7 +5,7 @@
 #include "framework/application.h"
 #include "framework/keyboard.h"
 #include "framework/mouse.h"
-#include "gui/managerlifeguard.h"
+#include "gui/componentlink.h"
 #include "gui/messages.h"
 
 namespace quillomard::gui
@@ -43,12 +43,12 @@ void Manager::NotifyActivate(const WalkableList<Component>& components, bool byM
     WalkableList<Component>::Walk walk(components);
     while (Component* receiver = walk.Next())
     {
-        LifeGuard guard(*this, *receiver);
+        const ComponentLink<> guard(receiver);
         Component* const clicked = m_topHit.component != receiver ? m_topHit.component : nullptr;
         Message_Activate message(byMouse, m_buttonEvents.clickedButton,
                                  position - receiver->GetAbsolutePosition(), clicked, true, true);
         receiver->DispatchMessage(message);
-        if (!guard.Alive())
+        if (guard == nullptr)
             continue;
         if (message.GetAutoActivate())
             receiver->SetActive(true);
@@ -70,10 +70,10 @@ void Manager::NotifyDeactivate(const WalkableList<Component>& components, Compon
 
 void Manager::NotifyDeactivate(Component& component, bool byMouse)
 {
-    LifeGuard guard(*this, component);
+    const ComponentLink<> guard(&component);
     Message_Deactivate message(byMouse);
     component.DispatchMessage(message);
-    if (guard.Alive())
+    if (guard != nullptr)
         component.SetActive(false);
 }
 
@@ -81,23 +81,23 @@ void Manager::ActivateTopLevel(Component& component, bool bringToFront)
 {
     if (!m_activationEnabled || !component.IsTopLevel())
         return;
-    LifeGuard guard(*this, component);
+    const ComponentLink<> guard(&component);
     EndMouseCapture();
     EndCommandMode();
     NotifyDeactivate(m_allComponents, &component, false);
     if (&component != m_applicationAdapter.Get())
         NotifyDeactivate(*m_applicationAdapter, false);
-    if (!guard.Alive())
+    if (guard == nullptr)
         return;
     WalkableList<Component> branch;
     branch.PushBack(&component);
     SetupMouseClickedBranchCache(branch, eMouseButton(0));
     m_forceHitTest = true;
     NotifyActivate(m_currentClickedBranch, false, vec2::ZERO);
-    if (!guard.Alive())
+    if (guard == nullptr)
         return;
     component.ShowTopLevel(true, bringToFront);
-    if (guard.Alive())
+    if (guard != nullptr)
         ChangeKeyboardFocusTarget(component, false, MouseButton_None);
 }
 
@@ -259,7 +259,7 @@ void Manager::ChangeKeyboardFocusTarget(Component& candidate, bool byMouse, eMou
 {
     if (&candidate == m_keyboardFocusTarget)
         return;
-    LifeGuard candidateGuard(*this, candidate);
+    const ComponentLink<> candidateGuard(&candidate);
 
     // The candidate and every ancestor are asked; the first that wants the
     // focus takes it, and any that wants it with character data asks for them.
@@ -272,9 +272,9 @@ void Manager::ChangeKeyboardFocusTarget(Component& candidate, bool byMouse, eMou
             continue;
         query.SetWantFocus(asked == m_applicationAdapter.Get());
         query.SetNeedCharacterData(false);
-        LifeGuard askedGuard(*this, *asked);
+        const ComponentLink<> askedGuard(asked);
         asked->DispatchMessage(query);
-        if (!askedGuard.Alive())
+        if (askedGuard == nullptr)
             break;
         if (!query.GetWantFocus())
             continue;
@@ -284,7 +284,7 @@ void Manager::ChangeKeyboardFocusTarget(Component& candidate, bool byMouse, eMou
             characterData = true;
     }
     // A handler that took the chain apart leaves nothing to focus.
-    if (!candidateGuard.Alive())
+    if (candidateGuard == nullptr)
         return;
     if (!IsSelfOrAncestor(choice, candidate))
         choice = nullptr;
@@ -309,12 +309,12 @@ void Manager::ChangeKeyboardFocusTarget(Component& candidate, bool byMouse, eMou
     if (choice == m_keyboardFocusTarget)
         return;
 
-    LifeGuard choiceGuard(*this, *choice);
+    const ComponentLink<> choiceGuard(&*choice);
     Component* const old = m_keyboardFocusTarget;
     old->SetFocused(false);
     Message_KeyboardFocus lost(false);
     old->DispatchMessage(lost);
-    if (!choiceGuard.Alive())
+    if (choiceGuard == nullptr)
         choice = m_nullTarget.Get();
     m_keyboardFocusTarget = choice;
     m_characterData = characterData;

@@ -264,7 +264,8 @@ public:
                                ePrimitiveType type, unsigned int count, unsigned int first) = 0;
     virtual void DrawPrimitive(const VertexBufferC& vertices, ePrimitiveType type,
                                unsigned int count, unsigned int first) = 0;
-    // length characters with the font texture's glyph table.
+    // length characters with the font texture's glyph table. A run of more
+    // vertices than one draw of the back end can count is not drawn.
     virtual void DrawText(const FontTexture& font, unsigned int length, const char* chars,
                           const DrawTextParams& params) = 0;
     virtual void DrawRectangle(const Texture& texture, const RectangleCT& rectangle);

@@ -67,7 +67,9 @@ bool RegisterTileTexture_Set0(std::ostream& log, bool multiLevel, const std::str
 {
     NamedParameterList params;
     params.Insert(NamedParameter(signal_codec_parameters::Param_OriginBottom, true), true);
-    // A larger picture is refused from its header, before it is decoded.
+    // A picture of more pixels is refused from its header, before it is
+    // decoded. One of another size within the limit is registered: the
+    // texture warns of it at each upload and shows opaque white.
     params.Insert(NamedParameter(signal_codec_parameters::Param_MaxPixels, s_set0Size * s_set0Size),
                   true);
     // Read as A8R8G8B8 whatever the file holds (a grey file loads as L8), so
@@ -81,10 +83,6 @@ bool RegisterTileTexture_Set0(std::ostream& log, bool multiLevel, const std::str
         if (failure.empty())
             failure = "no decoder reads it";
     }
-    else if (loaded->GetNumRows() != s_set0Size || loaded->GetNumColumns() != s_set0Size)
-        failure = "picture of " + std::to_string(loaded->GetNumColumns()) + " x " +
-                  std::to_string(loaded->GetNumRows()) + " pixels, not " +
-                  std::to_string(s_set0Size) + " x " + std::to_string(s_set0Size);
     else if (!TransferSamples2D(*image, *loaded, true))
         failure = "its samples cannot be made A8R8G8B8";
     if (!failure.empty())

@@ -1,6 +1,6 @@
 // One report text for every failed Direct3D 8 call, and the checks that build
 // it. Success is a result of 0 and nothing else: positive results count as
-// failures too. The description of a result comes from the error-text
+// failures too. A result's text comes from the error-text
 // extension (LibWrapperDXErr8), "LibWrapperDXErr8 not initialized" while none
 // has lent its function. The checks never log; that is the caller's choice.
 //

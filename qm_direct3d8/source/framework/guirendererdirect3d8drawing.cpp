@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <iterator>
+#include <limits>
 
 namespace quillomard
 {
@@ -147,11 +148,15 @@ void GUIRendererDirect3D8::DrawText(const gui::FontTexture& font, unsigned int l
     Stats().NumPrimitivesTextured += 2 * length;
     Stats().NumTextGlyphs += length;
     CheckInsideBeginEnd();
-    if (length == 0)
+    // Two triangles of three vertices per glyph; the count is worked out in
+    // 64 bits, and a run whose vertices the pool cannot count is not drawn
+    // (6 x length would wrap round to a small reservation).
+    const std::uint64_t vertices = 6 * std::uint64_t{length};
+    if (length == 0 || vertices > std::numeric_limits<unsigned int>::max())
         return;
     Send_EnableAlphaTest(true);
     Send_BindTextureAndEnableTexturing(font);
-    m_vertexPool.ReserveSpace(6 * length);
+    m_vertexPool.ReserveSpace(static_cast<unsigned int>(vertices));
     gui::VertexCT* v = m_vertexPool.GetElements();
     const color4b color = params.color;
     font.ForEachGlyphQuad(

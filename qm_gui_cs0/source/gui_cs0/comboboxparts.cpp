@@ -207,9 +207,9 @@ bool ComboBoxPane::OnMouseButton(bool down, eMouseButton, bool, unsigned int rep
 void ComboBoxPane::OnChangedVisible()
 {
     gui::Manager& manager = gui::Manager::Instance();
-    for (ComboBoxPaneButton* button : {m_backward.Get(), m_forward.Get()})
-        if (button != nullptr)
-            manager.TimeNotifyRegister(*button, IsVisible());
+    ForEachLivingPart<ComboBoxPaneButton>({m_backward, m_forward},
+                                          [&manager, this](ComboBoxPaneButton& button)
+                                          { manager.TimeNotifyRegister(button, IsVisible()); });
 }
 
 ComboBoxPaneButton::ComboBoxPaneButton(ComboBoxPane& pane) : PressButton(&pane) {}

@@ -125,6 +125,41 @@ std::array<ScrollBar*, 2> Console::Bars() const
     return {m_horzBar, m_vertBar};
 }
 
+EditBox& Console::GetCommandLine() const
+{
+    return LivingPart<EditBox>(m_commandLine, *this, "command line");
+}
+
+ScrollBar& Console::GetHorzScrollBar() const
+{
+    return LivingPart<ScrollBar>(m_horzBar, *this, "horizontal scroll bar");
+}
+
+ScrollBar& Console::GetVertScrollBar() const
+{
+    return LivingPart<ScrollBar>(m_vertBar, *this, "vertical scroll bar");
+}
+
+TextButton& Console::GetHelpButton() const
+{
+    return LivingPart<TextButton>(m_helpButton, *this, "help button");
+}
+
+TextButton& Console::GetBarPositionButton() const
+{
+    return LivingPart<TextButton>(m_barPositionButton, *this, "bar position button");
+}
+
+TextButton& Console::GetLargerTextButton() const
+{
+    return LivingPart<TextButton>(m_largerTextButton, *this, "larger text button");
+}
+
+TextButton& Console::GetSmallerTextButton() const
+{
+    return LivingPart<TextButton>(m_smallerTextButton, *this, "smaller text button");
+}
+
 void Console::OnDetachedChild(gui::Component& child)
 {
     // The frame's title row places the buttons, though they are the console's
@@ -357,11 +392,12 @@ void Console::OnTLFControlsLayouterUpdate()
     using namespace gui::layouters;
     Row row;
     row.AutoSpacer();
-    for (TextButton* button : {m_smallerTextButton.Get(), m_largerTextButton.Get(),
-                               m_barPositionButton.Get(), m_helpButton.Get()})
-        if (button != nullptr)
-            row.Target(button, e_size_target, 1.0f, e_align_start, nullptr, e_align_center,
+    ForEachLivingPart<TextButton>(
+        {m_smallerTextButton, m_largerTextButton, m_barPositionButton, m_helpButton},
+        [&row](TextButton& button) {
+            row.Target(&button, e_size_target, 1.0f, e_align_start, nullptr, e_align_center,
                        nullptr);
+        });
     row.Spacer(TopLevelFrame::GetGeomParams().controlsSpacing, e_size_fixed);
     Row& title = GetTLFControlsLayouter().GetRow(0);
     title.Remove(0);

@@ -185,17 +185,18 @@ public:
     unsigned int GetOutputColumns() const { return m_outputColumns; }
     unsigned int GetOutputRows() const { return m_outputRows; }
 
-    // The parts, for applications and tests that reach into the console; not
-    // a part the application deleted. The console works on without any of
-    // them (see HandleMessage).
-    EditBox& GetCommandLine() const { return *m_commandLine; }
-    ScrollBar& GetHorzScrollBar() const { return *m_horzBar; }
-    ScrollBar& GetVertScrollBar() const { return *m_vertBar; }
+    // The parts, for applications and tests that reach into the console. The
+    // console works on without any the application deleted (see
+    // HandleMessage), but the getter of one that went throws
+    // InvalidUsageException.
+    EditBox& GetCommandLine() const;
+    ScrollBar& GetHorzScrollBar() const;
+    ScrollBar& GetVertScrollBar() const;
     // "?", "=", ">", "<" for help, bar position, larger and smaller text.
-    TextButton& GetHelpButton() const { return *m_helpButton; }
-    TextButton& GetBarPositionButton() const { return *m_barPositionButton; }
-    TextButton& GetLargerTextButton() const { return *m_largerTextButton; }
-    TextButton& GetSmallerTextButton() const { return *m_smallerTextButton; }
+    TextButton& GetHelpButton() const;
+    TextButton& GetBarPositionButton() const;
+    TextButton& GetLargerTextButton() const;
+    TextButton& GetSmallerTextButton() const;
 
 protected:
     void UpdateOutputTextAreaParams();

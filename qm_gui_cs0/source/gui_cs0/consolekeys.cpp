@@ -153,7 +153,8 @@ void Console::CompleteOrLeave()
     }
     std::string completed;
     // The interpreter may run a command that deletes the console or its
-    // command line; the text goes in last, since an observer may do the same.
+    // command line: both are looked at again before the text goes in
+    // (SetText tells no observer, so nothing runs after it).
     const gui::ComponentLink<> alive(this);
     if (!CompleteCommandLine(m_commandLine->ExtractTextBeforeCaret(), completed) ||
         alive == nullptr || m_commandLine == nullptr)

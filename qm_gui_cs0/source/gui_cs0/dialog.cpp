@@ -51,6 +51,11 @@ std::array<TextButton*, 3> Dialog::Buttons() const
     return {m_applyButton, m_okButton, m_cancelButton};
 }
 
+RowLayouter& Dialog::GetStdControlsLayouter()
+{
+    return LivingPart<RowLayouter>(m_stdControlsLayouter, *this, "standard row's layouter");
+}
+
 void Dialog::SetGeomParams(const GeomParams& params)
 {
     m_geomParams = params;
@@ -162,8 +167,8 @@ void Dialog::BuildLayout()
     const bool separator = m_stdSeparator != nullptr && m_stdSeparator->IsVisible();
     const std::array<TextButton*, 3> buttons = Buttons();
     m_stdControlsShown = false;
-    for (const TextButton* button : buttons)
-        m_stdControlsShown = m_stdControlsShown || (button != nullptr && button->IsVisible());
+    ForEachLivingPart(buttons, [this](const TextButton& button)
+                      { m_stdControlsShown = m_stdControlsShown || button.IsVisible(); });
     if (m_stdControlsLayouter == nullptr)
     {
         m_stdControlsShown = false;
@@ -223,7 +228,8 @@ bool Dialog::OnCommand(unsigned int commandID)
         EnableDialogApplyButton(true);
         return true;
     case e_fc_close:
-        Close();
+        // Nothing follows the close, whether the dialog lives on or not.
+        static_cast<void>(Close());
         return true;
     case e_fc_apply:
         DisableDialogApplyButton();

@@ -92,8 +92,10 @@ protected:
     void EnableDialogOKButton(bool enable);
     void EnableDialogApplyButton(bool enable);
     // The standard row's layouter: rows for the content, the separator and
-    // the buttons. OnStdDialogControlsLayouterUpdate runs only while it lives.
-    gui::layouters::RowLayouter& GetStdControlsLayouter() { return *m_stdControlsLayouter; }
+    // the buttons. OnStdDialogControlsLayouterUpdate runs only while it lives;
+    // once the application deleted it, asking for it throws
+    // InvalidUsageException.
+    gui::layouters::RowLayouter& GetStdControlsLayouter();
     // Row 0 takes the height left (the content's place), row 1 the separator
     // (or its gap), row 2 the visible buttons at the right, while one shows.
     // Does not report dirty geometry. A part the application deleted counts
@@ -117,8 +119,8 @@ protected:
 
 private:
     // Hides the dialog and calls OnDialogClosed; false when the dialog was
-    // deleted meanwhile.
-    bool Close();
+    // deleted meanwhile: every caller looks.
+    [[nodiscard]] bool Close();
     // Apply, OK, Cancel; null for one deleted.
     std::array<TextButton*, 3> Buttons() const;
 

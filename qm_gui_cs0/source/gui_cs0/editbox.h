@@ -129,7 +129,7 @@ private:
     // accepted; without an observer the text is edited in place. False also
     // when the observer deleted the box (alive watches it).
     template <typename Edit>
-    bool ChangeText(const gui::ComponentLink<>& alive, const Edit& edit);
+    [[nodiscard]] bool ChangeText(const gui::ComponentLink<>& alive, const Edit& edit);
     // The x where character index starts (the end of the one before it).
     float LeftEdge(unsigned int index) const { return index == 0 ? 0.0f : m_edges[index - 1]; }
     // Splits the text into its characters and their glyphs, at every change.

@@ -91,30 +91,17 @@ HIDConfigDialog::~HIDConfigDialog()
                                 m_useAtInitBox, m_versionBox});
 }
 
-bool HIDConfigDialog::HasAllControls() const
-{
-    return AllPartsLive({m_layouter, m_separator, m_enableLabel, m_useLastVersionLabel,
-                         m_exclusiveModeLabel, m_useAtInitLabel, m_versionLabel, m_enableBox,
-                         m_useLastVersionBox, m_exclusiveModeBox, m_useAtInitBox, m_versionBox});
-}
-
 void HIDConfigDialog::SetHIDConfigDialogShaderNames(const std::string& versionLabel,
                                                     const std::string& boxLabel,
                                                     const std::string& box,
                                                     const std::string& versionBox,
                                                     const std::string& separator)
 {
-    if (!HasAllControls())
-        return;
-    m_versionLabel->SetShaderName(versionLabel);
-    for (Label* label : {m_enableLabel.Get(), m_useLastVersionLabel.Get(),
-                         m_exclusiveModeLabel.Get(), m_useAtInitLabel.Get()})
-        label->SetShaderName(boxLabel);
-    for (CheckBox* check : {m_enableBox.Get(), m_useLastVersionBox.Get(), m_exclusiveModeBox.Get(),
-                            m_useAtInitBox.Get()})
-        check->SetShaderName(box);
-    m_versionBox->SetShaderName(versionBox);
-    m_separator->SetShaderName(separator);
+    ForEachLivingPart<gui::Component>(
+        {m_versionLabel, m_versionBox, m_separator}, {&versionLabel, &versionBox, &separator},
+        [](gui::Component& part, const std::string* name) { part.SetShaderName(*name); });
+    ForEachLivingPart(BoxLabels(), [&boxLabel](Label& label) { label.SetShaderName(boxLabel); });
+    ForEachLivingPart(Boxes(), [&box](CheckBox& check) { check.SetShaderName(box); });
 }
 
 void HIDConfigDialog::SetHIDConfigDialogSubcomponentToolTipText(const std::string& enable,
@@ -123,13 +110,10 @@ void HIDConfigDialog::SetHIDConfigDialogSubcomponentToolTipText(const std::strin
                                                                 const std::string& useAtInit,
                                                                 const std::string& version)
 {
-    if (!HasAllControls())
-        return;
-    m_enableBox->SetToolTipText(enable);
-    m_useLastVersionBox->SetToolTipText(useLastVersion);
-    m_exclusiveModeBox->SetToolTipText(exclusiveMode);
-    m_useAtInitBox->SetToolTipText(useAtInit);
-    m_versionBox->SetToolTipText(version);
+    ForEachLivingPart<gui::Component>(
+        {m_enableBox, m_useLastVersionBox, m_exclusiveModeBox, m_useAtInitBox, m_versionBox},
+        {&enable, &useLastVersion, &exclusiveMode, &useAtInit, &version},
+        [](gui::Component& part, const std::string* text) { part.SetToolTipText(*text); });
 }
 
 void HIDConfigDialog::OnHIDReconfig()
@@ -137,16 +121,26 @@ void HIDConfigDialog::OnHIDReconfig()
     OnDialogOpened();
 }
 
+std::array<CheckBox*, 4> HIDConfigDialog::Boxes() const
+{
+    return {m_enableBox, m_useLastVersionBox, m_exclusiveModeBox, m_useAtInitBox};
+}
+
+std::array<Label*, 4> HIDConfigDialog::BoxLabels() const
+{
+    return {m_enableLabel, m_useLastVersionLabel, m_exclusiveModeLabel, m_useAtInitLabel};
+}
+
 void HIDConfigDialog::MatchActiveConfig()
 {
-    if (!HasAllControls())
-        return;
     DirectInputConfig config;
     Kernel::Instance().GetDirectInputConfig(config);
-    m_enableBox->SetOn(config.EnableDirectInput, false);
-    m_useLastVersionBox->SetOn(config.UseLastVersion, false);
-    m_exclusiveModeBox->SetOn(config.EnableFullscreenExclusiveMode, false);
-    m_useAtInitBox->SetOn(config.UseAtDeviceInit, false);
+    ForEachLivingPart(Boxes(),
+                      {config.EnableDirectInput, config.UseLastVersion,
+                       config.EnableFullscreenExclusiveMode, config.UseAtDeviceInit},
+                      [](CheckBox& box, bool on) { box.SetOn(on, false); });
+    if (m_versionBox == nullptr)
+        return;
     for (unsigned int item = 0; item < m_versionBox->GetNumItems(); ++item)
     {
         const int id = m_versionBox->GetItem(item).GetID();
@@ -158,20 +152,34 @@ void HIDConfigDialog::MatchActiveConfig()
     }
 }
 
+void HIDConfigDialog::ReadEditedConfig(DirectInputConfig& config) const
+{
+    Kernel::Instance().GetDirectInputConfig(config);
+    ForEachLivingPart(Boxes(),
+                      {&config.EnableDirectInput, &config.UseLastVersion,
+                       &config.EnableFullscreenExclusiveMode, &config.UseAtDeviceInit},
+                      [](const CheckBox& box, bool* on) { *on = box.IsOn(); });
+    if (m_versionBox == nullptr)
+        return;
+    const ComboBoxItem* const version = m_versionBox->GetSelectedItem();
+    config.DirectInputVersion = version != nullptr && version->GetID() >= 0
+                                    ? static_cast<std::uint32_t>(version->GetID())
+                                    : 0;
+}
+
 void HIDConfigDialog::UpdateControlDependencies()
 {
-    if (!HasAllControls())
-        return;
-    const bool on = m_enableBox->IsOn();
-    for (CheckBox* box :
-         {m_useLastVersionBox.Get(), m_exclusiveModeBox.Get(), m_useAtInitBox.Get()})
-        box->SetEnabled(on);
-    m_useLastVersionLabel->SetEnabled(on);
-    m_exclusiveModeLabel->SetEnabled(on);
-    m_useAtInitLabel->SetEnabled(on);
-    const bool version = on && !m_useLastVersionBox->IsOn();
-    m_versionBox->SetEnabled(version);
-    m_versionLabel->SetEnabled(version);
+    DirectInputConfig edited;
+    ReadEditedConfig(edited);
+    const bool on = edited.EnableDirectInput;
+    ForEachLivingPart<gui::Component>({m_useLastVersionBox, m_exclusiveModeBox, m_useAtInitBox,
+                                       m_useLastVersionLabel, m_exclusiveModeLabel,
+                                       m_useAtInitLabel},
+                                      [on](gui::Component& part) { part.SetEnabled(on); });
+    const bool version = on && !edited.UseLastVersion;
+    ForEachLivingPart<gui::Component>({m_versionBox, m_versionLabel},
+                                      [version](gui::Component& part)
+                                      { part.SetEnabled(version); });
 }
 
 bool HIDConfigDialog::OnCommand(unsigned int commandID)
@@ -194,17 +202,8 @@ void HIDConfigDialog::OnDialogClosed() {}
 
 void HIDConfigDialog::OnApplySettings()
 {
-    if (!HasAllControls())
-        return;
     DirectInputConfig edited;
-    edited.EnableDirectInput = m_enableBox->IsOn();
-    edited.UseLastVersion = m_useLastVersionBox->IsOn();
-    edited.EnableFullscreenExclusiveMode = m_exclusiveModeBox->IsOn();
-    edited.UseAtDeviceInit = m_useAtInitBox->IsOn();
-    const ComboBoxItem* const version = m_versionBox->GetSelectedItem();
-    edited.DirectInputVersion = version != nullptr && version->GetID() >= 0
-                                    ? static_cast<std::uint32_t>(version->GetID())
-                                    : 0;
+    ReadEditedConfig(edited);
     // The derived dialog's hook may delete the dialog: the request needs it no more.
     const unsigned int reconfigCode = m_hidReconfigCode;
     OnPreApplySettings(edited);

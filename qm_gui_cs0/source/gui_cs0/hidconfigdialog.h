@@ -6,14 +6,15 @@
 // input-device reconfiguration with the dialog's reconfiguration code when
 // the edited settings differ in effect from those in force. The controls
 // that have no effect while DirectInput is off (and the version while the
-// latest is used) are disabled. Once the application deleted one of the
-// controls, the dialog leaves the others and the settings as they are.
+// latest is used) are disabled. A control the application deleted leaves
+// its setting as it is in force; the dialog works on with the others.
 #pragma once
 
 #include "framework/kernelobservers.h"
 #include "gui/componentlink.h"
 #include "gui_cs0/dialog.h"
 
+#include <array>
 #include <string>
 
 namespace quillomard
@@ -71,8 +72,12 @@ protected:
     virtual void OnPreApplySettings(DirectInputConfig& config);
 
 private:
-    // False once the application deleted one of the controls.
-    bool HasAllControls() const;
+    // The four switches and their captions, in the order of the settings;
+    // null for one deleted.
+    std::array<CheckBox*, 4> Boxes() const;
+    std::array<Label*, 4> BoxLabels() const;
+    // The settings in force, each that a control shows as the control holds it.
+    void ReadEditedConfig(DirectInputConfig& config) const;
 
     unsigned int m_hidReconfigCode = 0;
     // The parts; each is null once the application deleted it.

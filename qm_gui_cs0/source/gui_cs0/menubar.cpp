@@ -227,22 +227,26 @@ bool MenuBar::OnActivate(bool byMouse, eMouseButton button, const vec2& position
                          gui::Component* clickedDescendant, bool& autoBringToFront,
                          bool& autoActivate)
 {
-    CloseMenu();
+    if (!CloseMenu())
+        return true;
     return Component::OnActivate(byMouse, button, position, clickedDescendant, autoBringToFront,
                                  autoActivate);
 }
 
+// Handled whether the bar lives on or not: nothing follows the close.
 bool MenuBar::OnDeactivate(bool)
 {
-    CloseMenu();
+    static_cast<void>(CloseMenu());
     return true;
 }
 
+// A press that went with the bar (and the button) is handled: nothing that
+// is gone is asked.
 bool MenuBar::OnMouseButton(gui::MessageHandler* source, bool down, eMouseButton, bool,
                             unsigned int, const vec2&)
 {
-    if (down && source != nullptr && source == m_closeButton)
-        CloseMenu();
+    if (down && source != nullptr && source == m_closeButton && !CloseMenu())
+        return true;
     return false;
 }
 
@@ -251,14 +255,14 @@ bool MenuBar::OnMouseButton(bool down, eMouseButton button, bool, unsigned int r
 {
     if (!down || button != eMouseButton(0) || repeatCount != 0)
         return false;
-    CloseMenu();
+    static_cast<void>(CloseMenu());
     return true;
 }
 
 void MenuBar::OnChangedVisible()
 {
     if (!IsVisible())
-        CloseMenu();
+        static_cast<void>(CloseMenu());
 }
 
 } // namespace quillomard::gui_cs0

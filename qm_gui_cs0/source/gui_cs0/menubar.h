@@ -15,6 +15,7 @@
 
 #include "gui/baseshader.h"
 #include "gui/component.h"
+#include "gui/componentlink.h"
 #include "gui/rectangle.h"
 #include "gui_cs0/iconbutton.h"
 #include "mathtools/vector2.h"
@@ -84,8 +85,8 @@ public:
 
 protected:
     // Every title leaves menu mode, so every pane hides. False when a hook
-    // deleted the bar meanwhile.
-    bool CloseMenu();
+    // deleted the bar meanwhile: every caller looks.
+    [[nodiscard]] bool CloseMenu();
     // Docked when asked (or when undocking is disabled), when the position
     // lies in the dock sensor area, or when the bar placed there would not
     // meet the window; docked means at (0, 0) across the window.
@@ -121,7 +122,8 @@ protected:
 private:
     bool InDockSensorArea() const { return m_dockSensorArea.HitTest(GetPosition()); }
 
-    IconButton* m_closeButton = nullptr;
+    // Null once the application deleted or detached it.
+    gui::ComponentLink<IconButton> m_closeButton;
     GeomParams m_geomParams;
     bool m_undockEnabled = true;
     bool m_docked = false;

@@ -134,10 +134,19 @@ bool MenuItem::OnMouseButton(bool down, eMouseButton button, bool, unsigned int,
         if (alive == nullptr)
             return true;
     }
-    gui::Message_PreCommandExecute closeMenu(GetCommandID());
+    // Closing the menu may delete the item (a context menu deleted when it
+    // hides): what the command needs is taken first, and the command goes
+    // unless its target itself went with the menu.
+    gui::MessageHandler* const target = GetCommandTarget();
+    const unsigned int commandID = GetCommandID();
+    auto* const targetComponent = dynamic_cast<gui::Component*>(target);
+    const gui::ComponentLink<> targetAlive(targetComponent);
+    gui::Message_PreCommandExecute closeMenu(commandID);
     SendMessageToParent(closeMenu);
-    if (alive != nullptr)
-        SendCommandMessageToTarget();
+    if (target == nullptr || (targetComponent != nullptr && targetAlive == nullptr))
+        return true;
+    gui::Message_Command command(commandID);
+    target->DispatchMessage(command);
     return true;
 }
 

@@ -153,30 +153,6 @@ ProfilerControlDialog::~ProfilerControlDialog()
         m_profiler->UnregisterObserver(*this);
 }
 
-bool ProfilerControlDialog::HasAllControls() const
-{
-    return AllPartsLive({m_layouter,
-                         m_recursionLabel,
-                         m_autoResetLabel,
-                         m_maxDepthLabel,
-                         m_iterationCountLabel,
-                         m_iterationCountValue,
-                         m_elapsedSecondsLabel,
-                         m_elapsedSecondsValue,
-                         m_dumpColumnsLabel,
-                         m_recursionBox,
-                         m_entryCountsBox,
-                         m_nodeTimesBox,
-                         m_branchTimesBox,
-                         m_nodePercentagesBox,
-                         m_autoResetEdit,
-                         m_maxDepthEdit,
-                         m_clearButton,
-                         m_resetButton,
-                         m_dumpButton,
-                         m_runStopButton});
-}
-
 void ProfilerControlDialog::HookProfiler(Profiler* profiler)
 {
     if (m_profiler != nullptr)
@@ -202,21 +178,19 @@ void ProfilerControlDialog::SetProfilerControlDialogShaderNames(const std::strin
                                                                 const std::string& editBox,
                                                                 const std::string& button)
 {
-    if (!HasAllControls())
-        return;
-    for (Label* plain : {m_autoResetLabel.Get(), m_maxDepthLabel.Get(), m_iterationCountLabel.Get(),
-                         m_iterationCountValue.Get(), m_elapsedSecondsLabel.Get(),
-                         m_elapsedSecondsValue.Get(), m_dumpColumnsLabel.Get()})
-        plain->SetShaderName(label);
-    m_recursionLabel->SetShaderName(recursionLabel);
-    for (CheckBox* box : {m_recursionBox.Get(), m_entryCountsBox.Get(), m_nodeTimesBox.Get(),
-                          m_branchTimesBox.Get(), m_nodePercentagesBox.Get()})
-        box->SetShaderName(checkBox);
-    for (EditBox* edit : {m_autoResetEdit.Get(), m_maxDepthEdit.Get()})
-        edit->SetShaderName(editBox);
-    for (TextButton* action :
-         {m_clearButton.Get(), m_resetButton.Get(), m_dumpButton.Get(), m_runStopButton.Get()})
-        action->SetShaderName(button);
+    ForEachLivingPart<Label>({m_autoResetLabel, m_maxDepthLabel, m_iterationCountLabel,
+                              m_iterationCountValue, m_elapsedSecondsLabel, m_elapsedSecondsValue,
+                              m_dumpColumnsLabel},
+                             [&label](Label& plain) { plain.SetShaderName(label); });
+    if (m_recursionLabel != nullptr)
+        m_recursionLabel->SetShaderName(recursionLabel);
+    ForEachLivingPart<CheckBox>(
+        {m_recursionBox, m_entryCountsBox, m_nodeTimesBox, m_branchTimesBox, m_nodePercentagesBox},
+        [&checkBox](CheckBox& box) { box.SetShaderName(checkBox); });
+    ForEachLivingPart<EditBox>({m_autoResetEdit, m_maxDepthEdit},
+                               [&editBox](EditBox& edit) { edit.SetShaderName(editBox); });
+    ForEachLivingPart<TextButton>({m_clearButton, m_resetButton, m_dumpButton, m_runStopButton},
+                                  [&button](TextButton& action) { action.SetShaderName(button); });
 }
 
 void ProfilerControlDialog::SetProfilerControlDialogSubcomponentToolTipText(
@@ -225,19 +199,13 @@ void ProfilerControlDialog::SetProfilerControlDialogSubcomponentToolTipText(
     const std::string& entryCounts, const std::string& nodeTimes, const std::string& branchTimes,
     const std::string& nodePercentages, const std::string& runStop)
 {
-    if (!HasAllControls())
-        return;
-    m_recursionBox->SetToolTipText(recursion);
-    m_autoResetEdit->SetToolTipText(autoReset);
-    m_maxDepthEdit->SetToolTipText(maxDepth);
-    m_clearButton->SetToolTipText(clear);
-    m_resetButton->SetToolTipText(reset);
-    m_dumpButton->SetToolTipText(dump);
-    m_entryCountsBox->SetToolTipText(entryCounts);
-    m_nodeTimesBox->SetToolTipText(nodeTimes);
-    m_branchTimesBox->SetToolTipText(branchTimes);
-    m_nodePercentagesBox->SetToolTipText(nodePercentages);
-    m_runStopButton->SetToolTipText(runStop);
+    ForEachLivingPart<gui::Component>(
+        {m_recursionBox, m_autoResetEdit, m_maxDepthEdit, m_clearButton, m_resetButton,
+         m_dumpButton, m_entryCountsBox, m_nodeTimesBox, m_branchTimesBox, m_nodePercentagesBox,
+         m_runStopButton},
+        {&recursion, &autoReset, &maxDepth, &clear, &reset, &dump, &entryCounts, &nodeTimes,
+         &branchTimes, &nodePercentages, &runStop},
+        [](gui::Component& part, const std::string* text) { part.SetToolTipText(*text); });
 }
 
 void ProfilerControlDialog::OnProfilerEnabled(bool)
@@ -249,23 +217,27 @@ void ProfilerControlDialog::OnProfilerEnabled(bool)
 
 void ProfilerControlDialog::MatchActiveSettings()
 {
-    if (!HasAllControls())
-        return;
-    m_recursionBox->SetOn(m_profiler->IsEnabledRecursionHandler(), false);
-    m_autoResetEdit->SetText(ToString(m_profiler->GetAutoResetThreshold()));
-    m_maxDepthEdit->SetText(ToString(m_profiler->GetMaxExpectedStackDepth()));
-    m_runStopButton->SetText(m_profiler->IsEnabled() ? "Stop" : "Run");
-    m_maxDepthEdit->SetEnabled(!m_recursionBox->IsOn());
+    const bool recursion = m_profiler->IsEnabledRecursionHandler();
+    if (m_recursionBox != nullptr)
+        m_recursionBox->SetOn(recursion, false);
+    ForEachLivingPart<EditBox>(
+        {m_autoResetEdit, m_maxDepthEdit},
+        {m_profiler->GetAutoResetThreshold(), m_profiler->GetMaxExpectedStackDepth()},
+        [](EditBox& edit, unsigned int value) { edit.SetText(ToString(value)); });
+    if (m_runStopButton != nullptr)
+        m_runStopButton->SetText(m_profiler->IsEnabled() ? "Stop" : "Run");
+    if (m_maxDepthEdit != nullptr)
+        m_maxDepthEdit->SetEnabled(!recursion);
 }
 
 void ProfilerControlDialog::UpdateVisibleStats()
 {
-    if (!HasAllControls())
-        return;
-    m_iterationCountValue->SetText(ToStringFix(static_cast<double>(m_profiler->GetIterationCount()),
-                                               kFigureWidth, 0, false, false));
-    m_elapsedSecondsValue->SetText(
-        ToStringFix(m_profiler->GetElapsedSeconds(), kFigureWidth, 2, false, false));
+    ForEachLivingPart<Label>(
+        {m_iterationCountValue, m_elapsedSecondsValue},
+        {ToStringFix(static_cast<double>(m_profiler->GetIterationCount()), kFigureWidth, 0, false,
+                     false),
+         ToStringFix(m_profiler->GetElapsedSeconds(), kFigureWidth, 2, false, false)},
+        [](Label& figure, const std::string& text) { figure.SetText(text); });
 }
 
 void ProfilerControlDialog::TimeNotifyRegister()
@@ -277,23 +249,24 @@ void ProfilerControlDialog::TimeNotifyRegister()
 
 // The profiler tells its observers of a start or stop, and a derived
 // dialog's dump may do anything: either may delete the dialog.
+// A command comes from its part, which may have gone since: one whose part
+// went changes nothing but refreshes the controls left.
 bool ProfilerControlDialog::OnCommand(unsigned int commandID)
 {
-    if (commandID >= e_pc_recursion && commandID <= e_pc_run_stop && !HasAllControls())
-        return true;
     const gui::ComponentLink<> alive(this);
     unsigned int count = 0;
     switch (commandID)
     {
     case e_pc_recursion:
-        m_profiler->EnableRecursionHandler(m_recursionBox->IsOn());
+        if (m_recursionBox != nullptr)
+            m_profiler->EnableRecursionHandler(m_recursionBox->IsOn());
         break;
     case e_pc_auto_reset:
-        if (ReadCount(*m_autoResetEdit, count))
+        if (m_autoResetEdit != nullptr && ReadCount(*m_autoResetEdit, count))
             m_profiler->SetAutoResetThreshold(count);
         break;
     case e_pc_max_depth:
-        if (ReadCount(*m_maxDepthEdit, count))
+        if (m_maxDepthEdit != nullptr && ReadCount(*m_maxDepthEdit, count))
             m_profiler->SetMaxExpectedStackDepth(count);
         break;
     case e_pc_clear:
@@ -305,10 +278,13 @@ bool ProfilerControlDialog::OnCommand(unsigned int commandID)
         UpdateVisibleStats();
         break;
     case e_pc_dump:
-        m_dumpDesc.printEntryCounts = m_entryCountsBox->IsOn();
-        m_dumpDesc.printNodeTimes = m_nodeTimesBox->IsOn();
-        m_dumpDesc.printBranchTimes = m_branchTimesBox->IsOn();
-        m_dumpDesc.printNodePercentages = m_nodePercentagesBox->IsOn();
+        // A column whose box went keeps its switch as it was.
+        ForEachLivingPart<CheckBox>(
+            {m_entryCountsBox, m_nodeTimesBox, m_branchTimesBox, m_nodePercentagesBox},
+            {&ProfilerDumpDesc::printEntryCounts, &ProfilerDumpDesc::printNodeTimes,
+             &ProfilerDumpDesc::printBranchTimes, &ProfilerDumpDesc::printNodePercentages},
+            [this](const CheckBox& box, bool ProfilerDumpDesc::*column)
+            { m_dumpDesc.*column = box.IsOn(); });
         m_dumpDesc.ConstructHeaderLines();
         m_profiler->ProcessStatistics();
         OnDump(*m_log, *m_profiler, m_dumpDesc);

@@ -8,8 +8,9 @@
 // observes the profiler, so enabling or disabling it elsewhere (a console
 // command) shows here. A number typed into a box that is no integer, or is
 // negative, changes nothing and the box shows the value in force again.
-// Once the application deleted one of the controls, the dialog leaves the
-// others and the profiler as they are.
+// A control the application deleted leaves its setting as it is (a dump
+// column whose box went keeps its switch); the dialog works on with the
+// others.
 #pragma once
 
 #include "basetools/profiler.h"
@@ -88,9 +89,6 @@ protected:
     virtual void OnDump(std::ostream& log, Profiler& profiler, ProfilerDumpDesc& desc);
 
 private:
-    // False once the application deleted one of the controls.
-    bool HasAllControls() const;
-
     // The parts; each is null once the application deleted it.
     gui::ComponentLink<gui::layouters::RowLayouter> m_layouter;
     gui::ComponentLink<Label> m_recursionLabel;

@@ -18,6 +18,7 @@
 #include "gui/baseshader.h"
 #include "gui/commandsender.h"
 #include "gui/component.h"
+#include "gui/componentlink.h"
 #include "mathtools/vector2.h"
 
 #include <string>
@@ -92,8 +93,10 @@ protected:
 
 private:
     std::string m_text;
-    PropertyFrame* m_frame = nullptr;
-    PropertyPage* m_page = nullptr;
+    // The parent while it is a frame, and the last page attached; each is
+    // null once it went.
+    gui::ComponentLink<PropertyFrame> m_frame;
+    gui::ComponentLink<PropertyPage> m_page;
     vec2 m_textSize = vec2::ZERO;
     // The size while not selected.
     vec2 m_baseSize = vec2::ZERO;

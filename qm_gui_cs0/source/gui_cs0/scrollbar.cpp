@@ -3,6 +3,7 @@
 #include "framework/keyboard.h"
 #include "framework/mouse.h"
 #include "gui/messages.h"
+#include "gui_cs0/livingparts.h"
 #include "gui_cs0/shaderhandle.h"
 #include "gui_cs0/shadernames.h"
 #include "gui_cs0/wholeunits.h"
@@ -119,6 +120,21 @@ void ScrollBar::ActivateAutoEnableDisable(bool activate)
 void ScrollBar::SetDeltaPerMouseWheelUnit(int delta)
 {
     m_wheelStep = ClampToInt(std::abs(std::int64_t{delta}));
+}
+
+const ScrollBarButton& ScrollBar::GetButtonBackward() const
+{
+    return LivingPart<const ScrollBarButton>(m_backward, *this, "backward button");
+}
+
+const ScrollBarButton& ScrollBar::GetButtonForward() const
+{
+    return LivingPart<const ScrollBarButton>(m_forward, *this, "forward button");
+}
+
+const ScrollBarThumb& ScrollBar::GetThumb() const
+{
+    return LivingPart<const ScrollBarThumb>(m_thumb, *this, "thumb");
 }
 
 void ScrollBar::GetDrawRectangles(gui::Rectangle& bar, gui::Rectangle& thumb,

@@ -92,11 +92,16 @@ public:
     int GetDeltaPerMouseWheelUnit() const { return m_wheelStep; }
 
     bool IsVertical() const { return m_vertical; }
-    // The parts; null once the application deleted one. The bar works on
-    // without it: the track still pages, the keys and the wheel still scroll.
-    const ScrollBarButton* GetButtonBackward() const { return m_backward; }
-    const ScrollBarButton* GetButtonForward() const { return m_forward; }
-    const ScrollBarThumb* GetThumb() const { return m_thumb; }
+    // The parts. The bar works on without one the application deleted (the
+    // track still pages, the keys and the wheel still scroll), but its getter
+    // then throws InvalidUsageException: ask Has... first where a part may
+    // have gone.
+    const ScrollBarButton& GetButtonBackward() const;
+    const ScrollBarButton& GetButtonForward() const;
+    const ScrollBarThumb& GetThumb() const;
+    bool HasButtonBackward() const { return m_backward != nullptr; }
+    bool HasButtonForward() const { return m_forward != nullptr; }
+    bool HasThumb() const { return m_thumb != nullptr; }
     // In the bar's coordinates: the bar, the thumb and the two buttons (empty
     // at (0, 0) for a part that was deleted).
     void GetDrawRectangles(gui::Rectangle& bar, gui::Rectangle& thumb, gui::Rectangle& backward,

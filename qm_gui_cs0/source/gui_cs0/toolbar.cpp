@@ -47,9 +47,11 @@ ToolBar::ToolBar(const std::string& title, bool vertical) : TopLevelFrame(title)
 
 ToolBar::~ToolBar() = default;
 
+// The line's own record, also when the application set it on the line.
 const ArrayLayouter::GeomParams& ToolBar::GetGeomParams() const
 {
-    return m_geomParams;
+    return m_controlsArrayLayouter != nullptr ? m_controlsArrayLayouter->GetGeomParams()
+                                              : m_geomParams;
 }
 
 void ToolBar::SetGeomParams(const ArrayLayouter::GeomParams& params)

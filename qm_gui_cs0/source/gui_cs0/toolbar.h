@@ -26,10 +26,11 @@ public:
     ToolBar(const ToolBar&) = delete;
     ToolBar& operator=(const ToolBar&) = delete;
 
-    // The controls' line: the array layouter's parameters. The frame's own
-    // are reached through TopLevelFrame. Once the application deleted the
-    // line, the tool bar holds no controls: the operations below change
-    // nothing and the parameters are the last set.
+    // The controls' line: the array layouter's parameters, read from the
+    // layouter itself. The frame's own are reached through TopLevelFrame.
+    // Once the application deleted the line, the tool bar holds no controls:
+    // the operations below change nothing and the parameters are the last
+    // the tool bar set.
     const gui::layouters::ArrayLayouter::GeomParams& GetGeomParams() const;
     void SetGeomParams(const gui::layouters::ArrayLayouter::GeomParams& params);
 
@@ -56,6 +57,7 @@ protected:
 
 private:
     gui::ComponentLink<gui::layouters::ArrayLayouter> m_controlsArrayLayouter;
+    // The last record the tool bar set, for when the line is gone.
     gui::layouters::ArrayLayouter::GeomParams m_geomParams;
 };
 

@@ -69,6 +69,11 @@ std::array<IconButton*, 3> TopLevelFrame::Controls() const
     return {m_closeButton, m_maximizeButton, m_restoreButton};
 }
 
+RowLayouter& TopLevelFrame::GetTLFControlsLayouter()
+{
+    return LivingPart<RowLayouter>(m_controlsLayouter, *this, "title bar's row");
+}
+
 void TopLevelFrame::SetGeomParams(const GeomParams& params)
 {
     m_geomParams = params;
@@ -255,14 +260,14 @@ void TopLevelFrame::BuildLayout()
         row.Target(&button, e_size_target, 1.0f, e_align_start, nullptr, e_align_center, nullptr);
     };
     bool before = false;
-    for (IconButton* button : {m_maximizeButton.Get(), m_restoreButton.Get()})
-    {
-        if (button != nullptr && button->IsVisible())
-        {
-            append(*button);
-            before = true;
-        }
-    }
+    ForEachLivingPart<IconButton>({m_maximizeButton, m_restoreButton},
+                                  [&append, &before](IconButton& button)
+                                  {
+                                      if (!button.IsVisible())
+                                          return;
+                                      append(button);
+                                      before = true;
+                                  });
     if (m_closeButton != nullptr && m_closeButton->IsVisible())
     {
         if (before)

@@ -135,8 +135,9 @@ public:
 
 protected:
     // The title bar's row: derived frames add cells to it in
-    // OnTLFControlsLayouterUpdate, which runs only while the row lives.
-    gui::layouters::RowLayouter& GetTLFControlsLayouter() { return *m_controlsLayouter; }
+    // OnTLFControlsLayouterUpdate, which runs only while the row lives; once
+    // the application deleted it, asking for it throws InvalidUsageException.
+    gui::layouters::RowLayouter& GetTLFControlsLayouter();
     // Maximize shows while restored, restore while maximized, both only while
     // the frame may maximize; then the title bar's row is built again.
     void UpdateMaximizeRestoreButtonVisibility();

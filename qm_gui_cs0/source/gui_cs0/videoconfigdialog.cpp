@@ -71,6 +71,39 @@ bool ItemIndex(const ComboBoxItem* item, unsigned int count, unsigned int& index
     return true;
 }
 
+// The active renderer and its configuration; false without one.
+bool ActiveRenderer(VideoRendererInfo& info, VideoConfig& config)
+{
+    Kernel& kernel = Kernel::Instance();
+    VideoRenderer* const active = kernel.GetActiveVideoRendererPtr();
+    if (active == nullptr)
+        return false;
+    kernel.GetActiveVideoRendererInfo(info);
+    config = active->GetVideoConfig();
+    return true;
+}
+
+// The display mode of the profile closest to the active one: of its bits per
+// pixel, the widest not wider; 0 when none is.
+unsigned int ClosestDisplayMode(const VideoProfile& profile, const DisplayModeConfig& active)
+{
+    unsigned int closest = 0;
+    unsigned int smallest = std::numeric_limits<unsigned int>::max();
+    for (unsigned int mode = 0; mode < profile.GetNumDisplayModeProperties(); ++mode)
+    {
+        const DisplayModeProperties& properties = profile.GetDisplayModeProperties(mode);
+        if (properties.BitsPerPixel != active.BitsPerPixel || properties.Width > active.Width)
+            continue;
+        const unsigned int difference = active.Width - properties.Width;
+        if (difference < smallest)
+        {
+            closest = mode;
+            smallest = difference;
+        }
+    }
+    return closest;
+}
+
 // The index of the box's first item that matches, else 0: a selector with no
 // match shows its first item.
 template <typename Match>
@@ -180,54 +213,19 @@ VideoConfigDialog::~VideoConfigDialog()
                                 m_frameBufferBox, m_vertexProcessingBox});
 }
 
-bool VideoConfigDialog::HasAllControls() const
-{
-    return AllPartsLive({
-        m_layouter,
-        m_dynamicVSyncLabel,
-        m_dynamicVSyncBox,
-        m_rendererSeparator,
-        m_hardwareLabel,
-        m_hardwareBox,
-        m_rendererBox,
-        m_displaySeparator,
-        m_modeLabel,
-        m_refreshLabel,
-        m_fullscreenLabel,
-        m_vsyncLabel,
-        m_tripleBufferLabel,
-        m_fullscreenBox,
-        m_vsyncBox,
-        m_tripleBufferBox,
-        m_modeBox,
-        m_refreshBox,
-        m_developerSeparator,
-        m_buffersLabel,
-        m_vertexProcessingLabel,
-        m_resizableLabel,
-        m_pureDeviceLabel,
-        m_destinationAlphaLabel,
-        m_resizableBox,
-        m_pureDeviceBox,
-        m_destinationAlphaBox,
-        m_frameBufferBox,
-        m_vertexProcessingBox,
-    });
-}
-
 void VideoConfigDialog::SetGeomParams(const GeomParams& params)
 {
     m_geomParams = params;
     ReportDirtyGeometry();
-    if (!HasAllControls())
-        return;
     Label::GeomParams label;
     label.textHeight = m_geomParams.labelTextHeight;
     label.minSize = vec2::ZERO;
-    m_dynamicVSyncLabel->SetGeomParams(label);
+    if (m_dynamicVSyncLabel != nullptr)
+        m_dynamicVSyncLabel->SetGeomParams(label);
     CheckBox::GeomParams box;
     box.size = vec2(m_geomParams.checkBoxSize, m_geomParams.checkBoxSize);
-    m_dynamicVSyncBox->SetGeomParams(box);
+    if (m_dynamicVSyncBox != nullptr)
+        m_dynamicVSyncBox->SetGeomParams(box);
 }
 
 void VideoConfigDialog::SetVideoConfigDialogShaderNames(const std::string& staticLabel,
@@ -236,25 +234,28 @@ void VideoConfigDialog::SetVideoConfigDialogShaderNames(const std::string& stati
                                                         const std::string& comboBox,
                                                         const std::string& separator)
 {
-    if (!HasAllControls())
-        return;
-    for (Label* label : {m_modeLabel.Get(), m_refreshLabel.Get(), m_buffersLabel.Get(),
-                         m_vertexProcessingLabel.Get()})
-        label->SetShaderName(staticLabel);
-    for (Label* label : {m_dynamicVSyncLabel.Get(), m_hardwareLabel.Get(), m_fullscreenLabel.Get(),
-                         m_vsyncLabel.Get(), m_tripleBufferLabel.Get(), m_resizableLabel.Get(),
-                         m_pureDeviceLabel.Get(), m_destinationAlphaLabel.Get()})
-        label->SetShaderName(activeLabel);
-    for (CheckBox* box : {m_dynamicVSyncBox.Get(), m_hardwareBox.Get(), m_fullscreenBox.Get(),
-                          m_vsyncBox.Get(), m_tripleBufferBox.Get(), m_resizableBox.Get(),
-                          m_pureDeviceBox.Get(), m_destinationAlphaBox.Get()})
-        box->SetShaderName(checkBox);
-    for (ComboBox* box : {m_rendererBox.Get(), m_modeBox.Get(), m_refreshBox.Get(),
-                          m_frameBufferBox.Get(), m_vertexProcessingBox.Get()})
-        box->SetShaderName(comboBox);
-    for (HorzTextSeparator* line :
-         {m_rendererSeparator.Get(), m_displaySeparator.Get(), m_developerSeparator.Get()})
-        line->SetShaderName(separator);
+    const auto name = [](const std::string& look)
+    {
+        return [&look](gui::Component& part)
+        {
+            part.SetShaderName(look);
+        };
+    };
+    ForEachLivingPart<gui::Component>(
+        {m_modeLabel, m_refreshLabel, m_buffersLabel, m_vertexProcessingLabel}, name(staticLabel));
+    ForEachLivingPart<gui::Component>({m_dynamicVSyncLabel, m_hardwareLabel, m_fullscreenLabel,
+                                       m_vsyncLabel, m_tripleBufferLabel, m_resizableLabel,
+                                       m_pureDeviceLabel, m_destinationAlphaLabel},
+                                      name(activeLabel));
+    ForEachLivingPart<gui::Component>({m_dynamicVSyncBox, m_hardwareBox, m_fullscreenBox,
+                                       m_vsyncBox, m_tripleBufferBox, m_resizableBox,
+                                       m_pureDeviceBox, m_destinationAlphaBox},
+                                      name(checkBox));
+    ForEachLivingPart<gui::Component>(
+        {m_rendererBox, m_modeBox, m_refreshBox, m_frameBufferBox, m_vertexProcessingBox},
+        name(comboBox));
+    ForEachLivingPart<gui::Component>(
+        {m_rendererSeparator, m_displaySeparator, m_developerSeparator}, name(separator));
 }
 
 void VideoConfigDialog::SetVideoConfigDialogSubcomponentToolTipText(
@@ -264,21 +265,13 @@ void VideoConfigDialog::SetVideoConfigDialogSubcomponentToolTipText(
     const std::string& resizable, const std::string& pureDevice,
     const std::string& destinationAlpha, const std::string& dynamicVSync)
 {
-    if (!HasAllControls())
-        return;
-    m_rendererBox->SetToolTipText(renderer);
-    m_hardwareBox->SetToolTipText(hardware);
-    m_modeBox->SetToolTipText(mode);
-    m_refreshBox->SetToolTipText(refresh);
-    m_fullscreenBox->SetToolTipText(fullscreen);
-    m_tripleBufferBox->SetToolTipText(tripleBuffer);
-    m_vsyncBox->SetToolTipText(vsync);
-    m_frameBufferBox->SetToolTipText(frameBuffer);
-    m_vertexProcessingBox->SetToolTipText(vertexProcessing);
-    m_resizableBox->SetToolTipText(resizable);
-    m_pureDeviceBox->SetToolTipText(pureDevice);
-    m_destinationAlphaBox->SetToolTipText(destinationAlpha);
-    m_dynamicVSyncBox->SetToolTipText(dynamicVSync);
+    ForEachLivingPart<gui::Component>(
+        {m_rendererBox, m_hardwareBox, m_modeBox, m_refreshBox, m_fullscreenBox, m_tripleBufferBox,
+         m_vsyncBox, m_frameBufferBox, m_vertexProcessingBox, m_resizableBox, m_pureDeviceBox,
+         m_destinationAlphaBox, m_dynamicVSyncBox},
+        {&renderer, &hardware, &mode, &refresh, &fullscreen, &tripleBuffer, &vsync, &frameBuffer,
+         &vertexProcessing, &resizable, &pureDevice, &destinationAlpha, &dynamicVSync},
+        [](gui::Component& part, const std::string* text) { part.SetToolTipText(*text); });
 }
 
 void VideoConfigDialog::SetVideoConfigDialogSubcomponentLayout(bool developer)
@@ -290,14 +283,15 @@ void VideoConfigDialog::SetVideoConfigDialogSubcomponentLayout(bool developer)
     frame.maxSize = limits.maxSize;
     TopLevelFrame::SetGeomParams(frame);
     SetSize(GetMinSize());
-    if (!HasAllControls())
-        return;
     for (gui::Component* control : std::initializer_list<gui::Component*>{
              m_developerSeparator, m_buffersLabel, m_vertexProcessingLabel, m_frameBufferBox,
              m_vertexProcessingBox, m_resizableLabel, m_pureDeviceLabel, m_destinationAlphaLabel,
              m_resizableBox, m_pureDeviceBox, m_destinationAlphaBox})
         SetPartVisible(*this, control, developer);
 
+    // A control the application deleted leaves its cells empty.
+    if (m_layouter == nullptr)
+        return;
     RowLayouter& rows = m_layouter->Clear();
     const auto separatorRow = [&rows](HorzTextSeparator* separator)
     {
@@ -357,31 +351,91 @@ void VideoConfigDialog::OnVSyncReconfig(bool)
 
 bool VideoConfigDialog::GetActiveRendererInfo(VideoRendererInfo& info, VideoConfig& config)
 {
-    Kernel& kernel = Kernel::Instance();
-    VideoRenderer* const active = kernel.GetActiveVideoRendererPtr();
-    if (active == nullptr)
-        return false;
-    kernel.GetActiveVideoRendererInfo(info);
-    config = active->GetVideoConfig();
-    return true;
+    return ActiveRenderer(info, config);
 }
 
 bool VideoConfigDialog::GetSelectedRendererVideoProfile(VideoProfile& profile)
 {
-    Kernel& kernel = Kernel::Instance();
     unsigned int index = 0;
-    if (!ItemIndex(m_rendererBox->GetSelectedItem(), kernel.GetNumVideoRenderers(), index))
+    if (!SelectedRenderer(index))
         return false;
     VideoRendererInfo info;
-    kernel.GetVideoRendererInfo(index, info);
+    Kernel::Instance().GetVideoRendererInfo(index, info);
     profile = info.GetVideoProfile();
+    return true;
+}
+
+bool VideoConfigDialog::SelectedRenderer(unsigned int& index) const
+{
+    Kernel& kernel = Kernel::Instance();
+    if (m_rendererBox != nullptr)
+        return ItemIndex(m_rendererBox->GetSelectedItem(), kernel.GetNumVideoRenderers(), index);
+    VideoRendererInfo active;
+    VideoConfig config;
+    if (!ActiveRenderer(active, config))
+        return false;
+    VideoRendererInfo info;
+    for (index = 0; index < kernel.GetNumVideoRenderers(); ++index)
+    {
+        kernel.GetVideoRendererInfo(index, info);
+        if (info.GetPluginInfo().GetPluginName() == active.GetPluginInfo().GetPluginName())
+            return true;
+    }
+    return false;
+}
+
+bool VideoConfigDialog::SelectedDisplayMode(const VideoProfile& profile, unsigned int& mode) const
+{
+    if (m_modeBox != nullptr)
+        return ItemIndex(m_modeBox->GetSelectedItem(), profile.GetNumDisplayModeProperties(), mode);
+    VideoRendererInfo info;
+    VideoConfig config;
+    if (!ActiveRenderer(info, config) || profile.GetNumDisplayModeProperties() == 0)
+        return false;
+    mode = ClosestDisplayMode(profile, config.DisplayMode);
+    return true;
+}
+
+VideoConfigDialog::Switches VideoConfigDialog::ReadSwitches() const
+{
+    VideoRendererInfo info;
+    VideoConfig config;
+    ActiveRenderer(info, config);
+    Switches switches{config.FrameBuffer.HardwareRasterizer,
+                      config.FrameBuffer.Fullscreen,
+                      config.FrameBuffer.BackBufferCount == 2,
+                      config.Hints.VSync,
+                      config.Resizable,
+                      config.Hints.PureDeviceMode,
+                      config.Hints.FullscreenDestinationAlpha};
+    ForEachLivingPart<const CheckBox>(
+        {m_hardwareBox, m_fullscreenBox, m_tripleBufferBox, m_vsyncBox, m_resizableBox,
+         m_pureDeviceBox, m_destinationAlphaBox},
+        {&switches.hardware, &switches.fullscreen, &switches.tripleBuffer, &switches.vsync,
+         &switches.resizable, &switches.pureDevice, &switches.destinationAlpha},
+        [](const CheckBox& box, bool* on) { *on = box.IsOn(); });
+    return switches;
+}
+
+bool VideoConfigDialog::ClosestFrameBuffer(const VideoConfig& config, const VideoProfile& profile,
+                                           FrameBufferConfig& closest) const
+{
+    DMCFilter modes;
+    const Switches switches = ReadSwitches();
+    FBCFilter frameBuffers(switches.hardware, switches.fullscreen, SelectedBackBufferCount());
+    VideoProfile shown;
+    profile.Filter(shown, modes, frameBuffers);
+    const FrameBufferConfig* const found = shown.SelectClosestFrameBufferConfig(config.FrameBuffer);
+    if (found == nullptr)
+        return false;
+    closest = *found;
     return true;
 }
 
 void VideoConfigDialog::RefillRenderers()
 {
     Kernel& kernel = Kernel::Instance();
-    if (kernel.GetActiveVideoRendererPtr() == nullptr)
+    if (kernel.GetActiveVideoRendererPtr() == nullptr || m_rendererBox == nullptr)
         return;
     m_rendererBox->DeleteAllItems();
     const unsigned int count = kernel.GetNumVideoRenderers();
@@ -396,6 +450,8 @@ void VideoConfigDialog::RefillRenderers()
 
 void VideoConfigDialog::RefillDisplayModes()
 {
+    if (m_modeBox == nullptr)
+        return;
     m_modeBox->DeleteAllItems();
     VideoProfile profile;
     if (!GetSelectedRendererVideoProfile(profile))
@@ -407,11 +463,12 @@ void VideoConfigDialog::RefillDisplayModes()
 
 void VideoConfigDialog::RefillRefreshFreq()
 {
+    if (m_refreshBox == nullptr)
+        return;
     m_refreshBox->DeleteAllItems();
     VideoProfile profile;
     unsigned int mode = 0;
-    if (!GetSelectedRendererVideoProfile(profile) ||
-        !ItemIndex(m_modeBox->GetSelectedItem(), profile.GetNumDisplayModeProperties(), mode))
+    if (!GetSelectedRendererVideoProfile(profile) || !SelectedDisplayMode(profile, mode))
         return;
     const DisplayModeProperties& properties = profile.GetDisplayModeProperties(mode);
     m_refreshBox->AddItem(new ComboBoxItem("Default", kDefaultRefreshID));
@@ -422,11 +479,14 @@ void VideoConfigDialog::RefillRefreshFreq()
 
 void VideoConfigDialog::RefillFrameBuffer()
 {
+    if (m_frameBufferBox == nullptr)
+        return;
     m_frameBufferBox->DeleteAllItems();
     VideoProfile profile;
     if (!GetSelectedRendererVideoProfile(profile))
         return;
-    FBCFilter shown(m_hardwareBox->IsOn(), m_fullscreenBox->IsOn(), SelectedBackBufferCount());
+    const Switches switches = ReadSwitches();
+    FBCFilter shown(switches.hardware, switches.fullscreen, SelectedBackBufferCount());
     for (unsigned int index = 0; index < profile.GetNumFrameBufferConfigs(); ++index)
     {
         const FrameBufferConfig& config = profile.GetFrameBufferConfig(index);
@@ -440,7 +500,7 @@ void VideoConfigDialog::SelectActiveRenderer()
 {
     VideoRendererInfo info;
     VideoConfig config;
-    if (!GetActiveRendererInfo(info, config))
+    if (m_rendererBox == nullptr || !GetActiveRendererInfo(info, config))
         return;
     const std::string& name = info.GetPluginInfo().GetPluginName();
     for (unsigned int index = 0; index < m_rendererBox->GetNumItems(); ++index)
@@ -459,22 +519,24 @@ void VideoConfigDialog::SelectSwitchesClosestToActive()
     VideoConfig config;
     if (!GetActiveRendererInfo(info, config))
         return;
-    m_hardwareBox->SetOn(config.FrameBuffer.HardwareRasterizer, false);
-    m_fullscreenBox->SetOn(config.FrameBuffer.Fullscreen, false);
-    m_vsyncBox->SetOn(config.Hints.VSync, false);
-    m_resizableBox->SetOn(config.Resizable, false);
-    m_pureDeviceBox->SetOn(config.Hints.PureDeviceMode, false);
-    m_destinationAlphaBox->SetOn(config.Hints.FullscreenDestinationAlpha, false);
-    m_tripleBufferBox->SetOn(config.FrameBuffer.BackBufferCount == 2, false);
+    ForEachLivingPart<CheckBox>(
+        {m_hardwareBox, m_fullscreenBox, m_vsyncBox, m_resizableBox, m_pureDeviceBox,
+         m_destinationAlphaBox, m_tripleBufferBox},
+        {config.FrameBuffer.HardwareRasterizer, config.FrameBuffer.Fullscreen, config.Hints.VSync,
+         config.Resizable, config.Hints.PureDeviceMode, config.Hints.FullscreenDestinationAlpha,
+         config.FrameBuffer.BackBufferCount == 2},
+        [](CheckBox& box, bool on) { box.SetOn(on, false); });
     // A mode that names no item leaves the selection.
-    m_vertexProcessingBox->SelectItem(static_cast<unsigned int>(config.Hints.VertexProcessingMode));
+    if (m_vertexProcessingBox != nullptr)
+        m_vertexProcessingBox->SelectItem(
+            static_cast<unsigned int>(config.Hints.VertexProcessingMode));
 }
 
 void VideoConfigDialog::SelectDisplayModeClosestToActive()
 {
     VideoConfig config;
     VideoProfile profile;
-    if (!GetActiveAndSelected(config, profile))
+    if (m_modeBox == nullptr || !GetActiveAndSelected(config, profile))
         return;
     const DisplayModeConfig& active = config.DisplayMode;
     unsigned int closest = 0;
@@ -504,9 +566,9 @@ void VideoConfigDialog::SelectRefreshClosestToActive()
     VideoConfig config;
     VideoProfile profile;
     unsigned int mode = 0;
-    if (!GetActiveAndSelected(config, profile))
+    if (m_refreshBox == nullptr || !GetActiveAndSelected(config, profile))
         return;
-    if (!ItemIndex(m_modeBox->GetSelectedItem(), profile.GetNumDisplayModeProperties(), mode))
+    if (!SelectedDisplayMode(profile, mode))
     {
         m_refreshBox->SelectItem(0u);
         return;
@@ -529,43 +591,39 @@ void VideoConfigDialog::SelectFrameBufferClosestToActive()
 {
     VideoConfig config;
     VideoProfile profile;
-    if (!GetActiveAndSelected(config, profile))
+    if (m_frameBufferBox == nullptr || !GetActiveAndSelected(config, profile))
         return;
-    DMCFilter modes;
-    FBCFilter frameBuffers(m_hardwareBox->IsOn(), m_fullscreenBox->IsOn(),
-                           SelectedBackBufferCount());
-    VideoProfile shown;
-    profile.Filter(shown, modes, frameBuffers);
-    const FrameBufferConfig* const closest =
-        shown.SelectClosestFrameBufferConfig(config.FrameBuffer);
-    m_frameBufferBox->SelectItem(
-        FirstMatch(*m_frameBufferBox,
-                   [&](const ComboBoxItem& item)
-                   {
-                       unsigned int index = 0;
-                       return closest != nullptr &&
-                              ItemIndex(&item, profile.GetNumFrameBufferConfigs(), index) &&
-                              profile.GetFrameBufferConfig(index) == *closest;
-                   }));
+    FrameBufferConfig closest;
+    const bool found = ClosestFrameBuffer(config, profile, closest);
+    m_frameBufferBox->SelectItem(FirstMatch(
+        *m_frameBufferBox,
+        [&](const ComboBoxItem& item)
+        {
+            unsigned int index = 0;
+            return found && ItemIndex(&item, profile.GetNumFrameBufferConfigs(), index) &&
+                   profile.GetFrameBufferConfig(index) == closest;
+        }));
 }
 
 void VideoConfigDialog::SelectVertProcClosestToActive()
 {
     VideoConfig config;
     VideoProfile profile;
-    if (!GetActiveAndSelected(config, profile))
+    if (m_vertexProcessingBox == nullptr || !GetActiveAndSelected(config, profile))
         return;
     m_vertexProcessingBox->SelectItem(
         FirstMatch(*m_vertexProcessingBox, [&](const ComboBoxItem& item)
                    { return item.GetID() == config.Hints.VertexProcessingMode; }));
 }
 
+// A selector the application deleted counts as filled: its setting is the
+// one in force.
 void VideoConfigDialog::UpdateStandardButtons()
 {
     bool filled = true;
-    for (const ComboBox* box :
-         {m_rendererBox.Get(), m_modeBox.Get(), m_refreshBox.Get(), m_frameBufferBox.Get()})
-        filled = filled && box->GetNumItems() > 0;
+    ForEachLivingPart<const ComboBox>({m_rendererBox, m_modeBox, m_refreshBox, m_frameBufferBox},
+                                      [&filled](const ComboBox& box)
+                                      { filled = filled && box.GetNumItems() > 0; });
     EnableDialogOKButton(filled);
     EnableDialogApplyButton(filled);
 }
@@ -578,13 +636,11 @@ bool VideoConfigDialog::GetActiveAndSelected(VideoConfig& config, VideoProfile& 
 
 unsigned int VideoConfigDialog::SelectedBackBufferCount() const
 {
-    return m_tripleBufferBox->IsOn() ? 2 : 1;
+    return ReadSwitches().tripleBuffer ? 2 : 1;
 }
 
 bool VideoConfigDialog::OnCommand(unsigned int commandID)
 {
-    if (commandID >= e_vc_renderer && commandID <= e_vc_dynamic_vsync && !HasAllControls())
-        return true;
     switch (commandID)
     {
     case e_vc_renderer:
@@ -620,7 +676,8 @@ bool VideoConfigDialog::OnCommand(unsigned int commandID)
         UpdateStandardButtons();
         return true;
     case e_vc_dynamic_vsync:
-        VideoRenderer::EnableDynamicVSyncUpdate(m_dynamicVSyncBox->IsOn());
+        if (m_dynamicVSyncBox != nullptr)
+            VideoRenderer::EnableDynamicVSyncUpdate(m_dynamicVSyncBox->IsOn());
         return true;
     default:
         return Dialog::OnCommand(commandID);
@@ -629,8 +686,6 @@ bool VideoConfigDialog::OnCommand(unsigned int commandID)
 
 void VideoConfigDialog::OnStdDialogControlsLayouterUpdate()
 {
-    if (!HasAllControls())
-        return;
     Row cells;
     OwnWidthCell(cells, m_dynamicVSyncBox).Spacer(m_geomParams.checkBoxSize * 0.5f, e_size_fixed);
     OwnWidthCell(cells, m_dynamicVSyncLabel);
@@ -639,9 +694,8 @@ void VideoConfigDialog::OnStdDialogControlsLayouterUpdate()
 
 void VideoConfigDialog::OnDialogOpened()
 {
-    if (!HasAllControls())
-        return;
-    m_dynamicVSyncBox->SetOn(VideoRenderer::IsEnabledDynamicVSyncUpdate(), false);
+    if (m_dynamicVSyncBox != nullptr)
+        m_dynamicVSyncBox->SetOn(VideoRenderer::IsEnabledDynamicVSyncUpdate(), false);
     RefillRenderers();
     SelectActiveRenderer();
     SelectSwitchesClosestToActive();
@@ -658,52 +712,66 @@ void VideoConfigDialog::OnDialogOpened()
 
 void VideoConfigDialog::OnDialogClosed() {}
 
+// Each setting as its control shows it; one whose control the application
+// deleted as it is in force (the frame buffer: the closest the switches
+// allow in the chosen renderer's profile).
 void VideoConfigDialog::OnApplySettings()
 {
-    if (!HasAllControls())
-        return;
     Kernel& kernel = Kernel::Instance();
+    VideoRendererInfo activeInfo;
+    VideoConfig activeConfig;
     unsigned int rendererIndex = 0;
-    if (!ItemIndex(m_rendererBox->GetSelectedItem(), kernel.GetNumVideoRenderers(), rendererIndex))
+    if (!GetActiveRendererInfo(activeInfo, activeConfig) || !SelectedRenderer(rendererIndex))
         return;
     VideoRendererInfo chosen;
     kernel.GetVideoRendererInfo(rendererIndex, chosen);
     const VideoProfile& profile = chosen.GetVideoProfile();
     unsigned int modeIndex = 0;
-    unsigned int frameBufferIndex = 0;
-    unsigned int vertexProcessing = 0;
-    const ComboBoxItem* const refresh = m_refreshBox->GetSelectedItem();
-    if (!ItemIndex(m_modeBox->GetSelectedItem(), profile.GetNumDisplayModeProperties(),
-                   modeIndex) ||
-        refresh == nullptr ||
-        !ItemIndex(m_frameBufferBox->GetSelectedItem(), profile.GetNumFrameBufferConfigs(),
-                   frameBufferIndex) ||
-        !ItemIndex(m_vertexProcessingBox->GetSelectedItem(), kNumVertexProcessingModes,
-                   vertexProcessing))
+    if (!SelectedDisplayMode(profile, modeIndex))
         return;
     const DisplayModeProperties& mode = profile.GetDisplayModeProperties(modeIndex);
-    unsigned int frequencyIndex = 0;
-    unsigned int frequency = 0;
-    if (refresh->GetID() != kDefaultRefreshID)
+    unsigned int frequency = activeConfig.DisplayMode.RefreshFrequency;
+    if (m_refreshBox != nullptr)
     {
-        if (!ItemIndex(refresh, mode.GetNumRefreshFrequencies(), frequencyIndex))
+        const ComboBoxItem* const refresh = m_refreshBox->GetSelectedItem();
+        unsigned int frequencyIndex = 0;
+        if (refresh == nullptr)
             return;
-        frequency = mode.GetRefreshFrequency(frequencyIndex);
+        frequency = 0;
+        if (refresh->GetID() != kDefaultRefreshID)
+        {
+            if (!ItemIndex(refresh, mode.GetNumRefreshFrequencies(), frequencyIndex))
+                return;
+            frequency = mode.GetRefreshFrequency(frequencyIndex);
+        }
     }
+    FrameBufferConfig frameBuffer;
+    unsigned int frameBufferIndex = 0;
+    if (m_frameBufferBox == nullptr)
+    {
+        if (!ClosestFrameBuffer(activeConfig, profile, frameBuffer))
+            return;
+    }
+    else if (ItemIndex(m_frameBufferBox->GetSelectedItem(), profile.GetNumFrameBufferConfigs(),
+                       frameBufferIndex))
+        frameBuffer = profile.GetFrameBufferConfig(frameBufferIndex);
+    else
+        return;
+    unsigned int vertexProcessing = activeConfig.Hints.VertexProcessingMode;
+    if (m_vertexProcessingBox != nullptr && !ItemIndex(m_vertexProcessingBox->GetSelectedItem(),
+                                                       kNumVertexProcessingModes, vertexProcessing))
+        return;
 
+    const Switches switches = ReadSwitches();
     VideoConfig config(false);
-    config.FrameBuffer = profile.GetFrameBufferConfig(frameBufferIndex);
+    config.FrameBuffer = frameBuffer;
     config.DisplayMode = DisplayModeConfig(mode.Width, mode.Height, mode.BitsPerPixel, frequency);
-    config.Resizable = m_resizableBox->IsOn();
-    config.Hints.VSync = m_vsyncBox->IsOn();
-    config.Hints.PureDeviceMode = m_pureDeviceBox->IsOn();
-    config.Hints.FullscreenDestinationAlpha = m_destinationAlphaBox->IsOn();
+    config.Resizable = switches.resizable;
+    config.Hints.VSync = switches.vsync;
+    config.Hints.PureDeviceMode = switches.pureDevice;
+    config.Hints.FullscreenDestinationAlpha = switches.destinationAlpha;
     config.Hints.VertexProcessingMode = VideoHints::eVertexProcessingMode(vertexProcessing);
 
-    VideoRendererInfo activeInfo;
-    VideoConfig activeConfig;
-    if (!GetActiveRendererInfo(activeInfo, activeConfig))
-        return;
     std::string name = chosen.GetPluginInfo().GetPluginName();
     // The derived dialog's hook may delete the dialog: the request needs it no more.
     const unsigned int reconfigCode = m_videoReconfigCode;

@@ -11,9 +11,11 @@
 // vertical-sync change, and each time it shows. The developer controls
 // (buffers, vertex processing, resizable, pure device, destination alpha)
 // show in developer mode only. Item ids that name no renderer, mode,
-// frequency or configuration (any more) are passed over, never read. Once
-// the application deleted one of the controls, the dialog leaves the others
-// and the video settings as they are.
+// frequency or configuration (any more) are passed over, never read. A
+// control the application deleted leaves its setting as it is in force
+// (the renderer, the mode closest to the active one, the refresh rate, the
+// frame buffer closest to the active one, each switch); the dialog works on
+// with the others.
 #pragma once
 
 #include "framework/kernelobservers.h"
@@ -127,12 +129,35 @@ protected:
     virtual void OnPreApplySettings(std::string& rendererPluginName, VideoConfig& config);
 
 private:
-    // False once the application deleted one of the controls.
-    bool HasAllControls() const;
+    // The check boxes' settings.
+    struct Switches
+    {
+        bool hardware;
+        bool fullscreen;
+        bool tripleBuffer;
+        bool vsync;
+        bool resizable;
+        bool pureDevice;
+        bool destinationAlpha;
+    };
+
     // The active configuration and the selected renderer's profile; false
     // without either.
     bool GetActiveAndSelected(VideoConfig& config, VideoProfile& profile);
-    // The back-buffer count the triple-buffer box stands for.
+    // The renderer's index the selector shows, else the active renderer's;
+    // false without one.
+    bool SelectedRenderer(unsigned int& index) const;
+    // The profile's display mode the selector shows, else the one closest to
+    // the active mode; false without one.
+    bool SelectedDisplayMode(const VideoProfile& profile, unsigned int& mode) const;
+    // Each switch as its box shows it, else as it is in force (the defaults
+    // without an active renderer).
+    Switches ReadSwitches() const;
+    // The profile's frame buffer closest to the configuration's among those
+    // the switches allow; false when none is.
+    bool ClosestFrameBuffer(const VideoConfig& config, const VideoProfile& profile,
+                            FrameBufferConfig& closest) const;
+    // The back-buffer count the triple-buffer switch stands for.
     unsigned int SelectedBackBufferCount() const;
 
     unsigned int m_videoReconfigCode = 0;

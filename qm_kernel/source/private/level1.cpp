@@ -38,7 +38,10 @@
 #include "private/pluginmanager.h"
 #include "private/qm_kernel.h"
 #include "private/quillomardplugin.h"
+#include "private/terminalreport.h"
 #include "private/videomanager.h"
+
+#include <iostream>
 
 using kernel_command_line::GetOptionName;
 using quillomard::e_error;
@@ -161,12 +164,27 @@ void qm_kernel::StartupLevel1()
     strings.AppName = plugin.GetPluginInfo().GetPluginName();
     strings.SingleInstanceName = quillomard::library_info::GetLibraryName() + strings.AppName +
                                  m_application->GetApplicationUID().ToString();
+    // A refused start is a failed run: "Error occured.", exit status 1, the
+    // temporary log kept and named. Its line reaches standard error at a
+    // window system too; headless the failed run's problem lines take it.
+    const auto refuseStart =
+        [this, &log](const quillomard::SingleInstanceFlagSentry& flag, const std::string& refusal)
+    {
+        const std::string line = flag.GetProblem().empty()
+                                     ? refusal
+                                     : "Cannot make the single-instance flag \"" + flag.GetName() +
+                                           "\": " + flag.GetProblem() + ". Exiting.";
+        log << e_error << line << emptyline << e_info;
+        if (terminal_report::LogWindowVisible())
+            std::cerr << line << std::endl;
+        m_cleanExit = false;
+        m_keepLog = false;
+    };
     quillomard::SingleInstanceFlagSentry applicationFlag(strings.SingleInstanceName, true);
     if (!applicationFlag.IsAcquired())
     {
-        log << e_error << "Another instance of \"" << strings.AppName
-            << "\" is already running. Exiting." << emptyline << e_info;
-        m_keepLog = false;
+        refuseStart(applicationFlag,
+                    "Another instance of \"" + strings.AppName + "\" is already running. Exiting.");
         return;
     }
     strings.LogDirectory = strings.UserProfileDirectory + strings.AppBaseName;
@@ -263,9 +281,8 @@ void qm_kernel::StartupLevel1()
         "Local\\" + strings.LogDirectory + kernel_identity::kKernelName, true);
     if (!profileFlag.IsAcquired())
     {
-        log << e_error << "Cannot execute multiple kernel instances "
-            << "in same application-profile directory. Exiting." << emptyline << e_info;
-        m_keepLog = false;
+        refuseStart(profileFlag, "Cannot execute multiple kernel instances in same "
+                                 "application-profile directory. Exiting.");
         return;
     }
     if (result.ExitAfterStartup)

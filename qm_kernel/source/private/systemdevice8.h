@@ -25,7 +25,7 @@ quillomard::platform::IDirectInputDevice8A*
 CreateDevice(quillomard::DirectInputProxy8* proxy, const quillomard::platform::GUID* instance,
              const quillomard::platform::DIDATAFORMAT* format);
 
-// The description, never DirectInput-only, and DirectInput's identity
+// The device's description, never DirectInput-only, and DirectInput's identity
 // exactly when there is a proxy.
 void DescribeDevice(quillomard::HumanInterfaceDeviceInfo& info, const std::string& description,
                     bool hasProxy, const quillomard::DirectInputDeviceInstanceInfo& record);

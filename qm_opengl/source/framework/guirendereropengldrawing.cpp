@@ -11,6 +11,9 @@
 
 #include <GL/gl.h>
 
+#include <cstdint>
+#include <limits>
+
 namespace quillomard
 {
 
@@ -155,11 +158,15 @@ void GUIRendererOpenGL::DrawText(const gui::FontTexture& font, unsigned int leng
     Stats().NumPrimitivesTextured += 2 * length;
     Stats().NumTextGlyphs += length;
     CheckInsideBeginEnd();
-    if (length == 0)
+    // A quad of four vertices per glyph; the count is worked out in 64 bits,
+    // and a run whose vertices one draw cannot count (GLsizei) is not drawn
+    // (4 x length would wrap round to a small reservation).
+    const std::uint64_t vertices = 4 * std::uint64_t{length};
+    if (length == 0 || vertices > static_cast<std::uint64_t>(std::numeric_limits<GLsizei>::max()))
         return;
     Send_EnableAlphaTest(true);
     Send_BindTextureAndEnableTexturing(font);
-    m_vertexPool.ReserveSpace(4 * length);
+    m_vertexPool.ReserveSpace(static_cast<unsigned int>(vertices));
     gui::VertexCT* v = m_vertexPool.GetElements();
 
     const color4b color = params.color.FlippedRGBOrder();
@@ -178,7 +185,7 @@ void GUIRendererOpenGL::DrawText(const gui::FontTexture& font, unsigned int leng
             v[3] = gui::VertexCT(vec3(right, quad.y, 0.0f), color, vec2(quad.u1, 1.0f - quad.v0));
             v += 4;
         });
-    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(4 * length));
+    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(vertices));
 }
 
 } // namespace quillomard
