@@ -111,9 +111,13 @@ env -u CCACHE_STATSLOG ccache g++ -c other.cpp -o other.o
 phase second ccache g++ -c mine.cpp -o mine.o
 phase_report
 """
+        # A cache of its own that works, whatever the caller asked of the
+        # caller's cache (a cold-cache run sets CCACHE_DISABLE).
+        env = environment(CCACHE_DIR=os.path.join(self.root, "cache"))
+        for name in ("CCACHE_DISABLE", "CCACHE_READONLY", "CCACHE_RECACHE"):
+            env.pop(name, None)
         result = subprocess.run(["bash", "-c", script], cwd=self.root, capture_output=True,
-                                text=True,
-                                env=environment(CCACHE_DIR=os.path.join(self.root, "cache")))
+                                text=True, env=env)
         self.assertEqual(result.returncode, 0, result.stderr)
         reports = result.stdout.split("=== time by phase")
         # Nothing compiled, no cache line.

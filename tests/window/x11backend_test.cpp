@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -17,6 +18,7 @@
 #include <vector>
 
 // Xlib's macros (None, Bool, KeyPress, ...) come after everything else.
+#include "platform/window/x11/x11connection.h"
 #include "platform/window/x11/x11keys.h"
 #include "x11server.h"
 
@@ -1213,6 +1215,32 @@ TEST_F(X11Server, TheColourKeyLeavesItsPixelsOutOfTheWindowShape)
     ASSERT_TRUE(SetLayeredWindowAttributes(probe->hwnd, kKey, 200, LWA_ALPHA));
     LayerRoundTrip();
     EXPECT_FALSE(shaped());
+}
+
+// The server goes while the layer is connected (its own suite: the layer
+// then has no server for the rest of the process). The event thread meets
+// the break; a call into Xlib another thread was making at that moment
+// returns rather than waiting for a lock the event thread kept.
+TEST(X11ServerLost, AnXlibCallOfAnotherThreadReturnsAfterTheBreak)
+{
+    LayerOnServer x11;
+    x11.Start();
+    if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure())
+        return;
+    platform::window::x11::Connection& connection = platform::window::x11::TheConnection();
+    ASSERT_NE(connection.display, nullptr);
+    x11.StopServer();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!connection.lost && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(connection.lost) << "the layer did not notice the server going";
+
+    std::packaged_task<void()> call([&connection] { XSync(connection.display, False); });
+    std::future<void> returned = call.get_future();
+    // Left to itself if it hangs, so that the test can fail instead.
+    std::thread(std::move(call)).detach();
+    EXPECT_EQ(returned.wait_for(std::chrono::seconds(5)), std::future_status::ready)
+        << "an Xlib call after the break waits for ever";
 }
 
 } // namespace

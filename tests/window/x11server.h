@@ -345,6 +345,13 @@ public:
     }
 
     bool Started() const { return m_marker && m_marker->Ready(); }
+    // Ends the server under the layer (the peer's connection first).
+    void StopServer()
+    {
+        m_marker.reset();
+        m_peer.reset();
+        m_server.reset();
+    }
     PeerConnection& Peer() { return *m_peer; }
     SettleMarker& Marker() { return *m_marker; }
 

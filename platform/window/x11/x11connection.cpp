@@ -33,8 +33,12 @@ void MarkLost()
         std::thread(&ReportWindowSystemLost).detach();
 }
 
-void ServerLost(Display*, void*)
+// Xlib took its display lock for this thread before it called here and keeps
+// it once this returns; given back, another thread's Xlib call that was
+// under way when the server went returns instead of waiting for it for ever.
+void ServerLost(Display* display, void*)
 {
+    XUnlockDisplay(display);
     MarkLost();
 }
 
