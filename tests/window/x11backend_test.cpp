@@ -729,6 +729,30 @@ TEST_F(X11Server, ACloseLeftToTheDefaultProcedureDestroysTheServerWindow)
     EXPECT_FALSE(m_x11.Peer().Exists(probe->xid));
 }
 
+// ---- the window manager's state ----
+
+// A window manager writes WM_STATE when it iconifies or restores a window;
+// the window follows it.
+TEST_F(X11Server, TheWindowManagersStateIconifiesAndRestoresTheWindow)
+{
+    Probe* probe = Open("state", Rect(100, 80, 200, 150));
+    ASSERT_NE(probe->xid, 0u);
+    const Atom wmState = m_x11.Peer().Intern("WM_STATE");
+    auto setState = [&](long state)
+    {
+        const long values[2] = {state, 0};
+        XChangeProperty(Peer(), probe->xid, wmState, wmState, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(values), 2);
+        XSync(Peer(), False);
+    };
+    setState(IconicState);
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(IsIconic(probe->hwnd));
+    setState(NormalState);
+    ASSERT_TRUE(Settle());
+    EXPECT_FALSE(IsIconic(probe->hwnd));
+}
+
 // ---- the keys, through the server's key map ----
 
 TEST_F(X11Server, KeysArriveWithTheirVirtualKeyScanCodeAndCharacter)

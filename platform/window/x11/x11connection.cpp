@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <iterator>
 #include <thread>
+#include <vector>
 
 namespace quillomard::platform::window::x11
 {
@@ -89,6 +90,25 @@ Connection& TheConnection()
 {
     static Connection* connection = new Connection;
     return *connection;
+}
+
+std::vector<unsigned long> ReadProperty(::Window window, Atom property, Atom type, long count)
+{
+    Connection& connection = TheConnection();
+    Atom actual = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> values;
+    if (XGetWindowProperty(connection.display, window, property, 0, count, False, type, &actual,
+                           &format, &items, &after, &data) == Success &&
+        data && (type == AnyPropertyType || actual == type) && format == 32)
+        values.assign(reinterpret_cast<unsigned long*>(data),
+                      reinterpret_cast<unsigned long*>(data) + items);
+    if (data)
+        XFree(data);
+    return values;
 }
 
 bool Connect()

@@ -28,6 +28,7 @@
 #include <map>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 namespace quillomard::platform::window::x11
 {
@@ -118,6 +119,10 @@ bool Connect();
 // Wakes the event thread: a reply read on another thread can leave events in
 // Xlib's queue without waking the socket.
 void Wake();
+
+// The first count items of a 32-bit property of the window, of the type
+// given (AnyPropertyType: of any type); empty when unset.
+std::vector<unsigned long> ReadProperty(::Window window, Atom property, Atom type, long count);
 
 // The layer's window of a server window, or null; the caller holds the lock.
 X11Window* Lookup(::Window xid);

@@ -201,18 +201,11 @@ void HandleConfigure(::Window xid, HWND hwnd, XConfigureEvent& event)
 
 void HandleState(::Window xid, HWND hwnd)
 {
-    Connection& connection = TheConnection();
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(connection.display, xid, connection.atoms.wmState, 0, 2, False,
-                           AnyPropertyType, &type, &format, &count, &after, &data) != Success ||
-        !data)
+    const std::vector<unsigned long> read =
+        ReadProperty(xid, TheConnection().atoms.wmState, AnyPropertyType, 2);
+    if (read.empty())
         return;
-    const long state = count > 0 && format == 32 ? reinterpret_cast<long*>(data)[0] : 0;
-    XFree(data);
+    const unsigned long state = read[0];
     if (state == IconicState)
         ReportShowState(hwnd, ShowState::minimized);
     else if (state == NormalState)

@@ -75,26 +75,6 @@ void WriteNetState(X11Window& w)
                         PropModeReplace, reinterpret_cast<unsigned char*>(states), count);
 }
 
-// The first count items of a 32-bit property of the window; empty when unset.
-std::vector<unsigned long> ReadProperty(::Window window, Atom property, Atom type, long count)
-{
-    Connection& connection = TheConnection();
-    Atom actual = 0;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    std::vector<unsigned long> values;
-    if (XGetWindowProperty(connection.display, window, property, 0, count, False, type, &actual,
-                           &format, &items, &after, &data) == Success &&
-        data && actual == type && format == 32)
-        values.assign(reinterpret_cast<unsigned long*>(data),
-                      reinterpret_cast<unsigned long*>(data) + items);
-    if (data)
-        XFree(data);
-    return values;
-}
-
 // A window manager runs that keeps the fullscreen state: its check window
 // names itself, and its supported list holds the state.
 bool ManagerKeepsFullscreen()
