@@ -54,6 +54,10 @@ void SendNetState(X11Window& w, Atom state, bool on)
                SubstructureRedirectMask | SubstructureNotifyMask, &event);
 }
 
+// What a window that grabs the pointer hears of it.
+constexpr unsigned int kGrabbedPointerEvents =
+    ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
+
 // The _NET_WM_STATE an unmapped window starts with; a window manager reads
 // it when the window is mapped.
 void WriteNetState(X11Window& w)
@@ -325,10 +329,8 @@ void UpdatePointerConfinement()
     const X11Window* w = connection.focused ? Lookup(connection.focused) : nullptr;
     if (w && w->covering && w->mapped && w->confine)
         connection.confinedGrab =
-            XGrabPointer(connection.display, w->xid, True,
-                         ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
-                             LeaveWindowMask,
-                         GrabModeAsync, GrabModeAsync, w->confine, 0, CurrentTime) == GrabSuccess;
+            XGrabPointer(connection.display, w->xid, True, kGrabbedPointerEvents, GrabModeAsync,
+                         GrabModeAsync, w->confine, 0, CurrentTime) == GrabSuccess;
     else if (connection.confinedGrab)
     {
         XUngrabPointer(connection.display, CurrentTime);
@@ -436,10 +438,8 @@ void SetCapture(BackendWindow* window)
         {
             // A covering window's capture keeps the pointer in it as well.
             const auto& w = static_cast<X11Window&>(*window);
-            XGrabPointer(connection.display, w.xid, False,
-                         ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
-                             LeaveWindowMask,
-                         GrabModeAsync, GrabModeAsync, w.covering ? w.confine : 0, 0, CurrentTime);
+            XGrabPointer(connection.display, w.xid, False, kGrabbedPointerEvents, GrabModeAsync,
+                         GrabModeAsync, w.covering ? w.confine : 0, 0, CurrentTime);
         }
         else
         {
