@@ -18,6 +18,7 @@
 #include "gui_cs0/shadernames.h"
 
 #include <limits>
+#include <optional>
 
 namespace quillomard::gui_cs0
 {
@@ -83,22 +84,30 @@ bool ActiveRenderer(VideoRendererInfo& info, VideoConfig& config)
     return true;
 }
 
-// The display mode of the profile closest to the active one: of its bits per
-// pixel, the widest not wider; 0 when none is.
+// How far a mode lies from the active one: the width it lacks, for a mode of
+// the same bits per pixel and not wider; none for any other.
+std::optional<unsigned int> ModeDistance(const DisplayModeProperties& properties,
+                                         const DisplayModeConfig& active)
+{
+    if (properties.BitsPerPixel != active.BitsPerPixel || properties.Width > active.Width)
+        return std::nullopt;
+    return active.Width - properties.Width;
+}
+
+// The display mode of the profile closest to the active one (ModeDistance);
+// 0 when none is.
 unsigned int ClosestDisplayMode(const VideoProfile& profile, const DisplayModeConfig& active)
 {
     unsigned int closest = 0;
     unsigned int smallest = std::numeric_limits<unsigned int>::max();
     for (unsigned int mode = 0; mode < profile.GetNumDisplayModeProperties(); ++mode)
     {
-        const DisplayModeProperties& properties = profile.GetDisplayModeProperties(mode);
-        if (properties.BitsPerPixel != active.BitsPerPixel || properties.Width > active.Width)
-            continue;
-        const unsigned int difference = active.Width - properties.Width;
-        if (difference < smallest)
+        const std::optional<unsigned int> distance =
+            ModeDistance(profile.GetDisplayModeProperties(mode), active);
+        if (distance && *distance < smallest)
         {
             closest = mode;
-            smallest = difference;
+            smallest = *distance;
         }
     }
     return closest;
@@ -547,14 +556,12 @@ void VideoConfigDialog::SelectDisplayModeClosestToActive()
         unsigned int mode = 0;
         if (!ItemIndex(&m_modeBox->GetItem(item), profile.GetNumDisplayModeProperties(), mode))
             continue;
-        const DisplayModeProperties& properties = profile.GetDisplayModeProperties(mode);
-        if (properties.BitsPerPixel != active.BitsPerPixel || properties.Width > active.Width)
-            continue;
-        const unsigned int difference = active.Width - properties.Width;
-        if (!found || difference < smallest)
+        const std::optional<unsigned int> distance =
+            ModeDistance(profile.GetDisplayModeProperties(mode), active);
+        if (distance && (!found || *distance < smallest))
         {
             closest = item;
-            smallest = difference;
+            smallest = *distance;
             found = true;
         }
     }
