@@ -226,11 +226,35 @@ TEST_F(EditBoxTest, EditingKeysMoveTheCaretAndChangeTheText)
          {}},
         // Not UTF-8: a lead byte with the continuation bytes after it is one
         // character also when they make no well-formed sequence;
-        // continuation bytes after an ASCII byte or at the start go with the
-        // character after them.
+        // continuation bytes after a whole character (an ASCII byte or a
+        // well-formed sequence) or at the start go with the character after
+        // them, or make one of their own at the end.
         {"a lone Latin-1 byte", "ab\xE9", 3, Key_Backspace, false, "ab", 2, {"ab"}},
         {"a cut sequence", "a\xC3", 2, Key_Backspace, false, "a", 1, {"a"}},
-        {"a sequence too long", "x\xC3\xA9\x80", 2, Key_Backspace, false, "x", 1, {"x"}},
+        {"a sequence with a stray byte after it",
+         "x\xC3\xA9\x80",
+         2,
+         Key_Backspace,
+         false,
+         "x\x80",
+         1,
+         {"x\x80"}},
+        {"the stray byte at the end",
+         "x\xC3\xA9\x80",
+         3,
+         Key_Backspace,
+         false,
+         "x\xC3\xA9",
+         2,
+         {"x\xC3\xA9"}},
+        {"a malformed sequence too long",
+         "x\xE0\x80\x80\x80",
+         2,
+         Key_Backspace,
+         false,
+         "x",
+         1,
+         {"x"}},
         {"a sequence cut short by a letter", "\xE2\x82z", 0, Key_Delete, false, "z", 0, {"z"}},
         {"continuation bytes before a letter",
          "\x80\x80xy",
@@ -296,6 +320,36 @@ TEST_F(EditBoxTest, TypedCharactersBecomeUtf8)
 
     // Right Alt types; it travels on as a key of its own.
     EXPECT_EQ(holder.keys, (std::vector<std::string>{"R-Alt", "L-Shift", "R-Alt"}));
+}
+
+// A typed character is a whole one: the stray continuation bytes after it,
+// however many, go with the character after them (or make one of their own
+// at the end), so Backspace takes the typed character alone.
+TEST_F(EditBoxTest, ACharacterTypedBeforeStrayBytesTakesNoneOfThem)
+{
+    const std::string strays(1000, '\x80');
+    const struct
+    {
+        const char* what;
+        std::string after;
+        std::string glyphs;
+    } rows[] = {
+        {"strays at the end", "", std::string("a\xE9\0", 3)},
+        {"strays before a letter", "y", "a\xE9y"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        box.SetText("a" + strays + row.after);
+        box.SetCaretPosition(1);
+        input.Type('\xE9');
+        EXPECT_EQ(box.GetText(), "a\xC3\xA9" + strays + row.after);
+        EXPECT_EQ(box.GetCaretPosition(), 2u);
+        EXPECT_EQ(box.GetGlyphs(), row.glyphs);
+        input.PressKey(Key_Backspace);
+        EXPECT_EQ(box.GetText(), "a" + strays + row.after);
+        EXPECT_EQ(box.GetCaretPosition(), 1u);
+    }
 }
 
 // Control characters are commands for the frame or dialog around the box,
