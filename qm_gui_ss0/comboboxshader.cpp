@@ -216,10 +216,10 @@ void CS0_ComboBoxShader::Shade(const ComboBox& comboBox, gui::Renderer& renderer
         return;
     const float textY = (box.height - g.textHeight) * 0.5f;
     const vec2 at(g.textMarginX + (g.buttonAtRight ? 0.0f : buttonBox.width), textY);
-    const std::string& text = comboBox.GetSelectedItemText();
+    const std::string& glyphs = comboBox.GetSelectedItemGlyphs();
     const gui::TextMetricsL& metrics = GetTextMetricsLCache(g.textHeight, 1.0f);
     if (comboBox.GetSelectedItemVisibleTextLength() != 0)
-        renderer.DrawText(*font, comboBox.GetSelectedItemVisibleTextLength(), text.data(),
+        renderer.DrawText(*font, comboBox.GetSelectedItemVisibleTextLength(), glyphs.data(),
                           gui::DrawTextParams(textColor, at, metrics));
     if (!comboBox.GetShowSelectedItemPopup())
         return;
@@ -231,7 +231,7 @@ void CS0_ComboBoxShader::Shade(const ComboBox& comboBox, gui::Renderer& renderer
     DrawGradientBox(renderer, popup, m_params.colors[e_c_popup_top],
                     m_params.colors[e_c_popup_bottom]);
     renderer.DrawText(
-        *font, text,
+        *font, glyphs,
         gui::DrawTextParams(m_params.colors[e_c_popup_text], vec2(g.textMarginX, textY), metrics));
 }
 
@@ -285,7 +285,7 @@ void CS0_ComboBoxShader::Shade(const ComboBoxPane& pane, gui::Renderer& renderer
     for (int i = first; i <= last; ++i)
     {
         const auto index = static_cast<unsigned int>(i);
-        const std::string& text = comboBox.GetItem(index).GetText();
+        const std::string& glyphs = comboBox.GetItem(index).GetGlyphs();
         if (i == hot)
         {
             // Inside the pane's frame where no strip covers it.
@@ -305,7 +305,7 @@ void CS0_ComboBoxShader::Shade(const ComboBoxPane& pane, gui::Renderer& renderer
                                   : size.x - 2.0f * frame;
             DrawSideGradientBox(renderer, highlight, m_params.colors[e_c_hot_item_left],
                                 m_params.colors[e_c_hot_item_right]);
-            renderer.DrawText(*font, text,
+            renderer.DrawText(*font, glyphs,
                               gui::DrawTextParams(m_params.colors[e_c_hot_item_text], at, metrics));
         }
         else
@@ -314,7 +314,7 @@ void CS0_ComboBoxShader::Shade(const ComboBoxPane& pane, gui::Renderer& renderer
                 m_params.colors[i == selected ? e_c_selected_item_text : e_c_pane_item_text];
             const unsigned int visible = comboBox.GetItemVisibleTextLengthPane(index);
             if (visible != 0)
-                renderer.DrawText(*font, visible, text.data(),
+                renderer.DrawText(*font, visible, glyphs.data(),
                                   gui::DrawTextParams(colour, at, metrics));
         }
         at.y += g.paneItemHeight;

@@ -35,7 +35,7 @@ vec2 CS0_LabelShader::DrawLabelText(const Label& label, gui::Renderer& renderer,
     const Label::GeomParams& geometry = label.GetGeomParams();
     DrawTextBlock(renderer, *GetFont(),
                   GetTextMetricsLCache(geometry.textHeight, geometry.lineSpacing), colour,
-                  label.GetSize(), label.GetTextSize(), vec2::ZERO, label.GetTextLines());
+                  label.GetSize(), label.GetTextSize(), vec2::ZERO, label.GetTextGlyphLines());
     return (label.GetSize() - label.GetTextSize()) * 0.5f;
 }
 

@@ -35,9 +35,9 @@ void DrawFrame(gui::Renderer& renderer, const gui::Rectangle& box, color4b colou
 // an axis not longer than twice frameWidth keeps the box's extent.
 void DrawHotFrame(gui::Renderer& renderer, const gui::Rectangle& box, float frameWidth,
                   color4b colour, float hotWidth);
-// The lines as one block centred in the widget and moved by offset: each line
-// starts at the block's left edge, each one line height below the last. Not
-// rounded to whole pixels.
+// The lines of glyphs (the widget's, one per character) as one block centred
+// in the widget and moved by offset: each line starts at the block's left
+// edge, each one line height below the last. Not rounded to whole pixels.
 void DrawTextBlock(gui::Renderer& renderer, const gui::Font& font, const gui::TextMetricsL& metrics,
                    color4b colour, const vec2& widgetSize, const vec2& textSize, const vec2& offset,
                    const std::vector<std::string>& lines);

@@ -117,7 +117,7 @@ void CS0_MenuTitleShader::Shade(const gui::Component& component, gui::Renderer& 
                                                         : title.IsTitleActive() ? 2
                                                                                 : 3];
     renderer.DrawText(
-        *font, title.GetText(),
+        *font, title.GetGlyphs(),
         gui::DrawTextParams(colour, vec2::ZERO,
                             GetTextMetricsLCache(title.GetGeomParams().textHeight, 1.0f)));
 }
@@ -212,7 +212,7 @@ void CS0_MenuItemShader::Shade(const gui::Component& component, gui::Renderer& r
     const MenuItem::GeomParams& g = item.GetGeomParams();
     const vec2 at(g.marginX + g.markWidth + g.spacingX, (g.height - g.textHeight) * 0.5f);
     renderer.DrawText(
-        *font, item.GetText(),
+        *font, item.GetGlyphs(),
         gui::DrawTextParams(m_params.*colours.text, at, GetTextMetricsLCache(g.textHeight, 1.0f)));
 
     // One mark at most: the first whose state holds and whose texture is there.

@@ -63,7 +63,7 @@ void CS0_PropertyTabShader::Shade(const gui::Component& component, gui::Renderer
         DrawGradientBox(renderer, gui::Rectangle(lw, 0.0f, w - 2.0f * lw, m_params.accentHeight),
                         m_params.accentTopColor, m_params.accentBottomColor);
     const color4b text = m_params.*kPropertyTabTextRows[tab.IsHot() ? 0 : tab.IsSelected() ? 1 : 2];
-    renderer.DrawText(*font, tab.GetText(),
+    renderer.DrawText(*font, tab.GetGlyphs(),
                       gui::DrawTextParams(text, (size - tab.GetTextSize()) * 0.5f,
                                           GetTextMetricsLCache(tab.GetTextHeight(), 1.0f)));
 }

@@ -24,9 +24,9 @@ void DrawSegments(gui::Renderer& renderer, const ShaderParams_CaptionedLine& par
 }
 
 void DrawCaption(gui::Renderer& renderer, const gui::Font& font, const gui::TextMetrics& metrics,
-                 color4b colour, const vec2& position, const std::string& text)
+                 color4b colour, const vec2& position, const std::string& glyphs)
 {
-    renderer.DrawText(font, text, gui::DrawTextParams(colour, position, metrics));
+    renderer.DrawText(font, glyphs, gui::DrawTextParams(colour, position, metrics));
 }
 
 } // namespace
@@ -79,7 +79,7 @@ void CS0_HorzTextSeparatorShader::Shade(const gui::Component& component,
     separator.GetTextInfo(textX, textWidth);
     const float textHeight = separator.GetGeomParams().textHeight;
     DrawCaption(renderer, *GetFont(), GetTextMetricsLCache(textHeight, 1.0f), m_params.textColor,
-                vec2(textX, (size.y - textHeight) * 0.5f), separator.GetText());
+                vec2(textX, (size.y - textHeight) * 0.5f), separator.GetGlyphs());
 }
 
 // ---- Group frame ----------------------------------------------------------------------------
@@ -116,7 +116,7 @@ void CS0_ControlGroupFrameShader::Shade(const gui::Component& component,
     float textX, textWidth;
     frame.GetTextInfo(textX, textWidth);
     DrawCaption(renderer, *GetFont(), GetTextMetricsLCache(textHeight, 1.0f), m_params.textColor,
-                vec2(textX, 0.0f), frame.GetText());
+                vec2(textX, 0.0f), frame.GetGlyphs());
 }
 
 } // namespace quillomard::gui_ss0

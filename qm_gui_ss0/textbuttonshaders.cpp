@@ -21,7 +21,7 @@ void DrawButtonText(const TextButton& button, gui::Renderer& renderer, const gui
                     const gui::TextMetricsL& metrics, color4b colour, const vec2& offset)
 {
     DrawTextBlock(renderer, font, metrics, colour, button.GetSize(), button.GetTextSize(), offset,
-                  button.GetTextLines());
+                  button.GetTextGlyphLines());
 }
 
 } // namespace

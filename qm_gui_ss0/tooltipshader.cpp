@@ -48,7 +48,7 @@ void CS0_ToolTipShader::Shade(const gui::Component& component, gui::Renderer& re
     if (GetFont() == nullptr)
         return;
     DrawTextBlock(renderer, *GetFont(), GetTextMetricsL(), WithAlpha(m_params.textColor, alpha),
-                  tip.GetSize(), tip.GetTextSize(), vec2::ZERO, tip.GetTextLines());
+                  tip.GetSize(), tip.GetTextSize(), vec2::ZERO, tip.GetTextGlyphLines());
 }
 
 } // namespace quillomard::gui_ss0

@@ -45,7 +45,7 @@ void CS0_TopLevelFrameShader::Shade(const gui::Component& component, gui::Render
     if (!frame.IsTitleVisible() || GetFont() == nullptr)
         return;
     renderer.DrawText(
-        *GetFont(), frame.GetTitleText(),
+        *GetFont(), frame.GetTitleGlyphs(),
         gui::DrawTextParams(active ? m_params.titleTextColorActive : m_params.titleTextColor,
                             frame.GetTitleOffset(),
                             GetTextMetricsLCache(geometry.titleTextHeight, 1.0f)));

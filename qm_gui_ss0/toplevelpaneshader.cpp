@@ -51,7 +51,7 @@ void CS0_TopLevelPaneShader::Shade(const gui::Component& component, gui::Rendere
     if (!pane.IsTitleVisible() || GetFont() == nullptr)
         return;
     const TopLevelPane::GeomParams& geometry = pane.GetGeomParams();
-    renderer.DrawText(*GetFont(), pane.GetTitleText(),
+    renderer.DrawText(*GetFont(), pane.GetTitleGlyphs(),
                       gui::DrawTextParams(text, geometry.titleOffset,
                                           GetTextMetricsLCache(geometry.titleTextHeight, 1.0f)));
 }

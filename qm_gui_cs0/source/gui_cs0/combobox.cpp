@@ -165,21 +165,23 @@ void ComboBox::UpdateSelectedItemCache()
                           ? static_cast<int>(found - m_items.begin())
                           : -1;
     m_selectedText.clear();
+    m_selectedGlyphs.clear();
     m_selectedVisibleLength = 0;
     m_selectedWidth = 0.0f;
     m_truncated = false;
     if (m_selected == nullptr)
         return;
     m_selectedText = m_selected->GetText();
+    m_selectedGlyphs = m_selected->GetGlyphs();
     if (m_look == nullptr || m_look->GetFont() == nullptr)
         return;
     const gui::Font& font = *m_look->GetFont();
     const gui::TextMetricsL metrics = m_look->GetTextMetricsL(m_geomParams.textHeight, 1.0f);
-    m_selectedWidth = font.CalcTextWidth(metrics, m_selectedText);
+    m_selectedWidth = font.CalcTextWidth(metrics, m_selectedGlyphs);
     float visibleWidth = 0.0f;
     font.CalcMaxVisibleText(m_selectedVisibleLength, visibleWidth, m_textAreaWidth, metrics,
-                            m_selectedText);
-    m_truncated = m_selectedText.size() > m_selectedVisibleLength;
+                            m_selectedGlyphs);
+    m_truncated = m_selectedGlyphs.size() > m_selectedVisibleLength;
 }
 
 // Without a font every measure is 0, also the ones an earlier font gave.
@@ -196,10 +198,10 @@ void ComboBox::UpdatePaneItemCache()
     const float available = paneWidth - 2.0f * m_geomParams.paneTextMarginX;
     for (std::size_t i = 0; i < m_items.size(); ++i)
     {
-        const std::string& text = m_items[i]->GetText();
+        const std::string& glyphs = m_items[i]->GetGlyphs();
         float visibleWidth = 0.0f;
-        font.CalcMaxVisibleText(m_paneVisibleLengths[i], visibleWidth, available, metrics, text);
-        m_paneFullWidths[i] = font.CalcTextWidth(metrics, text);
+        font.CalcMaxVisibleText(m_paneVisibleLengths[i], visibleWidth, available, metrics, glyphs);
+        m_paneFullWidths[i] = font.CalcTextWidth(metrics, glyphs);
     }
 }
 

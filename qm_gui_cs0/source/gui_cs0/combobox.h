@@ -139,10 +139,13 @@ public:
     const ComboBoxButton* GetButtonOpen() const { return m_button; }
     const ComboBoxPane* GetPane() const { return m_pane; }
     const std::string& GetSelectedItemText() const { return m_selectedText; }
-    // How many leading characters fit into the box's text area.
+    // Its glyphs, one per character, what the look draws.
+    const std::string& GetSelectedItemGlyphs() const { return m_selectedGlyphs; }
+    // How many leading characters (glyphs) fit into the box's text area.
     unsigned int GetSelectedItemVisibleTextLength() const { return m_selectedVisibleLength; }
     float GetSelectedItemTextWidth() const { return m_selectedWidth; }
-    // Indexes below GetNumItems; the measures of the last geometry update.
+    // Indexes below GetNumItems; the measures of the last geometry update, of
+    // the items' glyphs (the visible length counts characters).
     unsigned int GetItemVisibleTextLengthPane(unsigned int index) const
     {
         return m_paneVisibleLengths[index];
@@ -196,6 +199,7 @@ private:
     bool m_truncated = false;
     float m_textAreaWidth = 0.0f;
     std::string m_selectedText;
+    std::string m_selectedGlyphs;
     unsigned int m_selectedVisibleLength = 0;
     float m_selectedWidth = 0.0f;
 };

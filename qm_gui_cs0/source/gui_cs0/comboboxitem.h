@@ -1,6 +1,9 @@
-// One choice of a combo box: a text to show and an id for the application.
-// A plain value; the combo box keeps items by address.
+// One choice of a combo box: a text to show (UTF-8, with its glyphs, one per
+// character, as utf8glyphs.h gives them) and an id for the application. A
+// plain value; the combo box keeps items by address.
 #pragma once
+
+#include "gui_cs0/utf8glyphs.h"
 
 #include <string>
 
@@ -13,13 +16,16 @@ public:
     explicit ComboBoxItem(const std::string& text = "ComboBoxItem", int id = 0)
         : m_text(text), m_id(id)
     {
+        MakeGlyphs(m_text, m_glyphs);
     }
 
     const std::string& GetText() const { return m_text; }
+    const std::string& GetGlyphs() const { return m_glyphs; }
     int GetID() const { return m_id; }
 
 private:
     std::string m_text;
+    std::string m_glyphs;
     int m_id;
 };
 

@@ -2,6 +2,7 @@
 
 #include "gui_cs0/shaderhandle.h"
 #include "gui_cs0/shadernames.h"
+#include "gui_cs0/utf8glyphs.h"
 
 namespace quillomard::gui_cs0
 {
@@ -31,6 +32,7 @@ void ControlGroupFrame::SetGeomParams(const GeomParams& params)
 void ControlGroupFrame::SetText(const std::string& text)
 {
     m_text = text;
+    MakeGlyphs(m_text, m_glyphs);
     ReportDirtyGeometry();
 }
 
@@ -49,7 +51,7 @@ void ControlGroupFrame::GetTopLineSegmentInfo(float& leftLineEnd, float& rightLi
 void ControlGroupFrame::UpdateGeometryCache()
 {
     if (m_caption.MeasureText(ShaderHandle<Shader>(GetBaseShader()), m_geomParams.textHeight,
-                              m_text))
+                              m_glyphs))
         m_caption.PlaceSegments(m_geomParams.textX, m_geomParams.textGap, GetSize().x);
 }
 

@@ -48,8 +48,10 @@ public:
 
     const GeomParams& GetGeomParams() const { return m_geomParams; }
     void SetGeomParams(const GeomParams& params);
+    // UTF-8; the look draws its glyphs, one per character (utf8glyphs.h).
     void SetText(const std::string& text);
     const std::string& GetText() const { return m_text; }
+    const std::string& GetGlyphs() const { return m_glyphs; }
 
     // The title's left edge (from the geometry, at any time) and its width
     // as last measured (0 before).
@@ -65,6 +67,7 @@ protected:
 private:
     GeomParams m_geomParams;
     std::string m_text;
+    std::string m_glyphs;
     CaptionSegments m_caption;
 };
 

@@ -8,6 +8,7 @@
 #include "gui/renderer.h"
 #include "gui_cs0/numbertext.h"
 #include "gui_cs0/tooltiprequery.h"
+#include "gui_cs0/utf8glyphs.h"
 
 namespace quillomard::gui_cs0
 {
@@ -80,6 +81,9 @@ void FrameStatisticsPane::SetText(const std::string& noCollector, const std::str
     m_noCollectorText = noCollector;
     m_infoTexts = {fpsImmediate, fpsImmediateMin, fpsImmediateMax, fpsSmooth,
                    fpsSmoothMin, fpsSmoothMax,    frameCount,      totalTime};
+    MakeGlyphs(m_noCollectorText, m_noCollectorGlyphs);
+    for (unsigned int mode = 0; mode < kNumInfoModes; ++mode)
+        MakeGlyphs(m_infoTexts[mode], m_infoGlyphs[mode]);
     CalcTextWidths();
 }
 
@@ -104,7 +108,7 @@ void FrameStatisticsPane::CalcTextWidths()
     const gui::Font* const font = GetFont();
     for (unsigned int mode = 0; mode < kNumInfoModes; ++mode)
         m_infoTextWidths[mode] =
-            font != nullptr ? font->CalcTextWidth(GetTextAttributes().metrics, m_infoTexts[mode])
+            font != nullptr ? font->CalcTextWidth(GetTextAttributes().metrics, m_infoGlyphs[mode])
                             : 0.0f;
 }
 
@@ -136,10 +140,10 @@ void FrameStatisticsPane::DrawSelf(gui::Renderer& renderer)
     gui::DrawTextParams params(color, m_drawParams.textPos, GetTextAttributes().metrics);
     if (m_collector == nullptr)
     {
-        renderer.DrawText(*font, m_noCollectorText, params);
+        renderer.DrawText(*font, m_noCollectorGlyphs, params);
         return;
     }
-    renderer.DrawText(*font, m_infoTexts[m_infoMode], params);
+    renderer.DrawText(*font, m_infoGlyphs[m_infoMode], params);
     params.position.x += m_infoTextWidths[m_infoMode] + m_drawParams.labelSpacing;
     m_value.clear();
     if (m_infoMode == FrameCount)

@@ -78,7 +78,8 @@ public:
     void SetInfoMode(eInfoMode mode);
     eInfoMode GetInfoMode() const { return m_infoMode; }
     bool IsToolTipEnabled() const { return m_toolTipEnabled; }
-    // The no-collector text and the eight labels in eInfoMode order.
+    // The no-collector text and the eight labels in eInfoMode order, UTF-8:
+    // the pane measures and draws their glyphs.
     void SetText(const std::string& noCollector, const std::string& fpsImmediate,
                  const std::string& fpsImmediateMin, const std::string& fpsImmediateMax,
                  const std::string& fpsSmooth, const std::string& fpsSmoothMin,
@@ -112,6 +113,9 @@ private:
     DrawParams m_drawParams;
     std::string m_noCollectorText;
     std::array<std::string, kNumInfoModes> m_infoTexts;
+    // Their glyphs, one per character (utf8glyphs.h), what the pane draws.
+    std::string m_noCollectorGlyphs;
+    std::array<std::string, kNumInfoModes> m_infoGlyphs;
     eInfoMode m_infoMode = FpsSmooth;
     bool m_toolTipEnabled = true;
     FrameStatisticsCollector* m_collector = nullptr;

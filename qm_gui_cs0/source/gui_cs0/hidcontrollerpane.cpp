@@ -6,6 +6,7 @@
 #include "framework/samplereadsentry.h"
 #include "gui/renderer.h"
 #include "gui_cs0/numbertext.h"
+#include "gui_cs0/utf8glyphs.h"
 
 #include <optional>
 
@@ -90,7 +91,8 @@ void HIDControllerPane::DrawOneLine(const std::string& text, gui::Renderer& rend
                                     const gui::Font& font, gui::DrawTextParams& params,
                                     float lineStep)
 {
-    renderer.DrawText(font, text, params);
+    MakeGlyphs(text, m_glyphs);
+    renderer.DrawText(font, m_glyphs, params);
     params.position.y += lineStep;
 }
 

@@ -85,7 +85,8 @@ protected:
 
     void SetControllerInterfaceName(const std::string& name) { m_controllerInterfaceName = name; }
     void UpdatePaneTitle();
-    // Draws the text and moves the position down by lineStep.
+    // Draws the text's glyphs (the text is UTF-8, utf8glyphs.h, as device and
+    // gesture names are) and moves the position down by lineStep.
     void DrawOneLine(const std::string& text, gui::Renderer& renderer, const gui::Font& font,
                      gui::DrawTextParams& params, float lineStep);
     // The derived panes' reusable line: cleared, with the label.
@@ -115,6 +116,8 @@ private:
     HIDController* m_controller = nullptr;
     HumanInterfaceDevice* m_device = nullptr;
     std::string m_line;
+    // The glyphs of the line being drawn; the storage stays from draw to draw.
+    std::string m_glyphs;
 };
 
 } // namespace quillomard::gui_cs0

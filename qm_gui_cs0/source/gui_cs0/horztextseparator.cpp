@@ -2,6 +2,7 @@
 
 #include "gui_cs0/shaderhandle.h"
 #include "gui_cs0/shadernames.h"
+#include "gui_cs0/utf8glyphs.h"
 
 namespace quillomard::gui_cs0
 {
@@ -29,6 +30,7 @@ void HorzTextSeparator::SetGeomParams(const GeomParams& params)
 void HorzTextSeparator::SetText(const std::string& text)
 {
     m_text = text;
+    MakeGlyphs(m_text, m_glyphs);
     ReportDirtyGeometry();
 }
 
@@ -57,7 +59,7 @@ void HorzTextSeparator::RecalcSize()
 void HorzTextSeparator::RecalcLayout()
 {
     if (!m_caption.MeasureText(ShaderHandle<Shader>(GetBaseShader()), m_geomParams.textHeight,
-                               m_text))
+                               m_glyphs))
         return;
     SetSizeX(GetSize().x - 2.0f * m_geomParams.marginX);
     SetPositionX(m_geomParams.marginX);

@@ -52,8 +52,10 @@ public:
 
     const GeomParams& GetGeomParams() const { return m_geomParams; }
     void SetGeomParams(const GeomParams& params);
+    // UTF-8; the look draws its glyphs, one per character (utf8glyphs.h).
     void SetText(const std::string& text);
     const std::string& GetText() const { return m_text; }
+    const std::string& GetGlyphs() const { return m_glyphs; }
     // For parents that place it themselves: at the margin, at height y.
     void SetHorzTextSeparatorPosition(float y);
 
@@ -74,6 +76,7 @@ protected:
 private:
     GeomParams m_geomParams;
     std::string m_text;
+    std::string m_glyphs;
     CaptionSegments m_caption;
 };
 

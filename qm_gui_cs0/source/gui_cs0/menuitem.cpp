@@ -6,6 +6,7 @@
 #include "gui_cs0/menupane.h"
 #include "gui_cs0/shaderhandle.h"
 #include "gui_cs0/shadernames.h"
+#include "gui_cs0/utf8glyphs.h"
 
 namespace quillomard::gui_cs0
 {
@@ -36,6 +37,7 @@ void MenuItem::AttachTo(MenuPane& pane)
 void MenuItem::SetText(const std::string& text)
 {
     m_text = text;
+    MakeGlyphs(m_text, m_glyphs);
     ReportDirtyGeometry();
 }
 
@@ -81,7 +83,7 @@ void MenuItem::RecalcSize()
         return;
     const GeomParams& g = m_geomParams;
     const float text =
-        look->GetFont()->CalcTextWidth(look->GetTextMetricsL(g.textHeight, 1.0f), m_text);
+        look->GetFont()->CalcTextWidth(look->GetTextMetricsL(g.textHeight, 1.0f), m_glyphs);
     SetSize(text + 2.0f * (g.marginX + g.markWidth + g.spacingX), g.height);
 }
 

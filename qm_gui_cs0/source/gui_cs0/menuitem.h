@@ -76,8 +76,10 @@ public:
     // As the pane's last entry.
     void AttachTo(MenuPane& pane);
 
+    // UTF-8; the look draws its glyphs, one per character (utf8glyphs.h).
     const std::string& GetText() const { return m_text; }
     void SetText(const std::string& text);
+    const std::string& GetGlyphs() const { return m_glyphs; }
 
     const GeomParams& GetGeomParams() const { return m_geomParams; }
     void SetGeomParams(const GeomParams& params);
@@ -115,6 +117,7 @@ private:
 
     GeomParams m_geomParams;
     std::string m_text;
+    std::string m_glyphs;
     eStyle m_style;
     unsigned int m_groupID;
 };

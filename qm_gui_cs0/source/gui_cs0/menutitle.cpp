@@ -6,6 +6,7 @@
 #include "gui_cs0/menubar.h"
 #include "gui_cs0/shaderhandle.h"
 #include "gui_cs0/shadernames.h"
+#include "gui_cs0/utf8glyphs.h"
 
 namespace quillomard::gui_cs0
 {
@@ -16,6 +17,7 @@ MenuTitle::MenuTitle(MenuBar* bar, const std::string& text)
 {
     SetShaderName(DefaultShaderName(e_shader_menu_title));
     m_text = text;
+    MakeGlyphs(m_text, m_glyphs);
     SetCanDisable(true);
     SetGeomParams(GeomParams());
     if (bar != nullptr)
@@ -32,6 +34,7 @@ void MenuTitle::AttachToMenuBar(MenuBar& bar)
 void MenuTitle::SetText(const std::string& text)
 {
     m_text = text;
+    MakeGlyphs(m_text, m_glyphs);
     ReportDirtyGeometry();
 }
 
@@ -47,7 +50,7 @@ void MenuTitle::RecalcSize()
     if (look == nullptr || look->GetFont() == nullptr)
         return;
     const float height = m_geomParams.textHeight;
-    SetSize(look->GetFont()->CalcTextWidth(look->GetTextMetricsL(height, 1.0f), m_text), height);
+    SetSize(look->GetFont()->CalcTextWidth(look->GetTextMetricsL(height, 1.0f), m_glyphs), height);
 }
 
 // The bar centres its titles: the pane goes to the bar's bottom edge.

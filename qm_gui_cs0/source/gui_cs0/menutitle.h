@@ -56,8 +56,10 @@ public:
     // As the bar's last title.
     void AttachToMenuBar(MenuBar& bar);
 
+    // UTF-8; the look draws its glyphs, one per character (utf8glyphs.h).
     const std::string& GetText() const { return m_text; }
     void SetText(const std::string& text);
+    const std::string& GetGlyphs() const { return m_glyphs; }
 
     const GeomParams& GetGeomParams() const { return m_geomParams; }
     void SetGeomParams(const GeomParams& params);
@@ -89,6 +91,7 @@ private:
 
     GeomParams m_geomParams;
     std::string m_text;
+    std::string m_glyphs;
 };
 
 } // namespace quillomard::gui_cs0

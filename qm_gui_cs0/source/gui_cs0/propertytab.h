@@ -56,8 +56,10 @@ public:
     // As the frame's last tab.
     void AttachToPropertyFrame(PropertyFrame& frame);
 
+    // UTF-8; the look draws its glyphs, one per character (utf8glyphs.h).
     const std::string& GetText() const { return m_text; }
     void SetText(const std::string& text);
+    const std::string& GetGlyphs() const { return m_glyphs; }
 
     // The flag alone: the other tabs and the page hear nothing.
     void SetSelected(bool selected) { SetFlagsOnOff(kSelectedFlag, selected); }
@@ -93,6 +95,7 @@ protected:
 
 private:
     std::string m_text;
+    std::string m_glyphs;
     // The parent while it is a frame, and the last page attached; each is
     // null once it went.
     gui::ComponentLink<PropertyFrame> m_frame;

@@ -52,6 +52,8 @@ public:
     void SetText(const std::string& text);
     const std::string& GetText() const { return m_text.GetText(); }
     const std::vector<std::string>& GetTextLines() const { return m_text.GetLines(); }
+    // The glyphs of each line, one per character, what the look draws.
+    const std::vector<std::string>& GetTextGlyphLines() const { return m_text.GetGlyphLines(); }
     unsigned int GetNumTextLines() const { return m_text.GetNumLines(); }
     // Indexes below GetNumTextLines; not checked.
     const std::string& GetTextLine(unsigned int index) const { return m_text.GetLine(index); }

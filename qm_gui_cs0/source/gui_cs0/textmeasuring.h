@@ -16,8 +16,9 @@ class BaseShader;
 namespace quillomard::gui_cs0
 {
 
-// The block's size and each line's width; false, and nothing written, while
-// the widget has no look or the look no font.
+// The block's size and each line's width, the lines being glyphs (one per
+// character, utf8glyphs.h); false, and nothing written, while the widget has
+// no look or the look no font.
 bool MeasureTextLines(const gui::BaseShader* look, float textHeight, float lineSpacing,
                       const std::vector<std::string>& lines, vec2& size,
                       std::vector<float>& lineWidths);

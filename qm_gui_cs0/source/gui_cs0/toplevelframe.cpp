@@ -12,6 +12,7 @@
 #include "gui_cs0/livingparts.h"
 #include "gui_cs0/shaderhandle.h"
 #include "gui_cs0/shadernames.h"
+#include "gui_cs0/utf8glyphs.h"
 #include "gui_cs0/workarea.h"
 
 namespace quillomard::gui_cs0
@@ -72,6 +73,12 @@ std::array<IconButton*, 3> TopLevelFrame::Controls() const
 RowLayouter& TopLevelFrame::GetTLFControlsLayouter()
 {
     return LivingPart<RowLayouter>(m_controlsLayouter, *this, "title bar's row");
+}
+
+void TopLevelFrame::SetTitleText(const std::string& text)
+{
+    m_titleText = text;
+    MakeGlyphs(m_titleText, m_titleGlyphs);
 }
 
 void TopLevelFrame::SetGeomParams(const GeomParams& params)

@@ -90,8 +90,10 @@ public:
     // at its default.
     void SetResizable(bool resizable);
 
-    void SetTitleText(const std::string& text) { m_titleText = text; }
+    // UTF-8; the look draws its glyphs, one per character (utf8glyphs.h).
+    void SetTitleText(const std::string& text);
     const std::string& GetTitleText() const { return m_titleText; }
+    const std::string& GetTitleGlyphs() const { return m_titleGlyphs; }
     bool IsTitleVisible() const { return m_titleVisible; }
     // Where the look draws the title, from the last geometry pass.
     const vec2& GetTitleOffset() const { return m_titleOffset; }
@@ -184,6 +186,7 @@ private:
     gui::ComponentLink<IconButton> m_restoreButton;
     GeomParams m_geomParams;
     std::string m_titleText;
+    std::string m_titleGlyphs;
     bool m_titleVisible = true;
     bool m_maximizeRestoreEnabled = true;
     bool m_closeButtonEnabled = true;

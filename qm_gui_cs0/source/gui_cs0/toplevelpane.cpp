@@ -11,6 +11,7 @@
 #include "gui_cs0/livingparts.h"
 #include "gui_cs0/shaderhandle.h"
 #include "gui_cs0/shadernames.h"
+#include "gui_cs0/utf8glyphs.h"
 #include "gui_cs0/workarea.h"
 
 #include <algorithm>
@@ -62,6 +63,12 @@ void TopLevelPane::SetTextAttributes(const gui::TextAttributes& attributes)
 {
     m_textAttributes = attributes;
     RequestFontRecache();
+}
+
+void TopLevelPane::SetTitleText(const std::string& text)
+{
+    m_titleText = text;
+    MakeGlyphs(m_titleText, m_titleGlyphs);
 }
 
 void TopLevelPane::SetGeomParams(const GeomParams& params)

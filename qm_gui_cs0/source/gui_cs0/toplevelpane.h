@@ -70,8 +70,10 @@ public:
     const GeomParams& GetGeomParams() const { return m_geomParams; }
     void SetGeomParams(const GeomParams& params);
 
-    void SetTitleText(const std::string& text) { m_titleText = text; }
+    // UTF-8; the look draws its glyphs, one per character (utf8glyphs.h).
+    void SetTitleText(const std::string& text);
     const std::string& GetTitleText() const { return m_titleText; }
+    const std::string& GetTitleGlyphs() const { return m_titleGlyphs; }
     // Whether the look draws the title now.
     bool IsTitleVisible() const { return m_titleVisible; }
 
@@ -131,6 +133,7 @@ private:
     GeomParams m_geomParams;
     gui::TextAttributes m_textAttributes;
     std::string m_titleText;
+    std::string m_titleGlyphs;
     bool m_titleEnabled = true;
     bool m_titleOnlyWhenMouseOver = false;
     bool m_closeButtonEnabled = true;

@@ -83,6 +83,13 @@ unsigned int CollectGlyphs(std::string_view text, std::size_t at, unsigned int c
     return n;
 }
 
+void MakeGlyphs(std::string_view text, std::string& glyphs)
+{
+    glyphs.resize(text.size());
+    const auto size = static_cast<unsigned int>(text.size());
+    glyphs.resize(CollectGlyphs(text, 0, size, glyphs.data(), nullptr));
+}
+
 unsigned int EncodeLatin1AsUtf8(unsigned char code, char* bytes)
 {
     if (code < 0x80)

@@ -9,8 +9,7 @@
 // character whose code point is below 256 shows that glyph; one beyond, or
 // one that is not a well-formed sequence, shows glyph 0, the font's stand-in
 // (which an ASCII-subset font also shows for codes 128 to 255). Every widget
-// that draws UTF-8 text glyph by glyph maps it here, so a text looks the same
-// wherever it shows.
+// that draws text maps it here, so a text looks the same wherever it shows.
 #pragma once
 
 #include "basetools/stringutils.h"
@@ -56,6 +55,10 @@ inline char NextGlyph(std::string_view text, std::size_t& at)
 // eight bytes at a time.
 unsigned int CollectGlyphs(std::string_view text, std::size_t at, unsigned int count, char* glyphs,
                            unsigned int* starts);
+
+// The glyphs of every character of text into glyphs, whose storage is kept:
+// what a widget makes when its text is set, for its look to draw and measure.
+void MakeGlyphs(std::string_view text, std::string& glyphs);
 
 // The UTF-8 bytes of a code point below 256 (one for ASCII, two above) into
 // bytes; answers their number.

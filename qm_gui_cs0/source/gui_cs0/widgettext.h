@@ -1,9 +1,10 @@
-// The text of a text widget: the whole text, its lines and their measures.
-// The text is cut at each line feed (no line for an empty text, none after
-// a final line feed, an empty one between two line feeds; carriage returns
-// stay in the lines). The widget measures the lines with its look's font at
-// its own text height and line spacing (MeasureTextLines), the two its look
-// draws them with.
+// The text of a text widget: the whole text, its lines, their glyphs and
+// their measures. The text is UTF-8, cut at each line feed (no line for an
+// empty text, none after a final line feed, an empty one between two line
+// feeds; carriage returns stay in the lines). Each line's glyphs, one per
+// character (utf8glyphs.h), are made when the text is set; the widget
+// measures them with its look's font at its own text height and line spacing
+// (MeasureTextLines), the two its look draws them with.
 #pragma once
 
 #include "mathtools/vector2.h"
@@ -35,6 +36,9 @@ public:
     unsigned int GetNumLines() const { return static_cast<unsigned int>(m_lines.size()); }
     // Indexes below GetNumLines; not checked.
     const std::string& GetLine(unsigned int index) const { return m_lines[index]; }
+    // The glyphs of each line, what the look draws.
+    const std::vector<std::string>& GetGlyphLines() const { return m_glyphLines; }
+    const std::string& GetGlyphLine(unsigned int index) const { return m_glyphLines[index]; }
     float GetLineWidth(unsigned int index) const { return m_lineWidths[index]; }
     // (0, 0) until the text was first measured.
     const vec2& GetSize() const { return m_size; }
@@ -42,6 +46,7 @@ public:
 private:
     std::string m_text;
     std::vector<std::string> m_lines;
+    std::vector<std::string> m_glyphLines;
     std::vector<float> m_lineWidths;
     vec2 m_size = vec2::ZERO;
 };
