@@ -8,7 +8,8 @@ there. Tiles (row, column): (0,0) close cross, (0,1) check mark, (0,2) radio
 disc, (0,3) arrow pointing right, (1,0) cursor arrow, (1,1) move arrows,
 (1,2) left-right resize arrow, (1,3) resize arrow bottom-left to top-right,
 (2,0) maximise box, (2,1) restore boxes, (2,2) the mark of a pane that opens
-centred (triangles up and down), (2,3) stop sign; (3,0) minimise bar, which
+centred (triangles up and down), (2,3) the framework's logo (a "Q" whose tail
+is a quill; the "std/stop" cursor shows it too); (3,0) minimise bar, which
 the table does not name. The rest of row 3 stays empty.
 
 Usage: make_std_tiletexture.py [output path]
@@ -118,17 +119,34 @@ def up_and_down(px, py):
     return triangle(px, py, (16, 5), (24, 13), (8, 13)) or triangle(px, py, (8, 19), (24, 19), (16, 27))
 
 
-def stop(px, py):
-    cx, cy, r = 16, 16, 13
-    octagon = all(abs((px - cx) * math.cos(a) + (py - cy) * math.sin(a)) <= r * math.cos(math.pi / 8)
-                  for a in (k * math.pi / 4 for k in range(4)))
-    return octagon and not box(px, py, 8, 14, 24, 18)
+def logo(px, py):
+    # The framework's logo: a "Q" whose tail is a quill. A ring, and a feather
+    # that crosses it from inside the bowl down to the right, with its shaft
+    # drawn dark along the lower vane, two barbs cut into its outer edge and
+    # the nib reaching the corner. The ring stops short of the feather on
+    # both sides, so the two read as strokes of their own.
+    cx, cy = 13.0, 13.0
+    ax, ay, bx, by = 12.5, 12.5, 26.0, 26.0
+    length = math.hypot(bx - ax, by - ay)
+    ux, uy = (bx - ax) / length, (by - ay) / length
+    u = (px - ax) * ux + (py - ay) * uy
+    v = (py - ay) * ux - (px - ax) * uy
+    t = u / length
+    half = 4.4 * math.sin(math.pi * t) ** 0.6 * (1.0 - 0.45 * t) if 0.0 <= t <= 1.0 else -1.0
+    shaft = abs(v) <= 0.4 and 0.45 <= t <= 1.0
+    barb = v < 0 and abs(v) > half - 1.8 and any(
+        abs(u - k * length + 0.9 * (half - abs(v))) <= 0.5 for k in (0.42, 0.66))
+    feather = abs(v) <= half and not shaft and not barb
+    nib = segment(px, py, bx - ux * 1.5, by - uy * 1.5, 30.5, 30.5, 0.9)
+    ring = 7.0 <= math.hypot(px - cx, py - cy) <= 11.8
+    beside_feather = abs(v) <= half + 1.4 and -1.0 <= u <= length
+    return feather or nib or (ring and not beside_feather)
 
 
 TILES = {
     (0, 0): cross, (0, 1): check, (0, 2): radio, (0, 3): arrow_right,
     (1, 0): cursor, (1, 1): move, (1, 2): resize_horizontal, (1, 3): resize_diagonal,
-    (2, 0): maximise, (2, 1): restore, (2, 2): up_and_down, (2, 3): stop,
+    (2, 0): maximise, (2, 1): restore, (2, 2): up_and_down, (2, 3): logo,
     (3, 0): minimise,
 }
 

@@ -254,7 +254,12 @@ TEST_F(StdResources, TheTilesShowWhatTheTableNamesThem)
         {7, "up and down", {{16, 10}, {16, 22}}, {{16, 16}, {4, 16}}},
         {14, "maximise box", {{16, 8}, {7, 16}}, {{16, 16}, {3, 3}}},
         {15, "restore boxes", {{13, 13}, {23, 7}}, {{13, 20}, {2, 2}}},
-        {16, "stop sign", {{16, 8}, {16, 24}}, {{16, 16}, {2, 2}}},
+        // A ring, dark in its bowl and at three corners, crossed by a feather
+        // whose nib reaches the fourth.
+        {16,
+         "logo: a Q whose tail is a quill",
+         {{13, 3}, {3, 13}, {17, 17}, {29, 29}},
+         {{9, 9}, {2, 2}, {28, 6}, {5, 27}}},
     };
     for (const Case& c : cases)
     {

@@ -114,7 +114,7 @@ TEST_F(ProfilerControlDialogTest, ANewDialogHooksTheFrameworkProfilerAndShowsIts
     EXPECT_EQ(dialog.GetLog(), &GetLogOut());
     EXPECT_EQ(dialog.GetVisibleStatsUpdateInterval(), 1.0);
     EXPECT_EQ(dialog.GetTitleText(), "Profiler Control");
-    EXPECT_EQ(dialog.GetSize(), vec2(270, 300));
+    EXPECT_EQ(dialog.GetSize(), vec2(310, 300));
     EXPECT_FALSE(dialog.GetChild(1).IsVisible()) << "no standard row";
 
     const std::pair<eProfilerPart, const char*> texts[] = {

@@ -284,9 +284,9 @@ TEST_F(VideoConfigDialogTest, TheDeveloperControlsShowOnlyInDeveloperModeInATall
               e_vd_frame_buffer, e_vd_vertex_processing})
             EXPECT_EQ(Part(dialog, part).IsVisible(), developer) << part;
         EXPECT_TRUE(Part(dialog, e_vd_mode).IsVisible());
-        EXPECT_EQ(dialog.GetSize(), developer ? vec2(460, 320) : vec2(460, 230));
+        EXPECT_EQ(dialog.GetSize(), developer ? vec2(580, 320) : vec2(580, 230));
         EXPECT_EQ(dialog.GetMinSize(), dialog.GetSize());
-        EXPECT_EQ(dialog.GetMaxSize(), developer ? vec2(620, 340) : vec2(620, 250));
+        EXPECT_EQ(dialog.GetMaxSize(), developer ? vec2(740, 340) : vec2(740, 250));
         // A mode's row: caption, selector, caption, selector; the switches below.
         EXPECT_LT(Part(dialog, e_vd_mode_label).GetAbsolutePosition().x,
                   Part(dialog, e_vd_mode).GetAbsolutePosition().x);

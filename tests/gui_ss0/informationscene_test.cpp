@@ -27,17 +27,13 @@
 #include "basetools/stringutils.h"
 #include "framework/framestatisticscollector.h"
 #include "framework/keyboard.h"
-#include "framework/videoprofile.h"
-#include "framework/videorendererinfo.h"
 #include "gui/renderer.h"
-#include "support/testvideorenderer.h"
-#include "support/testvideosubsystem.h"
 
+#include "activevideo.h"
 #include "scenepicture.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 using namespace quillomard;
@@ -50,7 +46,7 @@ namespace
 {
 
 constexpr int kInformationWidth = 1080;
-constexpr int kInformationHeight = 600;
+constexpr int kInformationHeight = 800;
 
 class InformationScene : public testing_support::InputScene
 {
@@ -76,41 +72,13 @@ protected:
     ~InformationScene() override
     {
         manager.DeleteAllComponents();
-        if (kernel.GetActiveVideoRendererPtr() == nullptr)
-            return;
-        kernel.SetActiveVideoRenderer(nullptr);
-        testing_support::TestKernel::VideoRenderer_DisconnectVideoSubsystem(*active);
-        subsystem.DestroyVideoWindow();
-    }
-
-    // The test renderer active in the kernel, 800 x 600 x 32 windowed, with
-    // a profile of three modes and four frame buffers.
-    void ActivateVideo()
-    {
-        VideoProfile profile;
-        for (const DisplayModeConfig& mode :
-             {DisplayModeConfig(640, 480, 32, 60), DisplayModeConfig(800, 600, 32, 60),
-              DisplayModeConfig(800, 600, 32, 85), DisplayModeConfig(1024, 768, 32, 60)})
-            profile.Add(mode);
-        for (const FrameBufferConfig& buffer : {FrameBufferConfig(false, true, 1, 24, 8, 0),
-                                                FrameBufferConfig(false, true, 1, 16, 0, 0),
-                                                FrameBufferConfig(true, true, 2, 24, 8, 0)})
-            profile.Add(buffer);
-        profile.BuildPostProcess();
-        const VideoRendererInfo info(active->GetPluginInfo(), "VideoRendererTest", profile);
-        kernel.AddVideoRenderer(info);
-        VideoConfig config;
-        config.DisplayMode = DisplayModeConfig(800, 600, 32, 60);
-        subsystem.CreateVideoWindow(config, false);
-        testing_support::TestKernel::VideoRenderer_ConnectVideoSubsystem(*active, subsystem);
-        kernel.SetActiveVideoRenderer(active.get());
-        kernel.SetActiveVideoRendererInfo(info, profile);
+        video.Deactivate(kernel);
     }
 
     void BuildScene()
     {
         kernel.Params().DeveloperMode = true;
-        ActivateVideo();
+        video.Activate(kernel);
         kernel.AddHumanInterfaceDevice(&input.mouse);
         kernel.NotifyHIDReconfig();
 
@@ -140,9 +108,7 @@ protected:
     }
 
     testing_support::TestKernel& kernel = input.kernel;
-    testing_support::TestVideoSubsystem subsystem;
-    testing_support::TestVideoRendererDescriptor descriptor;
-    std::unique_ptr<testing_support::TestVideoRenderer> active{descriptor.Create()};
+    testing_support::ActiveTestVideo video;
     FrameStatisticsCollector collector;
     VideoConfigDialog* dialog = nullptr;
 };
@@ -163,7 +129,7 @@ TEST_F(InformationScene, BothGUIRenderersDrawTheSameInformationWidgets)
         // its arrows; the active dialog's title bar.
         EXPECT_TRUE(NearPixels(at(0, 300), 0xFFFFFFFFu, 8)) << std::hex << at(0, 300);
         EXPECT_TRUE(NearPixels(at(540, kInformationHeight - 1), 0xFFFFFFFFu, 8));
-        EXPECT_TRUE(NearPixels(at(484, 244), 0xFF3D95FFu, 8)) << std::hex << at(484, 244);
+        EXPECT_TRUE(NearPixels(at(484, 344), 0xFF3D95FFu, 8)) << std::hex << at(484, 344);
         EXPECT_TRUE(NearPixels(at(300, 36), 0xFF0357E4u, 8)) << std::hex << at(300, 36);
     }
     const unsigned int differing = pair.CountDiffering(kInformationWidth, kInformationHeight);

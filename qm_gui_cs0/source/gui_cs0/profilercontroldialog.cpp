@@ -42,6 +42,9 @@ enum eProfilerCommand : unsigned int
 
 // The shown figures are right-aligned in this many characters.
 constexpr unsigned int kFigureWidth = 10;
+// The two edit boxes, at the right end of their rows, so that they line up
+// whatever their captions measure.
+constexpr float kEditWidth = 120.0f;
 
 // The box's text as a count of 0 or more; false for anything else.
 bool ReadCount(const EditBox& box, unsigned int& count)
@@ -94,7 +97,7 @@ ProfilerControlDialog::ProfilerControlDialog(const std::string& title) : Dialog(
     m_resetButton = button(e_pc_reset, "Reset");
     m_dumpButton = button(e_pc_dump, "Dump");
     m_runStopButton = button(e_pc_run_stop, "Run/Stop");
-    SetSize(270.0f, 300.0f);
+    SetSize(310.0f, 300.0f);
     SetDialogSubcomponentLayout(false, false, false, false);
     SetProfilerControlDialogShaderNames(
         DefaultShaderName(e_shader_label_static), DefaultShaderName(e_shader_label_active),
@@ -120,8 +123,8 @@ ProfilerControlDialog::ProfilerControlDialog(const std::string& title) : Dialog(
                                         std::pair{m_maxDepthLabel.Get(), m_maxDepthEdit.Get()}})
     {
         Row& row = rows.FixedHeightRow(kSettingsRowHeight);
-        OwnWidthCell(row, caption).Spacer(kCaptionSpacing, e_size_fixed);
-        SharedWidthCell(row, edit, 1.0f);
+        OwnWidthCell(row, caption).AutoSpacer();
+        FixedWidthCell(row, edit, kEditWidth);
     }
     for (const auto& [caption, value] :
          {std::pair{m_iterationCountLabel.Get(), m_iterationCountValue.Get()},

@@ -19,4 +19,10 @@ Row& SharedWidthCell(Row& row, gui::Component* control, float fraction)
                       nullptr);
 }
 
+Row& FixedWidthCell(Row& row, gui::Component* control, float width)
+{
+    return row.Target(control, e_size_fixed, width, e_align_start, nullptr, e_align_center,
+                      nullptr);
+}
+
 } // namespace quillomard::gui_cs0

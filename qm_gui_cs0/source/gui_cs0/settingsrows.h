@@ -1,7 +1,7 @@
 // How the settings dialogs lay their controls out in a row layouter: rows of
 // one height, a control and its caption a fixed gap apart, and cells at the
-// control's own width or at a share of the width left, each control at the
-// start of its cell and centred across the row.
+// control's own width, at a fixed width or at a share of the width left,
+// each control at the start of its cell and centred across the row.
 #pragma once
 
 namespace quillomard::gui
@@ -24,5 +24,6 @@ inline constexpr float kCaptionSpacing = 10.0f;
 gui::layouters::Row& OwnWidthCell(gui::layouters::Row& row, gui::Component* control);
 gui::layouters::Row& SharedWidthCell(gui::layouters::Row& row, gui::Component* control,
                                      float fraction);
+gui::layouters::Row& FixedWidthCell(gui::layouters::Row& row, gui::Component* control, float width);
 
 } // namespace quillomard::gui_cs0

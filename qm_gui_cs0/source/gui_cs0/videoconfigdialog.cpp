@@ -53,14 +53,17 @@ constexpr unsigned int kNumVertexProcessingModes = 4;
 // Between the hardware switch's caption and the renderer selector.
 constexpr float kGroupSpacing = 20.0f;
 
-// The frame's size limits, width by height, without and with the developer rows.
+// The frame's size limits, width by height, without and with the developer
+// rows. At the least width the selectors show a mode of 1920 x 1080 x 32,
+// "Default" and a frame buffer of "8.8.8.8 / 24.8 / 0.0.0.0" whole in the
+// standard font, monospaced where its family is missing.
 struct SizeLimits
 {
     vec2 minSize;
     vec2 maxSize;
 };
-constexpr SizeLimits kUserSize{vec2(460.0f, 230.0f), vec2(620.0f, 250.0f)};
-constexpr SizeLimits kDeveloperSize{vec2(460.0f, 320.0f), vec2(620.0f, 340.0f)};
+constexpr SizeLimits kUserSize{vec2(580.0f, 230.0f), vec2(740.0f, 250.0f)};
+constexpr SizeLimits kDeveloperSize{vec2(580.0f, 320.0f), vec2(740.0f, 340.0f)};
 
 // The item's id as an index below count; false for an item that names
 // nothing there.
