@@ -439,6 +439,110 @@ TEST_F(ExampleAtAWindowSystem, Latin1LettersTypedIntoTheConsoleShowInItsLineEcho
     EXPECT_GT(output, 40) << "the output shows no letters";
 }
 
+// The View menu opens the keyboard and the mouse state pane side by side:
+// the text of each lies inside the window and clear of the other's. The
+// Help menu's about box shows the example's own four lines beside the logo.
+TEST_F(ExampleAtAWindowSystem, TheStatePanesOpenSideBySideAndTheAboutBoxHasTheExamplesText)
+{
+    StartKernel();
+    ASSERT_TRUE(AwaitWindow()) << "the example's window never showed";
+    Focus(m_window);
+    // The menu's light blue below its title (also over a pane's text).
+    int menuX = 0;
+    const auto menuShows = [&]
+    {
+        const unsigned long pixel = Pixel(menuX, 36);
+        return (pixel >> 16) < 0x80 && ((pixel >> 8) & 0xFF) >= 0x80 && (pixel & 0xFF) >= 0xF0;
+    };
+    // The pane's light text (white, its title yellow; the cube's orange is
+    // darker in green): its bounding box, away from the pointer's white
+    // cursor.
+    struct Box
+    {
+        int left = 640, top = 480, right = -1, bottom = -1;
+    };
+    std::pair<int, int> pointer;
+    const auto textBox = [&]
+    {
+        Box box;
+        for (int y = 28; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+            {
+                const unsigned long pixel = Pixel(x, y);
+                const bool cursor = x >= pointer.first - 4 && x < pointer.first + 24 &&
+                                    y >= pointer.second - 4 && y < pointer.second + 32;
+                if (cursor || (pixel >> 16) < 0xD0 || ((pixel >> 8) & 0xFF) < 0xD0)
+                    continue;
+                box = Box{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+                          std::max(box.bottom, y)};
+            }
+        return box;
+    };
+    // The menu's item at that height shows its window, or hides it (shown()
+    // holds then).
+    const auto choose = [&](int titleX, int itemY, const std::function<bool()>& shown)
+    {
+        menuX = titleX - 7;
+        PointAt(pointer.first = titleX, pointer.second = 13);
+        if (!Click(menuShows))
+            return false;
+        // The item acts when the button goes up, as a hand lets go.
+        PointAt(pointer.first = titleX + 40, pointer.second = itemY);
+        const Clock::time_point up = Clock::now() + std::chrono::milliseconds(150);
+        Click([&] { return Clock::now() >= up; });
+        return Await([&] { return Grab(), shown(); });
+    };
+    const auto anyText = [&]
+    {
+        return textBox().right >= 0;
+    };
+    const auto noText = [&]
+    {
+        return textBox().right < 0;
+    };
+    ASSERT_TRUE(choose(118, 135, anyText)) << "no keyboard state pane";
+    const Box keyboard = textBox();
+    ASSERT_TRUE(choose(118, 135, noText)) << "the keyboard state pane stayed";
+    ASSERT_TRUE(choose(118, 111, anyText)) << "no mouse state pane";
+    const Box mouse = textBox();
+    ASSERT_TRUE(choose(118, 111, noText)) << "the mouse state pane stayed";
+    EXPECT_TRUE(keyboard.right < mouse.left || mouse.right < keyboard.left ||
+                keyboard.bottom < mouse.top || mouse.bottom < keyboard.top)
+        << "keyboard " << keyboard.left << "," << keyboard.top << " to " << keyboard.right << ","
+        << keyboard.bottom << "; mouse " << mouse.left << "," << mouse.top << " to " << mouse.right
+        << "," << mouse.bottom;
+
+    // The about box at (150, 140), its light body at (420, 280): its text's
+    // dark lines from the top of the work area down, left of the logo.
+    const auto darkLines = [this]
+    {
+        int lines = 0;
+        bool inLine = false;
+        for (int y = 170; y < 280; ++y)
+        {
+            bool dark = false;
+            for (int x = 158; x < 420 && !dark; ++x)
+            {
+                const unsigned long pixel = Pixel(x, y);
+                dark = (pixel >> 16) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 200;
+            }
+            lines += dark && !inLine ? 1 : 0;
+            inLine = dark;
+        }
+        return lines;
+    };
+    const auto aboutShows = [this]
+    {
+        const unsigned long pixel = Pixel(420, 280);
+        return (pixel >> 16) >= 0xA0 && ((pixel >> 8) & 0xFF) >= 0xA0 && (pixel & 0xFF) >= 0xA0;
+    };
+    ASSERT_TRUE(choose(165, 39, aboutShows)) << "no about box";
+    EXPECT_EQ(darkLines(), 4);
+    m_peer->SendDelete(m_window);
+    m_kernel.join();
+    EXPECT_EQ(m_run.status, 0) << m_run.output << m_run.log;
+}
+
 // The focus goes to another client's window while 'a' is held in the
 // console and comes back after 'a' was let go there: the kernel, waiting
 // while its window is inactive, draws again as soon as the focus is back, and
