@@ -1,7 +1,8 @@
 // An example application: draws a lit cube that turns about two axes under
 // the GUI (whose standard cursor the kernel shows), and puts the frame rate
 // and frame time into the main window's text twice a second. Escape (while
-// no GUI window shows) or the window's close gadget ends the run.
+// no menu is open and no GUI window shows) or the window's close gadget ends
+// the run.
 //
 // It draws with whichever video renderer the kernel paired: OpenGL calls for
 // an OpenGL renderer, the device of a Direct3D 8 renderer otherwise. Both get
@@ -14,19 +15,23 @@
 // The GUI (examplegui.h) is the standard one of the component and shader
 // sets: a menu bar at the top whose items show the console, the settings
 // dialogs, the information panes and the about box. F11 (kConsoleKey) also
-// opens and closes the GUI console at the lower left. The framework console
+// opens and closes the GUI console along the bottom. The framework console
 // commands are registered with the example's standard interpreter, which the
 // console runs its lines on; their output, and everything else written to
 // the kernel's console, shows in it. "help" lists the commands; the
-// console's own keys are listed by its F1.
+// console's own keys are listed by its F1. A delayed "screenshot" hides the
+// console while it captures and writes into the run folder, which its line
+// names. The standard fonts hold all 256 codes, so the Latin-1 letters a
+// keyboard types (é, ü, ß, ñ) show in the console.
 //
 // Headless (no DISPLAY, or QM_WINDOW_BACKEND=headless) it renders kHeadlessFrames
 // frames (or N, given "frames=N" on the command line, to time the pairs)
 // with a fixed turn per frame, so the picture is always the same; from the
 // second frame on it plays the headless script (headlessscript.h) through
 // the window's input, which the system keyboard and mouse read as they read
-// a person's (through the DirectInput proxy when it lies in the folder): the
-// video dialog chosen from the menu, "help" typed into the console. It
+// a person's (through the DirectInput proxy when it lies in the folder): a
+// menu opened and closed with Escape, the video dialog chosen from the menu,
+// "help" and "screenshot" typed into the console. It
 // saves the last frame as quillomard-example.png (kScreenshotName) in the
 // working directory (the folder the kernel starts in, the one that holds the
 // plug-ins), replacing the picture of an earlier run, and asks for shutdown,
@@ -42,10 +47,12 @@
 #include "framework/frameworkcommands.h"
 #include "framework/kernel.h"
 #include "framework/mainwindowproperties.h"
+#include "framework/screenshotcmd.h"
 #include "framework/videoproperties.h"
 #include "framework/videorenderer.h"
 #include "framework/videorendererdirect3d8.h"
 #include "framework/videosubsystem.h"
+#include "gui/stdfonts.h"
 #include "platform/messagequeue.h"
 #include "platform/window/constants.h"
 #include "platform/window/window.h"
@@ -60,6 +67,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -68,8 +76,9 @@ namespace
 
 using namespace quillomard;
 
-// The script's steps and a few frames for the console to show the help.
-constexpr unsigned int kHeadlessFrames = 16;
+// The script's 30 steps and a few frames for the delayed screenshot and for
+// the console to show its line.
+constexpr unsigned int kHeadlessFrames = 36;
 constexpr char kScreenshotName[] = "quillomard-example.png";
 constexpr int kHeadlessCursorX = 40;
 constexpr int kHeadlessCursorY = 40;
@@ -155,8 +164,10 @@ void PlaceCube(double angle, EyeFace (&faces)[6])
 }
 
 // The console key opens or closes the console (its first press only);
-// Escape, while no GUI window shows, and the close gadget of the main
-// window request shutdown. These messages go no further.
+// Escape closes a menu dropped down from the bar, else, while no GUI window
+// shows, its first press requests shutdown (so a held Escape that closed a
+// menu or the console does not go on to end the run), as the close gadget of
+// the main window does. These messages go no further.
 class InputHook : public MessageHook
 {
 public:
@@ -171,13 +182,17 @@ public:
         const bool keyDown = message.message == platform::WM_KEYDOWN;
         // Bit 30 of a key message: the key was down before (a repeat).
         const bool firstPress = keyDown && (message.lParam & (1L << 30)) == 0;
+        const bool escape = keyDown && message.wParam == platform::VK_ESCAPE;
         if (keyDown && message.wParam == kConsoleKey)
         {
             if (firstPress && gui != nullptr)
                 gui->ToggleConsole();
         }
-        else if ((keyDown && message.wParam == platform::VK_ESCAPE &&
-                  (gui == nullptr || !gui->IsAnyWindowShown())) ||
+        else if (escape && gui != nullptr && gui->CloseMenu())
+        {
+            // The menu is closed; the run goes on.
+        }
+        else if ((escape && firstPress && (gui == nullptr || !gui->IsAnyWindowShown())) ||
                  message.message == platform::WM_CLOSE)
         {
             Kernel::Instance().RequestShutdown();
@@ -205,8 +220,12 @@ public:
                 std::max(1, std::atoi(info.FilteredCommandLine.c_str() + frames + 7)));
         result.AppWindowText = "quillomard example";
         m_interpreter = std::make_unique<std_command_interpreter::Interpreter>();
-        framework_commands::CreateAndRegisterAllCommands(*m_interpreter);
     }
+
+    // The standard fonts are registered here for all 256 codes (the kernel's
+    // would hold the ASCII subset only), so Latin-1 letters typed into the
+    // console show.
+    void QueryAutoInit(AutoInitInfo& info) override { info.RegisterStdFonts = false; }
 
     // The first window goes to the OpenGL pair when the kernel has one.
     void QueryVideoConfig(std::string& rendererPluginName, VideoConfig& config,
@@ -237,20 +256,30 @@ public:
         m_height = height;
     }
 
-    // The kernel has registered the standard fonts and tile textures by now.
+    // The kernel has registered the standard tile textures by now. The
+    // framework commands come once the console exists: the screenshot
+    // command hides it while it captures, and names the run folder in its
+    // line.
     void Initialize() override
     {
+        namespace fonts = gui::std_fonts;
+        fonts::RegisterFont_Default(GetLogOut(), false, 512, false, fonts::FontName_Default);
+        fonts::RegisterFont_Console(GetLogOut(), false, 512, false, fonts::FontName_Console);
         m_gui = std::make_unique<example::ExampleGUI>(*m_interpreter);
         m_hook.gui = m_gui.get();
+        framework_commands::CreateAndRegisterAllCommands(*m_interpreter, &m_gui->GetConsole());
+        NameScreenshotFolder();
         GetLogOut() << "Example application: " << kConsoleKeyName
                     << " opens and closes the console." << std::endl;
     }
 
+    // The commands go with the console they hide.
     void Cleanup(bool, const FailureDesc&) override
     {
         m_script.reset();
         m_hook.gui = nullptr;
         m_gui.reset();
+        m_interpreter.reset();
     }
 
     void ConnectSubsystemsToAppWindow(platform::HWND window, bool) override
@@ -326,6 +355,19 @@ public:
     }
 
 private:
+    // The screenshot command's files go to the working directory, the run
+    // folder; with its full path as their base name the command's line says
+    // where they are.
+    void NameScreenshotFolder()
+    {
+        std::error_code error;
+        const std::filesystem::path folder = std::filesystem::current_path(error);
+        auto* command = dynamic_cast<framework_commands::ScreenShotCmd*>(
+            m_interpreter->GetExternalCommand(framework_commands::ScreenShotCmd::s_szDefaultName));
+        if (!error && command != nullptr)
+            command->SetBaseFilename((folder / command->GetBaseFilename()).string());
+    }
+
     // The GUI renderer's state is saved around the cube and given back as it was.
     void DrawCube() const
     {
@@ -483,7 +525,8 @@ private:
     std::unique_ptr<example::ExampleGUI> m_gui;
     // Headless only, while the window is connected.
     std::unique_ptr<example::HeadlessScript> m_script;
-    // Deletes the commands it holds when the application goes.
+    // Deletes the commands it holds when it goes: in Cleanup, after the
+    // console they hide, or with the application.
     std::unique_ptr<std_command_interpreter::Interpreter> m_interpreter;
 };
 

@@ -3,6 +3,7 @@
 #include "basetools/stdcommandinterpreter.h"
 #include "gui/manager.h"
 #include "gui/messages.h"
+#include "gui/stdtiletextures.h"
 #include "gui_cs0/aboutdialog.h"
 #include "gui_cs0/console.h"
 #include "gui_cs0/devicestatepanes.h"
@@ -37,22 +38,31 @@ struct WindowSources
     FrameStatisticsCollector& statistics;
 };
 
-// The console's place and size in the 640 x 480 window: at the lower left,
-// over the video dialog's left end but below its title bar, clear of the
-// cube's upper half and of the cursor.
-constexpr float kConsoleX = 10.0f;
-constexpr float kConsoleY = 282.0f;
-constexpr float kConsoleWidth = 300.0f;
-constexpr float kConsoleHeight = 194.0f;
+// The console's text height; its place and size are in the table below.
 constexpr unsigned int kConsoleTextHeight = 16;
 
 gui::Component* MakeConsole(WindowSources& sources)
 {
     auto* console = new gui_cs0::Console;
     console->ConnectCommandInterpreter(sources.interpreter);
-    console->SetSize(kConsoleWidth, kConsoleHeight);
     console->SetTextHeight(kConsoleTextHeight);
     return console;
+}
+
+// The framework logo of the standard tile texture, which the about box
+// shows by default; the example keeps it and gives the box its own text.
+constexpr unsigned int kLogoTile = 16;
+constexpr char kAboutText[] = "quillomard example\n"
+                              "A lit cube turning under the\n"
+                              "standard GUI. F11: console,\n"
+                              "help: its commands.";
+
+gui::Component* MakeAbout(WindowSources&)
+{
+    auto* about = new gui_cs0::AboutDialog;
+    about->SetAboutDialogSubcomponentText(kAboutText,
+                                          gui::std_tile_textures::MakeTileParams(kLogoTile));
+    return about;
 }
 
 template <class Window>
@@ -67,28 +77,35 @@ gui::Component* MakeStatistics(WindowSources& sources)
 }
 
 // One menu item per window, in menu order: its title, its text, where the
-// window shows first.
+// window shows first and, when width is not 0, the size it opens at (else
+// its own).
 struct WindowEntry
 {
     const char* title;
     const char* item;
     gui::Component* (*make)(WindowSources& sources);
     float x, y;
+    float width = 0.0f;
+    float height = 0.0f;
 };
-// The console first: it is the one the F11 key toggles.
+// The console first: it is the one the F11 key toggles. In the 640 x 480
+// window it spans the lower half, wide enough for the help's longest line
+// (51 columns of the console font at height 16), ten lines high, over the
+// video dialog's lower part.
 constexpr std::size_t kConsoleEntry = 0;
 const WindowEntry kWindowEntries[] = {
-    {"View", "Console", MakeConsole, kConsoleX, kConsoleY},
+    {"View", "Console", MakeConsole, 10.0f, 236.0f, 620.0f, 240.0f},
     // Along the bottom edge: the cube in the middle stays in sight above it.
     {"Settings", "Video...", MakePlain<gui_cs0::VideoConfigDialog>, 170.0f, 250.0f},
     {"Settings", "Input devices...", MakePlain<gui_cs0::HIDConfigDialog>, 380.0f, 40.0f},
     {"Settings", "Profiler...", MakePlain<gui_cs0::ProfilerControlDialog>, 360.0f, 40.0f},
     {"View", "Frame statistics", MakeStatistics, 370.0f, 440.0f},
     {"View", "Font test", MakePlain<gui_cs0::FontTest>, 10.0f, 40.0f},
-    {"View", "Mouse state", MakePlain<gui_cs0::MouseStatePane>, 310.0f, 40.0f},
-    {"View", "Keyboard state", MakePlain<gui_cs0::KeyboardStatePane>, 180.0f, 40.0f},
+    // Side by side below the bar, each as wide as its longest line.
+    {"View", "Mouse state", MakePlain<gui_cs0::MouseStatePane>, 350.0f, 40.0f, 280.0f, 250.0f},
+    {"View", "Keyboard state", MakePlain<gui_cs0::KeyboardStatePane>, 10.0f, 40.0f, 330.0f, 210.0f},
     {"View", "Pixel offset", MakePlain<gui_cs0::PixelOffsetControlPane>, 0.0f, 0.0f},
-    {"Help", "About...", MakePlain<gui_cs0::AboutDialog>, 150.0f, 140.0f},
+    {"Help", "About...", MakeAbout, 150.0f, 140.0f},
 };
 constexpr const char* kTitles[] = {"Settings", "View", "Help"};
 
@@ -107,6 +124,8 @@ ExampleGUI::ExampleGUI(std_command_interpreter::Interpreter& interpreter)
     {
         gui::Component* window = entry.make(sources);
         window->SetPosition(entry.x, entry.y);
+        if (entry.width != 0.0f)
+            window->SetSize(entry.width, entry.height);
         m_windows.push_back(window);
     }
     m_console = static_cast<gui_cs0::Console*>(m_windows[kConsoleEntry]);
@@ -159,6 +178,25 @@ bool ExampleGUI::IsAnyWindowShown() const
 {
     return std::any_of(m_windows.begin(), m_windows.end(),
                        [](const gui::Component* window) { return window->IsVisible(); });
+}
+
+bool ExampleGUI::CloseMenu()
+{
+    if (std::none_of(m_titles.begin(), m_titles.end(),
+                     [](const gui_cs0::MenuTitle* title) { return title->IsTitleOpened(); }))
+        return false;
+    // What the bar sends its titles when it closes its menu itself.
+    for (gui_cs0::MenuTitle* title : m_titles)
+    {
+        gui::Message_FlagsOnOff close(gui_cs0::MenuTitle::kOpenedFlag, false);
+        SendMessageTo(*title, close);
+    }
+    return true;
+}
+
+gui::Component& ExampleGUI::GetConsole() const
+{
+    return *m_console;
 }
 
 void ExampleGUI::ToggleWindow(gui::Component& window)

@@ -2,8 +2,9 @@
 // looks from the shader factory, a docked menu bar whose items show and hide
 // the GUI console, the video, input-device and profiler dialogs, the frame
 // statistics, font test, mouse and keyboard state and pixel offset panes and
-// the about dialog, and the tool tip as the manager's tool-tip provider.
-// Everything but the bar and the tool tip starts hidden.
+// the about dialog (with the example's own text), and the tool tip as the
+// manager's tool-tip provider. Everything but the bar and the tool tip starts
+// hidden.
 //
 // Made once the kernel's GUI manager holds the standard fonts and tile
 // textures (the application's Initialize); deleted before the kernel goes
@@ -65,6 +66,12 @@ public:
     void ToggleConsole();
     // Whether the console, a dialog or a pane shows.
     bool IsAnyWindowShown() const;
+    // Closes the menu dropped down from the bar, as a click on its title
+    // does; false when no menu was open.
+    bool CloseMenu();
+
+    // What the screenshot command hides while it captures.
+    quillomard::gui::Component& GetConsole() const;
 
 protected:
     // The menu items' commands: the index of the window an item toggles.
@@ -78,7 +85,7 @@ private:
     quillomard::gui_cs0::Console* m_console = nullptr;
     // What each menu item toggles, by its command id.
     std::vector<quillomard::gui::Component*> m_windows;
-    std::vector<const quillomard::gui_cs0::MenuTitle*> m_titles;
+    std::vector<quillomard::gui_cs0::MenuTitle*> m_titles;
     std::vector<const quillomard::gui_cs0::MenuItem*> m_items;
 };
 

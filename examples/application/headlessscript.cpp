@@ -26,6 +26,8 @@ enum eStepKind
     e_sk_release,
     // The key held before goes up, this one down.
     e_sk_key,
+    // The held key goes up (so the next press of it is a new one).
+    e_sk_key_up,
     // The held key goes up and the pointer goes back to rest.
     e_sk_rest,
 };
@@ -38,6 +40,12 @@ struct ScriptStep
 };
 
 const ScriptStep kScript[] = {
+    // Escape closes the menu; the run goes on.
+    {e_sk_point_at, "Settings"},
+    {e_sk_press},
+    {e_sk_release},
+    {e_sk_key, nullptr, platform::VK_ESCAPE},
+    {e_sk_key_up},
     {e_sk_point_at, "Settings"},
     {e_sk_press},
     {e_sk_release},
@@ -49,6 +57,19 @@ const ScriptStep kScript[] = {
     {e_sk_key, nullptr, 'E'},
     {e_sk_key, nullptr, 'L'},
     {e_sk_key, nullptr, 'P'},
+    {e_sk_key, nullptr, platform::VK_RETURN},
+    // A delayed screenshot, without the console.
+    {e_sk_key, nullptr, 'S'},
+    {e_sk_key, nullptr, 'C'},
+    {e_sk_key, nullptr, 'R'},
+    {e_sk_key, nullptr, 'E'},
+    {e_sk_key_up},
+    {e_sk_key, nullptr, 'E'},
+    {e_sk_key, nullptr, 'N'},
+    {e_sk_key, nullptr, 'S'},
+    {e_sk_key, nullptr, 'H'},
+    {e_sk_key, nullptr, 'O'},
+    {e_sk_key, nullptr, 'T'},
     {e_sk_key, nullptr, platform::VK_RETURN},
     {e_sk_rest},
 };
@@ -99,6 +120,9 @@ void HeadlessScript::Play(unsigned int index)
         // Repeat count 1, the key up before.
         platform::PostMessage(m_window, platform::WM_KEYDOWN, step.key, 1);
         m_heldKey = step.key;
+        break;
+    case e_sk_key_up:
+        ReleaseKey();
         break;
     case e_sk_rest:
         ReleaseKey();

@@ -1,13 +1,15 @@
 // The example application with the example OpenGL video pair and with the
 // Direct3D 8 pair, run by the real kernel headless: it exits 0 and leaves its
-// screenshot in the folder it started in. Its script chose the video dialog
-// from the menu and typed "help" into the console, all through the window's
+// screenshot in the folder it started in. Its script opened a menu and closed
+// it with Escape (the run went on), chose the video dialog from the menu and
+// typed "help", then "screenshot" into the console, all through the window's
 // input, so the picture shows the cleared background, the lit cube in the
 // middle, its upper half in sight, the GUI's cursor back where the
-// application put it, the menu bar along the top, the video dialog along the
-// bottom edge and over its left end the console showing the help's last
-// lines. The two pairs' pictures differ
-// only along edges (picturepair.h).
+// application put it, the menu bar along the top and across the bottom the
+// console showing the help's last lines and the screenshot command's line,
+// over the video dialog. The command's own picture, in the same folder, shows
+// the video dialog without the console. The two pairs' pictures differ only
+// along edges (picturepair.h).
 #include "kernelrun.h"
 
 #include "dataobjects/codecparameters.h"
@@ -56,14 +58,42 @@ const std::vector<std::string> kDirect3D8Pair = {"d3d8_subsystem", "d3d8_rendere
 constexpr char kOpenGLRenderer[] = "Example.VideoRenderer.OpenGL";
 constexpr char kDirect3D8Renderer[] = "Std.VideoRenderer.Direct3D8";
 
-// Runs the example with the video plug-ins and returns its screenshot (null
+// A 640 x 480 picture of the format the run left in the folder (null, with a
+// failure, when there is none of that form): A8R8G8B8 from a PNG file,
+// X8R8G8B8 from a JPEG file, blue, green, red in the same bytes.
+std::unique_ptr<ImageBase> LoadPicture(const fs::path& file, eSampleFormat format)
+{
+    DataCodecManager codecs;
+    codecs.RegisterDataCategory(DataCategory_Image);
+    codecs.SetDecoderDefaultParamList(DataCategory_Image, SignalCodecParamFactory());
+    codecs.RegisterDecoder(new ImageDecoderGdiplus);
+    std::unique_ptr<ImageBase> picture(LoadImage(file.string(), nullptr));
+    EXPECT_NE(picture, nullptr) << file;
+    if (picture == nullptr)
+        return picture;
+    EXPECT_EQ(picture->GetSampleFormat(), format);
+    EXPECT_EQ(picture->GetNumColumns(), 640u);
+    EXPECT_EQ(picture->GetNumRows(), 480u);
+    if (picture->GetSampleFormat() != format || picture->GetNumColumns() != 640u ||
+        picture->GetNumRows() != 480u)
+        picture.reset();
+    return picture;
+}
+
+// What a run leaves: the example's picture of its last frame and the one
+// the screenshot command typed into the console saved.
+struct Pictures
+{
+    std::unique_ptr<ImageBase> last;
+    std::unique_ptr<ImageBase> command;
+};
+
+// Runs the example with the video plug-ins and returns its pictures (null
 // on failure); the window must have been made for the renderer named. With
 // an earlier screenshot, a file of that name that is no picture lies in the
 // folder before the run: the run must replace it.
-std::unique_ptr<ImageBase> RunExample(const std::vector<std::string>& videoPlugins,
-                                      const std::string& renderer,
-                                      const std::string& arguments = std::string(),
-                                      bool earlierScreenshot = false)
+Pictures RunExample(const std::vector<std::string>& videoPlugins, const std::string& renderer,
+                    const std::string& arguments = std::string(), bool earlierScreenshot = false)
 {
     KernelSandbox sandbox;
     // With the DirectInput proxy in the folder the headless script must
@@ -73,6 +103,8 @@ std::unique_ptr<ImageBase> RunExample(const std::vector<std::string>& videoPlugi
         std::ofstream(sandbox.Plugins() / "quillomard-example.png") << "an earlier screenshot";
 
     const KernelRun run = sandbox.Run(arguments);
+    // Escape closed the menu instead of ending the run, which got as far as
+    // its picture.
     EXPECT_EQ(run.status, 0) << run.output << run.log;
     EXPECT_TRUE(
         Contains(run.log, "Example application: screenshot saved as quillomard-example.png"))
@@ -82,30 +114,21 @@ std::unique_ptr<ImageBase> RunExample(const std::vector<std::string>& videoPlugi
     // clicks and keys came through the DirectInput proxy, which reads the
     // window's own input.
     EXPECT_TRUE(Contains(run.log, ">help\n")) << run.log;
+    // The screenshot command's line names the run folder it wrote to.
+    const fs::path commandPicture = fs::canonical(sandbox.Plugins()) / "screenshot.0000.color.jpeg";
+    EXPECT_TRUE(
+        Contains(run.log, ">screenshot\nSaved color-buffer to: " + commandPicture.string() + "\n"))
+        << run.log;
     EXPECT_TRUE(Contains(run.log, "SystemKeyboard reads the window's keys")) << run.log;
     EXPECT_TRUE(Contains(run.log, "SystemMouse reads the window's")) << run.log;
 
-    DataCodecManager codecs;
-    codecs.RegisterDataCategory(DataCategory_Image);
-    codecs.SetDecoderDefaultParamList(DataCategory_Image, SignalCodecParamFactory());
-    codecs.RegisterDecoder(new ImageDecoderGdiplus);
-    std::unique_ptr<ImageBase> picture(
-        LoadImage((sandbox.Plugins() / "quillomard-example.png").string(), nullptr));
-    EXPECT_NE(picture, nullptr);
-    if (picture == nullptr)
-        return picture;
-    EXPECT_EQ(picture->GetSampleFormat(), e_sf_A8R8G8B8);
-    EXPECT_EQ(picture->GetNumColumns(), 640u);
-    EXPECT_EQ(picture->GetNumRows(), 480u);
-    if (picture->GetSampleFormat() != e_sf_A8R8G8B8 || picture->GetNumColumns() != 640u ||
-        picture->GetNumRows() != 480u)
-        picture.reset();
-    return picture;
+    return Pictures{LoadPicture(sandbox.Plugins() / "quillomard-example.png", e_sf_A8R8G8B8),
+                    LoadPicture(commandPicture, e_sf_X8R8G8B8)};
 }
 
 // Where the GUI's windows lie in the 640 x 480 picture: the menu bar across
 // the top, 28 high; the video dialog at (170, 250), 460 x 230; the console at
-// (10, 282), 300 x 194.
+// (10, 236), 620 x 240.
 struct Area
 {
     unsigned int left, top, right, bottom;
@@ -116,7 +139,7 @@ struct Area
 };
 constexpr Area kMenuBar{0, 0, 640, 28};
 constexpr Area kVideoDialog{170, 250, 630, 480};
-constexpr Area kConsole{10, 282, 310, 476};
+constexpr Area kConsole{10, 236, 630, 476};
 
 int CountPixels(const ImageBase& picture, const Area& area, bool (*counts)(const Colour&))
 {
@@ -189,61 +212,74 @@ void ExpectTheMenuBar(const ImageBase& picture)
     EXPECT_EQ(CountPixels(picture, Area{240, 0, 640, 28}, IsDark), 0);
 }
 
-// The video dialog the menu opened: its frame from x 170 and y 250 on, its
-// title bar, its light body with the controls' dark captions right of the
-// console, and the background just outside.
-void ExpectTheVideoDialog(const ImageBase& picture)
+// The help's lines and the screenshot command's: green (info) text.
+bool IsOutputText(const Colour& colour)
 {
-    EXPECT_TRUE(Near(At(picture, 168, 260), Colour{0, 0, 128}, 8));
-    EXPECT_TRUE(Near(At(picture, 600, 248), Colour{0, 0, 128}, 8));
-    EXPECT_TRUE(Near(At(picture, 631, 350), Colour{0, 0, 128}, 8));
-    EXPECT_FALSE(Near(At(picture, 171, 260), Colour{0, 0, 128}, 8));
-    EXPECT_TRUE(Near(At(picture, 300, 262), Colour{141, 169, 230}, 12));
-    EXPECT_TRUE(Near(At(picture, 450, 360), Colour{202, 199, 182}, 12));
-    EXPECT_GT(CountPixels(picture, Area{312, 280, 628, 470}, IsDark), 1000);
+    return colour.green > 200 && colour.red < 60 && colour.blue < 60;
 }
 
-// The console at (10, 282), 300 x 194: its output area starts below the
-// title bar (28) and the horizontal bar (20) at (14, 330) and is 120 high
-// above the command line; the help's lines are green (info) on its gradient
-// from teal to black.
+// The console at (10, 236), 620 x 240, in front of the video dialog: its
+// output area starts below the title bar (28) and the horizontal bar (20) at
+// (14, 284) and is 166 high above the command line; the lines are green on
+// its gradient from teal to black. Only the dialog's foot shows below it.
 void ExpectTheConsoleAndItsOutput(const ImageBase& picture)
 {
-    EXPECT_TRUE(Near(At(picture, 15, 331), Colour{64, 128, 128}, 10));
+    EXPECT_TRUE(Near(At(picture, 15, 285), Colour{64, 128, 128}, 10));
     EXPECT_TRUE(Near(At(picture, 15, 446), Colour{0, 0, 0}, 10));
-    int green = 0;
-    for (unsigned int y = 330; y < 450; ++y)
-        for (unsigned int x = 18; x < 280; ++x)
-        {
-            const Colour colour = At(picture, x, y);
-            green += colour.green > 200 && colour.red < 60 && colour.blue < 60 ? 1 : 0;
-        }
-    EXPECT_GT(green, 200);
+    EXPECT_TRUE(Near(At(picture, 9, 300), Colour{0, 0, 128}, 8));
+    EXPECT_TRUE(Near(At(picture, 631, 300), Colour{0, 0, 128}, 8));
+    EXPECT_GT(CountPixels(picture, Area{18, 284, 600, 450}, IsOutputText), 400);
+    // The help's longest line, 51 columns, whole: its end shows.
+    EXPECT_GT(CountPixels(picture, Area{400, 284, 600, 450}, IsOutputText), 50);
 }
 
 void ExpectTheScriptedGUI(const ImageBase& picture)
 {
     ExpectTheMenuBar(picture);
-    ExpectTheVideoDialog(picture);
     ExpectTheConsoleAndItsOutput(picture);
+}
+
+// The screenshot command's picture (a JPEG, so colours are near): the video
+// dialog the menu opened, from x 170 and y 250 on, active now that the
+// console is hidden: its light title bar, its light body with the controls'
+// dark captions; and where the console shows in the last frame, the
+// background, the dialog and no line of the console.
+void ExpectTheVideoDialogWithoutTheConsole(const ImageBase& picture)
+{
+    ExpectTheMenuBar(picture);
+    EXPECT_TRUE(Near(At(picture, 166, 260), Colour{0, 0, 128}, 12));
+    EXPECT_TRUE(Near(At(picture, 600, 246), Colour{0, 0, 128}, 12));
+    EXPECT_TRUE(Near(At(picture, 634, 350), Colour{0, 0, 128}, 12));
+    EXPECT_FALSE(Near(At(picture, 171, 260), Colour{0, 0, 128}, 12));
+    EXPECT_TRUE(Near(At(picture, 300, 262), Colour{188, 214, 255}, 16));
+    EXPECT_TRUE(Near(At(picture, 450, 360), Colour{202, 199, 182}, 16));
+    EXPECT_GT(CountPixels(picture, Area{312, 280, 628, 470}, IsDark), 1000);
+    for (const auto& [x, y] : {std::pair{15u, 300u}, {15u, 331u}, {100u, 400u}, {150u, 460u}})
+        EXPECT_TRUE(Near(At(picture, x, y), Colour{0, 0, 128}, 12)) << x << ", " << y;
+    EXPECT_EQ(CountPixels(picture, kConsole, IsOutputText), 0);
 }
 
 TEST(ExampleApplication, AHeadlessRunSavesAScreenshotOfTheCubeTheCursorAndTheScriptedGUI)
 {
-    const std::unique_ptr<ImageBase> picture = RunExample(kOpenGLPair, kOpenGLRenderer);
-    ASSERT_NE(picture, nullptr);
-    ExpectTheCubeAndTheCursor(*picture);
-    ExpectTheScriptedGUI(*picture);
+    const Pictures pictures = RunExample(kOpenGLPair, kOpenGLRenderer);
+    ASSERT_NE(pictures.last, nullptr);
+    ExpectTheCubeAndTheCursor(*pictures.last);
+    ExpectTheScriptedGUI(*pictures.last);
+    ASSERT_NE(pictures.command, nullptr);
+    ExpectTheVideoDialogWithoutTheConsole(*pictures.command);
 }
 
 TEST(ExampleApplication, TheDirect3D8PairRendersTheSameFrame)
 {
-    const std::unique_ptr<ImageBase> direct3D8 = RunExample(kDirect3D8Pair, kDirect3D8Renderer);
+    const Pictures direct3D8Pictures = RunExample(kDirect3D8Pair, kDirect3D8Renderer);
+    const std::unique_ptr<ImageBase>& direct3D8 = direct3D8Pictures.last;
     ASSERT_NE(direct3D8, nullptr);
     ExpectTheCubeAndTheCursor(*direct3D8);
     ExpectTheScriptedGUI(*direct3D8);
+    ASSERT_NE(direct3D8Pictures.command, nullptr);
+    ExpectTheVideoDialogWithoutTheConsole(*direct3D8Pictures.command);
 
-    const std::unique_ptr<ImageBase> openGL = RunExample(kOpenGLPair, kOpenGLRenderer);
+    const std::unique_ptr<ImageBase> openGL = RunExample(kOpenGLPair, kOpenGLRenderer).last;
     ASSERT_NE(openGL, nullptr);
     // The two GUI renderers place GUI pixels an eighth of a pixel apart,
     // which moves every edge of the GUI's text, and the dialog names each
@@ -271,7 +307,7 @@ TEST(ExampleApplication, TheDirect3D8PairRendersTheSameFrame)
 TEST(ExampleApplication, ASecondRunReplacesTheScreenshot)
 {
     const std::unique_ptr<ImageBase> picture =
-        RunExample(kDirect3D8Pair, kDirect3D8Renderer, std::string(), true);
+        RunExample(kDirect3D8Pair, kDirect3D8Renderer, std::string(), true).last;
     ASSERT_NE(picture, nullptr);
     ExpectTheCubeAndTheCursor(*picture);
 }
@@ -282,9 +318,10 @@ TEST(ExampleApplication, DisablingTheOpenGLRendererSelectsTheDirect3D8Pair)
 {
     std::vector<std::string> both = kOpenGLPair;
     both.insert(both.end(), kDirect3D8Pair.begin(), kDirect3D8Pair.end());
-    EXPECT_NE(RunExample(both, kOpenGLRenderer), nullptr);
-    EXPECT_NE(RunExample(both, kDirect3D8Renderer, "-qmk-dplugin=Example.VideoRenderer.OpenGL"),
-              nullptr);
+    EXPECT_NE(RunExample(both, kOpenGLRenderer).last, nullptr);
+    EXPECT_NE(
+        RunExample(both, kDirect3D8Renderer, "-qmk-dplugin=Example.VideoRenderer.OpenGL").last,
+        nullptr);
 }
 
 } // namespace

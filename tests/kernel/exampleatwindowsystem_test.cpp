@@ -76,6 +76,11 @@ protected:
     static constexpr int kLineRight = 290;
     static constexpr int kLineTop = 450;
     static constexpr int kLineBottom = 471;
+    // The console's output area, above the command line, and the right end
+    // of both (left of the scroll bar); the text starts a margin in.
+    static constexpr int kOutputTop = 284;
+    static constexpr int kConsoleRight = 600;
+    static constexpr int kTextMargin = 4;
 
     void StartKernel(const std::string& arguments = "")
     {
@@ -210,15 +215,38 @@ protected:
                Hold([&](bool down) { XTestFakeKeyEvent(Peer(), code, down, CurrentTime); }, until);
     }
 
-    // The light text pixels on the teal command line at the console's foot
-    // (not its red blinking caret) in the last grab.
+    // The light text on the teal command line (not its red blinking caret),
+    // the white echo of a line run and the green (info) output lines.
+    static bool IsLineText(unsigned long pixel) { return ((pixel >> 8) & 0xFF) >= 0xA0; }
+    static bool IsEcho(unsigned long pixel)
+    {
+        return (pixel >> 16) >= 0xA0 && ((pixel >> 8) & 0xFF) >= 0xA0 && (pixel & 0xFF) >= 0xA0;
+    }
+    static bool IsOutput(unsigned long pixel)
+    {
+        return (pixel >> 16) < 0x60 && ((pixel >> 8) & 0xFF) >= 0xA0 && (pixel & 0xFF) < 0x60;
+    }
+
+    // The text pixels of the command line at the console's foot in the last
+    // grab.
     int Written() const
     {
         int count = 0;
         for (int y = kLineTop; y < kLineBottom; ++y)
             for (int x = kLineLeft; x < kLineRight; ++x)
-                count += ((Pixel(x, y) >> 8) & 0xFF) >= 0xA0 ? 1 : 0;
+                count += IsLineText(Pixel(x, y)) ? 1 : 0;
         return count;
+    }
+
+    // The rightmost column of the console's width with ink in the rows; -1
+    // for none.
+    int InkRight(int top, int bottom, bool (*ink)(unsigned long)) const
+    {
+        for (int x = kConsoleRight - 1; x >= kLineLeft; --x)
+            for (int y = top; y < bottom; ++y)
+                if (ink(Pixel(x, y)))
+                    return x;
+        return -1;
     }
 
     // Waits until the window shows the same picture twice a while apart: the
@@ -275,7 +303,8 @@ protected:
     std::unique_ptr<XImage, ImageDeleter> m_pixels;
 };
 
-TEST_F(ExampleAtAWindowSystem, AClickOpensTheSettingsMenuAndTypedTextReachesTheConsole)
+TEST_F(ExampleAtAWindowSystem,
+       AClickOpensTheSettingsMenuEscapeClosesItAndTypedTextReachesTheConsole)
 {
     StartKernel();
     ASSERT_TRUE(AwaitWindow()) << "the example's window never showed";
@@ -292,6 +321,10 @@ TEST_F(ExampleAtAWindowSystem, AClickOpensTheSettingsMenuAndTypedTextReachesTheC
 
     PointAt(50, 13);
     ASSERT_TRUE(Click(menuShows)) << "a click on Settings opened no menu";
+    // Escape closes it, and the run goes on (no GUI window shows).
+    ASSERT_TRUE(Type(XK_Escape, [&] { return !menuShows(); })) << "Escape left the menu open";
+    ASSERT_FALSE(m_ended) << "Escape on the open menu ended the run";
+    ASSERT_TRUE(Click(menuShows)) << "a click on Settings opened no menu after Escape";
     // A second click closes it again.
     ASSERT_TRUE(Click([&] { return !menuShows(); })) << "the menu stayed open";
 
@@ -319,6 +352,195 @@ TEST_F(ExampleAtAWindowSystem, AClickOpensTheSettingsMenuAndTypedTextReachesTheC
     EXPECT_TRUE(Contains(m_run.log, "through DirectInput.")) << m_run.log;
     // The console echoes the line it runs (a slow frame may have repeated a key).
     EXPECT_TRUE(std::regex_search(m_run.log, std::regex("\n>h+e+l+p+\n"))) << m_run.log;
+}
+
+// The Latin-1 letters a keyboard types (here the keys 1 to 4, given é, ü, ß
+// and ñ as a layout would) show in the console: each in its command line as
+// it is typed, then in the echo of the line run and in the output of the
+// command, "help", that names them. The console's font is monospaced: the
+// letters take the columns after "help " in the line, after ">help " in the
+// echo (white) and after "Command: " in the output (green), the last line.
+TEST_F(ExampleAtAWindowSystem, Latin1LettersTypedIntoTheConsoleShowInItsLineEchoAndOutput)
+{
+    const KeySym letters[] = {XK_eacute, XK_udiaeresis, XK_ssharp, XK_ntilde};
+    const KeySym keys[] = {XK_1, XK_2, XK_3, XK_4};
+    for (std::size_t i = 0; i < std::size(keys); ++i)
+    {
+        KeySym symbols[] = {letters[i], letters[i]};
+        XChangeKeyboardMapping(Peer(), XKeysymToKeycode(Peer(), keys[i]), 2, symbols, 1);
+    }
+    XSync(Peer(), False);
+    StartKernel();
+    ASSERT_TRUE(AwaitWindow()) << "the example's window never showed";
+    Focus(m_window);
+    constexpr unsigned long kBackground = 0x000080;
+    ASSERT_TRUE(Type(XK_F11, [this] { return Pixel(15, 331) != kBackground; }))
+        << "F11 opened no console";
+    for (KeySym key : {XK_h, XK_e, XK_l, XK_p})
+    {
+        const int before = Written();
+        ASSERT_TRUE(Type(key, [&] { return Written() > before; }))
+            << XKeysymToString(key) << " never reached the command line";
+    }
+    // A blank shows nothing: it is held as long as a hand holds a key.
+    const Clock::time_point spaceUp = Clock::now() + std::chrono::milliseconds(150);
+    ASSERT_TRUE(Type(XK_space, [&] { return Clock::now() >= spaceUp; }));
+    const int helpRight = InkRight(kLineTop, kLineBottom, IsLineText);
+    for (KeySym letter : letters)
+    {
+        const int before = Written();
+        ASSERT_TRUE(Type(letter, [&] { return Written() > before; }))
+            << XKeysymToString(letter) << " never showed in the command line";
+    }
+    // Four letters and the blank before them: five columns.
+    const float column = (InkRight(kLineTop, kLineBottom, IsLineText) - helpRight) / 5.0f;
+    ASSERT_GT(column, 4.0f);
+    ASSERT_TRUE(Type(XK_Return, [&] { return Written() == 0; })) << "the line was not run";
+    AwaitFrames(2);
+
+    // The rows of the output's last line, then those of the echo above it:
+    // each the lowest run of rows with ink of its colour above a bottom.
+    const auto rowsAbove = [this](int bottom, bool (*ink)(unsigned long))
+    {
+        while (bottom > kOutputTop && InkRight(bottom - 1, bottom, ink) < 0)
+            --bottom;
+        int top = bottom;
+        while (top > kOutputTop && InkRight(top - 1, top, ink) >= 0)
+            --top;
+        return std::pair{top, bottom};
+    };
+    const auto [outputTop, outputBottom] = rowsAbove(kLineTop, IsOutput);
+    const auto [echoTop, echoBottom] = rowsAbove(outputTop, IsEcho);
+    const auto inkIn = [&](int top, int bottom, int firstColumn, bool (*ink)(unsigned long))
+    {
+        const int left = kLineLeft + kTextMargin + static_cast<int>(firstColumn * column);
+        const int right = left + static_cast<int>(4 * column);
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                count += ink(Pixel(x, y)) ? 1 : 0;
+        return count;
+    };
+    const int echo = inkIn(echoTop, echoBottom, 6, IsEcho);
+    const int output = inkIn(outputTop, outputBottom, 9, IsOutput);
+    m_peer->SendDelete(m_window);
+    m_kernel.join();
+    EXPECT_EQ(m_run.status, 0) << m_run.output << m_run.log;
+    // The line run, as UTF-8 (a slow frame may have repeated a key).
+    EXPECT_TRUE(std::regex_search(
+        m_run.log, std::regex("\n>h+e+l+p+ (\xC3\xA9)+(\xC3\xBC)+(\xC3\x9F)+(\xC3\xB1)+\n")))
+        << m_run.log;
+    EXPECT_TRUE(std::regex_search(
+        m_run.log,
+        std::regex("\nCommand: (\xC3\xA9)+(\xC3\xBC)+(\xC3\x9F)+(\xC3\xB1)+ not found\\.\n")))
+        << m_run.log;
+    // Each of the four glyphs has ink of its own.
+    EXPECT_GT(echo, 40) << "the echo shows no letters";
+    EXPECT_GT(output, 40) << "the output shows no letters";
+}
+
+// The View menu opens the keyboard and the mouse state pane side by side:
+// the text of each lies inside the window and clear of the other's. The
+// Help menu's about box shows the example's own four lines beside the logo.
+TEST_F(ExampleAtAWindowSystem, TheStatePanesOpenSideBySideAndTheAboutBoxHasTheExamplesText)
+{
+    StartKernel();
+    ASSERT_TRUE(AwaitWindow()) << "the example's window never showed";
+    Focus(m_window);
+    // The menu's light blue below its title (also over a pane's text).
+    int menuX = 0;
+    const auto menuShows = [&]
+    {
+        const unsigned long pixel = Pixel(menuX, 36);
+        return (pixel >> 16) < 0x80 && ((pixel >> 8) & 0xFF) >= 0x80 && (pixel & 0xFF) >= 0xF0;
+    };
+    // The pane's light text (white, its title yellow; the cube's orange is
+    // darker in green): its bounding box, away from the pointer's white
+    // cursor.
+    struct Box
+    {
+        int left = 640, top = 480, right = -1, bottom = -1;
+    };
+    std::pair<int, int> pointer;
+    const auto textBox = [&]
+    {
+        Box box;
+        for (int y = 28; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+            {
+                const unsigned long pixel = Pixel(x, y);
+                const bool cursor = x >= pointer.first - 4 && x < pointer.first + 24 &&
+                                    y >= pointer.second - 4 && y < pointer.second + 32;
+                if (cursor || (pixel >> 16) < 0xD0 || ((pixel >> 8) & 0xFF) < 0xD0)
+                    continue;
+                box = Box{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+                          std::max(box.bottom, y)};
+            }
+        return box;
+    };
+    // The menu's item at that height shows its window, or hides it (shown()
+    // holds then).
+    const auto choose = [&](int titleX, int itemY, const std::function<bool()>& shown)
+    {
+        menuX = titleX - 7;
+        PointAt(pointer.first = titleX, pointer.second = 13);
+        if (!Click(menuShows))
+            return false;
+        // The item acts when the button goes up, as a hand lets go.
+        PointAt(pointer.first = titleX + 40, pointer.second = itemY);
+        const Clock::time_point up = Clock::now() + std::chrono::milliseconds(150);
+        Click([&] { return Clock::now() >= up; });
+        return Await([&] { return Grab(), shown(); });
+    };
+    const auto anyText = [&]
+    {
+        return textBox().right >= 0;
+    };
+    const auto noText = [&]
+    {
+        return textBox().right < 0;
+    };
+    ASSERT_TRUE(choose(118, 135, anyText)) << "no keyboard state pane";
+    const Box keyboard = textBox();
+    ASSERT_TRUE(choose(118, 135, noText)) << "the keyboard state pane stayed";
+    ASSERT_TRUE(choose(118, 111, anyText)) << "no mouse state pane";
+    const Box mouse = textBox();
+    ASSERT_TRUE(choose(118, 111, noText)) << "the mouse state pane stayed";
+    EXPECT_TRUE(keyboard.right < mouse.left || mouse.right < keyboard.left ||
+                keyboard.bottom < mouse.top || mouse.bottom < keyboard.top)
+        << "keyboard " << keyboard.left << "," << keyboard.top << " to " << keyboard.right << ","
+        << keyboard.bottom << "; mouse " << mouse.left << "," << mouse.top << " to " << mouse.right
+        << "," << mouse.bottom;
+
+    // The about box at (150, 140), its light body at (420, 280): its text's
+    // dark lines from the top of the work area down, left of the logo.
+    const auto darkLines = [this]
+    {
+        int lines = 0;
+        bool inLine = false;
+        for (int y = 170; y < 280; ++y)
+        {
+            bool dark = false;
+            for (int x = 158; x < 420 && !dark; ++x)
+            {
+                const unsigned long pixel = Pixel(x, y);
+                dark = (pixel >> 16) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 200;
+            }
+            lines += dark && !inLine ? 1 : 0;
+            inLine = dark;
+        }
+        return lines;
+    };
+    const auto aboutShows = [this]
+    {
+        const unsigned long pixel = Pixel(420, 280);
+        return (pixel >> 16) >= 0xA0 && ((pixel >> 8) & 0xFF) >= 0xA0 && (pixel & 0xFF) >= 0xA0;
+    };
+    ASSERT_TRUE(choose(165, 39, aboutShows)) << "no about box";
+    EXPECT_EQ(darkLines(), 4);
+    m_peer->SendDelete(m_window);
+    m_kernel.join();
+    EXPECT_EQ(m_run.status, 0) << m_run.output << m_run.log;
 }
 
 // The focus goes to another client's window while 'a' is held in the
