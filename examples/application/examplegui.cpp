@@ -95,8 +95,9 @@ struct WindowEntry
 constexpr std::size_t kConsoleEntry = 0;
 const WindowEntry kWindowEntries[] = {
     {"View", "Console", MakeConsole, 10.0f, 236.0f, 620.0f, 240.0f},
-    // Along the bottom edge: the cube in the middle stays in sight above it.
-    {"Settings", "Video...", MakePlain<gui_cs0::VideoConfigDialog>, 170.0f, 250.0f},
+    // Along the bottom edge, centred: the cube in the middle stays in sight
+    // above it.
+    {"Settings", "Video...", MakePlain<gui_cs0::VideoConfigDialog>, 30.0f, 250.0f},
     {"Settings", "Input devices...", MakePlain<gui_cs0::HIDConfigDialog>, 380.0f, 40.0f},
     {"Settings", "Profiler...", MakePlain<gui_cs0::ProfilerControlDialog>, 360.0f, 40.0f},
     {"View", "Frame statistics", MakeStatistics, 370.0f, 440.0f},

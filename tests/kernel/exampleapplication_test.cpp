@@ -127,7 +127,7 @@ Pictures RunExample(const std::vector<std::string>& videoPlugins, const std::str
 }
 
 // Where the GUI's windows lie in the 640 x 480 picture: the menu bar across
-// the top, 28 high; the video dialog at (170, 250), 460 x 230; the console at
+// the top, 28 high; the video dialog at (30, 250), 580 x 230; the console at
 // (10, 236), 620 x 240.
 struct Area
 {
@@ -138,7 +138,7 @@ struct Area
     }
 };
 constexpr Area kMenuBar{0, 0, 640, 28};
-constexpr Area kVideoDialog{170, 250, 630, 480};
+constexpr Area kVideoDialog{30, 250, 610, 480};
 constexpr Area kConsole{10, 236, 630, 476};
 
 int CountPixels(const ImageBase& picture, const Area& area, bool (*counts)(const Colour&))
@@ -240,21 +240,21 @@ void ExpectTheScriptedGUI(const ImageBase& picture)
 }
 
 // The screenshot command's picture (a JPEG, so colours are near): the video
-// dialog the menu opened, from x 170 and y 250 on, active now that the
+// dialog the menu opened, from x 30 to 610 and y 250 on, active now that the
 // console is hidden: its light title bar, its light body with the controls'
 // dark captions; and where the console shows in the last frame, the
 // background, the dialog and no line of the console.
 void ExpectTheVideoDialogWithoutTheConsole(const ImageBase& picture)
 {
     ExpectTheMenuBar(picture);
-    EXPECT_TRUE(Near(At(picture, 166, 260), Colour{0, 0, 128}, 12));
+    EXPECT_TRUE(Near(At(picture, 26, 260), Colour{0, 0, 128}, 12));
     EXPECT_TRUE(Near(At(picture, 600, 246), Colour{0, 0, 128}, 12));
     EXPECT_TRUE(Near(At(picture, 634, 350), Colour{0, 0, 128}, 12));
-    EXPECT_FALSE(Near(At(picture, 171, 260), Colour{0, 0, 128}, 12));
-    EXPECT_TRUE(Near(At(picture, 300, 262), Colour{188, 214, 255}, 16));
+    EXPECT_FALSE(Near(At(picture, 31, 260), Colour{0, 0, 128}, 12));
+    EXPECT_TRUE(Near(At(picture, 160, 262), Colour{188, 214, 255}, 16));
     EXPECT_TRUE(Near(At(picture, 450, 360), Colour{202, 199, 182}, 16));
     EXPECT_GT(CountPixels(picture, Area{312, 280, 628, 470}, IsDark), 1000);
-    for (const auto& [x, y] : {std::pair{15u, 300u}, {15u, 331u}, {100u, 400u}, {150u, 460u}})
+    for (const auto& [x, y] : {std::pair{15u, 300u}, {15u, 331u}, {620u, 400u}, {15u, 245u}})
         EXPECT_TRUE(Near(At(picture, x, y), Colour{0, 0, 128}, 12)) << x << ", " << y;
     EXPECT_EQ(CountPixels(picture, kConsole, IsOutputText), 0);
 }
