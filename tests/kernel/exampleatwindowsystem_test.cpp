@@ -215,6 +215,18 @@ protected:
                Hold([&](bool down) { XTestFakeKeyEvent(Peer(), code, down, CurrentTime); }, until);
     }
 
+    // The example started, its window focused and F11 pressed: the console
+    // shows over the background.
+    void StartWithTheConsoleOpen()
+    {
+        StartKernel();
+        ASSERT_TRUE(AwaitWindow()) << "the example's window never showed";
+        Focus(m_window);
+        constexpr unsigned long kBackground = 0x000080;
+        ASSERT_TRUE(Type(XK_F11, [this] { return Pixel(15, 331) != kBackground; }))
+            << "F11 opened no console";
+    }
+
     // The light text on the teal command line (not its red blinking caret),
     // the white echo of a line run and the green (info) output lines.
     static bool IsLineText(unsigned long pixel) { return ((pixel >> 8) & 0xFF) >= 0xA0; }
@@ -370,12 +382,7 @@ TEST_F(ExampleAtAWindowSystem, Latin1LettersTypedIntoTheConsoleShowInItsLineEcho
         XChangeKeyboardMapping(Peer(), XKeysymToKeycode(Peer(), keys[i]), 2, symbols, 1);
     }
     XSync(Peer(), False);
-    StartKernel();
-    ASSERT_TRUE(AwaitWindow()) << "the example's window never showed";
-    Focus(m_window);
-    constexpr unsigned long kBackground = 0x000080;
-    ASSERT_TRUE(Type(XK_F11, [this] { return Pixel(15, 331) != kBackground; }))
-        << "F11 opened no console";
+    ASSERT_NO_FATAL_FAILURE(StartWithTheConsoleOpen());
     for (KeySym key : {XK_h, XK_e, XK_l, XK_p})
     {
         const int before = Written();
@@ -549,12 +556,7 @@ TEST_F(ExampleAtAWindowSystem, TheStatePanesOpenSideBySideAndTheAboutBoxHasTheEx
 // the key it never saw released is up (the GUI does not repeat it).
 TEST_F(ExampleAtAWindowSystem, AfterTheFocusLeftAndCameBackFramesGoOnAndAKeyLetGoElsewhereIsUp)
 {
-    StartKernel();
-    ASSERT_TRUE(AwaitWindow()) << "the example's window never showed";
-    Focus(m_window);
-    constexpr unsigned long kBackground = 0x000080;
-    ASSERT_TRUE(Type(XK_F11, [this] { return Pixel(15, 331) != kBackground; }))
-        << "F11 opened no console";
+    ASSERT_NO_FATAL_FAILURE(StartWithTheConsoleOpen());
     const ::Window other = OtherWindow();
     const ::KeyCode a = XKeysymToKeycode(Peer(), XK_a);
     XTestFakeKeyEvent(Peer(), a, True, CurrentTime);
