@@ -3,7 +3,7 @@
 // plain value; the combo box keeps items by address.
 #pragma once
 
-#include "gui_cs0/utf8glyphs.h"
+#include "gui_cs0/glyphtext.h"
 
 #include <string>
 
@@ -16,16 +16,14 @@ public:
     explicit ComboBoxItem(const std::string& text = "ComboBoxItem", int id = 0)
         : m_text(text), m_id(id)
     {
-        MakeGlyphs(m_text, m_glyphs);
     }
 
-    const std::string& GetText() const { return m_text; }
-    const std::string& GetGlyphs() const { return m_glyphs; }
+    const std::string& GetText() const { return m_text.GetText(); }
+    const std::string& GetGlyphs() const { return m_text.GetGlyphs(); }
     int GetID() const { return m_id; }
 
 private:
-    std::string m_text;
-    std::string m_glyphs;
+    GlyphText m_text;
     int m_id;
 };
 

@@ -2,7 +2,6 @@
 
 #include "gui_cs0/shaderhandle.h"
 #include "gui_cs0/shadernames.h"
-#include "gui_cs0/utf8glyphs.h"
 
 namespace quillomard::gui_cs0
 {
@@ -31,8 +30,7 @@ void ControlGroupFrame::SetGeomParams(const GeomParams& params)
 
 void ControlGroupFrame::SetText(const std::string& text)
 {
-    m_text = text;
-    MakeGlyphs(m_text, m_glyphs);
+    m_text.Set(text);
     ReportDirtyGeometry();
 }
 
@@ -51,7 +49,7 @@ void ControlGroupFrame::GetTopLineSegmentInfo(float& leftLineEnd, float& rightLi
 void ControlGroupFrame::UpdateGeometryCache()
 {
     if (m_caption.MeasureText(ShaderHandle<Shader>(GetBaseShader()), m_geomParams.textHeight,
-                              m_glyphs))
+                              m_text.GetGlyphs()))
         m_caption.PlaceSegments(m_geomParams.textX, m_geomParams.textGap, GetSize().x);
 }
 

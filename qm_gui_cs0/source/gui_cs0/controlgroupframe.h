@@ -10,6 +10,7 @@
 #include "gui/baseshader.h"
 #include "gui/rowlayouter.h"
 #include "gui_cs0/captionsegments.h"
+#include "gui_cs0/glyphtext.h"
 
 #include <string>
 
@@ -50,8 +51,8 @@ public:
     void SetGeomParams(const GeomParams& params);
     // UTF-8; the look draws its glyphs, one per character (utf8glyphs.h).
     void SetText(const std::string& text);
-    const std::string& GetText() const { return m_text; }
-    const std::string& GetGlyphs() const { return m_glyphs; }
+    const std::string& GetText() const { return m_text.GetText(); }
+    const std::string& GetGlyphs() const { return m_text.GetGlyphs(); }
 
     // The title's left edge (from the geometry, at any time) and its width
     // as last measured (0 before).
@@ -66,8 +67,7 @@ protected:
 
 private:
     GeomParams m_geomParams;
-    std::string m_text;
-    std::string m_glyphs;
+    GlyphText m_text;
     CaptionSegments m_caption;
 };
 

@@ -8,7 +8,6 @@
 #include "gui/renderer.h"
 #include "gui_cs0/numbertext.h"
 #include "gui_cs0/tooltiprequery.h"
-#include "gui_cs0/utf8glyphs.h"
 
 namespace quillomard::gui_cs0
 {
@@ -78,18 +77,16 @@ void FrameStatisticsPane::SetText(const std::string& noCollector, const std::str
                                   const std::string& fpsSmoothMin, const std::string& fpsSmoothMax,
                                   const std::string& frameCount, const std::string& totalTime)
 {
-    m_noCollectorText = noCollector;
-    m_infoTexts = {fpsImmediate, fpsImmediateMin, fpsImmediateMax, fpsSmooth,
-                   fpsSmoothMin, fpsSmoothMax,    frameCount,      totalTime};
-    MakeGlyphs(m_noCollectorText, m_noCollectorGlyphs);
-    for (unsigned int mode = 0; mode < kNumInfoModes; ++mode)
-        MakeGlyphs(m_infoTexts[mode], m_infoGlyphs[mode]);
+    m_noCollectorText.Set(noCollector);
+    m_infoTexts = {GlyphText(fpsImmediate), GlyphText(fpsImmediateMin), GlyphText(fpsImmediateMax),
+                   GlyphText(fpsSmooth),    GlyphText(fpsSmoothMin),    GlyphText(fpsSmoothMax),
+                   GlyphText(frameCount),   GlyphText(totalTime)};
     CalcTextWidths();
 }
 
 const std::string& FrameStatisticsPane::GetInfoText(eInfoMode mode) const
 {
-    return mode < kNumInfoModes ? m_infoTexts[mode] : kNoText;
+    return mode < kNumInfoModes ? m_infoTexts[mode].GetText() : kNoText;
 }
 
 float FrameStatisticsPane::GetInfoTextWidth(eInfoMode mode) const
@@ -108,8 +105,9 @@ void FrameStatisticsPane::CalcTextWidths()
     const gui::Font* const font = GetFont();
     for (unsigned int mode = 0; mode < kNumInfoModes; ++mode)
         m_infoTextWidths[mode] =
-            font != nullptr ? font->CalcTextWidth(GetTextAttributes().metrics, m_infoGlyphs[mode])
-                            : 0.0f;
+            font != nullptr
+                ? font->CalcTextWidth(GetTextAttributes().metrics, m_infoTexts[mode].GetGlyphs())
+                : 0.0f;
 }
 
 void FrameStatisticsPane::SetupToolTipText()
@@ -140,10 +138,10 @@ void FrameStatisticsPane::DrawSelf(gui::Renderer& renderer)
     gui::DrawTextParams params(color, m_drawParams.textPos, GetTextAttributes().metrics);
     if (m_collector == nullptr)
     {
-        renderer.DrawText(*font, m_noCollectorGlyphs, params);
+        renderer.DrawText(*font, m_noCollectorText.GetGlyphs(), params);
         return;
     }
-    renderer.DrawText(*font, m_infoGlyphs[m_infoMode], params);
+    renderer.DrawText(*font, m_infoTexts[m_infoMode].GetGlyphs(), params);
     params.position.x += m_infoTextWidths[m_infoMode] + m_drawParams.labelSpacing;
     m_value.clear();
     if (m_infoMode == FrameCount)

@@ -11,6 +11,7 @@
 
 #include "basetools/watchable.h"
 #include "gui/textmetrics.h"
+#include "gui_cs0/glyphtext.h"
 #include "gui_cs0/toplevelpane.h"
 #include "mathtools/color.h"
 #include "mathtools/vector2.h"
@@ -85,7 +86,7 @@ public:
                  const std::string& fpsSmooth, const std::string& fpsSmoothMin,
                  const std::string& fpsSmoothMax, const std::string& frameCount,
                  const std::string& totalTime);
-    const std::string& GetNoCollectorText() const { return m_noCollectorText; }
+    const std::string& GetNoCollectorText() const { return m_noCollectorText.GetText(); }
     const std::string& GetInfoText(eInfoMode mode) const;
     // Measured in the pane's font; 0 while it has none.
     float GetInfoTextWidth(eInfoMode mode) const;
@@ -111,11 +112,8 @@ private:
     void CycleInfoMode(bool forward);
 
     DrawParams m_drawParams;
-    std::string m_noCollectorText;
-    std::array<std::string, kNumInfoModes> m_infoTexts;
-    // Their glyphs, one per character (utf8glyphs.h), what the pane draws.
-    std::string m_noCollectorGlyphs;
-    std::array<std::string, kNumInfoModes> m_infoGlyphs;
+    GlyphText m_noCollectorText;
+    std::array<GlyphText, kNumInfoModes> m_infoTexts;
     eInfoMode m_infoMode = FpsSmooth;
     bool m_toolTipEnabled = true;
     FrameStatisticsCollector* m_collector = nullptr;

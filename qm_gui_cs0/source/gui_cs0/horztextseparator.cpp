@@ -2,7 +2,6 @@
 
 #include "gui_cs0/shaderhandle.h"
 #include "gui_cs0/shadernames.h"
-#include "gui_cs0/utf8glyphs.h"
 
 namespace quillomard::gui_cs0
 {
@@ -29,8 +28,7 @@ void HorzTextSeparator::SetGeomParams(const GeomParams& params)
 
 void HorzTextSeparator::SetText(const std::string& text)
 {
-    m_text = text;
-    MakeGlyphs(m_text, m_glyphs);
+    m_text.Set(text);
     ReportDirtyGeometry();
 }
 
@@ -59,7 +57,7 @@ void HorzTextSeparator::RecalcSize()
 void HorzTextSeparator::RecalcLayout()
 {
     if (!m_caption.MeasureText(ShaderHandle<Shader>(GetBaseShader()), m_geomParams.textHeight,
-                               m_glyphs))
+                               m_text.GetGlyphs()))
         return;
     SetSizeX(GetSize().x - 2.0f * m_geomParams.marginX);
     SetPositionX(m_geomParams.marginX);

@@ -10,6 +10,7 @@
 #include "gui/baseshader.h"
 #include "gui/component.h"
 #include "gui_cs0/captionsegments.h"
+#include "gui_cs0/glyphtext.h"
 #include "mathtools/vector2.h"
 
 #include <string>
@@ -54,8 +55,8 @@ public:
     void SetGeomParams(const GeomParams& params);
     // UTF-8; the look draws its glyphs, one per character (utf8glyphs.h).
     void SetText(const std::string& text);
-    const std::string& GetText() const { return m_text; }
-    const std::string& GetGlyphs() const { return m_glyphs; }
+    const std::string& GetText() const { return m_text.GetText(); }
+    const std::string& GetGlyphs() const { return m_text.GetGlyphs(); }
     // For parents that place it themselves: at the margin, at height y.
     void SetHorzTextSeparatorPosition(float y);
 
@@ -75,8 +76,7 @@ protected:
 
 private:
     GeomParams m_geomParams;
-    std::string m_text;
-    std::string m_glyphs;
+    GlyphText m_text;
     CaptionSegments m_caption;
 };
 

@@ -6,7 +6,6 @@
 #include "gui_cs0/menupane.h"
 #include "gui_cs0/shaderhandle.h"
 #include "gui_cs0/shadernames.h"
-#include "gui_cs0/utf8glyphs.h"
 
 namespace quillomard::gui_cs0
 {
@@ -36,8 +35,7 @@ void MenuItem::AttachTo(MenuPane& pane)
 
 void MenuItem::SetText(const std::string& text)
 {
-    m_text = text;
-    MakeGlyphs(m_text, m_glyphs);
+    m_text.Set(text);
     ReportDirtyGeometry();
 }
 
@@ -82,8 +80,8 @@ void MenuItem::RecalcSize()
     if (look == nullptr || look->GetFont() == nullptr)
         return;
     const GeomParams& g = m_geomParams;
-    const float text =
-        look->GetFont()->CalcTextWidth(look->GetTextMetricsL(g.textHeight, 1.0f), m_glyphs);
+    const float text = look->GetFont()->CalcTextWidth(look->GetTextMetricsL(g.textHeight, 1.0f),
+                                                      m_text.GetGlyphs());
     SetSize(text + 2.0f * (g.marginX + g.markWidth + g.spacingX), g.height);
 }
 

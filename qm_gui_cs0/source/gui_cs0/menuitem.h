@@ -16,6 +16,7 @@
 #include "gui/baseshader.h"
 #include "gui/commandsender.h"
 #include "gui/component.h"
+#include "gui_cs0/glyphtext.h"
 #include "mathtools/vector2.h"
 
 #include <string>
@@ -77,9 +78,9 @@ public:
     void AttachTo(MenuPane& pane);
 
     // UTF-8; the look draws its glyphs, one per character (utf8glyphs.h).
-    const std::string& GetText() const { return m_text; }
+    const std::string& GetText() const { return m_text.GetText(); }
     void SetText(const std::string& text);
-    const std::string& GetGlyphs() const { return m_glyphs; }
+    const std::string& GetGlyphs() const { return m_text.GetGlyphs(); }
 
     const GeomParams& GetGeomParams() const { return m_geomParams; }
     void SetGeomParams(const GeomParams& params);
@@ -116,8 +117,7 @@ private:
     void SetMarks(bool on, bool selected);
 
     GeomParams m_geomParams;
-    std::string m_text;
-    std::string m_glyphs;
+    GlyphText m_text;
     eStyle m_style;
     unsigned int m_groupID;
 };

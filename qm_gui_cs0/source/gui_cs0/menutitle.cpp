@@ -6,7 +6,6 @@
 #include "gui_cs0/menubar.h"
 #include "gui_cs0/shaderhandle.h"
 #include "gui_cs0/shadernames.h"
-#include "gui_cs0/utf8glyphs.h"
 
 namespace quillomard::gui_cs0
 {
@@ -16,8 +15,7 @@ MenuTitle::Shader::~Shader() = default;
 MenuTitle::MenuTitle(MenuBar* bar, const std::string& text)
 {
     SetShaderName(DefaultShaderName(e_shader_menu_title));
-    m_text = text;
-    MakeGlyphs(m_text, m_glyphs);
+    m_text.Set(text);
     SetCanDisable(true);
     SetGeomParams(GeomParams());
     if (bar != nullptr)
@@ -33,8 +31,7 @@ void MenuTitle::AttachToMenuBar(MenuBar& bar)
 
 void MenuTitle::SetText(const std::string& text)
 {
-    m_text = text;
-    MakeGlyphs(m_text, m_glyphs);
+    m_text.Set(text);
     ReportDirtyGeometry();
 }
 
@@ -50,7 +47,8 @@ void MenuTitle::RecalcSize()
     if (look == nullptr || look->GetFont() == nullptr)
         return;
     const float height = m_geomParams.textHeight;
-    SetSize(look->GetFont()->CalcTextWidth(look->GetTextMetricsL(height, 1.0f), m_glyphs), height);
+    SetSize(look->GetFont()->CalcTextWidth(look->GetTextMetricsL(height, 1.0f), m_text.GetGlyphs()),
+            height);
 }
 
 // The bar centres its titles: the pane goes to the bar's bottom edge.

@@ -13,6 +13,7 @@
 
 #include "gui/baseshader.h"
 #include "gui/component.h"
+#include "gui_cs0/glyphtext.h"
 #include "mathtools/vector2.h"
 
 #include <string>
@@ -57,9 +58,9 @@ public:
     void AttachToMenuBar(MenuBar& bar);
 
     // UTF-8; the look draws its glyphs, one per character (utf8glyphs.h).
-    const std::string& GetText() const { return m_text; }
+    const std::string& GetText() const { return m_text.GetText(); }
     void SetText(const std::string& text);
-    const std::string& GetGlyphs() const { return m_glyphs; }
+    const std::string& GetGlyphs() const { return m_text.GetGlyphs(); }
 
     const GeomParams& GetGeomParams() const { return m_geomParams; }
     void SetGeomParams(const GeomParams& params);
@@ -90,8 +91,7 @@ private:
     void MakeActive();
 
     GeomParams m_geomParams;
-    std::string m_text;
-    std::string m_glyphs;
+    GlyphText m_text;
 };
 
 } // namespace quillomard::gui_cs0

@@ -7,7 +7,6 @@
 #include "gui_cs0/propertypage.h"
 #include "gui_cs0/shaderhandle.h"
 #include "gui_cs0/shadernames.h"
-#include "gui_cs0/utf8glyphs.h"
 
 #include <algorithm>
 
@@ -44,8 +43,7 @@ void PropertyTab::AttachToPropertyFrame(PropertyFrame& frame)
 
 void PropertyTab::SetText(const std::string& text)
 {
-    m_text = text;
-    MakeGlyphs(m_text, m_glyphs);
+    m_text.Set(text);
     ReportDirtyGeometry();
 }
 
@@ -132,9 +130,9 @@ void PropertyTab::RecalcSize()
     if (m_frame == nullptr || look == nullptr || look->GetFont() == nullptr)
         return;
     const PropertyFrame::GeomParams& g = m_frame->GetGeomParams();
-    m_textSize =
-        vec2(look->GetFont()->CalcTextWidth(look->GetTextMetricsL(g.textHeight, 1.0f), m_glyphs),
-             g.textHeight);
+    m_textSize = vec2(look->GetFont()->CalcTextWidth(look->GetTextMetricsL(g.textHeight, 1.0f),
+                                                     m_text.GetGlyphs()),
+                      g.textHeight);
     const vec2 padded = m_textSize + vec2(2.0f * g.marginX, 0.0f);
     m_baseSize = vec2(std::max(padded.x, g.minSize.x), std::max(padded.y, g.minSize.y));
     SetSize(IsSelected() ? m_baseSize + g.selectedGrowth : m_baseSize);

@@ -19,6 +19,7 @@
 #include "gui/commandsender.h"
 #include "gui/component.h"
 #include "gui/componentlink.h"
+#include "gui_cs0/glyphtext.h"
 #include "mathtools/vector2.h"
 
 #include <string>
@@ -57,9 +58,9 @@ public:
     void AttachToPropertyFrame(PropertyFrame& frame);
 
     // UTF-8; the look draws its glyphs, one per character (utf8glyphs.h).
-    const std::string& GetText() const { return m_text; }
+    const std::string& GetText() const { return m_text.GetText(); }
     void SetText(const std::string& text);
-    const std::string& GetGlyphs() const { return m_glyphs; }
+    const std::string& GetGlyphs() const { return m_text.GetGlyphs(); }
 
     // The flag alone: the other tabs and the page hear nothing.
     void SetSelected(bool selected) { SetFlagsOnOff(kSelectedFlag, selected); }
@@ -94,8 +95,7 @@ protected:
     bool OnMsgSelect(bool select, unsigned int groupID) override;
 
 private:
-    std::string m_text;
-    std::string m_glyphs;
+    GlyphText m_text;
     // The parent while it is a frame, and the last page attached; each is
     // null once it went.
     gui::ComponentLink<PropertyFrame> m_frame;

@@ -12,7 +12,6 @@
 #include "gui_cs0/livingparts.h"
 #include "gui_cs0/shaderhandle.h"
 #include "gui_cs0/shadernames.h"
-#include "gui_cs0/utf8glyphs.h"
 #include "gui_cs0/workarea.h"
 
 namespace quillomard::gui_cs0
@@ -77,8 +76,7 @@ RowLayouter& TopLevelFrame::GetTLFControlsLayouter()
 
 void TopLevelFrame::SetTitleText(const std::string& text)
 {
-    m_titleText = text;
-    MakeGlyphs(m_titleText, m_titleGlyphs);
+    m_title.Set(text);
 }
 
 void TopLevelFrame::SetGeomParams(const GeomParams& params)

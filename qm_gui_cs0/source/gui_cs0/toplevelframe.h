@@ -18,6 +18,7 @@
 #include "gui/componentlink.h"
 #include "gui/rectangle.h"
 #include "gui/tileparams.h"
+#include "gui_cs0/glyphtext.h"
 #include "mathtools/vector2.h"
 
 #include <array>
@@ -92,8 +93,8 @@ public:
 
     // UTF-8; the look draws its glyphs, one per character (utf8glyphs.h).
     void SetTitleText(const std::string& text);
-    const std::string& GetTitleText() const { return m_titleText; }
-    const std::string& GetTitleGlyphs() const { return m_titleGlyphs; }
+    const std::string& GetTitleText() const { return m_title.GetText(); }
+    const std::string& GetTitleGlyphs() const { return m_title.GetGlyphs(); }
     bool IsTitleVisible() const { return m_titleVisible; }
     // Where the look draws the title, from the last geometry pass.
     const vec2& GetTitleOffset() const { return m_titleOffset; }
@@ -185,8 +186,7 @@ private:
     gui::ComponentLink<IconButton> m_maximizeButton;
     gui::ComponentLink<IconButton> m_restoreButton;
     GeomParams m_geomParams;
-    std::string m_titleText;
-    std::string m_titleGlyphs;
+    GlyphText m_title;
     bool m_titleVisible = true;
     bool m_maximizeRestoreEnabled = true;
     bool m_closeButtonEnabled = true;

@@ -11,7 +11,6 @@
 #include "gui_cs0/livingparts.h"
 #include "gui_cs0/shaderhandle.h"
 #include "gui_cs0/shadernames.h"
-#include "gui_cs0/utf8glyphs.h"
 #include "gui_cs0/workarea.h"
 
 #include <algorithm>
@@ -67,8 +66,7 @@ void TopLevelPane::SetTextAttributes(const gui::TextAttributes& attributes)
 
 void TopLevelPane::SetTitleText(const std::string& text)
 {
-    m_titleText = text;
-    MakeGlyphs(m_titleText, m_titleGlyphs);
+    m_title.Set(text);
 }
 
 void TopLevelPane::SetGeomParams(const GeomParams& params)

@@ -18,6 +18,7 @@
 #include "gui/componentlink.h"
 #include "gui/textmetrics.h"
 #include "gui/tileparams.h"
+#include "gui_cs0/glyphtext.h"
 #include "mathtools/vector2.h"
 
 #include <string>
@@ -72,8 +73,8 @@ public:
 
     // UTF-8; the look draws its glyphs, one per character (utf8glyphs.h).
     void SetTitleText(const std::string& text);
-    const std::string& GetTitleText() const { return m_titleText; }
-    const std::string& GetTitleGlyphs() const { return m_titleGlyphs; }
+    const std::string& GetTitleText() const { return m_title.GetText(); }
+    const std::string& GetTitleGlyphs() const { return m_title.GetGlyphs(); }
     // Whether the look draws the title now.
     bool IsTitleVisible() const { return m_titleVisible; }
 
@@ -132,8 +133,7 @@ private:
     gui::ComponentLink<IconButton> m_closeButton;
     GeomParams m_geomParams;
     gui::TextAttributes m_textAttributes;
-    std::string m_titleText;
-    std::string m_titleGlyphs;
+    GlyphText m_title;
     bool m_titleEnabled = true;
     bool m_titleOnlyWhenMouseOver = false;
     bool m_closeButtonEnabled = true;
