@@ -26,6 +26,14 @@
 namespace example
 {
 
+// The standard bar, whose own way of closing its menu serves the GUI's
+// Escape key too.
+class ExampleMenuBar : public quillomard::gui_cs0::MenuBar
+{
+public:
+    using MenuBar::CloseMenu;
+};
+
 namespace
 {
 
@@ -131,7 +139,7 @@ ExampleGUI::ExampleGUI(std_command_interpreter::Interpreter& interpreter)
     }
     m_console = static_cast<gui_cs0::Console*>(m_windows[kConsoleEntry]);
 
-    m_menuBar = new gui_cs0::MenuBar;
+    m_menuBar = new ExampleMenuBar;
     for (const char* title : kTitles)
     {
         auto* menuTitle = new gui_cs0::MenuTitle(m_menuBar, title);
@@ -186,12 +194,8 @@ bool ExampleGUI::CloseMenu()
     if (std::none_of(m_titles.begin(), m_titles.end(),
                      [](const gui_cs0::MenuTitle* title) { return title->IsTitleOpened(); }))
         return false;
-    // What the bar sends its titles when it closes its menu itself.
-    for (gui_cs0::MenuTitle* title : m_titles)
-    {
-        gui::Message_FlagsOnOff close(gui_cs0::MenuTitle::kOpenedFlag, false);
-        SendMessageTo(*title, close);
-    }
+    // The GUI owns the bar: it outlives the call.
+    static_cast<void>(m_menuBar->CloseMenu());
     return true;
 }
 

@@ -30,7 +30,6 @@ class Component;
 namespace gui_cs0
 {
 class Console;
-class MenuBar;
 class MenuItem;
 class MenuTitle;
 class ToolTip;
@@ -43,6 +42,8 @@ class Interpreter;
 
 namespace example
 {
+
+class ExampleMenuBar;
 
 // F11 opens and closes the console; F1 to F4 and F12 are the console's own.
 inline constexpr unsigned int kConsoleKey = quillomard::platform::VK_F1 + 10;
@@ -81,11 +82,11 @@ private:
     // Fed by the kernel's frames from its construction; the pane watches it.
     quillomard::FrameStatisticsCollector m_statistics;
     quillomard::gui_cs0::ToolTip* m_toolTip = nullptr;
-    quillomard::gui_cs0::MenuBar* m_menuBar = nullptr;
+    ExampleMenuBar* m_menuBar = nullptr;
     quillomard::gui_cs0::Console* m_console = nullptr;
     // What each menu item toggles, by its command id.
     std::vector<quillomard::gui::Component*> m_windows;
-    std::vector<quillomard::gui_cs0::MenuTitle*> m_titles;
+    std::vector<const quillomard::gui_cs0::MenuTitle*> m_titles;
     std::vector<const quillomard::gui_cs0::MenuItem*> m_items;
 };
 
